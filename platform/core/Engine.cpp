@@ -1,0 +1,134 @@
+#include "Engine.h"
+
+#include <algorithm>
+
+#include "Log.h"
+#include "Reflect.h"
+#include "Resources.h"
+#include "Routine.h"
+#include "Scene.h"
+#include "Time.h"
+#include "World.h"
+
+namespace {
+EngineOptions g_options;
+std::vector<EngineSystem*> g_systems;
+VirtualClock g_virtualClock;
+std::vector<std::string> g_layers, g_sorting;
+
+void DefaultLayers() {
+  g_layers.assign(32, "");
+  g_layers[0] = "Default";
+  g_layers[1] = "TransparentFX";
+  g_layers[2] = "Ignore Raycast";
+  g_layers[4] = "Water";
+  g_layers[5] = "UI";
+  g_sorting = {"Default"};
+}
+}  // namespace
+
+void Engine::Init(const EngineOptions& options) {
+  g_options = options;
+  Time::SetClock(options.virtualClock ? static_cast<Clock*>(&g_virtualClock) : nullptr);
+  Layers::Load();
+  SceneManager::LoadBuildSettings();
+}
+
+const EngineOptions& Engine::Options() { return g_options; }
+
+void Engine::AddSystem(EngineSystem* s) {
+  if (std::find(g_systems.begin(), g_systems.end(), s) == g_systems.end()) g_systems.push_back(s);
+}
+void Engine::RemoveSystem(EngineSystem* s) { std::erase(g_systems, s); }
+
+void Engine::Frame() {
+  if (g_options.virtualClock && &Time::GetClock() == &g_virtualClock) g_virtualClock.Advance(g_options.virtualFrameSeconds);
+  World& w = World::Get();
+  Time::BeginFrame();
+  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->Input();
+  w.RunStarts();
+  while (Time::NextFixedStep()) {
+    w.RunFixedUpdate();
+    for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->FixedStep(Time::FixedDeltaTime());
+    Routines::RunPhase(WaitKind::Fixed);
+  }
+  Time::EndFixedSteps();
+  w.RunStarts();
+  w.RunUpdate();
+  Routines::RunPhase(WaitKind::Frame);
+  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->AfterUpdate();
+  w.RunLateUpdate();
+  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->Render();
+  Routines::RunPhase(WaitKind::EndOfFrame);
+  w.ProcessDestroy();
+  SceneManager::ProcessPending();
+  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->EndFrame();
+  Time::EndFrame();
+}
+
+void Engine::Shutdown() {
+  World::Get().SendQuit();
+  ResetWorld();
+}
+
+void Engine::ResetWorld() {
+  Routines::Reset();
+  Resources::Clear();
+  World::Get().DestroyAll();
+  SceneManager::Reset();
+  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->OnWorldReset();
+  Routines::Reset();
+  Time::Reset();
+  _quit = false;
+}
+
+// ---------------------------------------------------------------- layers
+
+void Layers::Load() {
+  DefaultLayers();
+  Json j;
+  std::error_code ec;
+  if (!std::filesystem::exists(Resources::ContentRoot() / "project.json", ec)) return;
+  if (!Resources::ReadJson("project.json", j) || !j.is_object()) return;
+  if (j.contains("layers") && j["layers"].is_array()) {
+    auto& l = j["layers"];
+    for (size_t i = 0; i < l.size() && i < 32; ++i)
+      if (l[i].is_string()) g_layers[i] = l[i].get<std::string>();
+  }
+  if (j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
+    g_sorting.clear();
+    for (auto& s : j["sortingLayers"])
+      if (s.is_string()) g_sorting.push_back(s.get<std::string>());
+    if (g_sorting.empty()) g_sorting = {"Default"};
+  }
+}
+
+void Layers::SetNames(const std::vector<std::string>& layers, const std::vector<std::string>& sorting) {
+  DefaultLayers();
+  for (size_t i = 0; i < layers.size() && i < 32; ++i) g_layers[i] = layers[i];
+  if (!sorting.empty()) g_sorting = sorting;
+}
+
+int Layers::NameToLayer(const std::string& name) {
+  if (g_layers.empty()) DefaultLayers();
+  for (size_t i = 0; i < g_layers.size(); ++i)
+    if (!name.empty() && g_layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Layers::LayerToName(int layer) {
+  if (g_layers.empty()) DefaultLayers();
+  return layer >= 0 && layer < 32 ? g_layers[layer] : std::string();
+}
+
+int Layers::SortingLayerIndex(const std::string& name) {
+  if (g_sorting.empty()) DefaultLayers();
+  for (size_t i = 0; i < g_sorting.size(); ++i)
+    if (g_sorting[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+const std::vector<std::string>& Layers::SortingLayers() {
+  if (g_sorting.empty()) DefaultLayers();
+  return g_sorting;
+}

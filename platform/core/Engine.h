@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// A platform service that takes part in the frame (physics, drawing, input, audio, animation).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void Input() {}
+  virtual void FixedStep(float dt) {}   // after the fixed updates of one step
+  virtual void AfterUpdate() {}         // after routines: animation, timelines
+  virtual void Render() {}
+  virtual void EndFrame() {}            // after end-of-frame routines and destruction
+  virtual void OnWorldReset() {}        // every object is gone (tests, quit)
+};
+
+struct EngineOptions {
+  bool headless = false;
+  bool virtualClock = false;
+  double virtualFrameSeconds = 1.0 / 60;
+};
+
+// The frame loop. Its order is fixed:
+// input, fixed steps (fixed updates, physics step and contacts, fixed waits), starts,
+// updates in creation order, routines, animation and timelines, late updates, drawing,
+// end-of-frame routines, destruction, scene activation.
+class Engine {
+ public:
+  static void Init(const EngineOptions& options);
+  static const EngineOptions& Options();
+  static void AddSystem(EngineSystem* system);
+  static void RemoveSystem(EngineSystem* system);
+  // Runs one frame; with a virtual clock the clock first moves by one frame time.
+  static void Frame();
+  static void RequestQuit() { _quit = true; }
+  static bool QuitRequested() { return _quit; }
+  // Sends the quit call to every component, then destroys every object.
+  static void Shutdown();
+  // Destroys every object and scene, clears time, routines and caches (tests).
+  static void ResetWorld();
+
+ private:
+  static inline bool _quit = false;
+};
+
+// Names of the 32 object layers and of the sorting layers, from content/project.json.
+class Layers {
+ public:
+  static int NameToLayer(const std::string& name);  // -1 when unknown
+  static std::string LayerToName(int layer);
+  static int SortingLayerIndex(const std::string& name);  // 0 when unknown
+  static const std::vector<std::string>& SortingLayers();
+  static void Load();
+  static void SetNames(const std::vector<std::string>& layers, const std::vector<std::string>& sorting);
+};

@@ -1,0 +1,243 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Math.h"
+#include "Object.h"
+#include "Routine.h"
+
+class GameObject;
+class Component;
+class Scene;
+class Collider2D;
+struct Collision2D;
+struct TypeInfo;
+
+// Position, rotation (degrees about the view axis) and scale, local to the parent.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : _gameObject(owner) {}
+
+  GameObject* GetGameObject() const { return _gameObject; }
+  Transform* Parent() const { return _parent; }
+  const std::vector<Transform*>& Children() const { return _children; }
+  int ChildCount() const { return static_cast<int>(_children.size()); }
+  Transform* GetChild(int i) const { return i >= 0 && i < ChildCount() ? _children[i] : nullptr; }
+  Transform* Find(const std::string& path) const;  // "Child/GrandChild"
+  Transform* Root();
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* other) const;
+
+  // Parenting keeps the world pose when asked, else keeps the local values.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  Vec3 LocalPosition() const { return _localPosition; }
+  void SetLocalPosition(Vec3 p);
+  float LocalRotation() const { return _localRotation; }
+  void SetLocalRotation(float degrees);
+  Vec2 LocalScale() const { return _localScale; }
+  void SetLocalScale(Vec2 s);
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  void SetPosition(Vec2 p) { SetPosition(Vec3(p, Position().z)); }
+  float Rotation() const;
+  void SetRotation(float degrees);
+  Vec2 LossyScale() const;
+
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+  Vec2 Right() const;  // the local x axis in world space
+  Vec2 Up() const;
+  void Translate(Vec3 delta) { SetPosition(Position() + delta); }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* _gameObject;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vec3 _localPosition{};
+  float _localRotation = 0;
+  Vec2 _localScale{1, 1};
+};
+
+// Base of every behaviour placed on a scene object.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* GetGameObject() const { return _gameObject; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <typename T> T* GetComponent() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T> T* GetComponentInParent() const;
+
+  // Lifecycle, called by the frame loop.
+  virtual void Awake() {}            // creation handler
+  virtual void OnEnable() {}
+  virtual void Start() {}            // before the first frame of the component
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}        // destruction handler
+  virtual void OnApplicationQuit() {}
+
+  // Contacts, delivered after the physics step, enabled or not, never to inactive objects.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D*) {}
+  virtual void OnTriggerStay2D(Collider2D*) {}
+  virtual void OnTriggerExit2D(Collider2D*) {}
+
+  // Routines run on this component; the first step runs at once.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Designer fields: a type lists its own after its base's ones.
+  template <typename F> static void Describe(F&) {}
+  // Registered name of the concrete type, else the C++ one.
+  std::string TypeName() const;
+
+  bool HasAwoken() const { return _awoken; }
+  bool HasStarted() const { return _started; }
+
+  // Which per-frame calls the concrete type overrides (set on creation).
+  enum CallbackBits : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+  unsigned CallbackMask() const { return _callbacks; }
+
+  template <typename T>
+  static constexpr unsigned CallbacksOf() {
+    unsigned m = 0;
+    if constexpr (!requires { { &T::Update } -> std::same_as<void (Component::*)()>; }) m |= kUpdate;
+    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; }) m |= kLateUpdate;
+    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<void (Component::*)()>; }) m |= kFixedUpdate;
+    return m;
+  }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
+  bool _startQueued = false;
+  unsigned _callbacks = 0;
+  long long _order = 0;        // creation order
+ public:
+  std::vector<std::shared_ptr<RoutineCtl>> _routines;  // runner bookkeeping
+};
+
+class GameObject : public Object {
+ public:
+  // Makes an empty active object at the root of the active scene.
+  static GameObject* Create(const std::string& name = "GameObject");
+  // Makes an object under a parent (same scene as the parent).
+  static GameObject* Create(const std::string& name, GameObject* parent);
+
+  ~GameObject() override;
+
+  std::string name;
+  int layer = 0;
+  std::string tag;
+
+  Transform& GetTransform() { return _transform; }
+  const Transform& GetTransform() const { return _transform; }
+  GameObject* Parent() const;
+  Scene* GetScene() const;
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool active);
+
+  // Adds a component; on a live, active object its creation and enable handlers run at once.
+  template <typename T, typename... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c), Component::CallbacksOf<T>());
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> c, unsigned callbacks);
+
+  template <typename T> T* GetComponent() const {
+    for (auto& c : _components)
+      if (auto p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) return p;
+    return nullptr;
+  }
+  template <typename T> void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : _components)
+      if (auto p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) out.push_back(p);
+  }
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (auto p = GetComponent<T>()) return p;
+    for (auto* t : _transform.Children())
+      if (auto p = t->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return p;
+    return nullptr;
+  }
+  template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return;
+    GetComponents<T>(out);
+    for (auto* t : _transform.Children()) t->GetGameObject()->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <typename T> T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->Parent())
+      if (auto p = g->GetComponent<T>()) return p;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Parenting keeps the world pose unless told otherwise. Null makes it a root of its scene.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  GameObject* FindChild(const std::string& path) const;
+  // "Root/Child/Grand" from the scene root.
+  std::string Path() const;
+
+  bool CompareTag(const std::string& t) const { return tag == t; }
+  // A template prototype or an object being loaded: no lifecycle calls reach it.
+  bool IsLive() const;
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Scene;
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> c, unsigned callbacks);
+  void RefreshActive(bool parentActive);
+
+  Transform _transform{this};
+  std::vector<std::unique_ptr<Component>> _components;
+  Scene* _scene = nullptr;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  size_t _worldIndex = 0;
+};
+
+template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool inc) const { return _gameObject->GetComponentInChildren<T>(inc); }
+template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+
+// Destroys the object (with its children and components) or the component at the end of the frame.
+void Destroy(Object* object);
+void Destroy(GameObject* object, float delaySeconds);
+// Destroys at once; for tools and tests.
+void DestroyImmediate(Object* object);
+// Moves a root object into the scene that survives scene loads.
+void DontDestroyOnLoad(GameObject* object);

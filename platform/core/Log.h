@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The engine log. Messages go to spdlog; tests can watch them through a listener.
+enum class LogLevel { Debug, Info, Warning, Error };
+
+namespace Log {
+void Debug(std::string_view message);
+void Info(std::string_view message);
+void Warning(std::string_view message);
+void Error(std::string_view message);
+void Write(LogLevel level, std::string_view message);
+// Sets the level from "debug", "info", "warning" or "error"; false for any other text.
+bool SetLevel(std::string_view name);
+void SetLevel(LogLevel level);
+
+using Listener = std::function<void(LogLevel, const std::string&)>;
+// Every message, whatever the level, also reaches the listener (one at a time; empty removes it).
+void SetListener(Listener listener);
+}  // namespace Log

@@ -1,0 +1,459 @@
+#include "Resources.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "Engine.h"
+#include "Log.h"
+#include "Scene.h"
+#include "World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_root = VK_CONTENT_DIR;
+struct CacheKey {
+  std::type_index type;
+  std::string path;
+  bool operator<(const CacheKey& o) const { return type != o.type ? type < o.type : path < o.path; }
+};
+std::map<CacheKey, std::shared_ptr<void>> g_cache;
+std::unordered_map<std::type_index, Resources::Loader> g_loaders;
+std::set<std::string> g_loading;  // guards against assets that refer to themselves
+
+std::string Normalise(const std::string& p) {
+  std::string s = p;
+  for (auto& c : s)
+    if (c == '\\') c = '/';
+  while (s.rfind("./", 0) == 0) s = s.substr(2);
+  return s;
+}
+
+std::shared_ptr<Template> LoadTemplateFile(const std::string& path, LoadContext* outer) {
+  Json j;
+  if (!Resources::ReadJson(path, j)) return nullptr;
+  if (g_loading.count(path)) {
+    LogContentError(path, "template refers to itself");
+    return nullptr;
+  }
+  g_loading.insert(path);
+  LoadContext ctx;
+  ctx.file = path;
+  const Json& root = j.contains("root") ? j["root"] : j;
+  GameObject* g = Content::BuildDormant(root, ctx);
+  if (g) {
+    World::MoveRoot(g, World::TemplateStore());
+    ctx.findObject = [g](const std::string& p) { return g->FindChild(p); };
+    ctx.objectPath.clear();
+    ctx.component.clear();
+    ctx.field.clear();
+    for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+  }
+  g_loading.erase(path);
+  if (outer) outer->errors += ctx.errors;
+  if (!g) return nullptr;
+  return std::make_shared<Template>(g, path);
+}
+}  // namespace
+
+Template::~Template() {
+  if (_root && World::Alive()) World::Get().DestroyNow(_root);
+}
+
+void Resources::SetContentRoot(const fs::path& root) {
+  g_root = root;
+  Clear();
+}
+const fs::path& Resources::ContentRoot() { return g_root; }
+
+std::optional<fs::path> Resources::Resolve(const std::string& path) {
+  std::string p = Normalise(path);
+  if (p.empty() || p[0] == '/' || fs::path(p).is_absolute()) {
+    Log::Error("Resource path refused (outside the content root): " + path);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(g_root, ec);
+  fs::path full = fs::weakly_canonical(g_root / p, ec);
+  if (ec) {
+    Log::Error("Resource path refused: " + path);
+    return std::nullopt;
+  }
+  auto rs = root.generic_string(), fsv = full.generic_string();
+  if (fsv.size() <= rs.size() || fsv.compare(0, rs.size(), rs) != 0 || fsv[rs.size()] != '/') {
+    Log::Error("Resource path refused (outside the content root): " + path);
+    return std::nullopt;
+  }
+  return full;
+}
+
+bool Resources::ReadText(const std::string& path, std::string& out) {
+  auto file = Resolve(path);
+  if (!file) return false;
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) {
+    Log::Error("Content: " + path + ": file not found");
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+bool Resources::ReadJson(const std::string& path, Json& out) {
+  std::string text;
+  if (!ReadText(path, text)) return false;
+  try {
+    out = Json::parse(text, nullptr, true, true);
+  } catch (const std::exception& e) {
+    Log::Error("Content: " + path + ": not valid JSON: " + e.what());
+    return false;
+  }
+  return true;
+}
+
+void Resources::RegisterLoaderAny(std::type_index type, Loader loader) { g_loaders[type] = std::move(loader); }
+
+std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string& rawPath, LoadContext* ctx) {
+  std::string path = Normalise(rawPath);
+  CacheKey key{type, path};
+  if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
+  std::shared_ptr<void> result;
+  if (type == typeid(Template)) {
+    result = LoadTemplateFile(path, ctx);
+  } else if (type == typeid(DataAsset)) {
+    result = LoadDataAsset(path, ctx);
+  } else if (auto l = g_loaders.find(type); l != g_loaders.end()) {
+    auto file = Resolve(path);
+    if (file) {
+      if (!fs::exists(*file)) Log::Error("Content: " + path + ": file not found");
+      else result = l->second(path, *file);
+    }
+  } else if (auto* info = TypeRegistry::Find(type); info && !info->isComponent) {
+    auto a = LoadDataAsset(path, ctx);
+    if (a && std::type_index(typeid(*a)) == type) result = a;
+    else if (a) LogContentError(path, "asset is not a " + info->name);
+  } else {
+    Log::Error("No loader for the asset " + path);
+  }
+  if (result) g_cache[key] = result;
+  return result;
+}
+
+std::shared_ptr<DataAsset> Resources::LoadDataAsset(const std::string& rawPath, LoadContext* outer) {
+  std::string path = Normalise(rawPath);
+  CacheKey key{typeid(DataAsset), path};
+  if (auto it = g_cache.find(key); it != g_cache.end()) return std::static_pointer_cast<DataAsset>(it->second);
+  Json j;
+  if (!ReadJson(path, j)) return nullptr;
+  LoadContext ctx;
+  ctx.file = path;
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    ctx.Error("a data asset needs a \"type\"");
+    if (outer) outer->errors += ctx.errors;
+    return nullptr;
+  }
+  std::string typeName = j["type"].get<std::string>();
+  const TypeInfo* info = TypeRegistry::Find(typeName);
+  if (!info || info->isComponent || !info->create) {
+    ctx.Error("unknown data asset type \"" + typeName + "\"");
+    if (outer) outer->errors += ctx.errors;
+    return nullptr;
+  }
+  if (g_loading.count(path)) {
+    ctx.Error("asset refers to itself");
+    if (outer) outer->errors += ctx.errors;
+    return nullptr;
+  }
+  g_loading.insert(path);
+  std::unique_ptr<Object> obj = info->create();
+  auto* asset = dynamic_cast<DataAsset*>(obj.get());
+  std::shared_ptr<DataAsset> result;
+  if (!asset) {
+    ctx.Error("type \"" + typeName + "\" is not a data asset");
+  } else {
+    obj.release();
+    result.reset(asset);
+    result->_assetPath = path;
+    ctx.component = typeName;
+    static const char* const skip[] = {"type"};
+    ReadFields(info->ownerOf(result.get()), info->fields(), j, ctx, skip);
+    for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+    result->OnLoaded();
+    g_cache[key] = result;
+  }
+  g_loading.erase(path);
+  if (outer) outer->errors += ctx.errors;
+  return result;
+}
+
+void Resources::UnloadUnusedAssets() {
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = g_cache.begin(); it != g_cache.end();) {
+      bool held = it->second.use_count() > 1;
+      if (!held && it->first.type == typeid(Template)) {
+        // A template is also held by references into its objects.
+        auto* t = static_cast<Template*>(it->second.get());
+        if (GameObject* r = t->Root()) {
+          held = r->GetAnchor().use_count() > 1;
+          for (auto& c : r->Components()) held = held || c->GetAnchor().use_count() > 1;
+        }
+      }
+      if (held) { ++it; continue; }
+      it = g_cache.erase(it);
+      again = true;
+    }
+  }
+}
+
+void Resources::Clear() { g_cache.clear(); }
+size_t Resources::CachedCount() { return g_cache.size(); }
+
+// ---------------------------------------------------------------- copying
+
+namespace {
+GameObject* CloneTree(const GameObject* src, CloneContext& ctx, std::vector<std::pair<const Component*, Component*>>& pairs) {
+  GameObject* g = World::NewDormant(src->name, World::Staging());
+  g->layer = src->layer;
+  g->tag = src->tag;
+  auto& st = src->GetTransform();
+  auto& dt = g->GetTransform();
+  dt.SetLocalPosition(st.LocalPosition());
+  dt.SetLocalRotation(st.LocalRotation());
+  dt.SetLocalScale(st.LocalScale());
+  if (!src->ActiveSelf()) g->SetActive(false);
+  ctx.map[src] = g;
+  for (auto& c : src->Components()) {
+    if (c->IsDestroying()) continue;
+    const TypeInfo* info = TypeRegistry::Of(*c);
+    if (!info || !info->create) {
+      Log::Error("Cannot copy the component " + c->TypeName() + " of " + src->Path() + ": type not registered");
+      continue;
+    }
+    std::unique_ptr<Object> o = info->create();
+    auto* nc = static_cast<Component*>(o.release());
+    nc->SetEnabled(c->Enabled());
+    g->AddComponent(std::unique_ptr<Component>(nc), info->callbacks);
+    ctx.map[c.get()] = nc;
+    pairs.emplace_back(c.get(), nc);
+  }
+  for (auto* child : st.Children()) {
+    if (child->GetGameObject()->IsDestroying()) continue;
+    GameObject* cc = CloneTree(child->GetGameObject(), ctx, pairs);
+    World::DetachRoot(cc);
+    cc->GetTransform().SetParent(&dt, false);
+  }
+  return g;
+}
+
+GameObject* CloneDormant(const GameObject* original) {
+  CloneContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  GameObject* g = CloneTree(original, ctx, pairs);
+  for (auto& [s, d] : pairs) {
+    const TypeInfo* info = TypeRegistry::Of(*s);
+    void* so = info->ownerOf(const_cast<Component*>(s));
+    void* dO = info->ownerOf(d);
+    for (auto& f : info->fields()) f.copy(so, dO, ctx);
+  }
+  return g;
+}
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+  if (!original) {
+    Log::Error("Instantiate: the original is none");
+    return nullptr;
+  }
+  GameObject* g = CloneDormant(original);
+  Vec3 wp = original->GetTransform().Position();
+  float wr = original->GetTransform().Rotation();
+  World::Place(g, parent ? parent->GetGameObject()->GetScene() : SceneManager::GetActiveScene(), parent, false);
+  if (worldPositionStays || !parent) {
+    if (!parent) {
+      g->GetTransform().SetPosition(wp);
+      g->GetTransform().SetRotation(wr);
+    } else {
+      g->GetTransform().SetPosition(wp);
+      g->GetTransform().SetRotation(wr);
+    }
+  }
+  return g;
+}
+
+GameObject* Instantiate(const Template& t, Transform* parent) {
+  if (!t.Root()) return nullptr;
+  return Instantiate(t.Root(), parent, false);
+}
+
+GameObject* Instantiate(const Template& t, Vec3 position, Transform* parent) {
+  if (!t.Root()) return nullptr;
+  // Placed before its lifecycle runs, so the creation handler sees its position.
+  GameObject* g = CloneDormant(t.Root());
+  g->GetTransform().SetLocalPosition(position);
+  World::Place(g, parent ? parent->GetGameObject()->GetScene() : SceneManager::GetActiveScene(), parent, false);
+  if (parent) g->GetTransform().SetPosition(position);
+  return g;
+}
+
+// ---------------------------------------------------------------- building from content
+
+namespace {
+void ReadObjectProps(GameObject* g, const Json& j, LoadContext& ctx) {
+  auto& t = g->GetTransform();
+  auto field = [&](const char* k) -> const Json* { return j.contains(k) ? &j[k] : nullptr; };
+  std::string saved = ctx.field;
+  if (auto* v = field("name")) { if (v->is_string()) g->name = v->get<std::string>(); }
+  if (auto* v = field("tag")) { if (v->is_string()) g->tag = v->get<std::string>(); else { ctx.field = "tag"; ctx.Error("expected a text"); } }
+  if (auto* v = field("layer")) {
+    ctx.field = "layer";
+    if (v->is_number_integer() && v->get<int>() >= 0 && v->get<int>() < 32) g->layer = v->get<int>();
+    else if (v->is_string() && Layers::NameToLayer(v->get<std::string>()) >= 0) g->layer = Layers::NameToLayer(v->get<std::string>());
+    else ctx.Error("unknown layer " + v->dump());
+  }
+  if (auto* v = field("position")) { ctx.field = "position"; Vec3 p = t.LocalPosition(); FieldCodec<Vec3>::Read(p, *v, ctx); t.SetLocalPosition(p); }
+  if (auto* v = field("rotation")) { ctx.field = "rotation"; float r = t.LocalRotation(); FieldCodec<float>::Read(r, *v, ctx); t.SetLocalRotation(r); }
+  if (auto* v = field("scale")) {
+    ctx.field = "scale";
+    Vec2 s = t.LocalScale();
+    if (v->is_number()) s = {v->get<float>(), v->get<float>()};
+    else FieldCodec<Vec2>::Read(s, *v, ctx);
+    t.SetLocalScale(s);
+  }
+  if (auto* v = field("active")) { ctx.field = "active"; bool a = true; FieldCodec<bool>::Read(a, *v, ctx); g->SetActive(a); }
+  ctx.field = saved;
+}
+
+void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
+  if (!list.is_array()) { ctx.Error("\"components\" must be a list"); return; }
+  for (auto& cj : list) {
+    ctx.component.clear();
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      ctx.Error("a component needs a \"type\"");
+      continue;
+    }
+    std::string type = cj["type"].get<std::string>();
+    ctx.component = type;
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info || !info->isComponent || !info->create) {
+      ctx.Error("unknown component type");
+      continue;
+    }
+    auto* c = static_cast<Component*>(info->create().release());
+    if (cj.contains("enabled") && cj["enabled"].is_boolean()) c->SetEnabled(cj["enabled"].get<bool>());
+    g->AddComponent(std::unique_ptr<Component>(c), info->callbacks);
+    static const char* const skip[] = {"type", "enabled"};
+    ReadFields(info->ownerOf(c), info->fields(), cj, ctx, skip);
+  }
+  ctx.component.clear();
+}
+
+// Field overrides of a template instance: {"TypeName": {field: value}}.
+void ApplyOverrides(GameObject* g, const Json& over, LoadContext& ctx) {
+  if (!over.is_object()) { ctx.Error("\"fields\" must be an object"); return; }
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    ctx.component = it.key();
+    Component* c = FindComponentByType(g, it.key());
+    if (!c) { ctx.Error("no such component on the template"); continue; }
+    const TypeInfo* info = TypeRegistry::Of(*c);
+    if (it.value().is_object()) ReadFields(info->ownerOf(c), info->fields(), it.value(), ctx);
+    else ctx.Error("expected an object of fields");
+  }
+  ctx.component.clear();
+}
+
+GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadContext& ctx) {
+  std::string savedPath = ctx.objectPath;
+  if (!j.is_object()) {
+    ctx.Error("an object must be a JSON object");
+    return nullptr;
+  }
+  std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+  ctx.objectPath = savedPath.empty() ? name : savedPath + "/" + name;
+  GameObject* g = nullptr;
+  if (j.contains("template")) {
+    if (!j["template"].is_string()) {
+      ctx.Error("\"template\" must be a path");
+    } else {
+      auto t = Resources::Load<Template>(j["template"].get<std::string>());
+      if (!t) ctx.Error("missing template \"" + j["template"].get<std::string>() + "\"");
+      else g = CloneDormant(t->Root());
+    }
+  }
+  if (!g) g = World::NewDormant(name, World::Staging());
+  if (parent) {
+    World::DetachRoot(g);
+    g->GetTransform().SetParent(&parent->GetTransform(), false);
+  } else if (scene) {
+    World::MoveRoot(g, scene);
+  }
+  ReadObjectProps(g, j, ctx);
+  if (j.contains("components")) AddComponents(g, j["components"], ctx);
+  if (j.contains("fields")) ApplyOverrides(g, j["fields"], ctx);
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) ctx.Error("\"children\" must be a list");
+    else
+      for (auto& c : j["children"]) BuildObject(c, g, scene, ctx);
+  }
+  static const char* known[] = {"name", "tag", "layer", "position", "rotation", "scale", "active",
+                                "components", "fields", "children", "template"};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool ok = it.key().empty() || it.key()[0] == '_';
+    for (auto* k : known) ok = ok || it.key() == k;
+    if (!ok) { ctx.field = it.key(); ctx.Error("unknown object property"); ctx.field.clear(); }
+  }
+  ctx.objectPath = savedPath;
+  return g;
+}
+}  // namespace
+
+namespace Content {
+bool BuildScene(Scene* scene, const Json& objects, LoadContext& ctx) {
+  if (!objects.is_array()) {
+    ctx.Error("\"objects\" must be a list");
+    return false;
+  }
+  for (auto& o : objects) BuildObject(o, nullptr, scene, ctx);
+  ctx.findObject = [scene](const std::string& p) { return scene->Find(p); };
+  ctx.objectPath.clear();
+  for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+  ctx.deferred.clear();
+  return ctx.errors == 0;
+}
+
+GameObject* BuildDormant(const Json& object, LoadContext& ctx) { return BuildObject(object, nullptr, World::Staging(), ctx); }
+
+int CheckAll() {
+  int faults = 0;
+  Resources::Clear();
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(g_root, ec); it != fs::recursive_directory_iterator(); ++it) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::string rel = fs::relative(it->path(), g_root).generic_string();
+    Json j;
+    if (!Resources::ReadJson(rel, j)) { ++faults; continue; }
+    if (!j.is_object()) continue;
+    LoadContext ctx;
+    ctx.file = rel;
+    if (j.contains("objects")) {
+      Scene* s = World::Staging();
+      size_t before = s->Roots().size();
+      Content::BuildScene(s, j["objects"], ctx);
+      std::vector<GameObject*> made(s->Roots().begin() + static_cast<long>(before), s->Roots().end());
+      for (auto* g : made) World::Get().DestroyNow(g);
+    } else if (j.contains("type") && j["type"].is_string()) {
+      Resources::LoadDataAsset(rel, &ctx);
+    } else if (j.contains("components") || j.contains("children") || j.contains("root") || j.contains("template")) {
+      if (!Resources::LoadAny(typeid(Template), rel, &ctx)) ++faults;
+    } else {
+      continue;
+    }
+    faults += ctx.errors;
+  }
+  return faults;
+}
+}  // namespace Content

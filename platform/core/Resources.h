@@ -1,0 +1,105 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+
+#include "GameObject.h"
+#include "Reflect.h"
+
+// An object template: a dormant hierarchy that Instantiate copies. Nothing runs on it.
+class Template {
+ public:
+  explicit Template(GameObject* root, std::string path) : _root(root), _path(std::move(path)) {}
+  ~Template();
+  GameObject* Root() const { return _root; }
+  const std::string& Path() const { return _path; }
+  template <typename T> T* GetComponent() const { return _root ? _root->GetComponent<T>() : nullptr; }
+
+ private:
+  GameObject* _root;
+  std::string _path;
+};
+
+// Base of designer data assets loaded from JSON ({"type": "Name", fields...}).
+class DataAsset : public Object {
+ public:
+  template <typename F> static void Describe(F&) {}
+  const std::string& AssetPath() const { return _assetPath; }
+  // Called once its fields are read.
+  virtual void OnLoaded() {}
+
+ private:
+  friend class Resources;
+  std::string _assetPath;
+};
+
+class Resources {
+ public:
+  static void SetContentRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& ContentRoot();
+  // The file of a content path, or none (logged) when the path leaves the content root.
+  static std::optional<std::filesystem::path> Resolve(const std::string& path);
+  static bool ReadText(const std::string& path, std::string& out);
+  // Parses a JSON file of the content; errors are logged with the file.
+  static bool ReadJson(const std::string& path, Json& out);
+
+  template <typename T> static std::shared_ptr<T> Load(const std::string& path) {
+    return std::static_pointer_cast<T>(LoadAny(typeid(T), path, nullptr));
+  }
+  // Data assets by the registered type named in the file; also checked against T.
+  template <typename T> static std::shared_ptr<T> LoadData(const std::string& path, LoadContext* ctx = nullptr);
+
+  using Loader = std::function<std::shared_ptr<void>(const std::string& path, const std::filesystem::path& file)>;
+  template <typename T> static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string&, const std::filesystem::path&)> f) {
+    RegisterLoaderAny(typeid(T), [f](const std::string& p, const std::filesystem::path& file) { return std::shared_ptr<void>(f(p, file)); });
+  }
+  // Drops every cached asset nothing else holds.
+  static void UnloadUnusedAssets();
+  static void Clear();
+  static size_t CachedCount();
+
+  static std::shared_ptr<void> LoadAny(std::type_index type, const std::string& path, LoadContext* ctx);
+  static void RegisterLoaderAny(std::type_index type, Loader loader);
+  static std::shared_ptr<DataAsset> LoadDataAsset(const std::string& path, LoadContext* ctx);
+};
+
+template <typename T> std::shared_ptr<T> Resources::LoadData(const std::string& path, LoadContext* ctx) {
+  auto a = LoadDataAsset(path, ctx);
+  auto t = std::dynamic_pointer_cast<T>(a);
+  if (a && !t) {
+    if (ctx) ctx->Error("asset " + path + " is not of the expected type");
+    else LogContentError(path, "asset is not of the expected type");
+  }
+  return t;
+}
+
+template <typename U> std::shared_ptr<U> LoadAssetForField(const std::string& path, LoadContext& ctx) {
+  std::shared_ptr<U> r;
+  if constexpr (std::is_base_of_v<DataAsset, U>) r = Resources::LoadData<U>(path, &ctx);
+  else r = std::static_pointer_cast<U>(Resources::LoadAny(typeid(U), path, &ctx));
+  if (!r) ctx.Error("missing asset \"" + path + "\"");
+  return r;
+}
+
+// Copies an object with its children and components; references inside point into the copy.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& tmpl, Vec3 position, Transform* parent = nullptr);
+template <typename T> T* Instantiate(const T* component, Transform* parent = nullptr) {
+  if (!component) return nullptr;
+  GameObject* copy = Instantiate(component->GetGameObject(), parent, false);
+  return copy ? copy->template GetComponent<T>() : nullptr;
+}
+
+// Builds objects from the content's JSON description into a scene (or the template store).
+namespace Content {
+// Makes the objects of a JSON list as roots of a scene; lifecycle runs once all exist.
+bool BuildScene(Scene* scene, const Json& objects, LoadContext& ctx);
+// Reads a single object description into a dormant hierarchy.
+GameObject* BuildDormant(const Json& object, LoadContext& ctx);
+// Checks every scene, template and asset under the content root; returns the number of faults.
+int CheckAll();
+}  // namespace Content

@@ -1,0 +1,231 @@
+#include "Routine.h"
+
+#include <algorithm>
+
+#include "GameObject.h"
+#include "Log.h"
+#include "Scene.h"
+#include "Time.h"
+
+namespace {
+std::vector<std::shared_ptr<RoutineCtl>> g_routines;
+constexpr double kEps = 1e-7;
+
+void DestroyFrame(RoutineCtl& c) {
+  if (c.handle) {
+    auto h = c.handle;
+    c.handle = {};
+    h.destroy();  // drops the promise's hold on the control block
+  }
+}
+
+void Resume(const std::shared_ptr<RoutineCtl>& ctl);
+
+void Finish(const std::shared_ptr<RoutineCtl>& ctl) {
+  DestroyFrame(*ctl);
+  ctl->condition = nullptr;
+  ctl->awaited.reset();
+  ctl->operation.reset();
+  // A routine waiting for this one goes on at once.
+  if (auto parent = ctl->parent.lock()) {
+    ctl->parent.reset();
+    if (parent->running && !parent->executing && parent->wait == WaitKind::Routine && parent->awaited == ctl) Resume(parent);
+  }
+}
+
+void Resume(const std::shared_ptr<RoutineCtl>& ctl) {
+  if (!ctl->running || !ctl->handle || ctl->executing) return;
+  auto keep = ctl;
+  ctl->wait = WaitKind::None;
+  ctl->awaited.reset();
+  ctl->operation.reset();
+  ctl->condition = nullptr;
+  ctl->executing = true;
+  ctl->handle.resume();
+  ctl->executing = false;
+  if (!ctl->running) Finish(ctl);
+}
+
+bool Due(RoutineCtl& c, WaitKind phase) {
+  long long frame = Time::FrameCount();
+  switch (c.wait) {
+    case WaitKind::Frame: return phase == WaitKind::Frame && frame > c.frameAfter;
+    case WaitKind::Scaled: return phase == WaitKind::Frame && frame > c.frameAfter && Time::GameTime() + kEps >= c.wakeAt;
+    case WaitKind::Real: return phase == WaitKind::Frame && frame > c.frameAfter && Time::UnscaledTime() + kEps >= c.wakeAt;
+    case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame;
+    case WaitKind::Fixed: return phase == WaitKind::Fixed;
+    case WaitKind::Condition: {
+      if (phase != WaitKind::Frame || frame <= c.frameAfter) return false;
+      bool v = c.condition ? c.condition() : true;
+      return c.conditionWhile ? !v : v;
+    }
+    case WaitKind::Routine:
+      return phase == WaitKind::Frame && (!c.awaited || !c.awaited->running);
+    case WaitKind::None:
+      if (c.operation) return phase == WaitKind::Frame && c.operation->IsDone();
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Routine
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (_h) _h.destroy();
+    _h = o._h;
+    o._h = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (_h) _h.destroy();
+}
+
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (auto& c = h.promise().ctl) c->running = false;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Routine ended by an error: ") + e.what());
+  } catch (...) {
+    Log::Error("Routine ended by an unknown error");
+  }
+}
+
+using P = Routine::promise_type;
+
+P::Suspend P::await_transform(WaitForSeconds w) {
+  ctl->wait = WaitKind::Scaled;
+  ctl->wakeAt = Time::GameTime() + w.seconds;
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(WaitForSecondsRealtime w) {
+  ctl->wait = WaitKind::Real;
+  ctl->wakeAt = Time::UnscaledTime() + w.seconds;
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(NextFrame) {
+  ctl->wait = WaitKind::Frame;
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(WaitForEndOfFrame) {
+  ctl->wait = WaitKind::EndOfFrame;
+  return {false};
+}
+P::Suspend P::await_transform(WaitForFixedUpdate) {
+  ctl->wait = WaitKind::Fixed;
+  return {false};
+}
+P::Suspend P::await_transform(WaitUntil w) {
+  if (!w.condition || w.condition()) return {true};
+  ctl->wait = WaitKind::Condition;
+  ctl->condition = std::move(w.condition);
+  ctl->conditionWhile = false;
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(WaitWhile w) {
+  if (!w.condition || !w.condition()) return {true};
+  ctl->wait = WaitKind::Condition;
+  ctl->condition = std::move(w.condition);
+  ctl->conditionWhile = true;
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(RoutineHandle h) {
+  auto& other = h.Ctl();
+  if (!other || !other->running) return {true};
+  ctl->wait = WaitKind::Routine;
+  ctl->awaited = other;
+  other->parent = ctl;
+  return {false};
+}
+P::Suspend P::await_transform(Routine r) {
+  // Runs the inner routine on the same owner; its first step runs now.
+  RoutineHandle h = Routines::Start(ctl->owner, std::move(r));
+  return await_transform(h);
+}
+P::Suspend P::await_transform(const std::shared_ptr<AsyncOperation>& op) {
+  if (!op || op->IsDone()) return {true};
+  ctl->wait = WaitKind::None;
+  ctl->operation = op;
+  return {false};
+}
+
+bool RoutineHandle::IsRunning() const { return _ctl && _ctl->running; }
+
+// ---------------------------------------------------------------- runner
+
+namespace Routines {
+
+RoutineHandle Start(Component* owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  auto h = routine.Release();
+  auto ctl = std::make_shared<RoutineCtl>();
+  ctl->handle = h;
+  ctl->owner = owner;
+  h.promise().ctl = ctl;
+  if (owner) {
+    auto& list = owner->_routines;
+    std::erase_if(list, [](const std::shared_ptr<RoutineCtl>& c) { return !c->running; });
+    list.push_back(ctl);
+  }
+  g_routines.push_back(ctl);
+  Resume(ctl);
+  return RoutineHandle(ctl);
+}
+
+void Stop(const RoutineHandle& handle) {
+  auto ctl = handle.Ctl();
+  if (!ctl || !ctl->running) return;
+  ctl->running = false;
+  if (!ctl->executing) Finish(ctl);
+}
+
+void StopAll(Component* owner) {
+  if (!owner || owner->_routines.empty()) return;
+  auto list = std::move(owner->_routines);
+  owner->_routines.clear();
+  for (auto& c : list) Stop(RoutineHandle(c));
+}
+
+void RunPhase(WaitKind phase) {
+  size_t n = g_routines.size();
+  for (size_t i = 0; i < n && i < g_routines.size(); ++i) {
+    RoutineCtl* c = g_routines[i].get();
+    if (!c->running || c->executing || !c->handle) continue;
+    if (Due(*c, phase)) {
+      auto keep = g_routines[i];
+      Resume(keep);
+    }
+  }
+  if (phase == WaitKind::Frame)
+    std::erase_if(g_routines, [](const std::shared_ptr<RoutineCtl>& c) { return !c->running; });
+}
+
+size_t Count() {
+  size_t n = 0;
+  for (auto& c : g_routines) n += c->running ? 1 : 0;
+  return n;
+}
+
+void Reset() {
+  auto all = std::move(g_routines);
+  g_routines.clear();
+  for (auto& c : all) {
+    c->running = false;
+    if (!c->executing) DestroyFrame(*c);
+  }
+}
+
+}  // namespace Routines

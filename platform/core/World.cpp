@@ -1,0 +1,657 @@
+#include "World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "Log.h"
+#include "Reflect.h"
+#include "Time.h"
+
+// ---------------------------------------------------------------- Transform
+
+namespace {
+Vec2 Rotate(Vec2 v, float degrees) {
+  float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* cur = this;
+  size_t start = 0;
+  if (path.empty() || path == ".") return const_cast<Transform*>(this);
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (auto* c : cur->_children)
+      if (c->_gameObject->name == part && !c->_gameObject->IsDestroying()) { next = c; break; }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->_parent) t = t->_parent;
+  return t;
+}
+
+int Transform::SiblingIndex() const {
+  if (!_parent) {
+    if (auto* s = _gameObject->GetScene()) {
+      auto& roots = s->Roots();
+      for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i] == _gameObject) return static_cast<int>(i);
+    }
+    return 0;
+  }
+  auto& list = _parent->_children;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!_parent) return;
+  auto& list = _parent->_children;
+  list.erase(std::find(list.begin(), list.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  _gameObject->SetParent(parent ? parent->_gameObject : nullptr, worldPositionStays);
+}
+
+void Transform::SetLocalPosition(Vec3 p) { _localPosition = p; }
+void Transform::SetLocalRotation(float d) { _localRotation = d; }
+void Transform::SetLocalScale(Vec2 s) { _localScale = s; }
+
+Vec3 Transform::Position() const {
+  if (!_parent) return _localPosition;
+  Vec3 pp = _parent->Position();
+  Vec2 xy = _parent->TransformPoint(_localPosition.XY());
+  return {xy.x, xy.y, pp.z + _localPosition.z};
+}
+
+void Transform::SetPosition(Vec3 p) {
+  if (!_parent) { _localPosition = p; return; }
+  Vec2 xy = _parent->InverseTransformPoint(p.XY());
+  _localPosition = {xy.x, xy.y, p.z - _parent->Position().z};
+}
+
+float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
+void Transform::SetRotation(float d) { _localRotation = _parent ? d - _parent->Rotation() : d; }
+
+Vec2 Transform::LossyScale() const {
+  if (!_parent) return _localScale;
+  Vec2 p = _parent->LossyScale();
+  return {p.x * _localScale.x, p.y * _localScale.y};
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const {
+  Vec2 s = LossyScale();
+  return Position().XY() + Rotate({local.x * s.x, local.y * s.y}, Rotation());
+}
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+  Vec2 s = LossyScale();
+  Vec2 v = Rotate(world - Position().XY(), -Rotation());
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0};
+}
+
+Vec2 Transform::Right() const { return Rotate({1, 0}, Rotation()); }
+Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+const std::string& Component::Name() const { return _gameObject->name; }
+
+bool Component::IsActiveAndEnabled() const {
+  return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && _gameObject->IsLive();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (!_gameObject || !_gameObject->IsLive() || !_gameObject->ActiveInHierarchy() || !_awoken) return;
+  if (enabled) {
+    _enableCalled = true;
+    OnEnable();
+    World::Get().QueueStart(this);
+  } else if (_enableCalled) {
+    _enableCalled = false;
+    OnDisable();
+  }
+}
+
+std::string Component::TypeName() const {
+  if (auto* t = TypeRegistry::Of(*this)) return t->name;
+  return typeid(*this).name();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!_gameObject || !_gameObject->ActiveInHierarchy() || IsDestroying()) {
+    Log::Warning("Routine not started: the object " + (_gameObject ? _gameObject->name : std::string("?")) +
+                 " is inactive");
+    return {};
+  }
+  return Routines::Start(this, std::move(routine));
+}
+void Component::StopRoutine(const RoutineHandle& h) { Routines::Stop(h); }
+void Component::StopAllRoutines() { Routines::StopAll(this); }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name) {
+  GameObject* g = World::NewDormant(name, World::Staging());
+  World::Place(g, SceneManager::GetActiveScene(), nullptr, false);
+  return g;
+}
+
+GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
+  if (!parent) return Create(name);
+  GameObject* g = World::NewDormant(name, World::Staging());
+  World::Place(g, parent->GetScene(), &parent->GetTransform(), false);
+  return g;
+}
+
+GameObject* GameObject::Parent() const {
+  return _transform._parent ? _transform._parent->_gameObject : nullptr;
+}
+Scene* GameObject::GetScene() const { return _scene; }
+bool GameObject::IsLive() const { return _scene && _scene->_live; }
+
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned callbacks) { AddComponent(std::move(c), callbacks); }
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callbacks) {
+  Component* raw = c.get();
+  raw->_gameObject = this;
+  raw->_callbacks = callbacks;
+  _components.push_back(std::move(c));
+  if (IsLive() && _activeInHierarchy) {
+    World::AwakeComponent(raw);
+    if (raw->_enabled && !raw->IsDestroying() && _activeInHierarchy && !raw->_enableCalled) {
+      raw->_enableCalled = true;
+      raw->OnEnable();
+      World::Get().QueueStart(raw);
+    }
+  }
+  return raw;
+}
+
+void GameObject::RefreshActive(bool parentActive) { _activeInHierarchy = parentActive && _activeSelf; }
+
+namespace {
+void CollectChanged(GameObject* g, bool parentActive, std::vector<Ref<GameObject>>& changed) {
+  bool now = parentActive && g->ActiveSelf();
+  if (now != g->ActiveInHierarchy()) changed.emplace_back(g);
+  for (auto* t : g->GetTransform().Children()) CollectChanged(t->GetGameObject(), now, changed);
+}
+}  // namespace
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  World::ApplyActive(this);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == Parent()) return;
+  if (parent && parent->_transform.IsChildOf(&_transform)) {
+    Log::Error("Cannot parent " + name + " under its own child " + parent->name);
+    return;
+  }
+  Vec3 wp = _transform.Position();
+  float wr = _transform.Rotation();
+  Vec2 ws = _transform.LossyScale();
+  if (auto* old = _transform._parent) {
+    auto& list = old->_children;
+    list.erase(std::remove(list.begin(), list.end(), &_transform), list.end());
+  } else {
+    World::DetachRoot(this);
+  }
+  _transform._parent = parent ? &parent->_transform : nullptr;
+  Scene* scene = parent ? parent->_scene : (_scene ? _scene : SceneManager::GetActiveScene());
+  if (parent) parent->_transform._children.push_back(&_transform);
+  else if (scene) scene->_roots.push_back(this);
+  if (scene != _scene) World::SetScene(this, scene);
+  if (worldPositionStays) {
+    _transform.SetPosition(wp);
+    _transform.SetRotation(wr);
+    Vec2 ps = parent ? parent->_transform.LossyScale() : Vec2{1, 1};
+    _transform._localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
+  }
+  World::ApplyActive(this);
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+  Transform* t = _transform.Find(path);
+  return t ? t->_gameObject : nullptr;
+}
+
+std::string GameObject::Path() const {
+  std::string p = name;
+  for (GameObject* g = Parent(); g; g = g->Parent()) p = g->name + "/" + p;
+  return p;
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string root = path.substr(0, slash);
+  for (auto* g : _roots) {
+    if (g->name != root || g->IsDestroying()) continue;
+    if (slash == std::string::npos) return g;
+    if (auto* c = g->FindChild(path.substr(slash + 1))) return c;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- World
+
+namespace {
+bool g_worldGone = false;
+}
+World& World::Get() {
+  static World w;
+  return w;
+}
+bool World::Alive() { return !g_worldGone; }
+World::~World() { g_worldGone = true; }
+
+Scene* World::Staging() {
+  auto& w = Get();
+  if (!w._staging) {
+    w._staging = std::make_unique<Scene>();
+    w._staging->_name = "(staging)";
+    w._staging->_live = false;
+  }
+  return w._staging.get();
+}
+
+Scene* World::TemplateStore() {
+  auto& w = Get();
+  if (!w._templates) {
+    w._templates = std::make_unique<Scene>();
+    w._templates->_name = "(templates)";
+    w._templates->_live = false;
+  }
+  return w._templates.get();
+}
+
+GameObject* World::NewDormant(const std::string& name, Scene* scene) {
+  auto* g = new GameObject(name);
+  g->_scene = scene;
+  if (scene) scene->_roots.push_back(g);
+  Get().Register(g);
+  return g;
+}
+
+void World::Register(GameObject* g) {
+  g->_worldIndex = _objects.size();
+  _objects.push_back(g);
+}
+
+void World::Unregister(GameObject* g) {
+  size_t i = g->_worldIndex;
+  if (i < _objects.size() && _objects[i] == g) {
+    _objects[i] = _objects.back();
+    _objects[i]->_worldIndex = i;
+    _objects.pop_back();
+  }
+}
+
+void World::DetachRoot(GameObject* g) {
+  if (!g->_scene) return;
+  auto& roots = g->_scene->_roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), g), roots.end());
+}
+
+void World::SetScene(GameObject* root, Scene* scene) {
+  root->_scene = scene;
+  for (auto* t : root->_transform._children) SetScene(t->_gameObject, scene);
+}
+
+void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldPositionStays) {
+  Vec3 wp = root->_transform._localPosition;
+  float wr = root->_transform._localRotation;
+  DetachRoot(root);
+  if (parent) {
+    root->_transform._parent = parent;
+    parent->_children.push_back(&root->_transform);
+    scene = parent->_gameObject->_scene;
+    if (worldPositionStays) {
+      root->_transform.SetPosition(wp);
+      root->_transform.SetRotation(wr);
+    }
+  } else {
+    root->_transform._parent = nullptr;
+    if (scene) scene->_roots.push_back(root);
+  }
+  SetScene(root, scene);
+  // Flags of the subtree under its new parent.
+  std::vector<GameObject*> all;
+  Get().Collect(root, all);
+  for (auto* g : all) g->RefreshActive(g->Parent() ? g->Parent()->_activeInHierarchy : true);
+  if (scene && scene->_live) Activate(root);
+}
+
+void World::ApplyActive(GameObject* root) {
+  bool parentActive = root->Parent() ? root->Parent()->_activeInHierarchy : true;
+  std::vector<Ref<GameObject>> changed;
+  CollectChanged(root, parentActive, changed);
+  for (auto& r : changed) r->_activeInHierarchy = !r->_activeInHierarchy;
+  if (!root->IsLive()) return;
+  for (auto& r : changed) {
+    GameObject* g = r.Get();
+    if (!g) continue;
+    if (g->_activeInHierarchy) {
+      for (size_t i = 0; i < g->_components.size(); ++i) {
+        Component* c = g->_components[i].get();
+        if (!g->_activeInHierarchy) break;
+        if (c->IsDestroying()) continue;
+        AwakeComponent(c);
+        if (c->_enabled && !c->_enableCalled && g->_activeInHierarchy && !c->IsDestroying()) {
+          c->_enableCalled = true;
+          c->OnEnable();
+          Get().QueueStart(c);
+        }
+      }
+    } else {
+      for (size_t i = 0; i < g->_components.size(); ++i) {
+        Component* c = g->_components[i].get();
+        Routines::StopAll(c);
+        if (c->_enableCalled) {
+          c->_enableCalled = false;
+          c->OnDisable();
+        }
+      }
+    }
+  }
+}
+
+void World::MoveRoot(GameObject* g, Scene* s) {
+  DetachRoot(g);
+  s->_roots.push_back(g);
+  SetScene(g, s);
+}
+
+void World::Collect(GameObject* g, std::vector<GameObject*>& out) {
+  out.push_back(g);
+  for (auto* t : g->_transform._children) Collect(t->_gameObject, out);
+}
+
+void World::AwakeComponent(Component* c) {
+  if (c->_awoken) return;
+  c->_awoken = true;
+  c->_order = Get()._order++;
+  auto& w = Get();
+  if (c->_callbacks & Component::kUpdate) w._update.push_back(c);
+  if (c->_callbacks & Component::kLateUpdate) w._late.push_back(c);
+  if (c->_callbacks & Component::kFixedUpdate) w._fixed.push_back(c);
+  c->Awake();
+}
+
+void World::Activate(GameObject* root) {
+  std::vector<GameObject*> all;
+  Get().Collect(root, all);
+  std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+  for (auto& r : refs) {
+    GameObject* g = r.Get();
+    if (!g || !g->_activeInHierarchy || !g->IsLive() || g->IsDestroying()) continue;
+    for (size_t i = 0; i < g->_components.size(); ++i) {
+      Component* c = g->_components[i].get();
+      if (!g->_activeInHierarchy) break;
+      if (c->IsDestroying()) continue;
+      AwakeComponent(c);
+      if (c->_enabled && !c->_enableCalled && g->_activeInHierarchy && !c->IsDestroying()) {
+        c->_enableCalled = true;
+        c->OnEnable();
+        Get().QueueStart(c);
+      }
+    }
+  }
+}
+
+void World::GoLive(Scene* scene) {
+  scene->_live = true;
+  std::vector<Ref<GameObject>> roots(scene->_roots.begin(), scene->_roots.end());
+  for (auto& r : roots)
+    if (r && r->GetScene() == scene) Activate(r.Get());
+}
+
+void World::QueueStart(Component* c) {
+  if (c->_started || c->_startQueued) return;
+  c->_startQueued = true;
+  _starts.push_back(c);
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < _starts.size(); ++i) {
+    Component* c = _starts[i];
+    if (!c) continue;
+    c->_startQueued = false;
+    if (c->_started || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+    c->_started = true;
+    c->Start();
+  }
+  _starts.clear();
+}
+
+namespace {
+template <typename F>
+void RunList(std::vector<Component*>& list, F call) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->HasStarted() || !c->Enabled() || c->IsDestroying()) continue;
+    GameObject* g = c->GetGameObject();
+    if (!g->ActiveInHierarchy() || !g->IsLive()) continue;
+    call(c);
+  }
+}
+}  // namespace
+
+void World::RunUpdate() {
+  Compact();
+  RunList(_update, [](Component* c) { c->Update(); });
+}
+void World::RunLateUpdate() { RunList(_late, [](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdate() { RunList(_fixed, [](Component* c) { c->FixedUpdate(); }); }
+
+void World::Compact() {
+  if (!_needsCompact) return;
+  _needsCompact = false;
+  auto dead = [](Component* c) { return c == nullptr; };
+  std::erase_if(_update, dead);
+  std::erase_if(_late, dead);
+  std::erase_if(_fixed, dead);
+}
+
+void World::Forget(Component* c) {
+  auto drop = [c](std::vector<Component*>& list) {
+    for (auto& e : list)
+      if (e == c) e = nullptr;
+  };
+  if (c->_callbacks & Component::kUpdate) drop(_update);
+  if (c->_callbacks & Component::kLateUpdate) drop(_late);
+  if (c->_callbacks & Component::kFixedUpdate) drop(_fixed);
+  if (c->_startQueued) drop(_starts);
+  _needsCompact = true;
+}
+
+void World::MarkDestroy(Object* o) {
+  if (!o || o->_destroying) return;
+  o->_destroying = true;
+  if (auto* g = dynamic_cast<GameObject*>(o)) {
+    std::vector<GameObject*> all;
+    Collect(g, all);
+    for (auto* x : all) x->_destroying = true;
+  }
+  _pending.push_back(o);
+}
+
+void World::MarkDestroyDelayed(GameObject* g, float seconds) {
+  if (!g) return;
+  if (seconds <= 0) { MarkDestroy(g); return; }
+  _delayed.emplace_back(Time::GameTime() + seconds, Ref<GameObject>(g));
+}
+
+void World::ProcessDestroy() {
+  if (!_delayed.empty()) {
+    double now = Time::GameTime();
+    for (auto& [t, r] : _delayed)
+      if (t <= now && r) MarkDestroy(r.Get());
+    std::erase_if(_delayed, [now](auto& e) { return e.first <= now || !e.second; });
+  }
+  // Destruction handlers may destroy more objects: keep going until none is left.
+  while (!_pending.empty()) {
+    auto batch = std::move(_pending);
+    _pending.clear();
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> components;
+    for (auto* o : batch) {
+      if (auto* g = dynamic_cast<GameObject*>(o)) objects.emplace_back(g);
+      else if (auto* c = dynamic_cast<Component*>(o)) components.emplace_back(c);
+    }
+    for (auto& c : components)
+      if (c) DestroyNow(c.Get());
+    for (auto& g : objects)
+      if (g) DestroyNow(g.Get());
+  }
+}
+
+void World::DestroyNow(Component* c) {
+  GameObject* g = c->_gameObject;
+  c->_destroying = true;
+  Routines::StopAll(c);
+  if (c->_enableCalled) { c->_enableCalled = false; c->OnDisable(); }
+  if (c->_awoken && g->IsLive()) c->OnDestroy();
+  Routines::StopAll(c);
+  Forget(c);
+  auto& comps = g->_components;
+  for (auto it = comps.begin(); it != comps.end(); ++it)
+    if (it->get() == c) {
+      auto keep = std::move(*it);
+      comps.erase(it);
+      keep.reset();
+      break;
+    }
+}
+
+void World::DestroyNow(GameObject* root) {
+  std::vector<GameObject*> all;
+  Collect(root, all);
+  for (auto* g : all) g->_destroying = true;
+  bool live = root->IsLive();
+  if (live) {
+    for (auto* g : all)
+      for (auto& c : g->_components) {
+        c->_destroying = true;
+        Routines::StopAll(c.get());
+        if (c->_enableCalled) { c->_enableCalled = false; c->OnDisable(); }
+      }
+    for (auto* g : all)
+      for (size_t i = 0; i < g->_components.size(); ++i) {
+        Component* c = g->_components[i].get();
+        if (c->_awoken) c->OnDestroy();
+        Routines::StopAll(c);
+      }
+  }
+  // Handlers above may have re-parented children away from the dying tree; take the tree as it is now.
+  all.clear();
+  Collect(root, all);
+  if (auto* p = root->_transform._parent) {
+    auto& list = p->_children;
+    list.erase(std::remove(list.begin(), list.end(), &root->_transform), list.end());
+  } else {
+    DetachRoot(root);
+  }
+  for (auto* g : all) {
+    for (auto& c : g->_components) {
+      c->_destroying = true;
+      Routines::StopAll(c.get());
+      Forget(c.get());
+    }
+    Unregister(g);
+  }
+  std::erase_if(_pending, [&](Object* o) {
+    for (auto* g : all) {
+      if (o == g) return true;
+      for (auto& c : g->_components)
+        if (o == c.get()) return true;
+    }
+    return false;
+  });
+  for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+}
+
+void World::SendQuit() {
+  std::vector<Ref<Component>> comps;
+  for (auto* g : _objects)
+    if (g->IsLive())
+      for (auto& c : g->_components)
+        if (c->_awoken) comps.emplace_back(c.get());
+  for (auto& c : comps)
+    if (c) c->OnApplicationQuit();
+}
+
+void World::DestroyAll() {
+  _pending.clear();
+  _delayed.clear();
+  // Live scenes first, with their handlers; dormant hierarchies after.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (bool found = true; found;) {
+      found = false;
+      for (auto* g : _objects) {
+        if (g->Parent()) continue;
+        if ((pass == 0) != g->IsLive()) continue;
+        DestroyNow(g);
+        found = true;
+        break;
+      }
+    }
+  }
+  _update.clear();
+  _late.clear();
+  _fixed.clear();
+  _starts.clear();
+  _order = 0;
+}
+
+// ---------------------------------------------------------------- free functions
+
+void Destroy(Object* o) { World::Get().MarkDestroy(o); }
+void Destroy(GameObject* g, float delay) { World::Get().MarkDestroyDelayed(g, delay); }
+void DestroyImmediate(Object* o) {
+  if (!o) return;
+  if (auto* g = dynamic_cast<GameObject*>(o)) World::Get().DestroyNow(g);
+  else if (auto* c = dynamic_cast<Component*>(o)) World::Get().DestroyNow(c);
+}
+
+void DontDestroyOnLoad(GameObject* g) {
+  if (!g) return;
+  if (g->Parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root objects: " + g->name);
+    return;
+  }
+  Scene* p = SceneManager::PersistentScene();
+  if (g->GetScene() != p) World::MoveRoot(g, p);
+}

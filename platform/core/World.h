@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "GameObject.h"
+#include "Scene.h"
+
+// The registry of live objects and the lifecycle calls. Internal to the platform.
+class World {
+ public:
+  static World& Get();
+  // False once the world itself has gone (static destruction at exit).
+  static bool Alive();
+  ~World();
+
+  // Objects are made dormant in the staging scene, then placed and made live.
+  static GameObject* NewDormant(const std::string& name, Scene* scene);
+  static Scene* Staging();
+  static Scene* TemplateStore();
+  // Moves a root of a non-live scene into a scene (or under a parent) and runs its lifecycle.
+  static void Place(GameObject* root, Scene* scene, Transform* parent, bool worldPositionStays);
+  // Lifecycle of a subtree that just became live or active.
+  static void Activate(GameObject* root);
+  // Marks a scene built from content as live and runs the lifecycle of its roots.
+  static void GoLive(Scene* scene);
+  static void AwakeComponent(Component* c);
+
+  static void SetScene(GameObject* root, Scene* scene);
+  static void MoveRoot(GameObject* root, Scene* scene);
+  // Brings the subtree's flags in line with its own and its parent's, with the lifecycle calls.
+  static void ApplyActive(GameObject* root);
+  static void DetachRoot(GameObject* g);
+
+  void RunStarts();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunFixedUpdate();
+  void ProcessDestroy();
+  void QueueStart(Component* c);
+
+  void MarkDestroy(Object* o);
+  void MarkDestroyDelayed(GameObject* g, float seconds);
+  void DestroyNow(GameObject* g);
+  void DestroyNow(Component* c);
+  void DestroyAll();
+  void SendQuit();
+
+  size_t ObjectCount() const { return _objects.size(); }
+  const std::vector<GameObject*>& Objects() const { return _objects; }
+
+ private:
+  friend class GameObject;
+  void Register(GameObject* g);
+  void Unregister(GameObject* g);
+  void Forget(Component* c);
+  void Collect(GameObject* g, std::vector<GameObject*>& out);
+  void Compact();
+
+  std::vector<GameObject*> _objects;
+  std::vector<Component*> _update, _late, _fixed;
+  std::vector<Component*> _starts;
+  std::vector<Object*> _pending;
+  std::vector<std::pair<double, Ref<GameObject>>> _delayed;
+  bool _needsCompact = false;
+  long long _order = 0;
+  std::unique_ptr<Scene> _staging, _templates;
+};
