@@ -25,6 +25,7 @@ float Time::UnscaledDeltaTime() { return _inFixed ? _fixedDelta : _unscaledDelta
 double Time::RealTime() { return GetClock().Now() - _start; }
 
 void Time::BeginFrame() {
+  ++_frame;
   double now = GetClock().Now();
   if (_lastNow < 0) _lastNow = now;
   double d = now - _lastNow;

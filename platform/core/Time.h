@@ -45,7 +45,7 @@ class Time {
   static void BeginFrame();
   static bool NextFixedStep();  // true while a fixed step is due this frame
   static void EndFixedSteps() { _inFixed = false; }
-  static void EndFrame() { ++_frame; }
+  static void EndFrame() {}
   static void Reset();
 
  private:
