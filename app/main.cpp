@@ -1,1 +1,88 @@
-int main() { return 0; }
+// The game's executable: parses the command line, starts the platform and runs the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/device/DataPath.h"
+
+int main(int argc, char** argv) {
+  AppOptions opt;
+  std::string error;
+  if (!ParseAppOptions(argc, argv, opt, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), AppUsage());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(AppUsage(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("vkarena %s\n", VK_VERSION);
+    return 0;
+  }
+  if (!opt.logLevel.empty() && !Log::SetLevel(opt.logLevel)) {
+    std::fprintf(stderr, "unknown log level: %s\n", opt.logLevel.c_str());
+    return 2;
+  }
+  if (!opt.contentDir.empty()) Resources::SetContentRoot(opt.contentDir);
+  if (!opt.dataDir.empty()) DataPath::Set(opt.dataDir);
+  if (opt.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+
+  EngineOptions eo;
+  eo.headless = opt.headless;
+  eo.virtualClock = opt.headless;
+  Engine::Init(eo);
+  if (opt.seedSet) Random::Seed(opt.seed);
+  StartPlatform(opt);
+  Log::Info("Data directory: " + DataPath::Get());
+
+  int first = 0;
+  if (!opt.scene.empty()) {
+    first = SceneManager::BuildIndexByName(opt.scene);
+    if (first < 0) {
+      char* end = nullptr;
+      long v = std::strtol(opt.scene.c_str(), &end, 10);
+      if (end && *end == '\0') first = static_cast<int>(v);
+    }
+  }
+  if (first < 0 || first >= SceneManager::SceneCountInBuild()) {
+    Log::Error("No such scene: " + opt.scene);
+    return 2;
+  }
+  if (!SceneManager::LoadSceneNow(first)) {
+    Log::Error("The first scene could not be loaded");
+    return 1;
+  }
+
+  using clock = std::chrono::steady_clock;
+  long long frames = 0;
+  while (!Engine::QuitRequested()) {
+    auto start = clock::now();
+    Engine::Frame();
+    ++frames;
+    if (opt.frames > 0 && frames >= opt.frames) break;
+    if (!opt.headless) {
+      int target = TargetFrameRate();
+      if (target > 0) {
+        auto budget = std::chrono::microseconds(1000000 / target);
+        auto spent = clock::now() - start;
+        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+      }
+    }
+  }
+  Log::Info("Stopped after " + std::to_string(frames) + " frames");
+  Engine::Shutdown();
+  StopPlatform();
+  return 0;
+}

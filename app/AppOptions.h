@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct AppOptions {
+  bool help = false, version = false;
+  bool headless = false;
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  long long frames = 0;  // 0: until the window closes
+  bool seedSet = false;
+  uint64_t seed = 0;
+  std::string dataDir, contentDir, logLevel, scene;
+};
+
+// False with a message for a bad command line.
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+const char* AppUsage();
+
+// Window, renderer, input and sound for the options; and their end.
+void StartPlatform(const AppOptions& options);
+void StopPlatform();
+int TargetFrameRate();

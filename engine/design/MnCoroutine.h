@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace MorvinEngine::Design {
+
+// A restartable routine handle bound to one owner component. Copies share the same handle.
+class MnCoroutine {
+ public:
+  explicit MnCoroutine(Component* pOwner);
+
+  // Runs the routine on the owner; its first step runs before this returns. With pStop the
+  // previous run is stopped first. Nothing starts while the owner's object is switched off.
+  void Start(Routine pRoutine, bool pStop = true);
+  void Stop();
+  bool IsRunning() const { return _state->isRunning; }
+
+ private:
+  struct State {
+    Ref<Component> caller;
+    bool isRunning = false;
+    RoutineHandle routine;  // the routine last started
+    RoutineHandle wrapper;  // the run that watches it
+  };
+  static Routine Run(std::shared_ptr<State> pState, Routine pRoutine);
+
+  std::shared_ptr<State> _state;
+};
+
+}  // namespace MorvinEngine::Design

@@ -1,0 +1,79 @@
+#include "engine/design/MnPool.h"
+
+#include "platform/core/Log.h"
+
+namespace MorvinEngine::Design {
+
+void MnPool::Awake() {
+  if (!CreateOnAwake) return;
+  if (CheckChild != E_PoolCheck::DontCheck) {
+    // Direct children only, in child order.
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : GetTransform().Children()) children.emplace_back(t->GetGameObject());
+    for (auto& c : children) {
+      if (!c || c->IsDestroying()) continue;
+      _pool.push_back(c);
+      c->SetActive(false);
+    }
+  }
+  CreatePool();
+}
+
+GameObject* MnPool::MakeCopy() {
+  GameObject* g = Instantiate(*ObjectToPool);
+  if (!g) return nullptr;
+  _pool.emplace_back(g);
+  return g;
+}
+
+void MnPool::CreatePool() {
+  if (!ObjectToPool) return;
+  for (int i = 0; i < StartCount; ++i) {
+    GameObject* g = MakeCopy();
+    if (!g) return;
+    g->SetActive(false);
+    g->SetParent(GetGameObject(), true);
+  }
+}
+
+GameObject* MnPool::Spawn() {
+  for (size_t i = 0; i < _pool.size();) {
+    GameObject* g = _pool[i].Get();
+    if (!g || g->IsDestroying()) {
+      // Destroyed from outside the pool: forget it.
+      _pool.erase(_pool.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!g->ActiveInHierarchy()) {
+      g->SetActive(true);
+      return g;
+    }
+    ++i;
+  }
+  if (!Grow) return nullptr;
+  if (!ObjectToPool) {
+    Log::Warning("MnPool " + Name() + ": no free object and nothing to grow from");
+    return nullptr;
+  }
+  GameObject* g = MakeCopy();
+  if (!g) return nullptr;
+  g->SetParent(GetGameObject(), true);
+  // Handed out means in use: a copy of an inactive template would otherwise count as free.
+  g->SetActive(true);
+  return g;
+}
+
+void MnPool::CallBack() {
+  for (auto& r : _pool)
+    if (GameObject* g = r.Get()) g->SetActive(false);
+}
+
+void MnPool::Clear() {
+  for (auto& r : _pool)
+    if (GameObject* g = r.Get()) Destroy(g);
+  _pool.clear();
+}
+
+}  // namespace MorvinEngine::Design
+
+VK_REGISTER_TYPE_AS(MorvinEngine::Design::MnPool, "MnPool");

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/GameObject.h"
+
+namespace MorvinEngine::Game {
+
+// Designer record of the wanted frame rate; the options save applies the real target.
+class MnFrameRate : public Component {
+ public:
+  int FrameRate = 60;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("FrameRate", &MnFrameRate::FrameRate);
+  }
+};
+
+}  // namespace MorvinEngine::Game

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace {
+bool Parse(std::vector<std::string> args, AppOptions& o, std::string& err) {
+  std::vector<char*> argv{const_cast<char*>("vkarena")};
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), o, err);
+}
+}  // namespace
+
+TEST(AppOptions, ReadsEveryOption) {
+  AppOptions o;
+  std::string err;
+  ASSERT_TRUE(Parse({"--headless", "--frames", "30", "--size", "800x600", "--seed", "7", "--data-dir", "/tmp/x",
+                     "--log-level", "debug", "--fullscreen", "--scene", "Boot"},
+                    o, err))
+      << err;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_TRUE(o.seedSet);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.logLevel, "debug");
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.scene, "Boot");
+}
+
+TEST(AppOptions, RefusesBadValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"}, {"--frames", "0"}, {"--frames", "x"}, {"--size", "800"}, {"--size", "10x10"},
+      {"--seed", "-1"}, {"--bogus"}, {"--data-dir"}};
+  for (auto& args : bad) {
+    AppOptions o;
+    std::string err;
+    EXPECT_FALSE(Parse(args, o, err)) << args[0];
+    EXPECT_FALSE(err.empty());
+  }
+}

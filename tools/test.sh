@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   tools/test.sh              the normal build
+#   tools/test.sh --sanitize   built with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+dir=build
+opts=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-asan
+  opts=(-DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+tools/build.sh "$dir" "${opts[@]}"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
