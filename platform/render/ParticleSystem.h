@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+struct ParticleBurst {
+  float Time = 0;  // seconds into the cycle
+  int Count = 10;
+  template <typename F> static void Describe(F& f) {
+    f.Field("Time", &ParticleBurst::Time);
+    f.Field("Count", &ParticleBurst::Count);
+  }
+};
+
+// Simple CPU particles in world space, simulated on scaled time. The system is its own renderer.
+class ParticleSystem : public RendererComponent {
+ public:
+  float Duration = 5;  // seconds of one cycle
+  bool Loop = true;
+  bool PlayOnAwake = true;
+  float EmissionRate = 10;  // particles per second while playing
+  std::vector<ParticleBurst> Bursts;
+  float StartLifetime = 5;
+  float StartSpeed = 5;
+  float StartSize = 1;  // world units
+  Color StartColor = Color::White();
+  float GravityModifier = 0;  // times the 9.81 m/s² downward gravity
+  float Spread = 360;         // degrees of the emission cone around the transform's up
+  bool ColorOverLifetime = false;
+  Color EndColor = Color(1, 1, 1, 0);  // colour reached at the end of a life
+  int MaxParticles = 1000;
+  std::shared_ptr<::Sprite> Sprite;  // null draws squares
+
+  template <typename F> static void Describe(F& f) {
+    RendererComponent::Describe(f);
+    f.Field("Duration", &ParticleSystem::Duration);
+    f.Field("Loop", &ParticleSystem::Loop);
+    f.Field("PlayOnAwake", &ParticleSystem::PlayOnAwake);
+    f.Field("EmissionRate", &ParticleSystem::EmissionRate);
+    f.Field("Bursts", &ParticleSystem::Bursts);
+    f.Field("StartLifetime", &ParticleSystem::StartLifetime);
+    f.Field("StartSpeed", &ParticleSystem::StartSpeed);
+    f.Field("StartSize", &ParticleSystem::StartSize);
+    f.Field("StartColor", &ParticleSystem::StartColor);
+    f.Field("GravityModifier", &ParticleSystem::GravityModifier);
+    f.Field("Spread", &ParticleSystem::Spread);
+    f.Field("ColorOverLifetime", &ParticleSystem::ColorOverLifetime);
+    f.Field("EndColor", &ParticleSystem::EndColor);
+    f.Field("MaxParticles", &ParticleSystem::MaxParticles);
+    f.Field("Sprite", &ParticleSystem::Sprite);
+  }
+
+  // Starts (or resumes) emitting from the beginning of a cycle.
+  void Play();
+  // Stops emitting; live particles finish their lives.
+  void Stop();
+  // Removes every live particle.
+  void Clear();
+  // Emits this many particles now.
+  void Emit(int count);
+  // Emitting, or particles still alive.
+  bool IsPlaying() const { return _playing || !_particles.empty(); }
+  bool IsEmitting() const { return _playing; }
+  int ParticleCount() const { return static_cast<int>(_particles.size()); }
+  float CycleTime() const { return _time; }
+
+  // Advances the simulation (Update calls it with the scaled frame time).
+  void Simulate(float dt);
+
+  void Awake() override;
+  void Update() override;
+  void Draw(const RenderView& view) override;
+
+ private:
+  struct Particle {
+    Vec2 position, velocity;
+    float age, lifetime, size;
+    float z;
+  };
+  std::vector<Particle> _particles;
+  float _time = 0, _emitDebt = 0;
+  size_t _nextBurst = 0;
+  bool _playing = false;
+};

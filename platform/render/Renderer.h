@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+class Camera;
+class Canvas;
+class RenderTexture;
+
+// What a renderer draws into: the target's size and the camera's projection.
+struct RenderView {
+  SDL_Renderer* renderer = nullptr;
+  const Camera* camera = nullptr;
+  int width = 0, height = 0;  // target size in pixels
+  // World point to target pixels (y down). False behind the camera.
+  bool Project(Vec3 world, Vec2& pixel, float& pixelsPerUnit) const;
+};
+
+// Base of everything a camera draws: sorted by sorting layer, then order in layer,
+// then farther first, then creation order.
+class RendererComponent : public Component {
+ public:
+  RendererComponent();
+  ~RendererComponent() override;
+
+  std::string SortingLayerName = "Default";  // a name of Layers::SortingLayers(); unknown names sort as the first
+  int SortingOrder = 0;
+
+  int SortingLayerIndex() const;
+  virtual void Draw(const RenderView& view) = 0;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("SortingLayer", &RendererComponent::SortingLayerName);
+    f.Field("OrderInLayer", &RendererComponent::SortingOrder);
+  }
+
+ private:
+  friend class Renderer;
+  mutable std::string _cachedLayerName;
+  mutable int _cachedLayerIndex = -1;
+  mutable uint64_t _cachedLayerStamp = 0;
+};
+
+// RGBA pixels of a frame, top row first.
+struct FrameImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  // Pixel at (x, y) from the top-left corner, packed 0xRRGGBBAA (0 outside).
+  uint32_t At(int x, int y) const;
+};
+
+// The drawing service. Headless it draws with SDL's software renderer into an offscreen surface;
+// with a window it draws with the window's (accelerated when possible) renderer.
+// Render phase: cameras by depth (each followed by its camera-space canvases), then overlay canvases
+// by sort order, then OnGui, then OnFrameDrawn, then the frame is shown.
+class Renderer : public EngineSystem {
+ public:
+  static Renderer& Get();
+  // Idempotent; also called by every renderer, camera and canvas when made.
+  static void Install();
+
+  static SDL_Renderer* Sdl();
+  // Bumped whenever the SDL renderer is replaced: textures made on an older one are void.
+  static uint64_t Generation();
+  // Size of the output in pixels (window drawable or offscreen surface).
+  static int Width();
+  static int Height();
+  // Offscreen size when there is no window (default 1280x720).
+  static void SetOffscreenSize(int width, int height);
+  // Uses a window's renderer (called by Window); null goes back to offscreen.
+  static void AttachWindow(SDL_Window* window);
+
+  // Draws one frame now (the Render phase calls it).
+  void DrawFrame();
+  // Reads the last drawn frame, or a camera's target texture. False when nothing can be read.
+  static bool ReadPixels(FrameImage& out, const Camera* camera = nullptr);
+  static bool ReadPixels(FrameImage& out, RenderTexture& texture);
+
+  // Raised inside the frame, after the canvases: immediate-mode debug drawing.
+  Event<> OnGui;
+  // Raised once the frame is complete, before it is shown: frame recorders read pixels here.
+  Event<> OnFrameDrawn;
+
+  // Counters of the last frame (tests, benchmarks).
+  int DrawnRenderers() const { return _drawn; }
+
+  void Render() override;
+  void OnWorldReset() override;
+
+  // Registry of live drawables, kept by their constructors and destructors.
+  static void Register(RendererComponent* r);
+  static void Unregister(RendererComponent* r);
+  static void Register(Camera* c);
+  static void Unregister(Camera* c);
+  static void Register(Canvas* c);
+  static void Unregister(Canvas* c);
+  static const std::vector<Camera*>& Cameras();
+  static const std::vector<Canvas*>& Canvases();
+
+  // Hook for the UI layer: draws one canvas into the current target.
+  using CanvasDrawer = void (*)(Canvas*, SDL_Renderer*, int width, int height);
+  static void SetCanvasDrawer(CanvasDrawer drawer);
+
+ private:
+  void DrawCamera(Camera* camera);
+  void DrawCanvases(const Camera* forCamera, int width, int height);
+  int _drawn = 0;
+  std::vector<RendererComponent*> _sorted;
+  std::vector<Camera*> _cameraOrder;
+  std::vector<Canvas*> _canvasOrder;
+};

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+// A GPU texture owned by the renderer it was made on; made again when the renderer changes.
+class Texture {
+ public:
+  virtual ~Texture();
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  // The SDL texture on the current renderer, or null.
+  virtual SDL_Texture* Handle();
+
+  // A texture from RGBA pixels (row-major, top row first).
+  static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba);
+
+ protected:
+  void Release();
+  SDL_Texture* _texture = nullptr;
+  SDL_Surface* _surface = nullptr;  // kept to remake the texture
+  uint64_t _generation = 0;
+  int _width = 0, _height = 0;
+};
+
+// A texture cameras can render into and the recorder can read back.
+class RenderTexture : public Texture {
+ public:
+  RenderTexture(int width, int height);
+  SDL_Texture* Handle() override;
+  void Resize(int width, int height);
+};
+
+// A picture drawn by sprite renderers and images. SVG sprites are rasterised at each drawn
+// pixel size (a few sizes are cached); PNG sprites are uploaded once and scaled.
+class Sprite {
+ public:
+  ~Sprite();
+  // Loads an .svg or .png file, or a .json description {"image": "x.svg", "pixelsPerUnit": 100,
+  // "pivot": [0.5, 0.5]}. Never null: a file that cannot be read gives the placeholder (logged once).
+  static std::shared_ptr<Sprite> Load(const std::string& contentPath);
+  // A magenta-and-black checker of 32x32 pixels, shown for anything missing.
+  static std::shared_ptr<Sprite> Placeholder();
+  // A 1x1 white sprite (plain images, particles without a sprite).
+  static std::shared_ptr<Sprite> White();
+  // A sprite over RGBA pixels (tests, generated pictures).
+  static std::shared_ptr<Sprite> FromPixels(int width, int height, const uint8_t* rgba, float pixelsPerUnit = 100,
+                                            Vec2 pivot = {0.5f, 0.5f});
+
+  const std::string& Path() const { return _path; }
+  bool IsPlaceholder() const { return _placeholder; }
+  bool IsVector() const { return !_svg.empty(); }
+  // Authored size in pixels.
+  int PixelWidth() const { return _width; }
+  int PixelHeight() const { return _height; }
+  float PixelsPerUnit() const { return _pixelsPerUnit; }
+  void SetPixelsPerUnit(float ppu) { _pixelsPerUnit = ppu > 0 ? ppu : 100; }
+  // Normalised pivot, (0, 0) bottom-left.
+  Vec2 Pivot() const { return _pivot; }
+  void SetPivot(Vec2 p) { _pivot = p; }
+  // Size in world units.
+  Vec2 Size() const { return {_width / _pixelsPerUnit, _height / _pixelsPerUnit}; }
+
+  // The texture to draw at about this pixel size (the size is ignored by bitmap sprites).
+  SDL_Texture* TextureFor(int drawWidth, int drawHeight);
+  // How many times an SVG was rasterised (tests, benchmarks).
+  int RasterCount() const { return _rasterCount; }
+
+ private:
+  struct Cached {
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUse = 0;
+  };
+  void DropTextures();
+  std::string _path;
+  std::vector<uint8_t> _svg;  // the SVG source, or empty for bitmaps
+  SDL_Surface* _bitmap = nullptr;
+  std::vector<Cached> _cache;
+  uint64_t _generation = 0;
+  uint64_t _useClock = 0;
+  int _width = 0, _height = 0;
+  int _rasterCount = 0;
+  float _pixelsPerUnit = 100;
+  Vec2 _pivot{0.5f, 0.5f};
+  bool _placeholder = false;
+};

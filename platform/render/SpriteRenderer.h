@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Reflect.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+enum class SpriteDrawMode { Simple };
+VK_ENUM_NAMES(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple})
+
+// Draws a sprite at its transform: the sprite's pivot at the position, scaled and rotated with it.
+class SpriteRenderer : public RendererComponent {
+ public:
+  std::shared_ptr<::Sprite> Sprite;  // null draws nothing
+  ::Color Color = ::Color::White();
+  bool FlipX = false;
+  bool FlipY = false;
+  SpriteDrawMode DrawMode = SpriteDrawMode::Simple;
+
+  template <typename F> static void Describe(F& f) {
+    RendererComponent::Describe(f);
+    f.Field("Sprite", &SpriteRenderer::Sprite);
+    f.Field("Color", &SpriteRenderer::Color);
+    f.Field("FlipX", &SpriteRenderer::FlipX);
+    f.Field("FlipY", &SpriteRenderer::FlipY);
+    f.Field("DrawMode", &SpriteRenderer::DrawMode);
+  }
+
+  // World-space bounds (axis-aligned, before rotation).
+  Rect Bounds() const;
+  void Draw(const RenderView& view) override;
+};
+
+// Registers the sprite loader for std::shared_ptr<Sprite> designer fields (idempotent).
+void RegisterSpriteLoader();

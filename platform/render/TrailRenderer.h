@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+// A ribbon behind a moving object: points older than Time fade out; the width and colour go
+// from the start values at the head to the end values at the tail.
+class TrailRenderer : public RendererComponent {
+ public:
+  float Time = 1;  // seconds a point lives
+  float StartWidth = 0.2f;
+  float EndWidth = 0;
+  Color StartColor = Color::White();
+  Color EndColor = Color(1, 1, 1, 0);
+  float MinVertexDistance = 0.05f;
+  bool Emitting = true;
+
+  template <typename F> static void Describe(F& f) {
+    RendererComponent::Describe(f);
+    f.Field("Time", &TrailRenderer::Time);
+    f.Field("StartWidth", &TrailRenderer::StartWidth);
+    f.Field("EndWidth", &TrailRenderer::EndWidth);
+    f.Field("StartColor", &TrailRenderer::StartColor);
+    f.Field("EndColor", &TrailRenderer::EndColor);
+    f.Field("MinVertexDistance", &TrailRenderer::MinVertexDistance);
+    f.Field("Emitting", &TrailRenderer::Emitting);
+  }
+
+  void Clear();
+  int PositionCount() const { return static_cast<int>(_points.size()); }
+
+  void LateUpdate() override;
+  void Draw(const RenderView& view) override;
+
+ private:
+  struct Point {
+    Vec3 position;
+    double time;
+  };
+  std::vector<Point> _points;  // oldest first
+};

@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
+
+class Camera;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+VK_ENUM_NAMES(RenderMode, {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+              {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera})
+
+// The root of a UI hierarchy, on a root object. Overlay canvases draw over every camera, by SortOrder;
+// camera canvases draw right after their camera (into its target). With ScaleWithScreenSize the
+// scale factor follows the screen against ReferenceResolution, blending width and height matching
+// by MatchWidthOrHeight (0 width, 1 height) in log space.
+class Canvas : public Component {
+ public:
+  Canvas();
+  ~Canvas() override;
+
+  ::RenderMode RenderMode = ::RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> WorldCamera;
+  int SortOrder = 0;
+  bool ScaleWithScreenSize = true;
+  Vec2 ReferenceResolution{1280, 720};
+  float MatchWidthOrHeight = 0.5f;
+  float ScaleFactor = 1;  // used when ScaleWithScreenSize is off
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("RenderMode", &Canvas::RenderMode);
+    f.Field("WorldCamera", &Canvas::WorldCamera);
+    f.Field("SortOrder", &Canvas::SortOrder);
+    f.Field("ScaleWithScreenSize", &Canvas::ScaleWithScreenSize);
+    f.Field("ReferenceResolution", &Canvas::ReferenceResolution);
+    f.Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight);
+    f.Field("ScaleFactor", &Canvas::ScaleFactor);
+  }
+
+  void Awake() override;
+  // The scale factor in effect for a screen size.
+  float EffectiveScale(int screenWidth, int screenHeight) const;
+  // Sizes the root rectangle to the screen (the renderer and the event system call it each frame).
+  void FitToScreen(int screenWidth, int screenHeight);
+  // Whether this canvas is a root (not nested in another canvas).
+  bool IsRootCanvas() const;
+  // Order among canvases: creation order, to break ties of SortOrder.
+  long long Sequence() const { return _sequence; }
+
+ private:
+  long long _sequence = 0;
+};
+
+// Fades and locks a subtree. Nested groups multiply their alphas and combine their flags,
+// unless IgnoreParentGroups.
+class CanvasGroup : public Component {
+ public:
+  float Alpha = 1;
+  bool Interactable = true;
+  bool BlocksRaycasts = true;
+  bool IgnoreParentGroups = false;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("Alpha", &CanvasGroup::Alpha);
+    f.Field("Interactable", &CanvasGroup::Interactable);
+    f.Field("BlocksRaycasts", &CanvasGroup::BlocksRaycasts);
+    f.Field("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups);
+  }
+
+  // What the groups over an object allow, combined.
+  struct State {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+  };
+  static State Of(const GameObject* object);
+};
+
+// Hit testing of a canvas: a canvas with a disabled raycaster is skipped by the event system.
+// A canvas without one is hit-tested.
+class GraphicRaycaster : public Component {};
+
+// Clips the drawing and hit testing of its children to its rectangle (scroll views).
+class RectMask : public Component {};

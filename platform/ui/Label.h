@@ -1,0 +1,191 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Resources.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+
+typedef struct _TTF_Font TTF_Font;
+struct SDL_Texture;
+
+// A font family for labels: TrueType files by name. A bare file name is looked up in the system's
+// DejaVu folder (/usr/share/fonts/truetype/dejavu/), any other path in the content.
+class FontAsset : public DataAsset {
+ public:
+  std::string Regular = "DejaVuSans.ttf";
+  std::string Bold = "DejaVuSans-Bold.ttf";
+
+  template <typename F> static void Describe(F& f) {
+    DataAsset::Describe(f);
+    f.Field("Regular", &FontAsset::Regular);
+    f.Field("Bold", &FontAsset::Bold);
+  }
+
+  // DejaVu Sans.
+  static std::shared_ptr<FontAsset> Default();
+  // The font at a pixel size, or null when the file cannot be opened (logged once).
+  TTF_Font* Get(int pixelSize, bool bold);
+  ~FontAsset() override;
+
+ private:
+  struct Open {
+    int size;
+    bool bold;
+    TTF_Font* font;
+  };
+  std::vector<Open> _open;
+  bool _failedRegular = false, _failedBold = false;
+};
+
+struct SpriteAssetEntry {
+  std::string Name;
+  std::vector<std::shared_ptr<Sprite>> Sprites;
+  template <typename F> static void Describe(F& f) {
+    f.Field("Name", &SpriteAssetEntry::Name);
+    f.Field("Sprites", &SpriteAssetEntry::Sprites);
+  }
+};
+
+// Names to sprites for inline sprite tags: <sprite="gold icon" index=0> picks Sprites[0] of the entry
+// "gold icon"; <sprite=N> the Nth sprite of all entries in order; <sprite name="x"> the entry's first.
+class SpriteAsset : public DataAsset {
+ public:
+  std::vector<SpriteAssetEntry> Entries;
+  template <typename F> static void Describe(F& f) {
+    DataAsset::Describe(f);
+    f.Field("Entries", &SpriteAsset::Entries);
+  }
+  // Null when there is no such sprite.
+  std::shared_ptr<Sprite> Find(const std::string& name, int index) const;
+  std::shared_ptr<Sprite> At(int flatIndex) const;
+
+  // The table used by labels that name none.
+  static std::shared_ptr<SpriteAsset> Default();
+  static void SetDefault(std::shared_ptr<SpriteAsset> asset);
+};
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+VK_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft}, {"Top", TextAlignment::Top},
+              {"TopRight", TextAlignment::TopRight}, {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center},
+              {"Right", TextAlignment::Right}, {"BottomLeft", TextAlignment::BottomLeft},
+              {"Bottom", TextAlignment::Bottom}, {"BottomRight", TextAlignment::BottomRight})
+
+// Rich text made into one texture: tags <color=#rrggbb(aa)>…</color>, <size=N>…</size>, <b>…</b>,
+// <br>, and inline sprites. Anything else between < and > is shown as written.
+// The texture is made again only when the text, font, size, colour, boldness, alignment or wrap width change;
+// alpha changes (canvas groups) are applied when drawing.
+class TextBlock {
+ public:
+  ~TextBlock();
+  struct Style {
+    std::string text;
+    FontAsset* font = nullptr;
+    std::shared_ptr<SpriteAsset> sprites;
+    int fontSize = 36;
+    Color color = Color::White();
+    bool bold = false;
+    bool richText = true;
+    TextAlignment alignment = TextAlignment::Center;
+    int wrapWidth = 0;  // pixels, 0 for no wrapping
+    float lineSpacing = 1;
+  };
+  // Brings the texture up to date; returns it (null for empty text).
+  SDL_Texture* Update(const Style& style);
+  int Width() const { return _w; }
+  int Height() const { return _h; }
+  int RenderCount() const { return _renders; }
+  // The text with tags removed (what shows).
+  const std::string& PlainText() const { return _plain; }
+  void Invalidate() { _valid = false; }
+
+ private:
+  bool Same(const Style& s) const;
+  void Build(const Style& s);
+  Style _key;
+  FontAsset* _keyFont = nullptr;
+  SpriteAsset* _keySprites = nullptr;
+  SDL_Texture* _texture = nullptr;
+  uint64_t _generation = 0;
+  std::string _plain;
+  int _w = 0, _h = 0, _renders = 0;
+  bool _valid = false;
+};
+
+// A rich-text label on a canvas, laid out in its rectangle.
+class Label : public Graphic {
+ public:
+  std::string Text;
+  std::shared_ptr<FontAsset> Font;  // null: DejaVu Sans
+  int FontSize = 36;                // pixels before the canvas scale
+  TextAlignment Alignment = TextAlignment::Center;
+  bool Bold = false;
+  bool RichText = true;
+  bool WordWrap = true;
+  float LineSpacing = 1;
+  std::shared_ptr<::SpriteAsset> SpriteAsset;  // null: SpriteAsset::Default()
+
+  template <typename F> static void Describe(F& f) {
+    Graphic::Describe(f);
+    f.Field("Text", &Label::Text);
+    f.Field("Font", &Label::Font);
+    f.Field("FontSize", &Label::FontSize);
+    f.Field("Alignment", &Label::Alignment);
+    f.Field("Bold", &Label::Bold);
+    f.Field("RichText", &Label::RichText);
+    f.Field("WordWrap", &Label::WordWrap);
+    f.Field("LineSpacing", &Label::LineSpacing);
+    f.Field("SpriteAsset", &Label::SpriteAsset);
+  }
+
+  Label() { RaycastTarget = false; }
+  void SetText(const std::string& text) { Text = text; }
+  // Size of the rendered text in canvas units (brings the texture up to date).
+  Vec2 PreferredSize();
+  const std::string& PlainText();
+  int RenderCount() const { return _block.RenderCount(); }
+
+  void DrawUI(const UiDrawContext& context) override;
+
+ private:
+  TextBlock::Style StyleFor(float scale) const;
+  TextBlock _block;
+};
+
+// A rich-text label placed in the world, drawn by cameras among sprites.
+// FontSize is in pixels at PixelsPerUnit pixels per world unit.
+class WorldLabel : public RendererComponent {
+ public:
+  std::string Text;
+  std::shared_ptr<FontAsset> Font;
+  int FontSize = 36;
+  float PixelsPerUnit = 100;
+  ::Color Color = ::Color::White();
+  TextAlignment Alignment = TextAlignment::Center;
+  bool Bold = false;
+  bool RichText = true;
+  std::shared_ptr<::SpriteAsset> SpriteAsset;
+
+  template <typename F> static void Describe(F& f) {
+    RendererComponent::Describe(f);
+    f.Field("Text", &WorldLabel::Text);
+    f.Field("Font", &WorldLabel::Font);
+    f.Field("FontSize", &WorldLabel::FontSize);
+    f.Field("PixelsPerUnit", &WorldLabel::PixelsPerUnit);
+    f.Field("Color", &WorldLabel::Color);
+    f.Field("Alignment", &WorldLabel::Alignment);
+    f.Field("Bold", &WorldLabel::Bold);
+    f.Field("RichText", &WorldLabel::RichText);
+    f.Field("SpriteAsset", &WorldLabel::SpriteAsset);
+  }
+
+  void SetText(const std::string& text) { Text = text; }
+  int RenderCount() const { return _block.RenderCount(); }
+  void Draw(const RenderView& view) override;
+
+ private:
+  TextBlock _block;
+};
