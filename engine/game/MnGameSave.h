@@ -1,0 +1,263 @@
+#pragma once
+// The key-value save: four tables by key, written whole to one DES-encrypted file.
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/design/MnSingleton.h"
+#include "engine/game/MnGameSaveCodec.h"
+#include "engine/game/MnSaveCipher.h"
+#include "engine/io/MnDirectory.h"
+#include "engine/io/MnFile.h"
+#include "engine/io/MnPath.h"
+#include "platform/core/Event.h"
+#include "platform/core/Log.h"
+
+namespace MorvinEngine::Game {
+
+template <typename T> class MnGameSave;
+
+// Where and how a save's file is stored.
+template <typename T>
+class MnIGameSaveHandler {
+ public:
+  virtual ~MnIGameSaveHandler() = default;
+  virtual void ComputePath(const std::string& pName) = 0;
+  virtual void Init(MnGameSave<T>* pGameSave) = 0;
+  virtual void Save() = 0;
+  virtual void Load() = 0;
+  virtual void Delete() = 0;
+  // Takes an unreadable file out of the way, keeping it for inspection.
+  virtual void MoveAside() = 0;
+};
+
+// The file handler of every platform: <data>/<Name>.sav, written through <Name>.sav.temp.
+template <typename T>
+class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
+ public:
+  static bool Exists(const std::string& pPath) { return IO::MnFile::Exists(pPath); }
+
+  const std::string& Path() const { return _path; }
+  const std::string& TempPath() const { return _tempPath; }
+  const std::string& CorruptPath() const { return _corruptPath; }
+
+  void ComputePath(const std::string& pName) override {
+    _path = IO::MnPath::Combine(IO::MnDirectory::PATH_DATA(), pName + ".sav");
+    _tempPath = _path + ".temp";
+    _corruptPath = _path + ".corrupt";
+  }
+
+  void Init(MnGameSave<T>* pGameSave) override {
+    _gameSave = pGameSave;
+    if (Exists(_path)) {
+      Load();
+      return;
+    }
+    _gameSave->CreateNewFile();
+    Save();
+  }
+
+  void Load() override {
+    if (!_gameSave) return;
+    bool read = false;
+    try {
+      IO::MnFileStream file = IO::MnFile::OpenRead(_path);
+      std::vector<uint8_t> bytes = file.ReadAll(MnSaveCodec::MAX_FILE_BYTES);
+      file.Close();
+      MnSaveCodec::Decode(bytes, _gameSave->Tables(), _gameSave->CipherSettings);
+      read = true;
+    } catch (const std::exception& e) {
+      Log::Warning("save " + _path + " cannot be read: " + e.what());
+    } catch (...) {
+      Log::Warning("save " + _path + " cannot be read");
+    }
+    // Only the read itself decides: what EndLoad and its subscribers do afterwards is not a load error.
+    if (read) _gameSave->RunEndLoad();
+    else _gameSave->OnLoadError(E_LoadResult::Error);
+  }
+
+  // Writes the temporary file, syncs it, then renames it over the target in one step, so that a
+  // crash leaves either the old file or the new one. Any failure, the rename included, is a failed write.
+  void Save() override {
+    if (!_gameSave) return;
+    bool written = false;
+    try {
+      std::vector<uint8_t> bytes = MnSaveCodec::Encode(_gameSave->Tables(), _gameSave->CipherSettings);
+      IO::MnFileStream file = IO::MnFile::OpenWrite(_tempPath);
+      file.Write(bytes.data(), bytes.size());
+      file.Sync();
+      file.Close();
+      IO::MnFile::Replace(_tempPath, _path);
+      written = true;
+    } catch (const std::exception& e) {
+      Log::Warning("save " + _path + " cannot be written: " + e.what());
+      try {
+        IO::MnFile::Delete(_tempPath);
+      } catch (const std::exception&) {
+      }
+    }
+    if (_gameSave->_notifySave) {
+      if (written) _gameSave->OnSaveSucceed();
+      else _gameSave->OnSaveFailed();
+    }
+  }
+
+  void Delete() override {
+    try {
+      IO::MnFile::Delete(_path);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+    }
+  }
+
+  // <Name>.sav becomes <Name>.sav.corrupt, replacing an older one; deleted if it cannot be moved.
+  void MoveAside() override {
+    if (!Exists(_path)) return;
+    try {
+      IO::MnFile::Replace(_path, _corruptPath);
+      Log::Warning("unreadable save kept as " + _corruptPath);
+    } catch (const std::exception& e) {
+      Log::Warning(e.what());
+      Delete();
+    }
+  }
+
+ private:
+  std::string _path;
+  std::string _tempPath;
+  std::string _corruptPath;
+  MnGameSave<T>* _gameSave = nullptr;
+};
+
+template <typename T>
+class MnGameSave : public Design::MnSingletonPrefab<T> {
+ public:
+  static constexpr int FILE_END_ID = MnSaveCodec::FILE_END_ID;
+
+  Event<E_LoadResult> OnLoaded;
+  Event<> OnSaveFailed;
+  Event<> OnSaveSucceed;
+  Event<> OnBeginSave;
+
+  // The DES key and vector of the file; both saves use the defaults.
+  MnSaveCipherSettings CipherSettings;
+
+  template <typename F> static void Describe(F& f) {
+    f.Field("Name", &MnGameSave::_name);
+    f.Field("CipherSettings", &MnGameSave::CipherSettings);
+  }
+
+  void Awake() override {
+    Design::MnSingletonPrefab<T>::Awake();
+    // Made even for a refused duplicate, as the base reports nothing.
+    _gameSaveHandler = std::make_unique<MnAndroidGameSaveHandler<T>>();
+    _gameSaveHandler->ComputePath(_name);
+  }
+  void OnDestroy() override { Design::MnSingletonPrefab<T>::OnDestroy(); }
+  void OnDynamicallyInstantiated() override { Init(); }
+
+  // Raises OnLoaded with the result, then the result reads Ok again.
+  virtual void EndLoad() {
+    OnLoaded(_loadResult);
+    _loadResult = E_LoadResult::Ok;
+  }
+  virtual void CreateNewFile() {}
+
+  // Loads the file, or writes a new one when there is none.
+  void Init() {
+    if (!_gameSaveHandler) {
+      Log::Error("save " + _name + " started before its creation");
+      return;
+    }
+    _initialized = true;
+    _gameSaveHandler->Init(this);
+  }
+  void Load() {
+    if (_initialized) _gameSaveHandler->Load();
+  }
+  void Save(bool pNotifySave) {
+    _notifySave = pNotifySave;
+    if (pNotifySave) OnBeginSave();
+    if (!_initialized) {
+      Log::Error("save " + _name + " written before Init");
+      if (_notifySave) OnSaveFailed();
+      return;
+    }
+    _gameSaveHandler->Save();
+  }
+  // Empty tables, then the first values; nothing is written.
+  void Reset() {
+    _intData.Clear();
+    _floatData.Clear();
+    _boolData.Clear();
+    _stringData.Clear();
+    CreateNewFile();
+  }
+
+  int32_t GetInt(const std::string& pKey, int32_t pDefault) { return Get(_intData, pKey, pDefault); }
+  float GetFloat(const std::string& pKey, float pDefault) { return Get(_floatData, pKey, pDefault); }
+  bool GetBool(const std::string& pKey, bool pDefault) { return Get(_boolData, pKey, pDefault); }
+  std::optional<std::string> GetString(const std::string& pKey, std::optional<std::string> pDefault) {
+    return Get(_stringData, pKey, std::move(pDefault));
+  }
+  void SetInt(const std::string& pKey, int32_t pValue) { _intData.Set(pKey, pValue); }
+  void SetFloat(const std::string& pKey, float pValue) { _floatData.Set(pKey, pValue); }
+  void SetBool(const std::string& pKey, bool pValue) { _boolData.Set(pKey, pValue); }
+  void SetString(const std::string& pKey, std::optional<std::string> pValue) { _stringData.Set(pKey, std::move(pValue)); }
+
+  E_LoadResult LoadResult() const { return _loadResult; }
+  const std::string& Name() const { return _name; }
+  MnIGameSaveHandler<T>* GameSaveHandler() const { return _gameSaveHandler.get(); }
+
+ protected:
+  MnSaveTablesRef Tables() { return {_intData, _floatData, _boolData, _stringData}; }
+
+  MnIntTable _intData;
+  MnFloatTable _floatData;
+  MnBoolTable _boolData;
+  MnStringTable _stringData;
+  std::unique_ptr<MnIGameSaveHandler<T>> _gameSaveHandler;
+  E_LoadResult _loadResult = E_LoadResult::Ok;
+  bool _notifySave = true;
+  std::string _name;
+
+ private:
+  friend class MnAndroidGameSaveHandler<T>;
+
+  template <typename V, typename D> static V Get(MnSaveTable<V>& pTable, const std::string& pKey, D pDefault) {
+    if (V* v = pTable.Find(pKey)) return *v;
+    pTable.Add(pKey, pDefault);
+    return pDefault;
+  }
+
+  // EndLoad runs after the file is closed; a failure inside it or its subscribers is logged,
+  // never a load error, and the result still reads Ok afterwards.
+  void RunEndLoad() {
+    try {
+      EndLoad();
+    } catch (const std::exception& e) {
+      Log::Error("save " + _name + ": the end of the load failed: " + e.what());
+      _loadResult = E_LoadResult::Ok;
+    } catch (...) {
+      Log::Error("save " + _name + ": the end of the load failed");
+      _loadResult = E_LoadResult::Ok;
+    }
+  }
+
+  // The file could not be read: start from the first values, move the file aside, tell the subscribers.
+  void OnLoadError(E_LoadResult pResult) {
+    _loadResult = pResult;
+    try {
+      Reset();
+    } catch (const std::exception& e) {
+      Log::Error("save " + _name + ": the new values failed: " + e.what());
+    }
+    _gameSaveHandler->MoveAside();
+    if (_loadResult == E_LoadResult::Error) RunEndLoad();
+  }
+
+  bool _initialized = false;
+};
+
+}  // namespace MorvinEngine::Game
