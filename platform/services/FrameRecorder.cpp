@@ -1,0 +1,265 @@
+#include "platform/services/FrameRecorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/GifWriter.h"
+
+VK_REGISTER_TYPE(FrameRecorder);
+
+namespace {
+constexpr size_t kMaxRingBytes = size_t{256} << 20;
+
+void BuildMap(std::vector<int>* pMaps, int pSrc, int pDst) {
+  pMaps[0].resize(pDst);
+  pMaps[1].resize(pDst);
+  for (int i = 0; i < pDst; ++i) {
+    // Two samples per kept pixel, a quarter and three quarters across its footprint.
+    int a = static_cast<int>((i + 0.25) * pSrc / pDst);
+    int b = static_cast<int>((i + 0.75) * pSrc / pDst);
+    pMaps[0][i] = std::min(a, pSrc - 1);
+    pMaps[1][i] = std::min(b, pSrc - 1);
+  }
+}
+}  // namespace
+
+FrameRecorder::~FrameRecorder() { CancelSave(); }
+
+void FrameRecorder::Awake() { Allocate(); }
+
+void FrameRecorder::Start() {
+  if (RecordOnStart) Record();
+}
+
+void FrameRecorder::Update() { Poll(); }
+
+void FrameRecorder::OnDestroy() { CancelSave(); }
+
+void FrameRecorder::Allocate() {
+  int rate = FrameRate;
+  if (rate != 25 && rate != 50) {
+    Log::Warning("frame recorder: frame rate " + std::to_string(FrameRate) + " is not 25 or 50, using 25");
+    rate = 25;
+  }
+  int w = std::clamp(Width, 8, 1920), h = std::clamp(Height, 8, 1080);
+  double seconds = std::clamp(static_cast<double>(Seconds), 0.04, 60.0);
+  int capacity = std::max(1, static_cast<int>(std::lround(seconds * rate)));
+  size_t frameBytes = static_cast<size_t>(w) * h * sizeof(uint16_t);
+  if (frameBytes * capacity > kMaxRingBytes) {
+    capacity = std::max(1, static_cast<int>(kMaxRingBytes / frameBytes));
+    Log::Warning("frame recorder: ring limited to " + std::to_string(capacity) + " frames");
+  }
+  _rate = rate;
+  _width = w;
+  _height = h;
+  _capacity = capacity;
+  size_t need = static_cast<size_t>(w) * h * capacity;
+  if (_ring.size() != need) {
+    _ring.assign(need, 0);
+    _ring.shrink_to_fit();
+  }
+  _mapSrcW = _mapSrcH = 0;
+  _head = _count = 0;
+}
+
+void FrameRecorder::Record() {
+  if (_state == RecorderState::Recording) return;
+  if (_state == RecorderState::Stopped) {
+    if (IsSaving()) CancelSave();
+    Allocate();
+  }
+  _state = RecorderState::Recording;
+  _nextDue = Time::UnscaledTime();
+}
+
+void FrameRecorder::Pause() {
+  if (_state == RecorderState::Recording) _state = RecorderState::Paused;
+}
+
+void FrameRecorder::Stop() {
+  CancelSave();
+  _state = RecorderState::Stopped;
+  _head = _count = 0;
+}
+
+void FrameRecorder::Capture(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch) {
+  if (_state != RecorderState::Recording || IsSaving()) return;
+  double now = Time::UnscaledTime();
+  if (now + 1e-6 < _nextDue) return;
+  double period = 1.0 / _rate;
+  _nextDue += period;
+  if (_nextDue < now) _nextDue = now + period;
+  CaptureNow(pRgba, pWidth, pHeight, pPitch);
+}
+
+void FrameRecorder::CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch) {
+  if (_state != RecorderState::Recording || IsSaving() || !pRgba || pWidth <= 0 || pHeight <= 0 ||
+      pPitch < pWidth * 4 || _capacity == 0)
+    return;
+  auto t0 = std::chrono::steady_clock::now();
+  if (pWidth != _mapSrcW || pHeight != _mapSrcH) {
+    BuildMap(_xMap, pWidth, _width);
+    BuildMap(_yMap, pHeight, _height);
+    _mapSrcW = pWidth;
+    _mapSrcH = pHeight;
+  }
+  uint16_t* dst = Slot(_head);
+  const int* x0 = _xMap[0].data();
+  const int* x1 = _xMap[1].data();
+  for (int y = 0; y < _height; ++y) {
+    const uint8_t* r0 = pRgba + static_cast<size_t>(_yMap[0][y]) * pPitch;
+    const uint8_t* r1 = pRgba + static_cast<size_t>(_yMap[1][y]) * pPitch;
+    uint16_t* out = dst + static_cast<size_t>(y) * _width;
+    for (int x = 0; x < _width; ++x) {
+      const uint8_t* a = r0 + x0[x] * 4;
+      const uint8_t* b = r0 + x1[x] * 4;
+      const uint8_t* c = r1 + x0[x] * 4;
+      const uint8_t* d = r1 + x1[x] * 4;
+      unsigned r = (a[0] + b[0] + c[0] + d[0] + 2) >> 2;
+      unsigned g = (a[1] + b[1] + c[1] + d[1] + 2) >> 2;
+      unsigned bl = (a[2] + b[2] + c[2] + d[2] + 2) >> 2;
+      out[x] = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (bl >> 3));
+    }
+  }
+  _head = (_head + 1) % _capacity;
+  if (_count < _capacity) ++_count;
+  _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+const uint16_t* FrameRecorder::Frame(int pIndex) const {
+  if (pIndex < 0 || pIndex >= _count) return nullptr;
+  int slot = (_head - _count + pIndex + _capacity) % _capacity;
+  return _ring.data() + static_cast<size_t>(slot) * _width * _height;
+}
+
+bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
+  const uint16_t* src = Frame(pIndex);
+  if (!src || !pDst) return false;
+  size_t n = static_cast<size_t>(_width) * _height;
+  for (size_t i = 0; i < n; ++i) {
+    uint16_t p = src[i];
+    unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    pDst[i * 4 + 0] = static_cast<uint8_t>(r << 3 | r >> 2);
+    pDst[i * 4 + 1] = static_cast<uint8_t>(g << 2 | g >> 4);
+    pDst[i * 4 + 2] = static_cast<uint8_t>(b << 3 | b >> 2);
+    pDst[i * 4 + 3] = 255;
+  }
+  return true;
+}
+
+bool FrameRecorder::Save(const std::string& pPath) {
+  if (IsSaving()) {
+    Log::Warning("frame recorder: a save is already running, " + pPath + " refused");
+    return false;
+  }
+  if (_count == 0) {
+    Log::Warning("frame recorder: no frame to save to " + pPath);
+    return false;
+  }
+  std::string part = pPath + ".part";
+  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Warning("frame recorder: cannot create " + part);
+    return false;
+  }
+  std::vector<int> order(_count);
+  for (int i = 0; i < _count; ++i) order[i] = (_head - _count + i + _capacity) % _capacity;
+  _savePath = pPath;
+  _partPath = part;
+  ++_saveId;
+  _lastReported = -1;
+  _progress.store(0, std::memory_order_release);
+  _result.store(0, std::memory_order_release);
+  _cancel.store(false, std::memory_order_release);
+  _workerError.clear();
+  _worker = std::thread(&FrameRecorder::Worker, this, std::move(order), fd, part);
+  return true;
+}
+
+void FrameRecorder::Worker(std::vector<int> pOrder, int pFd, std::string pPartPath) {
+  std::string error;
+  bool ok = true;
+  {
+    GifWriter gif;
+    std::vector<uint8_t> indices(static_cast<size_t>(_width) * _height);
+    ok = gif.Open(pFd, _width, _height);
+    int delay = 100 / _rate;
+    const size_t n = pOrder.size();
+    for (size_t i = 0; ok && i < n; ++i) {
+      if (_cancel.load(std::memory_order_acquire)) {
+        ok = false;
+        error = "cancelled";
+        break;
+      }
+      const uint16_t* src = _ring.data() + static_cast<size_t>(pOrder[i]) * _width * _height;
+      GifPalette::Quantize565(src, _width, _height, _width, indices.data());
+      ok = gif.AddFrame(indices.data(), delay);
+      _progress.store(0.99f * static_cast<float>(i + 1) / static_cast<float>(n), std::memory_order_release);
+    }
+    if (ok) ok = gif.Close();
+    if (!ok && error.empty()) error = gif.Error();
+  }
+  if (ok && ::fsync(pFd) != 0) {
+    ok = false;
+    error = "cannot write to the disk";
+  }
+  if (::close(pFd) != 0 && ok) {
+    ok = false;
+    error = "cannot write to the disk";
+  }
+  if (ok && _cancel.load(std::memory_order_acquire)) {
+    ok = false;
+    error = "cancelled";
+  }
+  if (ok && std::rename(pPartPath.c_str(), _savePath.c_str()) != 0) {
+    ok = false;
+    error = "cannot rename to " + _savePath;
+  }
+  if (!ok) ::unlink(pPartPath.c_str());
+  else {
+    size_t slash = _savePath.find_last_of('/');
+    AtomicFile::SyncFolder(slash == std::string::npos ? "." : _savePath.substr(0, slash));
+    _progress.store(1, std::memory_order_release);
+  }
+  _workerError = error;
+  _result.store(ok ? 1 : 2, std::memory_order_release);
+}
+
+void FrameRecorder::Poll() {
+  if (!_worker.joinable()) return;
+  int result = _result.load(std::memory_order_acquire);
+  float p = _progress.load(std::memory_order_acquire);
+  if (p != _lastReported && result != 2) {
+    _lastReported = p;
+    OnFileSaveProgressed.Invoke(_saveId, p);
+  }
+  if (result == 0) return;
+  _worker.join();
+  int id = _saveId;
+  if (result == 1) {
+    OnFileSaved.Invoke(id, _savePath);
+  } else {
+    Log::Warning("frame recorder: saving " + _savePath + " failed: " + _workerError);
+    OnFileSaveFailed.Invoke(id, _workerError);
+  }
+}
+
+void FrameRecorder::WaitForSave() {
+  while (_worker.joinable() && _result.load(std::memory_order_acquire) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Poll();
+}
+
+void FrameRecorder::CancelSave() {
+  if (!_worker.joinable()) return;
+  _cancel.store(true, std::memory_order_release);
+  _worker.join();
+}

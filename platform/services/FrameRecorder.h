@@ -1,0 +1,116 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+
+enum class RecorderState { Stopped, Recording, Paused };
+
+// Keeps the last seconds of frames, downscaled into a fixed ring (16-bit RGB565 pixels, allocated once),
+// replays them frame by frame and saves them as an animated looping GIF on a worker thread.
+//
+// Frames come from Capture (any RGBA source); on an object with a Camera the recorder also reads that
+// camera back after each drawn frame, at its own frame rate. While a save runs no frame is captured, so the
+// worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
+// are raised on the main thread by Poll (called by Update).
+class FrameRecorder : public Component {
+ public:
+  float Seconds = 5;     // length kept
+  int FrameRate = 25;    // 25 or 50: GIF delays are whole hundredths of a second
+  int Width = 480;       // size of the kept frames
+  int Height = 270;
+  bool RecordOnStart = false;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("Seconds", &FrameRecorder::Seconds);
+    f.Field("FrameRate", &FrameRecorder::FrameRate);
+    f.Field("Width", &FrameRecorder::Width);
+    f.Field("Height", &FrameRecorder::Height);
+    f.Field("RecordOnStart", &FrameRecorder::RecordOnStart);
+  }
+
+  FrameRecorder() = default;
+  ~FrameRecorder() override;
+
+  // Recording from Stopped starts an empty ring (sized from the settings); from Paused it goes on.
+  void Record();
+  void Pause();
+  // Stops recording, cancels a running save (its partial file is removed) and drops the kept frames.
+  void Stop();
+  RecorderState State() const { return _state; }
+  bool IsRecording() const { return _state == RecorderState::Recording; }
+
+  // Takes one frame when recording and a frame period (unscaled time) has passed since the last one.
+  // Any size: it is scaled to the recorder's size. Pitch is in bytes.
+  void Capture(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch);
+  // Adds the frame at once, without pacing (sources that pace themselves, tests).
+  void CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch);
+
+  // Kept frames, oldest first.
+  int FrameCount() const { return _count; }
+  int Capacity() const { return _capacity; }
+  int FrameWidth() const { return _width; }
+  int FrameHeight() const { return _height; }
+  const uint16_t* Frame(int pIndex) const;  // RGB565, FrameWidth() x FrameHeight(); null out of range
+  // Copies a frame as RGBA (opaque) into pDst of FrameWidth() * FrameHeight() * 4 bytes.
+  bool CopyFrameRgba(int pIndex, uint8_t* pDst) const;
+  int EffectiveFrameRate() const { return _rate; }
+  float TimePerFrame() const { return 1.0f / static_cast<float>(_rate); }
+  int DelayHundredths() const { return 100 / _rate; }
+  size_t MemoryBytes() const { return _ring.size() * sizeof(uint16_t); }
+
+  // Starts writing the kept frames to pPath (through "<pPath>.part", renamed at the end).
+  // False, and nothing started, when a save already runs, there is no frame, or the file cannot be made.
+  bool Save(const std::string& pPath);
+  bool IsSaving() const { return _worker.joinable(); }
+  float SaveProgress() const { return _progress.load(std::memory_order_acquire); }
+  int LastSaveId() const { return _saveId; }
+  // Reads the worker's state and raises the events; called every frame by Update.
+  void Poll();
+  // Waits for the running save to end, then raises its events (tools, tests).
+  void WaitForSave();
+
+  // (save id, progress 0..1), (save id, file path), (save id, reason); on the main thread.
+  Event<int, float> OnFileSaveProgressed;
+  Event<int, const std::string&> OnFileSaved;
+  Event<int, const std::string&> OnFileSaveFailed;
+
+  // Time spent in the last capture, for the benchmark (seconds).
+  double LastCaptureSeconds() const { return _lastCaptureSeconds; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Allocate();
+  void CancelSave();
+  void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
+  uint16_t* Slot(int pSlot) { return _ring.data() + static_cast<size_t>(pSlot) * _width * _height; }
+
+  RecorderState _state = RecorderState::Stopped;
+  std::vector<uint16_t> _ring;
+  std::vector<int> _xMap[2], _yMap[2];  // source columns and rows sampled per kept pixel
+  int _mapSrcW = 0, _mapSrcH = 0;
+  int _width = 0, _height = 0, _capacity = 0, _rate = 25;
+  int _head = 0, _count = 0;  // next slot written; frames kept
+  double _nextDue = 0;
+  double _lastCaptureSeconds = 0;
+
+  // Save: the thread, what it writes, and what it reports.
+  std::thread _worker;
+  std::string _savePath, _partPath;
+  int _saveId = 0;
+  float _lastReported = -1;
+  std::atomic<float> _progress{0};
+  std::atomic<int> _result{0};  // 0 running, 1 done, 2 failed
+  std::atomic<bool> _cancel{false};
+  std::string _workerError;  // written by the worker before _result, read after
+};

@@ -1,0 +1,322 @@
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "platform/services/FrameRecorder.h"
+#include "platform/services/GifWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("vk_rec_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  static inline int counter = 0;
+};
+
+// A solid RGBA frame.
+std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = r;
+    px[i + 1] = g;
+    px[i + 2] = b;
+    px[i + 3] = 255;
+  }
+  return px;
+}
+
+// Frames of noise: slow to compress, so that a save lasts long enough to be interrupted.
+void FillWithNoise(FrameRecorder& rec, int frames, int w, int h) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  uint32_t s = 12345;
+  for (int f = 0; f < frames; ++f) {
+    for (auto& v : px) {
+      s = s * 1664525u + 1013904223u;
+      v = static_cast<uint8_t>(s >> 24);
+    }
+    rec.CaptureNow(px.data(), w, h, w * 4);
+  }
+}
+
+struct Decoded {
+  int error = 0;
+  int width = 0, height = 0, images = 0;
+  bool loops = false;
+  std::vector<int> delays;
+  std::vector<uint32_t> firstPixel;  // 0xRRGGBB of pixel (0, 0) per image
+};
+
+Decoded Decode(const std::string& path) {
+  Decoded d;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &d.error);
+  if (!gif) return d;
+  if (DGifSlurp(gif) != GIF_OK) {
+    d.error = gif->Error;
+    DGifCloseFile(gif, nullptr);
+    return d;
+  }
+  d.width = gif->SWidth;
+  d.height = gif->SHeight;
+  d.images = gif->ImageCount;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& img = gif->SavedImages[i];
+    for (int e = 0; e + 1 < img.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& b = img.ExtensionBlocks[e];
+      if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+          std::string(reinterpret_cast<char*>(b.Bytes), 11) == "NETSCAPE2.0") {
+        const ExtensionBlock& sub = img.ExtensionBlocks[e + 1];
+        d.loops = sub.ByteCount == 3 && sub.Bytes[0] == 1 && sub.Bytes[1] == 0 && sub.Bytes[2] == 0;
+      }
+    }
+    GraphicsControlBlock gcb{};
+    d.delays.push_back(DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK ? gcb.DelayTime : -1);
+    const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
+    GifColorType c = map->Colors[img.RasterBits[0]];
+    d.firstPixel.push_back(uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue);
+  }
+  DGifCloseFile(gif, nullptr);
+  return d;
+}
+
+}  // namespace
+
+class FrameRecorderTest : public ::testing::Test {
+ protected:
+  Harness harness;
+  TempDir dir;
+};
+
+// The GIF as giflib reads it back: frame count, loop, delays in hundredths and size, for both frame rates.
+TEST_F(FrameRecorderTest, SavedGifDecodesWithLoopDelaysAndSize) {
+  struct Case {
+    int rate, delay;
+  } cases[] = {{25, 4}, {50, 2}};
+  for (auto c : cases) {
+    FrameRecorder rec;
+    rec.FrameRate = c.rate;
+    rec.Seconds = 0.2f;
+    rec.Width = 64;
+    rec.Height = 36;
+    rec.Record();
+    const int kept = c.rate / 5;  // 0.2 s
+    ASSERT_EQ(rec.Capacity(), kept);
+    uint8_t shades[] = {0, 255};
+    for (int f = 0; f < kept + 3; ++f) {  // the first three fall out of the ring
+      auto px = Solid(320, 180, shades[f % 2], 0, shades[(f + 1) % 2]);
+      rec.CaptureNow(px.data(), 320, 180, 320 * 4);
+    }
+    int progressEvents = 0, saved = 0;
+    float last = 0;
+    std::string savedPath;
+    rec.OnFileSaveProgressed.Add([&](int, float p) {
+      EXPECT_GE(p, last);
+      last = p;
+      ++progressEvents;
+    });
+    rec.OnFileSaved.Add([&](int, const std::string& path) {
+      ++saved;
+      savedPath = path;
+    });
+    std::string path = dir / ("replay" + std::to_string(c.rate) + ".gif");
+    ASSERT_TRUE(rec.Save(path));
+    rec.WaitForSave();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(savedPath, path);
+    EXPECT_GE(progressEvents, 1);
+    EXPECT_FLOAT_EQ(last, 1.0f);
+    EXPECT_FALSE(fs::exists(path + ".part"));
+
+    Decoded d = Decode(path);
+    ASSERT_EQ(d.error, 0) << GifErrorString(d.error);
+    EXPECT_EQ(d.width, 64);
+    EXPECT_EQ(d.height, 36);
+    EXPECT_EQ(d.images, kept);
+    EXPECT_TRUE(d.loops);
+    for (int delay : d.delays) EXPECT_EQ(delay, c.delay);
+    // Oldest kept frame first: frame 3 of the captures, blue for odd, red for even.
+    EXPECT_EQ(d.firstPixel[0], 0x0000ffu);
+    EXPECT_EQ(d.firstPixel[1], 0xff0000u);
+  }
+}
+
+TEST_F(FrameRecorderTest, RingKeepsTheLastFramesOldestFirstAndPaceFollowsTheFrameRate) {
+  FrameRecorder rec;
+  rec.Seconds = 0.4f;  // 10 frames at 25 per second
+  rec.Width = 8;
+  rec.Height = 8;
+  rec.Record();
+  for (int f = 0; f < 14; ++f) {
+    auto px = Solid(8, 8, static_cast<uint8_t>(f * 16), 0, 0);
+    rec.CaptureNow(px.data(), 8, 8, 32);
+  }
+  ASSERT_EQ(rec.FrameCount(), 10);
+  std::vector<uint8_t> rgba(8 * 8 * 4);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(rec.CopyFrameRgba(i, rgba.data()));
+    EXPECT_NEAR(rgba[0], (i + 4) * 16, 8) << i;
+    EXPECT_EQ(rgba[3], 255);
+  }
+  EXPECT_EQ(rec.Frame(10), nullptr);
+  EXPECT_EQ(rec.Frame(-1), nullptr);
+  EXPECT_EQ(rec.DelayHundredths(), 4);
+  EXPECT_FLOAT_EQ(rec.TimePerFrame(), 0.04f);
+
+  // Paused: nothing kept; recording again goes on with the kept frames; stopped: emptied.
+  rec.Pause();
+  auto px = Solid(8, 8, 1, 2, 3);
+  rec.CaptureNow(px.data(), 8, 8, 32);
+  EXPECT_EQ(rec.State(), RecorderState::Paused);
+  rec.Record();
+  EXPECT_EQ(rec.FrameCount(), 10);
+  rec.Stop();
+  EXPECT_EQ(rec.FrameCount(), 0);
+
+  // Paced captures at 60 drawn frames a second keep 25 a second.
+  FrameRecorder paced;
+  paced.Seconds = 2;
+  paced.Width = 8;
+  paced.Height = 8;
+  paced.Record();
+  for (int f = 0; f < 60; ++f) {
+    harness.Step();
+    paced.Capture(px.data(), 8, 8, 32);
+  }
+  EXPECT_NEAR(paced.FrameCount(), 25, 1);
+}
+
+TEST_F(FrameRecorderTest, SecondSaveWhileOneRunsIsRefusedAndTheFirstStaysWhole) {
+  FrameRecorder rec;
+  rec.Seconds = 1;
+  rec.Width = 160;
+  rec.Height = 90;
+  rec.Record();
+  FillWithNoise(rec, 25, 160, 90);
+  std::string first = dir / "first.gif", second = dir / "second.gif";
+  ASSERT_TRUE(rec.Save(first));
+  EXPECT_TRUE(rec.IsSaving());
+  EXPECT_FALSE(rec.Save(second));
+  EXPECT_FALSE(rec.Save(first));
+  // No capture while the worker reads the ring.
+  auto px = Solid(160, 90, 9, 9, 9);
+  rec.CaptureNow(px.data(), 160, 90, 640);
+  rec.WaitForSave();
+  EXPECT_FALSE(rec.IsSaving());
+  EXPECT_FALSE(fs::exists(second));
+  Decoded d = Decode(first);
+  EXPECT_EQ(d.error, 0);
+  EXPECT_EQ(d.images, 25);
+  // Once done, the next save may run.
+  ASSERT_TRUE(rec.Save(second));
+  rec.WaitForSave();
+  EXPECT_EQ(Decode(second).images, 25);
+}
+
+TEST_F(FrameRecorderTest, StopDuringSaveCancelsAndLeavesNoFile) {
+  FrameRecorder rec;
+  rec.Seconds = 5;
+  rec.Width = 480;
+  rec.Height = 270;
+  rec.Record();
+  FillWithNoise(rec, 125, 480, 270);
+  int saved = 0;
+  rec.OnFileSaved.Add([&](int, const std::string&) { ++saved; });
+  std::string path = dir / "replay.gif";
+  ASSERT_TRUE(rec.Save(path));
+  rec.Stop();
+  EXPECT_FALSE(rec.IsSaving());
+  rec.Poll();
+  EXPECT_EQ(saved, 0);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_EQ(rec.FrameCount(), 0);
+}
+
+// Destroying the recorder while it saves joins the worker.
+TEST_F(FrameRecorderTest, DestroyedWhileSavingJoinsTheWorker) {
+  auto* go = GameObject::Create("Camera");
+  auto* rec = go->AddComponent<FrameRecorder>();
+  rec->Seconds = 2;
+  rec->Record();
+  FillWithNoise(*rec, 50, 480, 270);
+  ASSERT_TRUE(rec->Save(dir / "replay.gif"));
+  Destroy(go);
+  harness.Step();
+  EXPECT_FALSE(fs::exists(dir / "replay.gif.part"));
+}
+
+// A folder that cannot take the file: refused at once, or reported failed later, and nothing saved is lost.
+TEST_F(FrameRecorderTest, UnwritableTargetReportsFailureAndKeepsWhatWasSaved) {
+  FrameRecorder rec;
+  rec.Seconds = 0.2f;
+  rec.Width = 16;
+  rec.Height = 16;
+  EXPECT_FALSE(rec.Save(dir / "empty.gif"));  // no frame
+  rec.Record();
+  auto px = Solid(16, 16, 200, 10, 10);
+  for (int i = 0; i < 5; ++i) rec.CaptureNow(px.data(), 16, 16, 64);
+
+  std::ofstream(dir / "file") << "not a folder";
+  EXPECT_FALSE(rec.Save(dir / "file/replay.gif"));
+
+  // The final name is a folder: the GIF is written, the rename fails, the part file goes away.
+  fs::create_directories(dir / "taken");
+  std::ofstream(dir / "taken/keep.txt") << "kept";
+  std::vector<std::string> failures;
+  rec.OnFileSaveFailed.Add([&](int, const std::string& why) { failures.push_back(why); });
+  ASSERT_TRUE(rec.Save(dir / "taken"));
+  rec.WaitForSave();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_FALSE(fs::exists(dir / "taken.part"));
+  EXPECT_TRUE(fs::exists(dir / "taken/keep.txt"));
+
+  // An earlier replay survives a failed save under the same name.
+  std::string good = dir / "good.gif";
+  ASSERT_TRUE(rec.Save(good));
+  rec.WaitForSave();
+  auto before = fs::file_size(good);
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+  bool refused = !rec.Save(good);  // root may still write
+  if (!refused) rec.WaitForSave();
+  fs::permissions(dir.path, fs::perms::owner_all);
+  EXPECT_EQ(Decode(good).images, 5);
+  EXPECT_EQ(fs::file_size(good), before);
+}
+
+TEST(GifPaletteTest, PrimariesAndGreysMapToExactEntries) {
+  struct Case {
+    uint16_t rgb565;
+    uint32_t color;
+  } cases[] = {{0x0000, 0x000000}, {0xffff, 0xffffff}, {0xf800, 0xff0000}, {0x07e0, 0x00ff00}, {0x001f, 0x0000ff}};
+  for (auto c : cases) {
+    uint16_t src[16];
+    uint8_t idx[16];
+    std::fill(std::begin(src), std::end(src), c.rgb565);
+    GifPalette::Quantize565(src, 4, 4, 4, idx);
+    for (uint8_t i : idx) EXPECT_EQ(GifPalette::Color(i), c.color) << std::hex << c.rgb565;
+  }
+  // A mid grey dithers between neighbouring levels and averages close to itself.
+  uint16_t grey = (16 << 11) | (32 << 5) | 16;
+  uint16_t src[16];
+  uint8_t idx[16];
+  std::fill(std::begin(src), std::end(src), grey);
+  GifPalette::Quantize565(src, 4, 4, 4, idx);
+  int sum = 0;
+  for (uint8_t i : idx) sum += (GifPalette::Color(i) >> 8) & 0xff;
+  EXPECT_NEAR(sum / 16.0, 130, 12);
+}
