@@ -1,0 +1,259 @@
+#include "platform/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/Methods.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
+
+VK_REGISTER_TYPE(AnimationClip);
+
+void FieldCodec<Keyframe>::Read(Keyframe& k, const Json& j, LoadContext& ctx) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !(j[1].is_number() || j[1].is_boolean())) {
+    ctx.Error("expected a key [time, value]");
+    return;
+  }
+  k.time = j[0].get<float>();
+  k.value = j[1].is_boolean() ? (j[1].get<bool>() ? 1.0f : 0.0f) : j[1].get<float>();
+}
+
+void FieldCodec<SpriteKey>::Read(SpriteKey& k, const Json& j, LoadContext& ctx) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_string()) {
+    ctx.Error("expected a sprite key [time, \"sprite path\"]");
+    return;
+  }
+  k.time = j[0].get<float>();
+  k.sprite = ::Sprite::Load(j[1].get<std::string>());
+}
+
+float AnimationCurve::Evaluate(float t) const {
+  if (Keys.empty()) return 0;
+  if (t <= Keys.front().time) return Keys.front().value;
+  if (t >= Keys.back().time) return Keys.back().value;
+  // Few keys per curve: a linear search is the fastest.
+  size_t i = 1;
+  while (i < Keys.size() && Keys[i].time < t) ++i;
+  const Keyframe& a = Keys[i - 1];
+  const Keyframe& b = Keys[i];
+  bool constant = Mode == Interpolation::Constant || Property == AnimatedProperty::Active;
+  if (t == b.time) return b.value;
+  if (constant || b.time <= a.time) return a.value;
+  return a.value + (b.value - a.value) * ((t - a.time) / (b.time - a.time));
+}
+
+const std::shared_ptr<::Sprite>* AnimationCurve::SpriteAt(float t) const {
+  const std::shared_ptr<::Sprite>* found = Sprites.empty() ? nullptr : &Sprites.front().sprite;
+  for (auto& k : Sprites)
+    if (k.time <= t) found = &k.sprite;
+  return found;
+}
+
+float AnimationCurve::LastTime() const {
+  float last = 0;
+  for (auto& k : Keys) last = std::max(last, k.time);
+  for (auto& k : Sprites) last = std::max(last, k.time);
+  return last;
+}
+
+void AnimationClip::OnLoaded() {
+  for (auto& c : Curves) {
+    if (c.Property == AnimatedProperty::None) LogContentError(AssetPath(), "curve of \"" + c.Path + "\" has no property");
+    if (c.Property == AnimatedProperty::Sprite && c.Sprites.empty() && !c.Keys.empty())
+      LogContentError(AssetPath(), "a sprite curve needs \"Sprites\" keys");
+  }
+  Prepare();
+}
+
+void AnimationClip::Prepare() {
+  for (auto& c : Curves) {
+    std::stable_sort(c.Keys.begin(), c.Keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    std::stable_sort(c.Sprites.begin(), c.Sprites.end(), [](auto& a, auto& b) { return a.time < b.time; });
+  }
+  std::stable_sort(Events.begin(), Events.end(), [](auto& a, auto& b) { return a.Time < b.Time; });
+  if (Length <= 0) {
+    float last = 0;
+    for (auto& c : Curves) last = std::max(last, c.LastTime());
+    for (auto& e : Events) last = std::max(last, e.Time);
+    Length = last;
+  }
+}
+
+void AnimationClip::SampleAnimation(GameObject* pRoot, float pTime) const {
+  ClipBinder b;
+  // The binder keeps the clip alive only while it runs: borrow it.
+  b.Bind(std::shared_ptr<const AnimationClip>(std::shared_ptr<const AnimationClip>{}, this), pRoot);
+  b.Apply(pTime);
+}
+
+float WrapClipTime(double t, float length, bool loop) {
+  if (length <= 0) return 0;
+  if (!loop) return static_cast<float>(std::clamp(t, 0.0, static_cast<double>(length)));
+  double w = std::fmod(t, static_cast<double>(length));
+  if (w < 0) w += length;
+  // The end of a loop shows its last frame, not its first.
+  if (w == 0 && t > 0) w = length;
+  return static_cast<float>(w);
+}
+
+// ---------------------------------------------------------------- targets
+
+namespace {
+struct ColorAdapter { AnimTargets::Match match; AnimTargets::ColorGet get; AnimTargets::ColorSet set; };
+struct AlphaAdapter { AnimTargets::Match match; AnimTargets::AlphaGet get; AnimTargets::AlphaSet set; };
+struct SpriteAdapter { AnimTargets::Match match; AnimTargets::SpriteSet set; };
+std::vector<ColorAdapter>& Colors() { static std::vector<ColorAdapter> v; return v; }
+std::vector<AlphaAdapter>& Alphas() { static std::vector<AlphaAdapter> v; return v; }
+std::vector<SpriteAdapter>& SpritesSet() { static std::vector<SpriteAdapter> v; return v; }
+
+const ColorAdapter* ColorOf(Component* c) {
+  for (auto& a : Colors()) if (a.match(c)) return &a;
+  return nullptr;
+}
+const AlphaAdapter* AlphaOf(Component* c) {
+  for (auto& a : Alphas()) if (a.match(c)) return &a;
+  return nullptr;
+}
+const SpriteAdapter* SpriteOf(Component* c) {
+  for (auto& a : SpritesSet()) if (a.match(c)) return &a;
+  return nullptr;
+}
+
+// The sprite renderer is the one colour and sprite target of the renderers.
+struct BuiltInTargets {
+  BuiltInTargets() {
+    AnimTargets::AddColor(&AnimTargets::Is<SpriteRenderer>, [](Component* c) { return static_cast<SpriteRenderer*>(c)->Color; },
+                          [](Component* c, Color v) { static_cast<SpriteRenderer*>(c)->Color = v; });
+    AnimTargets::AddSprite(&AnimTargets::Is<SpriteRenderer>, [](Component* c, const std::shared_ptr<::Sprite>& s) {
+      static_cast<SpriteRenderer*>(c)->Sprite = s;
+    });
+  }
+} g_builtIn;
+
+bool IsColorProperty(AnimatedProperty p) {
+  return p == AnimatedProperty::ColorR || p == AnimatedProperty::ColorG || p == AnimatedProperty::ColorB ||
+         p == AnimatedProperty::ColorA || p == AnimatedProperty::Alpha;
+}
+}  // namespace
+
+void AnimTargets::AddColor(Match m, ColorGet g, ColorSet s) { Colors().push_back({m, g, s}); }
+void AnimTargets::AddAlpha(Match m, AlphaGet g, AlphaSet s) { Alphas().push_back({m, g, s}); }
+void AnimTargets::AddSprite(Match m, SpriteSet s) { SpritesSet().push_back({m, s}); }
+
+// ---------------------------------------------------------------- binder
+
+void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pRoot) {
+  _clip = std::move(pClip);
+  _root = pRoot;
+  _targets.clear();
+  if (!_clip || !pRoot) return;
+  for (auto& curve : _clip->Curves) {
+    if (curve.Property == AnimatedProperty::None) continue;
+    GameObject* g = curve.Path.empty() ? pRoot : pRoot->FindChild(curve.Path);
+    auto missing = [&](const std::string& what) {
+      if (curve._reported) return;
+      curve._reported = true;
+      Log::Error("Animation: " + _clip->AssetPath() + ": " + what + "; the curve is skipped");
+    };
+    if (!g) { missing("no object \"" + curve.Path + "\" under " + pRoot->name); continue; }
+    Target t;
+    t.curve = &curve;
+    t.object = g;
+    if (IsColorProperty(curve.Property) || curve.Property == AnimatedProperty::Sprite) {
+      for (auto& c : g->Components()) {
+        Component* comp = c.get();
+        if (curve.Property == AnimatedProperty::Sprite) {
+          if (SpriteOf(comp)) { t.component = comp; break; }
+        } else if (curve.Property == AnimatedProperty::Alpha && AlphaOf(comp)) {
+          t.component = comp;
+          t.alphaTarget = true;
+          break;
+        } else if (ColorOf(comp) && !t.component) {
+          t.component = comp;
+          if (curve.Property != AnimatedProperty::Alpha) break;
+        }
+      }
+      if (!t.component) {
+        missing("\"" + g->name + "\" has nothing that shows " +
+                (curve.Property == AnimatedProperty::Sprite ? std::string("a sprite") : std::string("a colour")));
+        continue;
+      }
+    }
+    _targets.push_back(std::move(t));
+  }
+}
+
+void ClipBinder::Apply(float time) {
+  for (auto& t : _targets) {
+    GameObject* g = t.object.Get();
+    if (!g) continue;
+    const AnimationCurve& c = *t.curve;
+    if (c.Property == AnimatedProperty::Sprite) {
+      if (Component* comp = t.component.Get())
+        if (auto* s = c.SpriteAt(time)) SpriteOf(comp)->set(comp, *s);
+      continue;
+    }
+    if (c.Keys.empty()) continue;
+    float v = c.Evaluate(time);
+    Transform& tr = g->GetTransform();
+    switch (c.Property) {
+      case AnimatedProperty::PositionX: { Vec3 p = tr.LocalPosition(); p.x = v; tr.SetLocalPosition(p); break; }
+      case AnimatedProperty::PositionY: { Vec3 p = tr.LocalPosition(); p.y = v; tr.SetLocalPosition(p); break; }
+      case AnimatedProperty::PositionZ: { Vec3 p = tr.LocalPosition(); p.z = v; tr.SetLocalPosition(p); break; }
+      case AnimatedProperty::Rotation: tr.SetLocalRotation(v); break;
+      case AnimatedProperty::ScaleX: { Vec2 s = tr.LocalScale(); s.x = v; tr.SetLocalScale(s); break; }
+      case AnimatedProperty::ScaleY: { Vec2 s = tr.LocalScale(); s.y = v; tr.SetLocalScale(s); break; }
+      case AnimatedProperty::Active: if (g->ActiveSelf() != (v > 0.5f)) g->SetActive(v > 0.5f); break;
+      default: {
+        Component* comp = t.component.Get();
+        if (!comp) break;
+        if (t.alphaTarget) { AlphaOf(comp)->set(comp, v); break; }
+        const ColorAdapter* a = ColorOf(comp);
+        Color col = a->get(comp);
+        switch (c.Property) {
+          case AnimatedProperty::ColorR: col.r = v; break;
+          case AnimatedProperty::ColorG: col.g = v; break;
+          case AnimatedProperty::ColorB: col.b = v; break;
+          default: col.a = v; break;
+        }
+        a->set(comp, col);
+        break;
+      }
+    }
+  }
+}
+
+void ClipBinder::FireEvents(double from, double to, bool includeFrom, bool loop) {
+  const AnimationClip* clip = _clip.get();
+  if (!clip || clip->Events.empty() || to < from) return;
+  // Hold the clip and the root: a called method may rebind this binder or destroy things.
+  auto keep = _clip;
+  GameObject* root = _root.Get();
+  if (!root) return;
+  Ref<GameObject> rootRef = _root;
+  double length = clip->Length;
+  auto fire = [&](const AnimationEvent& e) {
+    if (!rootRef) return;
+    MethodArg arg{e.Int, e.Float, e.String};
+    if (Methods::Send(rootRef.Get(), e.Function, arg) == 0 && !e._reported) {
+      e._reported = true;
+      Log::Error("Animation: " + clip->AssetPath() + ": no component of " + rootRef->name + " has a method \"" +
+                 e.Function + "\"; the event is skipped");
+    }
+  };
+  if (!loop || length <= 0) {
+    for (auto& e : clip->Events) {
+      double t = e.Time;
+      if ((t > from || (includeFrom && t == from)) && t <= to) fire(e);
+    }
+    return;
+  }
+  long long first = static_cast<long long>(std::floor(from / length));
+  long long last = static_cast<long long>(std::floor(to / length));
+  if (last - first > 64) first = last - 64;  // a huge step meets each event a bounded number of times
+  for (long long k = first; k <= last; ++k)
+    for (auto& e : clip->Events) {
+      double t = k * length + e.Time;
+      if ((t > from || (includeFrom && t == from)) && t <= to) fire(e);
+    }
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Methods.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/platform/anim/AnimTestUtil.h"
+
+namespace {
+class AnimProbe : public Component {
+ public:
+  int steps = 0;
+  std::vector<int> hits;
+  std::string said;
+  void OnStep() { ++steps; }
+  void Hit(int n) { hits.push_back(n); }
+  void Say(std::string s) { said += s; }
+};
+VK_REGISTER_METHOD(AnimProbe, OnStep);
+VK_REGISTER_METHOD(AnimProbe, Hit);
+VK_REGISTER_METHOD(AnimProbe, Say);
+
+const char* kStepClip = R"({"Length": 1, "Loop": true,
+  "Curves": [{"Path": "", "Property": "LocalPosition.x", "Keys": [[0, 0], [1, 10]]}],
+  "Events": [{"Time": 0.5, "Function": "OnStep"}]})";
+
+const char* kController = R"({
+  "Parameters": [{"Name": "Go", "Type": "Trigger"}, {"Name": "Jumping", "Type": "Bool"},
+                 {"Name": "Speed", "Type": "Float"}, {"Name": "Mode", "Type": "Int"}],
+  "Layers": [{"Name": "Base", "DefaultState": "Idle", "States": [
+    {"Name": "Idle", "Loop": true, "Transitions": [
+      {"To": "Jump", "Conditions": [{"Parameter": "Go", "Mode": "If"}]},
+      {"To": "Air", "Conditions": [{"Parameter": "Jumping", "Mode": "If"}]},
+      {"To": "Run", "Conditions": [{"Parameter": "Speed", "Mode": "Greater", "Threshold": 0.5}]},
+      {"To": "Special", "Conditions": [{"Parameter": "Mode", "Mode": "Equals", "Threshold": 2}]}]},
+    {"Name": "Jump", "Transitions": [{"To": "Idle", "HasExitTime": true, "ExitTime": 1}]},
+    {"Name": "Air", "Loop": true, "Transitions": [{"To": "Idle", "Conditions": [{"Parameter": "Jumping", "Mode": "IfNot"}]}]},
+    {"Name": "Run", "Loop": true, "Transitions": [{"To": "Idle", "Conditions": [{"Parameter": "Speed", "Mode": "Less", "Threshold": 0.5}]}]},
+    {"Name": "Special", "Loop": true}]}]})";
+
+struct AnimatorFixture : ::testing::Test {
+  Harness h{0.1};
+  GameObject* go = nullptr;
+  Animator* anim = nullptr;
+  AnimProbe* probe = nullptr;
+  void Make(std::shared_ptr<AnimatorController> c) {
+    go = GameObject::Create("Hero");
+    probe = go->AddComponent<AnimProbe>();
+    anim = go->AddComponent<Animator>();
+    anim->Controller = std::move(c);
+    anim->Play(anim->GetCurrentStateInfo().nameHash);  // the default state
+  }
+  std::string State() { return anim->GetCurrentStateInfo().name; }
+};
+}  // namespace
+
+TEST_F(AnimatorFixture, TriggerFiresOneTransitionAndIsConsumed) {
+  auto c = AssetFromJson<AnimatorController>(kController);
+  c->Layers[0].States[1].Clip = AssetFromJson<AnimationClip>(R"({"Length": 0.3})");
+  Make(c);
+  h.Step();
+  EXPECT_EQ(State(), "Idle");
+  anim->SetTrigger("Go");
+  h.Step();
+  EXPECT_EQ(State(), "Jump");
+  EXPECT_FALSE(anim->GetBool("Go"));
+  h.Step(4);  // 0.3 s of jump, then back by exit time
+  EXPECT_EQ(State(), "Idle");
+  h.Step(5);
+  EXPECT_EQ(State(), "Idle");  // the trigger was used up
+}
+
+TEST_F(AnimatorFixture, ConditionsOfEachParameterType) {
+  struct Case { const char* name; std::function<void(Animator*)> set, unset; };
+  std::vector<Case> cases = {
+      {"Air", [](Animator* a) { a->SetBool("Jumping", true); }, [](Animator* a) { a->SetBool("Jumping", false); }},
+      {"Run", [](Animator* a) { a->SetFloat("Speed", 0.8f); }, [](Animator* a) { a->SetFloat("Speed", 0.1f); }},
+  };
+  Make(AssetFromJson<AnimatorController>(kController));
+  for (auto& k : cases) {
+    k.set(anim);
+    h.Step();
+    EXPECT_EQ(State(), k.name);
+    k.unset(anim);
+    h.Step();
+    EXPECT_EQ(State(), "Idle") << k.name;
+  }
+  anim->SetInteger("Mode", 1);
+  h.Step();
+  EXPECT_EQ(State(), "Idle");
+  anim->SetInteger("Mode", 2);
+  h.Step();
+  EXPECT_EQ(State(), "Special");
+}
+
+TEST_F(AnimatorFixture, ClipKeysAndEventsOncePerLoop) {
+  auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Walk"}]}]})");
+  c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(kStepClip);
+  Make(c);
+  h.Step();  // entered at 0
+  EXPECT_FLOAT_EQ(go->GetTransform().LocalPosition().x, 0);
+  h.Step(3);
+  EXPECT_NEAR(go->GetTransform().LocalPosition().x, 3, 1e-4);
+  EXPECT_EQ(probe->steps, 0);
+  h.Step(2);
+  EXPECT_EQ(probe->steps, 1);
+  h.Step(10);  // one more loop
+  EXPECT_EQ(probe->steps, 2);
+  auto info = anim->GetCurrentStateInfo();
+  EXPECT_NEAR(info.normalizedTime, 1.5, 1e-4);
+  EXPECT_FLOAT_EQ(info.length, 1);
+}
+
+TEST_F(AnimatorFixture, PlayFromPastAnEventMeetsItOnlyOnTheNextLoop) {
+  auto loop = AssetFromJson<AnimationClip>(kStepClip);
+  auto once = AssetFromJson<AnimationClip>(R"({"Length": 1, "Events": [{"Time": 0.5, "Function": "Hit", "Int": 7}]})");
+  auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Loop"}, {"Name": "Once"}]}]})");
+  c->Layers[0].States[0].Clip = loop;
+  c->Layers[0].States[1].Clip = once;
+  Make(c);
+  anim->Play("Loop", 0, 0.6f);
+  h.Step(4);  // 0.6 .. 0.9
+  EXPECT_EQ(probe->steps, 0);
+  h.Step(7);  // past 1.5
+  EXPECT_EQ(probe->steps, 1);
+  anim->Play("Once", 0, 0.5f);  // exactly at the event: met once
+  h.Step(20);
+  EXPECT_EQ(probe->hits, std::vector<int>{7});
+  anim->Play("Once", 0, 0.7f);
+  h.Step(20);
+  EXPECT_EQ(probe->hits.size(), 1u);
+}
+
+TEST_F(AnimatorFixture, ClipWritesFlagsColourAndSpriteOfChildren) {
+  auto clip = AssetFromJson<AnimationClip>(R"({"Length": 1, "Curves": [
+    {"Path": "Flash", "Property": "Active", "Keys": [[0, 1], [0.5, 0]]},
+    {"Path": "Body", "Property": "Alpha", "Interpolation": "Constant", "Keys": [[0, 1], [0.5, 0.25]]},
+    {"Path": "Body", "Property": "Color.r", "Keys": [[0, 0], [1, 1]]}]})");
+  auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Blink"}]}]})");
+  c->Layers[0].States[0].Clip = clip;
+  go = GameObject::Create("Root");
+  auto* flash = GameObject::Create("Flash", go);
+  auto* body = GameObject::Create("Body", go);
+  auto* sr = body->AddComponent<SpriteRenderer>();
+  anim = go->AddComponent<Animator>();
+  anim->Controller = c;
+  h.Step(3);  // t = 0.2
+  EXPECT_TRUE(flash->ActiveSelf());
+  EXPECT_FLOAT_EQ(sr->Color.a, 1);
+  EXPECT_NEAR(sr->Color.r, 0.2f, 1e-4);
+  h.Step(4);  // t = 0.6
+  EXPECT_FALSE(flash->ActiveSelf());
+  EXPECT_FLOAT_EQ(sr->Color.a, 0.25f);
+}
+
+TEST_F(AnimatorFixture, TimeScaleAndUnscaledMode) {
+  auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Walk"}]}]})");
+  c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(kStepClip);
+  Make(c);
+  Time::SetTimeScale(0);
+  h.Step(3);
+  EXPECT_FLOAT_EQ(go->GetTransform().LocalPosition().x, 0);
+  anim->UpdateMode = AnimatorUpdateMode::UnscaledTime;
+  h.Step(2);
+  EXPECT_NEAR(go->GetTransform().LocalPosition().x, 2, 1e-4);
+  anim->SetSpeed(0);
+  h.Step(2);
+  EXPECT_NEAR(go->GetTransform().LocalPosition().x, 2, 1e-4);
+}
+
+TEST_F(AnimatorFixture, MissingNamesAreLoggedOnceAndSkipped) {
+  LogCapture log;
+  auto c = AssetFromJson<AnimatorController>(R"({"Parameters": [{"Name": "Go", "Type": "Trigger"}],
+    "Layers": [{"DefaultState": "Nowhere", "States": [{"Name": "Idle", "Loop": true, "Transitions": [
+      {"To": "Ghost", "Conditions": [{"Parameter": "Go", "Mode": "If"}]},
+      {"To": "Idle", "Conditions": [{"Parameter": "Missing", "Mode": "If"}]}]}]}]})");
+  EXPECT_TRUE(log.Contains("missing default state \"Nowhere\""));
+  EXPECT_TRUE(log.Contains("missing state"));
+  EXPECT_TRUE(log.Contains("missing parameter \"Missing\""));
+  c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(R"({"Length": 1, "Loop": true,
+    "Curves": [{"Path": "NoChild", "Property": "LocalPosition.x", "Keys": [[0, 0], [1, 1]]},
+               {"Path": "", "Property": "LocalPosition.y", "Keys": [[0, 0], [1, 10]]}],
+    "Events": [{"Time": 0.1, "Function": "NoSuchMethod"}]})");
+  Make(c);
+  log.messages.clear();
+  for (int i = 0; i < 2; ++i) {
+    anim->Play("Ghost");
+    anim->SetBool("Nope", true);
+    anim->SetTrigger("Go");
+  }
+  h.Step(25);
+  EXPECT_EQ(State(), "Idle");
+  EXPECT_NEAR(go->GetTransform().LocalPosition().y, 5, 1e-3);  // the good curve still plays
+  auto count = [&](const std::string& s) {
+    int n = 0;
+    for (auto& m : log.messages) n += m.text.find(s) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(count("no state \"Ghost\""), 1);
+  EXPECT_EQ(count("no parameter \"Nope\""), 1);
+  EXPECT_EQ(count("\"NoChild\""), 1);
+  EXPECT_EQ(count("NoSuchMethod"), 1);
+}
+
+TEST(Methods, CallsByNameWithTheRegisteredSignature) {
+  Harness h;
+  auto* g = GameObject::Create("M");
+  auto* p = g->AddComponent<AnimProbe>();
+  EXPECT_EQ(Methods::Send(g, "Hit", MethodArg{3, 0, ""}), 1);
+  EXPECT_TRUE(Methods::Invoke(p, "Say", MethodArg{0, 0, "hi"}));
+  EXPECT_FALSE(Methods::Invoke(p, "Missing"));
+  EXPECT_EQ(p->hits, std::vector<int>{3});
+  EXPECT_EQ(p->said, "hi");
+}
