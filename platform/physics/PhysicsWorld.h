@@ -1,0 +1,104 @@
+#pragma once
+// The physics service behind the components. Internal to platform/physics.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Collider2D.h"
+#include "Rigidbody2D.h"
+#include "platform/core/Engine.h"
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+inline Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+
+class PhysicsWorld final : public EngineSystem, public b2ContactListener, public b2ContactFilter {
+ public:
+  // The one instance, added to the frame loop on first use. Never freed, so that components
+  // destroyed at exit can still leave it.
+  static PhysicsWorld& Get();
+  b2World& World();
+  bool HasWorld() const { return _world != nullptr; }
+
+  void AddBody(Rigidbody2D* rb);
+  void RemoveBody(Rigidbody2D* rb);       // drops its contacts, keeps the b2Body disabled
+  void AddCollider(Collider2D* c);
+  void RemoveCollider(Collider2D* c);
+  // Puts the collider's shapes on its body (its rigidbody's, or a static one of its own).
+  void Attach(Collider2D* c);
+  void Detach(Collider2D* c);
+  void Rebuild(Collider2D* c);
+  // Ends every contact of the collider at once: the other sides that are active get their exits.
+  void DropContacts(Collider2D* c);
+  bool IsTouching(const Collider2D* a, const Collider2D* b) const;
+  bool IsTouchingLayers(const Collider2D* c, int mask) const;
+
+  void Sync();
+  void Simulate(float dt);
+
+  // Settings.
+  Vec2 gravity{0, -9.81f};
+  bool queriesHitTriggers = true;
+  uint32_t mask[32];
+  std::vector<std::pair<const Collider2D*, const Collider2D*>> ignoredPairs;
+  bool refilterAll = false;
+  void LoadSettings();
+  void ApplyGravity();
+  bool Ignored(const Collider2D* a, const Collider2D* b) const;
+
+  // EngineSystem
+  void FixedStep(float dt) override { Simulate(dt); }
+  void OnWorldReset() override;
+
+  // Box2D callbacks
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+ private:
+  PhysicsWorld();
+  enum class Kind { Enter, Stay, Exit };
+  struct ContactData {
+    int count = 0;
+    b2Vec2 points[2];
+    float separations[2] = {0, 0};
+    b2Vec2 normal{0, 0};  // from first to second
+  };
+  struct Pair {
+    Collider2D* a;
+    Collider2D* b;
+    int count;
+    bool trigger;
+    bool entered;
+    uint64_t step;  // step of its creation
+  };
+  struct Event {
+    Kind kind;
+    Collider2D* first;   // null once dropped
+    Collider2D* second;
+    bool trigger;
+    ContactData data;
+  };
+  int FindPair(const Collider2D* a, const Collider2D* b) const;
+  void ErasePair(int i);
+  void Deliver();
+  void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data, int eventIndex);
+  void SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data, bool selfIsFirst);
+  bool FindContact(Collider2D* a, Collider2D* b, ContactData& out) const;
+  static void Capture(b2Contact* c, ContactData& out);
+  void UpdateAffine(Collider2D* c, float m[6]) const;
+  void BuildFixtures(Collider2D* c, b2Body* body);
+
+  b2World* _world = nullptr;
+  std::vector<Rigidbody2D*> _bodies;
+  std::vector<Collider2D*> _colliders;
+  std::vector<Pair> _pairs;
+  std::vector<Event> _events;
+  std::vector<std::pair<Collider2D*, Collider2D*>> _stays;
+  std::vector<Collider2D*> _dropped;
+  size_t _deliverIndex = SIZE_MAX;  // the event being delivered
+  uint64_t _step = 0;
+  bool _stepping = false;
+  bool _settingsLoaded = false;
+};
