@@ -35,10 +35,9 @@ enum class KeyCode : int32_t {
 // Touches by finger, the mouse as finger 0, keys. Everything that arrives (SDL events, injected
 // events) is applied in the next Input phase, so a frame sees one consistent state; a finger that
 // begins and ends between two frames is still seen as Began, then Ended in the next frame.
-class Input : public EngineSystem {
+class Input {
  public:
-  static Input& Get();
-  static void Install();  // idempotent
+  static void Install();  // idempotent: adds the InputSystem to the frame
 
   static int TouchCount();
   static const Touch& GetTouch(int index);  // index in [0, TouchCount())
@@ -74,6 +73,12 @@ class Input : public EngineSystem {
   // Called by the window for each SDL event.
   static void FeedEvent(const SDL_Event& event);
 
+};
+
+// The frame service behind Input: applies what arrived since the last frame.
+class InputSystem : public EngineSystem {
+ public:
+  static InputSystem& Get();
   void Input() override;
   void OnWorldReset() override;
 };

@@ -48,6 +48,7 @@ class RendererComponent : public Component {
   mutable std::string _cachedLayerName;
   mutable int _cachedLayerIndex = -1;
   mutable uint64_t _cachedLayerStamp = 0;
+  long long _sequence = 0;
 };
 
 // RGBA pixels of a frame, top row first.
@@ -106,15 +107,21 @@ class Renderer : public EngineSystem {
   static const std::vector<Camera*>& Cameras();
   static const std::vector<Canvas*>& Canvases();
 
-  // Hook for the UI layer: draws one canvas into the current target.
-  using CanvasDrawer = void (*)(Canvas*, SDL_Renderer*, int width, int height);
+  // Hook for the UI layer: draws the overlay canvases (camera null) or the canvases of a camera
+  // into the current target of this size.
+  using CanvasDrawer = void (*)(const Camera* camera, SDL_Renderer*, int width, int height);
   static void SetCanvasDrawer(CanvasDrawer drawer);
 
  private:
   void DrawCamera(Camera* camera);
   void DrawCanvases(const Camera* forCamera, int width, int height);
+  struct SortItem {
+    int layer, order;
+    float z;
+    long long sequence;
+    RendererComponent* renderer;
+  };
   int _drawn = 0;
-  std::vector<RendererComponent*> _sorted;
+  std::vector<SortItem> _sorted;
   std::vector<Camera*> _cameraOrder;
-  std::vector<Canvas*> _canvasOrder;
 };

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -46,6 +48,8 @@ class Sprite {
   // Loads an .svg or .png file, or a .json description {"image": "x.svg", "pixelsPerUnit": 100,
   // "pivot": [0.5, 0.5]}. Never null: a file that cannot be read gives the placeholder (logged once).
   static std::shared_ptr<Sprite> Load(const std::string& contentPath);
+  // The resource loader: null when the file cannot be read.
+  static std::shared_ptr<Sprite> LoadFile(const std::string& contentPath, const std::filesystem::path& file);
   // A magenta-and-black checker of 32x32 pixels, shown for anything missing.
   static std::shared_ptr<Sprite> Placeholder();
   // A 1x1 white sprite (plain images, particles without a sprite).
@@ -91,4 +95,12 @@ class Sprite {
   float _pixelsPerUnit = 100;
   Vec2 _pivot{0.5f, 0.5f};
   bool _placeholder = false;
+};
+
+// Sprite fields read through Sprite::Load, so that a missing file shows the placeholder
+// (the fault is still reported with the content location).
+template <>
+struct FieldCodec<std::shared_ptr<Sprite>> {
+  static void Read(std::shared_ptr<Sprite>& v, const Json& j, LoadContext& ctx);
+  static void Remap(std::shared_ptr<Sprite>&, CloneContext&) {}
 };

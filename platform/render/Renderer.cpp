@@ -1,0 +1,271 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+SDL_Renderer* g_sdl = nullptr;
+SDL_Surface* g_surface = nullptr;
+SDL_Window* g_window = nullptr;
+uint64_t g_generation = 1;
+int g_offW = 1280, g_offH = 720;
+std::vector<RendererComponent*> g_renderers;
+std::vector<Camera*> g_cameras;
+std::vector<Canvas*> g_canvases;
+Renderer::CanvasDrawer g_canvasDrawer = nullptr;
+long long g_sequence = 0;
+
+void DestroyRenderer() {
+  if (g_sdl) SDL_DestroyRenderer(g_sdl);
+  g_sdl = nullptr;
+  if (g_surface) SDL_FreeSurface(g_surface);
+  g_surface = nullptr;
+  ++g_generation;
+}
+
+void MakeOffscreen() {
+  DestroyRenderer();
+  g_surface = SDL_CreateRGBSurfaceWithFormat(0, g_offW, g_offH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (g_surface) g_sdl = SDL_CreateSoftwareRenderer(g_surface);
+  if (!g_sdl) Log::Error(std::string("Renderer: cannot make the offscreen renderer: ") + SDL_GetError());
+  else SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
+}
+
+template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
+  auto it = std::find(v.begin(), v.end(), p);
+  if (it != v.end()) v.erase(it);
+}
+
+bool Drawable(const Component* c) { return c->GetGameObject() && c->GetGameObject()->IsLive() && c->IsActiveAndEnabled(); }
+}  // namespace
+
+// ---------------------------------------------------------------- views
+
+bool RenderView::Project(Vec3 world, Vec2& pixel, float& ppu) const {
+  if (!camera) return false;
+  Vec3 c = camera->GetTransform().Position();
+  float d = world.z - c.z;
+  float half = camera->Orthographic ? camera->OrthographicSize : camera->HalfHeightAt(d);
+  if (!camera->Orthographic && d < camera->NearClipPlane) return false;
+  if (half <= 0) return false;
+  ppu = height / (2 * half);
+  pixel = {width * 0.5f + (world.x - c.x) * ppu, height * 0.5f - (world.y - c.y) * ppu};
+  return true;
+}
+
+uint32_t FrameImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// ---------------------------------------------------------------- renderer components
+
+RendererComponent::RendererComponent() {
+  _sequence = ++g_sequence;
+  Renderer::Register(this);
+}
+RendererComponent::~RendererComponent() { Renderer::Unregister(this); }
+
+int RendererComponent::SortingLayerIndex() const {
+  auto& layers = Layers::SortingLayers();
+  uint64_t stamp = reinterpret_cast<uintptr_t>(layers.data()) ^ (uint64_t(layers.size()) << 48);
+  if (_cachedLayerIndex < 0 || stamp != _cachedLayerStamp || _cachedLayerName != SortingLayerName) {
+    _cachedLayerName = SortingLayerName;
+    _cachedLayerStamp = stamp;
+    _cachedLayerIndex = Layers::SortingLayerIndex(SortingLayerName);
+  }
+  return _cachedLayerIndex;
+}
+
+// ---------------------------------------------------------------- the service
+
+Renderer& Renderer::Get() {
+  static Renderer r;
+  return r;
+}
+
+void Renderer::Install() {
+  static bool installed = false;
+  if (installed) {
+    Engine::AddSystem(&Get());
+    return;
+  }
+  installed = true;
+  RegisterSpriteLoader();
+  if (!g_sdl) MakeOffscreen();
+  Engine::AddSystem(&Get());
+}
+
+SDL_Renderer* Renderer::Sdl() {
+  if (!g_sdl) Install();
+  return g_sdl;
+}
+uint64_t Renderer::Generation() { return g_generation; }
+
+int Renderer::Width() {
+  int w = 0, h = 0;
+  if (Sdl()) SDL_GetRendererOutputSize(g_sdl, &w, &h);
+  return w;
+}
+int Renderer::Height() {
+  int w = 0, h = 0;
+  if (Sdl()) SDL_GetRendererOutputSize(g_sdl, &w, &h);
+  return h;
+}
+
+void Renderer::SetOffscreenSize(int width, int height) {
+  width = std::max(1, width), height = std::max(1, height);
+  if (width == g_offW && height == g_offH && (g_sdl || g_window)) return;
+  g_offW = width, g_offH = height;
+  if (!g_window) MakeOffscreen();
+}
+
+void Renderer::AttachWindow(SDL_Window* window) {
+  if (window == g_window && g_sdl) return;
+  g_window = window;
+  if (!window) {
+    MakeOffscreen();
+    return;
+  }
+  DestroyRenderer();
+  g_sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!g_sdl) g_sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!g_sdl) {
+    Log::Error(std::string("Renderer: cannot draw into the window: ") + SDL_GetError());
+    g_window = nullptr;
+    MakeOffscreen();
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::Register(RendererComponent* r) {
+  g_renderers.push_back(r);
+  Install();
+}
+void Renderer::Unregister(RendererComponent* r) { EraseOne(g_renderers, r); }
+void Renderer::Register(Camera* c) {
+  g_cameras.push_back(c);
+  Install();
+}
+void Renderer::Unregister(Camera* c) { EraseOne(g_cameras, c); }
+void Renderer::Register(Canvas* c) {
+  g_canvases.push_back(c);
+  Install();
+}
+void Renderer::Unregister(Canvas* c) { EraseOne(g_canvases, c); }
+const std::vector<Camera*>& Renderer::Cameras() { return g_cameras; }
+const std::vector<Canvas*>& Renderer::Canvases() { return g_canvases; }
+void Renderer::SetCanvasDrawer(CanvasDrawer drawer) { g_canvasDrawer = drawer; }
+
+void Renderer::Render() {
+  DrawFrame();
+  if (g_window && g_sdl) SDL_RenderPresent(g_sdl);
+}
+
+void Renderer::OnWorldReset() { _drawn = 0; }
+
+void Renderer::DrawFrame() {
+  SDL_Renderer* r = Sdl();
+  if (!r) return;
+  _drawn = 0;
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+
+  _cameraOrder.clear();
+  for (Camera* c : g_cameras)
+    if (Drawable(c)) _cameraOrder.push_back(c);
+  std::sort(_cameraOrder.begin(), _cameraOrder.end(), [](Camera* a, Camera* b) {
+    if (a->Depth != b->Depth) return a->Depth < b->Depth;
+    return std::find(g_cameras.begin(), g_cameras.end(), a) < std::find(g_cameras.begin(), g_cameras.end(), b);
+  });
+  for (size_t i = 0; i < _cameraOrder.size(); ++i) DrawCamera(_cameraOrder[i]);
+
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderSetViewport(r, nullptr);
+  DrawCanvases(nullptr, Width(), Height());
+  OnGui.Invoke();
+  SDL_SetRenderTarget(r, nullptr);
+  OnFrameDrawn.Invoke();
+}
+
+void Renderer::DrawCamera(Camera* cam) {
+  SDL_Renderer* r = g_sdl;
+  SDL_Texture* target = cam->TargetTexture ? cam->TargetTexture->Handle() : nullptr;
+  if (cam->TargetTexture && !target) return;
+  SDL_SetRenderTarget(r, target);
+  int tw = target ? cam->TargetTexture->Width() : Width();
+  int th = target ? cam->TargetTexture->Height() : Height();
+  const Rect& v = cam->ViewportRect;
+  SDL_Rect vp{static_cast<int>(std::lround(v.x * tw)), static_cast<int>(std::lround((1 - v.y - v.height) * th)),
+              static_cast<int>(std::lround(v.width * tw)), static_cast<int>(std::lround(v.height * th))};
+  if (vp.w <= 0 || vp.h <= 0) return;
+  SDL_RenderSetViewport(r, &vp);
+  if (cam->ClearFlags == CameraClearFlags::SolidColor || cam->ClearFlags == CameraClearFlags::Skybox) {
+    const Color& c = cam->BackgroundColor;
+    auto b = [](float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255)); };
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, b(c.r), b(c.g), b(c.b), b(c.a));
+    SDL_Rect all{0, 0, vp.w, vp.h};
+    SDL_RenderFillRect(r, &all);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+  RenderView view{r, cam, vp.w, vp.h};
+  _sorted.clear();
+  for (RendererComponent* rc : g_renderers) {
+    if (!Drawable(rc) || !cam->Renders(rc->GetGameObject()->layer)) continue;
+    _sorted.push_back({rc->SortingLayerIndex(), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});
+  }
+  std::sort(_sorted.begin(), _sorted.end(), [](const SortItem& a, const SortItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.sequence < b.sequence;
+  });
+  for (auto& item : _sorted) item.renderer->Draw(view);
+  _drawn += static_cast<int>(_sorted.size());
+  DrawCanvases(cam, vp.w, vp.h);
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_SetRenderTarget(r, nullptr);
+}
+
+void Renderer::DrawCanvases(const Camera* forCamera, int width, int height) {
+  if (g_canvasDrawer) g_canvasDrawer(forCamera, g_sdl, width, height);
+}
+
+bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
+  if (camera && camera->TargetTexture) return ReadPixels(out, *camera->TargetTexture);
+  SDL_Renderer* r = Sdl();
+  if (!r) return false;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, nullptr);
+  out.width = Width();
+  out.height = Height();
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  SDL_SetRenderTarget(r, old);
+  return ok;
+}
+
+bool Renderer::ReadPixels(FrameImage& out, RenderTexture& texture) {
+  SDL_Renderer* r = Sdl();
+  SDL_Texture* t = texture.Handle();
+  if (!r || !t) return false;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, t);
+  out.width = texture.Width();
+  out.height = texture.Height();
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  SDL_SetRenderTarget(r, old);
+  return ok;
+}

@@ -1,0 +1,278 @@
+#include "platform/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+bool LoggedOnce(const std::string& key) {
+  static std::set<std::string> logged;
+  return !logged.insert(key).second;
+}
+
+SDL_Surface* SurfaceFromRgba(int w, int h, const uint8_t* rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < h; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba + y * w * 4, w * 4);
+  return s;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Reads an image file into a sprite; false when it cannot.
+bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file) {
+  std::string ext = Lower(file.extension().string());
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(file, bytes) || bytes.empty()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (ext == ".svg") {
+    SDL_Surface* s = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    svg = std::move(bytes);
+    return w > 0 && h > 0;
+  }
+  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  if (!s) return false;
+  bitmap = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!bitmap) return false;
+  w = bitmap->w;
+  h = bitmap->h;
+  return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- textures
+
+Texture::~Texture() {
+  Release();
+  if (_surface) SDL_FreeSurface(_surface);
+}
+
+void Texture::Release() {
+  if (_texture && _generation == Renderer::Generation()) SDL_DestroyTexture(_texture);
+  _texture = nullptr;
+}
+
+SDL_Texture* Texture::Handle() {
+  if (_texture && _generation == Renderer::Generation()) return _texture;
+  _texture = nullptr;
+  SDL_Renderer* r = Renderer::Sdl();
+  if (!r || !_surface) return nullptr;
+  _texture = SDL_CreateTextureFromSurface(r, _surface);
+  if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+  _generation = Renderer::Generation();
+  return _texture;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_t* rgba) {
+  auto t = std::make_shared<Texture>();
+  t->_surface = SurfaceFromRgba(width, height, rgba);
+  t->_width = width;
+  t->_height = height;
+  return t;
+}
+
+RenderTexture::RenderTexture(int width, int height) {
+  _width = std::max(1, width);
+  _height = std::max(1, height);
+}
+
+SDL_Texture* RenderTexture::Handle() {
+  if (_texture && _generation == Renderer::Generation()) return _texture;
+  _texture = nullptr;
+  SDL_Renderer* r = Renderer::Sdl();
+  if (!r) return nullptr;
+  _texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _width, _height);
+  if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+  else Log::Error(std::string("Render texture: ") + SDL_GetError());
+  _generation = Renderer::Generation();
+  return _texture;
+}
+
+void RenderTexture::Resize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == _width && height == _height) return;
+  Release();
+  _width = width;
+  _height = height;
+}
+
+// ---------------------------------------------------------------- sprites
+
+Sprite::~Sprite() {
+  DropTextures();
+  if (_bitmap) SDL_FreeSurface(_bitmap);
+}
+
+void Sprite::DropTextures() {
+  bool live = _generation == Renderer::Generation();
+  for (auto& c : _cache)
+    if (live && c.texture) SDL_DestroyTexture(c.texture);
+  _cache.clear();
+}
+
+SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight) {
+  if (_generation != Renderer::Generation()) {
+    _cache.clear();  // the old renderer took its textures with it
+    _generation = Renderer::Generation();
+  }
+  SDL_Renderer* r = Renderer::Sdl();
+  if (!r) return nullptr;
+  ++_useClock;
+  if (!IsVector()) {
+    if (_cache.empty()) {
+      Cached c{_width, _height, SDL_CreateTextureFromSurface(r, _bitmap), 0};
+      if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      _cache.push_back(c);
+    }
+    return _cache[0].texture;
+  }
+  int w = std::clamp(drawWidth, 1, 4096), h = std::clamp(drawHeight, 1, 4096);
+  for (auto& c : _cache)
+    if (c.w == w && c.h == h) {
+      c.lastUse = _useClock;
+      return c.texture;
+    }
+  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  ++_rasterCount;
+  constexpr size_t kMaxSizes = 4;
+  if (_cache.size() >= kMaxSizes) {
+    auto old = std::min_element(_cache.begin(), _cache.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+    SDL_DestroyTexture(old->texture);
+    *old = Cached{w, h, t, _useClock};
+  } else {
+    _cache.push_back(Cached{w, h, t, _useClock});
+  }
+  return t;
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const uint8_t* rgba, float ppu, Vec2 pivot) {
+  auto s = std::make_shared<Sprite>();
+  s->_bitmap = SurfaceFromRgba(width, height, rgba);
+  s->_width = width;
+  s->_height = height;
+  s->SetPixelsPerUnit(ppu);
+  s->_pivot = pivot;
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Placeholder() {
+  static std::shared_ptr<Sprite> p = [] {
+    std::vector<uint8_t> px(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        bool m = ((x / 8) + (y / 8)) % 2 == 0;
+        uint8_t* d = &px[(y * 32 + x) * 4];
+        d[0] = m ? 255 : 0, d[1] = 0, d[2] = m ? 255 : 0, d[3] = 255;
+      }
+    auto s = FromPixels(32, 32, px.data(), 32);
+    s->_placeholder = true;
+    s->_path = "<missing>";
+    return s;
+  }();
+  return p;
+}
+
+std::shared_ptr<Sprite> Sprite::White() {
+  static std::shared_ptr<Sprite> w = [] {
+    uint8_t px[4] = {255, 255, 255, 255};
+    return FromPixels(1, 1, px, 1);
+  }();
+  return w;
+}
+
+void RegisterSpriteLoader() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Resources::RegisterLoader<Sprite>(&Sprite::LoadFile);
+}
+
+std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, const std::filesystem::path& file) {
+  auto s = std::make_shared<Sprite>();
+  std::filesystem::path image = file;
+  if (Lower(file.extension().string()) == ".json") {
+    Json j;
+    if (!Resources::ReadJson(path, j) || !j.is_object() || !j.contains("image") || !j["image"].is_string()) {
+      Log::Error("Sprite: " + path + ": needs an \"image\"");
+      return nullptr;
+    }
+    auto rel = (std::filesystem::path(path).parent_path() / j["image"].get<std::string>()).lexically_normal().string();
+    auto resolved = Resources::Resolve(rel);
+    if (!resolved) return nullptr;
+    image = *resolved;
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) s->SetPixelsPerUnit(j["pixelsPerUnit"].get<float>());
+    auto& pv = j["pivot"];
+    if (j.contains("pivot") && pv.is_array() && pv.size() == 2 && pv[0].is_number() && pv[1].is_number())
+      s->_pivot = {pv[0].get<float>(), pv[1].get<float>()};
+  }
+  if (!Fill(s->_svg, s->_bitmap, s->_width, s->_height, image)) {
+    Log::Error("Sprite: " + path + ": cannot read the image");
+    return nullptr;
+  }
+  s->_path = path;
+  return s;
+}
+
+namespace {
+std::shared_ptr<Sprite> LoadOrNull(const std::string& path) {
+  RegisterSpriteLoader();
+  auto file = Resources::Resolve(path);
+  std::error_code ec;
+  if (file && std::filesystem::exists(*file, ec)) return Resources::Load<Sprite>(path);
+  return nullptr;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
+  if (auto s = LoadOrNull(path)) return s;
+  if (!LoggedOnce("sprite:" + path)) Log::Error("Sprite: missing sprite \"" + path + "\"; showing the placeholder");
+  return Placeholder();
+}
+
+void FieldCodec<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& v, const Json& j, LoadContext& ctx) {
+  v.reset();
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
+  if (!j.is_string()) {
+    ctx.Error("expected a sprite path");
+    return;
+  }
+  std::string path = j.get<std::string>();
+  v = LoadOrNull(path);
+  if (v) return;
+  v = Sprite::Placeholder();
+  if (LoggedOnce("sprite:" + path)) ctx.errors++;
+  else ctx.Error("missing sprite \"" + path + "\"; showing the placeholder");
+}

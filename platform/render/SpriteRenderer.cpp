@@ -1,0 +1,54 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/render/Camera.h"
+
+VK_REGISTER_TYPE(SpriteRenderer);
+
+namespace {
+inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
+}  // namespace
+
+Rect SpriteRenderer::Bounds() const {
+  if (!Sprite) return {};
+  Vec3 p = GetTransform().Position();
+  Vec2 s = GetTransform().LossyScale();
+  Vec2 size = Sprite->Size();
+  float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+  Vec2 pv = Sprite->Pivot();
+  return {p.x - pv.x * w, p.y - pv.y * h, w, h};
+}
+
+void SpriteRenderer::Draw(const RenderView& view) {
+  ::Sprite* sprite = Sprite.get();
+  if (!sprite || Color.a <= 0) return;
+  const Transform& t = GetTransform();
+  Vec2 px;
+  float ppu;
+  if (!view.Project(t.Position(), px, ppu)) return;
+  Vec2 scale = t.LossyScale();
+  Vec2 size = sprite->Size();
+  float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
+  if (w < 0.5f || h < 0.5f) return;
+  float reach = w + h;
+  if (px.x + reach < 0 || px.y + reach < 0 || px.x - reach > view.width || px.y - reach > view.height) return;
+  SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+  if (!tex) return;
+  Vec2 pv = sprite->Pivot();
+  SDL_FRect dst{px.x - pv.x * w, px.y - (1 - pv.y) * h, w, h};
+  SDL_SetTextureColorMod(tex, Byte(Color.r), Byte(Color.g), Byte(Color.b));
+  SDL_SetTextureAlphaMod(tex, Byte(Color.a));
+  int flip = SDL_FLIP_NONE;
+  if (FlipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+  if (FlipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+  float angle = t.Rotation();
+  if (angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(view.renderer, tex, nullptr, &dst);
+  } else {
+    SDL_FPoint center{pv.x * w, (1 - pv.y) * h};
+    SDL_RenderCopyExF(view.renderer, tex, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+  }
+}
