@@ -149,9 +149,9 @@ TEST_F(FrameRecorderTest, SavedGifDecodesWithLoopDelaysAndSize) {
     EXPECT_EQ(d.images, kept);
     EXPECT_TRUE(d.loops);
     for (int delay : d.delays) EXPECT_EQ(delay, c.delay);
-    // Oldest kept frame first: frame 3 of the captures, blue for odd, red for even.
-    EXPECT_EQ(d.firstPixel[0], 0x0000ffu);
-    EXPECT_EQ(d.firstPixel[1], 0xff0000u);
+    // Oldest kept frame first: frame 3 of the captures; odd frames are red, even ones blue.
+    EXPECT_EQ(d.firstPixel[0], 0xff0000u);
+    EXPECT_EQ(d.firstPixel[1], 0x0000ffu);
   }
 }
 
