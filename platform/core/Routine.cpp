@@ -10,6 +10,10 @@
 namespace {
 std::vector<std::shared_ptr<RoutineCtl>> g_routines;
 constexpr double kEps = 1e-7;
+// Waits on the fixed step and on the end of the frame made since their last pass: with none,
+// the pass is skipped. Ended routines are swept out only when there are some.
+size_t g_waitingFixed = 0, g_waitingEndOfFrame = 0;
+bool g_ended = false;
 
 void DestroyFrame(RoutineCtl& c) {
   if (c.handle) {
@@ -22,6 +26,7 @@ void DestroyFrame(RoutineCtl& c) {
 void Resume(const std::shared_ptr<RoutineCtl>& ctl);
 
 void Finish(const std::shared_ptr<RoutineCtl>& ctl) {
+  g_ended = true;
   DestroyFrame(*ctl);
   ctl->condition = nullptr;
   ctl->awaited.reset();
@@ -120,10 +125,12 @@ P::Suspend P::await_transform(NextFrame) {
 }
 P::Suspend P::await_transform(WaitForEndOfFrame) {
   ctl->wait = WaitKind::EndOfFrame;
+  ++g_waitingEndOfFrame;
   return {false};
 }
 P::Suspend P::await_transform(WaitForFixedUpdate) {
   ctl->wait = WaitKind::Fixed;
+  ++g_waitingFixed;
   return {false};
 }
 P::Suspend P::await_transform(WaitUntil w) {
@@ -200,6 +207,12 @@ void StopAll(Component* owner) {
 }
 
 void RunPhase(WaitKind phase) {
+  // Every wait of these two kinds ends in its pass, so the count starts again from 0.
+  if (phase == WaitKind::Fixed || phase == WaitKind::EndOfFrame) {
+    size_t& waiting = phase == WaitKind::Fixed ? g_waitingFixed : g_waitingEndOfFrame;
+    if (waiting == 0) return;
+    waiting = 0;
+  }
   size_t n = g_routines.size();
   for (size_t i = 0; i < n && i < g_routines.size(); ++i) {
     RoutineCtl* c = g_routines[i].get();
@@ -209,8 +222,10 @@ void RunPhase(WaitKind phase) {
       Resume(keep);
     }
   }
-  if (phase == WaitKind::Frame)
+  if (phase == WaitKind::Frame && g_ended) {
+    g_ended = false;
     std::erase_if(g_routines, [](const std::shared_ptr<RoutineCtl>& c) { return !c->running; });
+  }
 }
 
 size_t Count() {

@@ -355,7 +355,16 @@ void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldP
 
 void World::ApplyActive(GameObject* root) {
   bool parentActive = root->Parent() ? root->Parent()->_activeInHierarchy : true;
-  std::vector<Ref<GameObject>> changed;
+  // Reused lists, one per nesting level (handlers below may change other objects' flags).
+  static std::vector<std::unique_ptr<std::vector<Ref<GameObject>>>> lists;
+  static size_t depth = 0;
+  if (depth == lists.size()) lists.push_back(std::make_unique<std::vector<Ref<GameObject>>>());
+  std::vector<Ref<GameObject>>& changed = *lists[depth];
+  struct Level {
+    std::vector<Ref<GameObject>>& list;
+    ~Level() { list.clear(); --depth; }
+  } level{changed};
+  ++depth;
   CollectChanged(root, parentActive, changed);
   for (auto& r : changed) r->_activeInHierarchy = !r->_activeInHierarchy;
   if (!root->IsLive()) return;

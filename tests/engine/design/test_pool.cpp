@@ -12,7 +12,14 @@ using namespace MorvinEngine::Design;
 namespace {
 struct Pooled : Component {
   int awakes = 0;
+  Ref<GameObject> light;  // switched with the object, from its handlers
   void Awake() override { ++awakes; }
+  void OnEnable() override {
+    if (light) light->SetActive(true);
+  }
+  void OnDisable() override {
+    if (light) light->SetActive(false);
+  }
 };
 }  // namespace
 VK_REGISTER_TYPE(Pooled);
@@ -189,4 +196,21 @@ TEST_F(PoolTest, PoolFromContentFillsOnCreation) {
   }
   Resources::SetContentRoot(old);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(PoolTest, HandlersMayChangeOtherObjectsWhileTheirObjectIsSwitched) {
+  auto* p = MakePool(MakeTemplate(), 2, false);
+  GameObject* lights[2] = {GameObject::Create("L0"), GameObject::Create("L1")};
+  for (int i = 0; i < 2; ++i) {
+    p->Get<Pooled>(i)->light = lights[i];
+    lights[i]->SetActive(false);
+  }
+  GameObject* a = p->Spawn();
+  EXPECT_TRUE(lights[0]->ActiveSelf());
+  EXPECT_FALSE(lights[1]->ActiveSelf());
+  p->Spawn();
+  p->CallBack();
+  EXPECT_FALSE(lights[0]->ActiveSelf() || lights[1]->ActiveSelf());
+  EXPECT_EQ(p->Spawn(), a);
+  EXPECT_TRUE(lights[0]->ActiveSelf());
 }

@@ -215,3 +215,21 @@ TEST_F(RoutineTest, SchedulerStopsWithItsComponentsObject) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(callbacks, 0);
 }
+
+TEST_F(RoutineTest, EndOfFrameAndFixedWaitsResumeAfterIdleFrames) {
+  MnCoroutine c(host);
+  std::vector<std::string> seen;
+  h.Step(5);  // passes with nobody waiting
+  c.Start([](std::vector<std::string>& s) -> Routine {
+    co_await WaitForEndOfFrame();
+    s.push_back("end of frame " + std::to_string(Time::FrameCount()));
+    co_await WaitForFixedUpdate();
+    s.push_back("fixed");
+    co_await WaitForEndOfFrame();
+    s.push_back("end of frame " + std::to_string(Time::FrameCount()));
+  }(seen), true);
+  h.Step(1);
+  h.Step(3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"end of frame 6", "fixed", "end of frame 7"}));
+  EXPECT_FALSE(c.IsRunning());
+}
