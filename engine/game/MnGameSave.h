@@ -144,6 +144,7 @@ class MnGameSave : public Design::MnSingletonPrefab<T> {
   MnSaveCipherSettings CipherSettings;
 
   template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
     f.Field("Name", &MnGameSave::_name);
     f.Field("CipherSettings", &MnGameSave::CipherSettings);
   }
