@@ -33,6 +33,7 @@ class Window : public EngineSystem {
   static void Resize(int width, int height);
 
   // Every SDL event, before the platform handles it (debug UI backends).
+  // The input service polls the events (Input below) at the start of its phase.
   Event<const SDL_Event&> OnSdlEvent;
 
   void Input() override;

@@ -1,0 +1,77 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+SDL_Window* g_window = nullptr;
+}
+
+Window& Window::Get() {
+  static Window w;
+  return w;
+}
+
+bool Window::Open(const WindowOptions& o) {
+  if (g_window) return true;
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the input service makes the mouse finger 0 itself
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Window: cannot start the video: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  g_window = SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
+  if (!g_window) {
+    Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
+    return false;
+  }
+  Renderer::Install();
+  Renderer::AttachWindow(g_window);
+  Input::Install();
+  return true;
+}
+
+void Window::Close() {
+  if (!g_window) return;
+  Renderer::AttachWindow(nullptr);
+  SDL_DestroyWindow(g_window);
+  g_window = nullptr;
+}
+
+bool Window::IsOpen() { return g_window != nullptr; }
+SDL_Window* Window::Sdl() { return g_window; }
+
+void Window::SetTitle(const std::string& title) {
+  if (g_window) SDL_SetWindowTitle(g_window, title.c_str());
+}
+
+bool Window::Fullscreen() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (!g_window || fullscreen == Fullscreen()) return;
+  SDL_SetWindowFullscreen(g_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::Resize(int width, int height) {
+  if (g_window && width > 0 && height > 0) SDL_SetWindowSize(g_window, width, height);
+}
+
+// Called by the input service at the start of its phase.
+void Window::Input() {
+  if (!g_window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    OnSdlEvent.Invoke(e);
+    if (e.type == SDL_QUIT) {
+      Engine::RequestQuit();
+      continue;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+    ::Input::FeedEvent(e);
+  }
+}
