@@ -209,6 +209,7 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
   b2Body* body = c->_ownBody ? c->_ownBody : (c->_attached ? c->_attached->_body : nullptr);
   if (!body) return;
   // Contacts of the old shapes end outside the step; pairs left at zero end after the next one.
+  WakeAround(c);
   for (auto* f : c->_fixtures) body->DestroyFixture(f);
   c->_fixtures.clear();
   UpdateAffine(c, c->_m);
@@ -278,6 +279,30 @@ class FixtureBuilder final : public ShapeSink {
 void PhysicsWorld::BuildFixtures(Collider2D* c, b2Body* body) {
   FixtureBuilder builder(body, c, c->_m, c->_fixtures);
   c->BuildShapes(builder);
+  WakeAround(c);
+}
+
+namespace {
+class WakeQuery final : public b2QueryCallback {
+ public:
+  bool ReportFixture(b2Fixture* f) override {
+    if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld::WakeAround(Collider2D* c) {
+  // Sleeping bodies do not look at new or changed shapes: wake what the shapes reach.
+  WakeQuery q;
+  for (b2Fixture* f : c->_fixtures) {
+    if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
+      World().QueryAABB(&q, box);
+    }
+  }
 }
 
 void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
@@ -333,7 +358,12 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   bool trigger = a->IsTrigger() || b->IsTrigger();
   _pairs.push_back(Pair{a, b, 1, trigger, false, _step});
   Event e{Kind::Enter, a, b, trigger, {}};
-  if (!trigger) Capture(contact, e.data);
+  if (!trigger) {
+    Capture(contact, e.data);
+    e.data.hasVelocity = true;
+    e.data.velocityFirst = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+    e.data.velocitySecond = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+  }
   _events.push_back(e);
 }
 
@@ -430,6 +460,10 @@ void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2
     col.OtherRigidbody = self->_attached;
     col.GameObject = other->GetGameObject();
     col.RelativeVelocity = BodyVelocity(other) - BodyVelocity(self);
+    if (data && data->hasVelocity) {
+      Vec2 v1 = FromB2(data->velocityFirst), v2 = FromB2(data->velocitySecond);
+      col.RelativeVelocity = selfIsFirst ? v2 - v1 : v1 - v2;
+    }
     if (data) {
       col.ContactCount = std::min(data->count, 2);
       // The stored normal points from first to second; handlers see it pointing at themselves.
@@ -530,6 +564,7 @@ void PhysicsWorld::Sync() {
     if (layer != c->_layer || all) {
       c->_layer = layer;
       for (auto* f : c->_fixtures) f->Refilter();
+      WakeAround(c);
     }
     if (c->_ownBody) {
       Transform& t = c->GetTransform();

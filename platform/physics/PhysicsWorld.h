@@ -64,6 +64,8 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
     b2Vec2 points[2];
     float separations[2] = {0, 0};
     b2Vec2 normal{0, 0};  // from first to second
+    bool hasVelocity = false;  // velocities as the contact began
+    b2Vec2 velocityFirst{0, 0}, velocitySecond{0, 0};
   };
   struct Pair {
     Collider2D* a;
@@ -89,6 +91,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   static void Capture(b2Contact* c, ContactData& out);
   void UpdateAffine(Collider2D* c, float m[6]) const;
   void BuildFixtures(Collider2D* c, b2Body* body);
+  void WakeAround(Collider2D* c);
 
   b2World* _world = nullptr;
   std::vector<Rigidbody2D*> _bodies;
