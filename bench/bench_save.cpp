@@ -56,6 +56,7 @@ void BM_SaveWriteAndLoad200Keys(benchmark::State& state) {
   benchmark::DoNotOptimize(s->GetInt("I7", 0));
   Engine::ResetWorld();
   std::filesystem::remove_all(dir);
+  DataPath::Reset();
 }
 BENCHMARK(BM_SaveWriteAndLoad200Keys)->Unit(benchmark::kMicrosecond);
 
@@ -75,6 +76,7 @@ void BM_SaveEncodeAndDecode200Keys(benchmark::State& state) {
   benchmark::DoNotOptimize(i.Count());
   Engine::ResetWorld();
   std::filesystem::remove_all(dir);
+  DataPath::Reset();
 }
 BENCHMARK(BM_SaveEncodeAndDecode200Keys)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -43,4 +43,9 @@ const std::string& Get() {
   return Current();
 }
 
+void Reset() {
+  Current().clear();
+  IsSet() = false;
+}
+
 }  // namespace DataPath

@@ -7,4 +7,6 @@ namespace DataPath {
 void Set(std::string dir);
 // The folder set, else the user's preference folder (made on first use).
 const std::string& Get();
+// Forgets the folder set: the next Get takes the default again (tests).
+void Reset();
 }  // namespace DataPath

@@ -63,6 +63,7 @@ class SaveTest : public ::testing::Test {
   }
   void TearDown() override {
     Log::SetListener(nullptr);
+    DataPath::Reset();
     fs::remove_all(dir);
   }
 

@@ -56,7 +56,10 @@ class JsonSaveTest : public ::testing::Test {
     dir = tmpl;
     DataPath::Set(dir.string());
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    DataPath::Reset();
+    fs::remove_all(dir);
+  }
   // A save named "json" whose creation handler runs once the object goes live.
   VkJsonSave* Create(bool autoSave = false) {
     auto* g = GameObject::Create("Json");
