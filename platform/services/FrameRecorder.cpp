@@ -10,6 +10,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/GifWriter.h"
 
@@ -31,9 +33,32 @@ void BuildMap(std::vector<int>* pMaps, int pSrc, int pDst) {
 }
 }  // namespace
 
-FrameRecorder::~FrameRecorder() { CancelSave(); }
+FrameRecorder::~FrameRecorder() {
+  DetachFromCamera();
+  CancelSave();
+}
 
-void FrameRecorder::Awake() { Allocate(); }
+void FrameRecorder::Awake() {
+  Allocate();
+  _camera = Ref<Camera>(GetComponent<Camera>());
+  if (_camera) {
+    _readBack = std::make_unique<FrameImage>();
+    _frameHandler = Renderer::Get().OnFrameDrawn.Add([this] { OnCameraFrame(); });
+  }
+}
+
+void FrameRecorder::DetachFromCamera() {
+  if (_frameHandler) Renderer::Get().OnFrameDrawn.Remove(_frameHandler);
+  _frameHandler = 0;
+  _camera.Reset();
+}
+
+void FrameRecorder::OnCameraFrame() {
+  if (_state != RecorderState::Recording || IsSaving() || !_camera || !_camera->IsActiveAndEnabled()) return;
+  if (!TakeDue()) return;
+  if (!Renderer::ReadPixels(*_readBack, _camera.Get())) return;
+  CaptureNow(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4);
+}
 
 void FrameRecorder::Start() {
   if (RecordOnStart) Record();
@@ -41,7 +66,10 @@ void FrameRecorder::Start() {
 
 void FrameRecorder::Update() { Poll(); }
 
-void FrameRecorder::OnDestroy() { CancelSave(); }
+void FrameRecorder::OnDestroy() {
+  DetachFromCamera();
+  CancelSave();
+}
 
 void FrameRecorder::Allocate() {
   int rate = FrameRate;
@@ -91,13 +119,17 @@ void FrameRecorder::Stop() {
 }
 
 void FrameRecorder::Capture(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch) {
-  if (_state != RecorderState::Recording || IsSaving()) return;
+  if (_state != RecorderState::Recording || IsSaving() || !TakeDue()) return;
+  CaptureNow(pRgba, pWidth, pHeight, pPitch);
+}
+
+bool FrameRecorder::TakeDue() {
   double now = Time::UnscaledTime();
-  if (now + 1e-6 < _nextDue) return;
+  if (now + 1e-6 < _nextDue) return false;
   double period = 1.0 / _rate;
   _nextDue += period;
   if (_nextDue < now) _nextDue = now + period;
-  CaptureNow(pRgba, pWidth, pHeight, pPitch);
+  return true;
 }
 
 void FrameRecorder::CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -8,6 +9,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+
+class Camera;
+struct FrameImage;
 
 enum class RecorderState { Stopped, Recording, Paused };
 
@@ -91,6 +95,9 @@ class FrameRecorder : public Component {
 
  private:
   void Allocate();
+  bool TakeDue();  // pacing: true when a frame period has passed
+  void OnCameraFrame();
+  void DetachFromCamera();
   void CancelSave();
   void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
   uint16_t* Slot(int pSlot) { return _ring.data() + static_cast<size_t>(pSlot) * _width * _height; }
@@ -113,4 +120,9 @@ class FrameRecorder : public Component {
   std::atomic<int> _result{0};  // 0 running, 1 done, 2 failed
   std::atomic<bool> _cancel{false};
   std::string _workerError;  // written by the worker before _result, read after
+
+  // Camera read-back, when the recorder sits on a camera.
+  Ref<Camera> _camera;
+  uint64_t _frameHandler = 0;
+  std::unique_ptr<FrameImage> _readBack;
 };

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Harness.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/FrameRecorder.h"
 #include "platform/services/GifWriter.h"
 
@@ -43,15 +46,13 @@ std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 // Frames of noise: slow to compress, so that a save lasts long enough to be interrupted.
 void FillWithNoise(FrameRecorder& rec, int frames, int w, int h) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4 + static_cast<size_t>(frames) * 28);
   uint32_t s = 12345;
-  for (int f = 0; f < frames; ++f) {
-    for (auto& v : px) {
-      s = s * 1664525u + 1013904223u;
-      v = static_cast<uint8_t>(s >> 24);
-    }
-    rec.CaptureNow(px.data(), w, h, w * 4);
+  for (auto& v : px) {
+    s = s * 1664525u + 1013904223u;
+    v = static_cast<uint8_t>(s >> 24);
   }
+  for (int f = 0; f < frames; ++f) rec.CaptureNow(px.data() + f * 28, w, h, w * 4);  // moved by 7 pixels
 }
 
 struct Decoded {
@@ -319,4 +320,48 @@ TEST(GifPaletteTest, PrimariesAndGreysMapToExactEntries) {
   int sum = 0;
   for (uint8_t i : idx) sum += (GifPalette::Color(i) >> 8) & 0xff;
   EXPECT_NEAR(sum / 16.0, 130, 12);
+}
+
+// The recorder on a camera of a headless scene reads each drawn frame back at its own rate.
+TEST_F(FrameRecorderTest, RecordsTheCameraOfAHeadlessScene) {
+  Renderer::SetOffscreenSize(320, 180);
+  auto* go = GameObject::Create("Main Camera");
+  auto* cam = go->AddComponent<Camera>();
+  cam->BackgroundColor = Color{1, 0, 0, 1};
+  auto* rec = go->AddComponent<FrameRecorder>();
+  rec->FrameRate = 50;
+  rec->Seconds = 0.4f;  // 20 frames
+  rec->Width = 160;
+  rec->Height = 90;
+  rec->Record();
+  harness.Step(30);  // half a second at 60 drawn frames a second
+  cam->BackgroundColor = Color{0, 0, 1, 1};
+  harness.Step(6);   // 0.1 s: 5 blue frames
+  ASSERT_EQ(rec->FrameCount(), 20);
+  std::vector<uint8_t> rgba(160 * 90 * 4);
+  ASSERT_TRUE(rec->CopyFrameRgba(0, rgba.data()));
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_EQ(rgba[2], 0);
+  ASSERT_TRUE(rec->CopyFrameRgba(19, rgba.data()));
+  EXPECT_EQ(rgba[0], 0);
+  EXPECT_EQ(rgba[2], 255);
+
+  rec->Pause();
+  std::string path = dir / "scene.gif";
+  bool saved = false;
+  rec->OnFileSaved.Add([&](int, const std::string&) { saved = true; });
+  ASSERT_TRUE(rec->Save(path));
+  for (int i = 0; i < 600 && !saved; ++i) {  // completion arrives through the recorder's Update
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    harness.Step();
+  }
+  ASSERT_TRUE(saved);
+  Decoded d = Decode(path);
+  EXPECT_EQ(d.images, 20);
+  EXPECT_EQ(d.width, 160);
+  EXPECT_EQ(d.height, 90);
+  EXPECT_TRUE(d.loops);
+  for (int delay : d.delays) EXPECT_EQ(delay, 2);
+  EXPECT_EQ(d.firstPixel.front(), 0xff0000u);
+  EXPECT_EQ(d.firstPixel.back(), 0x0000ffu);
 }
