@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Reflect.h"
+
+// Sound data in 16-bit samples (mono or stereo), read from a WAV file. A clip that could not be
+// read is empty and plays as silence.
+class AudioClip {
+ public:
+  ~AudioClip();
+  // By content path, cached ("audio/shot.wav").
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Reads a WAV file of any format SDL reads; a failure is logged and gives an empty clip.
+  static std::shared_ptr<AudioClip> LoadWav(const std::string& name, const std::filesystem::path& file);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> interleaved, int channels, int frequency);
+  // Lets Resources::Load<AudioClip> read WAV files; done by every entry point of the audio layer.
+  static void RegisterLoader();
+
+  const std::string& Name() const { return _name; }
+  int Frequency() const { return _frequency; }
+  int Channels() const { return _channels; }
+  int Samples() const { return _channels ? static_cast<int>(_data.size()) / _channels : 0; }  // per channel
+  float Length() const { return _frequency ? static_cast<float>(Samples()) / _frequency : 0.0f; }
+  bool IsValid() const { return !_data.empty(); }
+  const std::vector<int16_t>& Data() const { return _data; }
+
+  // The OpenAL buffer of the current device, made on first use; 0 when silent.
+  unsigned Buffer();
+
+ private:
+  std::string _name;
+  int _frequency = 0;
+  int _channels = 0;
+  std::vector<int16_t> _data;
+  unsigned _buffer = 0;
+  unsigned _generation = 0;  // device generation of _buffer
+};
+
+// Clip fields read a content path through the audio layer's loader.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+  static void Read(std::shared_ptr<AudioClip>& v, const Json& j, LoadContext& ctx) {
+    v.reset();
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
+    if (!j.is_string()) { ctx.Error("expected a sound path"); return; }
+    v = AudioClip::Load(j.get<std::string>());
+    if (!v) ctx.Error("missing sound \"" + j.get<std::string>() + "\"");
+    else if (!v->IsValid()) ctx.Error("the sound \"" + j.get<std::string>() + "\" cannot be read");
+  }
+  static void Remap(std::shared_ptr<AudioClip>&, CloneContext&) {}
+};
