@@ -1,0 +1,3 @@
+#include "game/core/VkForcesData.h"
+
+VK_REGISTER_TYPE(VkForcesData);

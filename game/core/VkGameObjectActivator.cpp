@@ -1,0 +1,3 @@
+#include "game/core/VkGameObjectActivator.h"
+
+VK_REGISTER_TYPE(VkGameObjectActivator);

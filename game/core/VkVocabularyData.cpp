@@ -1,0 +1,3 @@
+#include "game/core/VkVocabularyData.h"
+
+VK_REGISTER_TYPE(VkVocabularyData);
