@@ -153,7 +153,7 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
     auto missing = [&](const std::string& what) {
       if (curve._reported) return;
       curve._reported = true;
-      Log::Error("Animation: " + _clip->AssetPath() + ": " + what + "; the curve is skipped");
+      Log::Error("Animation " + _clip->AssetPath() + " on " + pRoot->name + ": " + what + "; the curve is skipped");
     };
     if (!g) { missing("no object \"" + curve.Path + "\" under " + pRoot->name); continue; }
     Target t;
@@ -237,7 +237,7 @@ void ClipBinder::FireEvents(double from, double to, bool includeFrom, bool loop)
     MethodArg arg{e.Int, e.Float, e.String};
     if (Methods::Send(rootRef.Get(), e.Function, arg) == 0 && !e._reported) {
       e._reported = true;
-      Log::Error("Animation: " + clip->AssetPath() + ": no component of " + rootRef->name + " has a method \"" +
+      Log::Error("Animation " + clip->AssetPath() + ": no component of " + rootRef->name + " has a method \"" +
                  e.Function + "\"; the event is skipped");
     }
   };

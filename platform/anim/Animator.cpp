@@ -153,8 +153,8 @@ void Animator::SetInteger(int h, int i, std::string_view n) {
 }
 bool Animator::GetBool(int h) const {
   auto* self = const_cast<Animator*>(this);
-  auto* v = self->Param(h, AnimatorParameterType::Bool, {}, true);
-  if (!v) v = self->Param(h, AnimatorParameterType::Trigger, {}, false);
+  auto* v = self->Param(h, AnimatorParameterType::Trigger, {}, false);
+  if (!v) v = self->Param(h, AnimatorParameterType::Bool, {}, true);
   return v && v->b;
 }
 float Animator::GetFloat(int h) const {
@@ -212,9 +212,12 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     info.speed = 1;
     return info;
   }
-  if (!_bound || layer < 0 || layer >= static_cast<int>(_runs.size())) return info;
-  const auto& L = _bound->Layers[layer];
-  int s = _runs[layer].state < 0 ? L._default : _runs[layer].state;
+  // A controller set since the last step starts at its default states.
+  const bool fresh = _bound != Controller;
+  const auto& ctrl = fresh ? Controller : _bound;
+  if (!ctrl || layer < 0 || layer >= static_cast<int>(ctrl->Layers.size())) return info;
+  const auto& L = ctrl->Layers[layer];
+  int s = fresh || _runs[layer].state < 0 ? L._default : _runs[layer].state;
   if (s < 0 || s >= static_cast<int>(L.States.size())) return info;
   const auto& st = L.States[s];
   info.name = st.Name;
@@ -222,7 +225,8 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
   info.length = st.Length();
   info.loop = st.Loops();
   info.speed = st.Speed;
-  info.normalizedTime = info.length > 0 ? static_cast<float>(_runs[layer].time / info.length) : 1.0f;
+  double time = fresh || _runs[layer].state < 0 ? 0.0 : _runs[layer].time;
+  info.normalizedTime = info.length > 0 ? static_cast<float>(time / info.length) : 1.0f;
   return info;
 }
 

@@ -143,8 +143,8 @@ void TimelinePlayer::Report(const TimelineTrack* track, const TimelineClip* clip
   bool& flag = clip ? clip->_reported : track->_reported;
   if (flag) return;
   flag = true;
-  std::string asset = _built ? _built->AssetPath() : std::string();
-  Log::Error("Timeline " + asset + " on " + GetGameObject()->Path() + ": track \"" + track->Name + "\": " + what +
+ std::string asset = _built && !_built->AssetPath().empty() ? " " + _built->AssetPath() : std::string();
+  Log::Error("Timeline" + asset + " on " + GetGameObject()->Path() + ": track \"" + track->Name + "\": " + what +
              "; skipped");
 }
 

@@ -48,7 +48,6 @@ struct AnimatorFixture : ::testing::Test {
     probe = go->AddComponent<AnimProbe>();
     anim = go->AddComponent<Animator>();
     anim->Controller = std::move(c);
-    anim->Play(anim->GetCurrentStateInfo().nameHash);  // the default state
   }
   std::string State() { return anim->GetCurrentStateInfo().name; }
 };
@@ -188,7 +187,7 @@ TEST_F(AnimatorFixture, MissingNamesAreLoggedOnceAndSkipped) {
     anim->SetBool("Nope", true);
     anim->SetTrigger("Go");
   }
-  h.Step(25);
+  h.Step(26);  // the entry frame, then 2.5 s
   EXPECT_EQ(State(), "Idle");
   EXPECT_NEAR(go->GetTransform().LocalPosition().y, 5, 1e-3);  // the good curve still plays
   auto count = [&](const std::string& s) {
