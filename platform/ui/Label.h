@@ -74,18 +74,19 @@ VK_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft}, {"Top", TextAl
               {"Right", TextAlignment::Right}, {"BottomLeft", TextAlignment::BottomLeft},
               {"Bottom", TextAlignment::Bottom}, {"BottomRight", TextAlignment::BottomRight})
 
-// Rich text made into one texture: tags <color=#rrggbb(aa)>…</color>, <size=N>…</size>, <b>…</b>,
-// <br>, and inline sprites. Anything else between < and > is shown as written.
-// The texture is made again only when the text, font, size, colour, boldness, alignment or wrap width change;
-// alpha changes (canvas groups) are applied when drawing.
+// Rich text laid out into a few textured pieces: tags <color=#rrggbb(aa)>…</color>, <size=N>…</size>,
+// <b>…</b>, <br>, and inline sprites. Anything else between < and > is shown as written.
+// The pieces are made again only when the text, font, size, colour, boldness, alignment or wrap width
+// change; alpha (canvas groups) is applied when drawing.
 class TextBlock {
  public:
   ~TextBlock();
   struct Style {
     std::string text;
-    FontAsset* font = nullptr;
-    std::shared_ptr<SpriteAsset> sprites;
-    int fontSize = 36;
+    FontAsset* font = nullptr;  // null: the default font
+    SpriteAsset* sprites = nullptr;
+    int fontSize = 36;   // pixels
+    float tagScale = 1;  // applied to <size=N>
     Color color = Color::White();
     bool bold = false;
     bool richText = true;
@@ -93,8 +94,10 @@ class TextBlock {
     int wrapWidth = 0;  // pixels, 0 for no wrapping
     float lineSpacing = 1;
   };
-  // Brings the texture up to date; returns it (null for empty text).
-  SDL_Texture* Update(const Style& style);
+  // Brings the pieces up to date; true when they were made again.
+  bool Update(const Style& style);
+  // Draws with the block's top-left corner at (x, y) in target pixels (y down), scaled.
+  void Draw(SDL_Renderer* renderer, float x, float y, float scale, float alpha) const;
   int Width() const { return _w; }
   int Height() const { return _h; }
   int RenderCount() const { return _renders; }
@@ -103,12 +106,16 @@ class TextBlock {
   void Invalidate() { _valid = false; }
 
  private:
+  struct Piece {
+    SDL_Texture* texture = nullptr;  // owned; null for sprites
+    std::shared_ptr<Sprite> sprite;
+    float x = 0, y = 0, w = 0, h = 0;
+  };
   bool Same(const Style& s) const;
   void Build(const Style& s);
+  void Release();
   Style _key;
-  FontAsset* _keyFont = nullptr;
-  SpriteAsset* _keySprites = nullptr;
-  SDL_Texture* _texture = nullptr;
+  std::vector<Piece> _pieces;
   uint64_t _generation = 0;
   std::string _plain;
   int _w = 0, _h = 0, _renders = 0;
@@ -151,7 +158,7 @@ class Label : public Graphic {
   void DrawUI(const UiDrawContext& context) override;
 
  private:
-  TextBlock::Style StyleFor(float scale) const;
+  TextBlock::Style StyleFor(float scale, int wrap) const;
   TextBlock _block;
 };
 

@@ -1,0 +1,149 @@
+#include "platform/ui/Graphic.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+VK_REGISTER_TYPE(Image);
+VK_REGISTER_TYPE(RawImage);
+
+namespace {
+inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
+
+void Modulate(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+// The rectangle in target pixels, y down.
+SDL_FRect ToTarget(const Rect& r, int height) { return {r.x, height - (r.y + r.height), r.width, r.height}; }
+
+// Ray from the centre at an angle (radians, y up) to the rectangle's edge.
+Vec2 Edge(Vec2 half, float a) {
+  float c = std::cos(a), s = std::sin(a);
+  float kx = std::fabs(c) > 1e-6f ? half.x / std::fabs(c) : 1e9f;
+  float ky = std::fabs(s) > 1e-6f ? half.y / std::fabs(s) : 1e9f;
+  float k = std::min(kx, ky);
+  return {c * k, s * k};
+}
+
+std::vector<SDL_Vertex> g_vertices;
+std::vector<float> g_angles;
+}  // namespace
+
+void Graphic::Awake() { RectTransform::Of(GetGameObject()); }
+
+RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
+
+bool Graphic::Raycast(Vec2 p) const {
+  auto* rt = GetRectTransform();
+  return rt && rt->WorldRect().Contains(p);
+}
+
+void Image::DrawUI(const UiDrawContext& ctx) {
+  RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  ::Color c = Color * Tint();
+  c.a *= ctx.alpha;
+  if (c.a <= 0) return;
+  Rect r = rt->WorldRect();
+  ::Sprite* sprite = Sprite ? Sprite.get() : Sprite::White().get();
+  if (PreserveAspect && sprite->PixelWidth() > 0 && sprite->PixelHeight() > 0) {
+    float aspect = static_cast<float>(sprite->PixelWidth()) / sprite->PixelHeight();
+    if (r.width / r.height > aspect) {
+      float w = r.height * aspect;
+      r.x += (r.width - w) * 0.5f, r.width = w;
+    } else {
+      float h = r.width / aspect;
+      r.y += (r.height - h) * 0.5f, r.height = h;
+    }
+  }
+  if (r.width < 0.5f || r.height < 0.5f) return;
+  SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
+  if (!tex) return;
+  Modulate(tex, c);
+  SDL_FRect dst = ToTarget(r, ctx.height);
+  float amount = Mathf::Clamp01(FillAmount);
+  if (Type != ImageType::Filled || amount >= 1) {
+    SDL_RenderCopyF(ctx.renderer, tex, nullptr, &dst);
+    return;
+  }
+  if (amount <= 0) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (FillMethod == ::FillMethod::Horizontal) {
+    bool fromRight = FillOrigin == 1;
+    SDL_FRect d = dst;
+    d.w = dst.w * amount;
+    if (fromRight) d.x = dst.x + dst.w - d.w;
+    SDL_Rect s{0, 0, std::max(1, static_cast<int>(std::lround(tw * amount))), th};
+    if (fromRight) s.x = tw - s.w;
+    SDL_RenderCopyF(ctx.renderer, tex, &s, &d);
+    return;
+  }
+  if (FillMethod == ::FillMethod::Vertical) {
+    bool fromTop = FillOrigin == 1;
+    SDL_FRect d = dst;
+    d.h = dst.h * amount;
+    if (!fromTop) d.y = dst.y + dst.h - d.h;
+    SDL_Rect s{0, 0, tw, std::max(1, static_cast<int>(std::lround(th * amount)))};
+    if (!fromTop) s.y = th - s.h;
+    SDL_RenderCopyF(ctx.renderer, tex, &s, &d);
+    return;
+  }
+  // Radial: a fan from the centre, starting at the origin side, clockwise or not.
+  static const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
+  float start = starts[std::clamp(FillOrigin, 0, 3)];
+  float sweep = amount * 2 * kPi * (FillClockwise ? -1.0f : 1.0f);
+  Vec2 half{r.width / 2, r.height / 2};
+  Vec2 centre = r.Center();
+  g_angles.clear();
+  g_angles.push_back(start);
+  float corners[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
+                      std::atan2(-half.y, half.x)};
+  float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+  for (float base = -4 * kPi; base <= 4 * kPi; base += 2 * kPi)
+    for (float corner : corners)
+      if (base + corner > lo && base + corner < hi) g_angles.push_back(base + corner);
+  g_angles.push_back(start + sweep);
+  std::sort(g_angles.begin() + 1, g_angles.end() - 1, [&](float a, float b) { return FillClockwise ? a > b : a < b; });
+  SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  auto vertex = [&](Vec2 p) {
+    SDL_Vertex v;
+    v.position = {p.x, ctx.height - p.y};
+    v.color = col;
+    v.tex_coord = {(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height};
+    return v;
+  };
+  g_vertices.clear();
+  for (size_t i = 0; i + 1 < g_angles.size(); ++i) {
+    g_vertices.push_back(vertex(centre));
+    g_vertices.push_back(vertex(centre + Edge(half, g_angles[i])));
+    g_vertices.push_back(vertex(centre + Edge(half, g_angles[i + 1])));
+  }
+  SDL_RenderGeometry(ctx.renderer, tex, g_vertices.data(), static_cast<int>(g_vertices.size()), nullptr, 0);
+}
+
+void RawImage::DrawUI(const UiDrawContext& ctx) {
+  RectTransform* rt = GetRectTransform();
+  if (!rt || !Texture) return;
+  ::Color c = Color * Tint();
+  c.a *= ctx.alpha;
+  if (c.a <= 0) return;
+  SDL_Texture* tex = Texture->Handle();
+  if (!tex) return;
+  Modulate(tex, c);
+  int tw = Texture->Width(), th = Texture->Height();
+  SDL_Rect s{static_cast<int>(std::lround(UvRect.x * tw)), static_cast<int>(std::lround((1 - UvRect.y - UvRect.height) * th)),
+             static_cast<int>(std::lround(UvRect.width * tw)), static_cast<int>(std::lround(UvRect.height * th))};
+  SDL_FRect dst = ToTarget(rt->WorldRect(), ctx.height);
+  SDL_RenderCopyF(ctx.renderer, tex, &s, &dst);
+}
