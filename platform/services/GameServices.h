@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/services/ServiceSettings.h"
+
+struct AchievementRecord {
+  std::string Id;
+  std::string Name;
+  double Percent = 0;  // 0 to 100
+  int Steps = 0;       // steps reported so far
+  int TotalSteps = 0;  // > 0 for an incremental achievement
+  bool Unlocked = false;
+};
+
+struct LeaderboardEntry {
+  std::string PlayerName;
+  int64_t Score = 0;
+  int Rank = 0;  // 1 for the best
+};
+
+// The local game services: sign-in, achievements and leaderboards, kept in "game_services.json" of the
+// data directory (written whole through a temporary file). Signing in succeeds at once with the profile
+// name of the settings, or fails when the settings (or a test) say so. Reports made while signed out
+// are dropped. A write that fails keeps the records in memory, logs a warning and raises OnWriteFailed;
+// the file already on disk is left as it was.
+class GameServices {
+ public:
+  static constexpr const char* kFileName = "game_services.json";
+
+  // The process's client, over the data directory.
+  static GameServices& Get();
+  // pDataDir empty: the data directory.
+  explicit GameServices(std::string pDataDir = {});
+
+  // Reads the settings and the records (once; Authenticate does it when needed).
+  void Activate();
+  bool IsActivated() const { return _activated; }
+  const ServiceSettings& Settings() const { return _settings; }
+
+  // Signs the local profile in; the callback gets the result before this returns.
+  void Authenticate(const std::function<void(bool)>& pDone);
+  bool IsAuthenticated() const { return _signedIn; }
+  void SignOut() { _signedIn = false; }
+  const std::string& UserName() const { return _userName; }
+  // Forces sign-in to fail (true) or follow the settings (false).
+  void SetSignInFails(bool pFails) { _forceFail = pFails; }
+
+  // Progress in per cent (100 unlocks); never goes down. False when dropped (signed out, bad value).
+  bool ReportProgress(const std::string& pAchievementId, double pPercent);
+  // Adds steps; an incremental achievement unlocks at its total. False when dropped.
+  bool IncrementAchievement(const std::string& pAchievementId, int pSteps);
+  // Keeps the profile's best score on the board. False when dropped.
+  bool ReportScore(const std::string& pLeaderboardId, int64_t pScore);
+
+  std::vector<AchievementRecord> Achievements() const;
+  const AchievementRecord* FindAchievement(const std::string& pId) const;
+  // Best first, at most pMax entries; only the signed-in profile's with pOnlyMine.
+  std::vector<LeaderboardEntry> Scores(const std::string& pLeaderboardId, bool pOnlyMine = false,
+                                       int pMax = 100) const;
+  std::vector<std::string> Leaderboards() const;
+
+  // The services' own screens (ServiceScreen); each needs a signed-in profile.
+  bool ShowAchievementsUI();
+  bool ShowLeaderboardUI(const std::string& pLeaderboardId = {});
+
+  bool LastWriteFailed() const { return _writeFailed; }
+  std::string FilePath() const;
+  Event<const std::string&> OnWriteFailed;  // the reason
+
+ private:
+  void Load();
+  bool Write();
+  AchievementRecord& Achievement(const std::string& pId);
+
+  std::string _dir;
+  ServiceSettings _settings;
+  bool _activated = false, _signedIn = false, _forceFail = false, _writeFailed = false;
+  std::string _userName;
+  std::map<std::string, AchievementRecord> _achievements;
+  std::map<std::string, std::map<std::string, int64_t>> _boards;  // board -> player -> best
+};

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Harness.h"
+#include "platform/services/AdClient.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/ServiceScreen.h"
+#include "platform/services/ShareSheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Folder {
+  fs::path path;
+  Folder() {
+    path = fs::temp_directory_path() / ("vk_svc_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string str() const { return path.string(); }
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static inline int counter = 0;
+};
+
+bool SignIn(GameServices& s) {
+  bool result = false;
+  int calls = 0;
+  s.Authenticate([&](bool ok) {
+    result = ok;
+    ++calls;
+  });
+  EXPECT_EQ(calls, 1);
+  return result;
+}
+}  // namespace
+
+class GameServicesTest : public ::testing::Test {
+ protected:
+  Harness harness;
+  Folder dir;
+};
+
+TEST_F(GameServicesTest, ProgressAndScoresAreKeptAcrossARestart) {
+  dir.Write("services.json", R"({"profileName": "Ana", "achievements": [{"id": "destroy", "name": "Destroy 10", "steps": 10}]})");
+  {
+    GameServices s(dir.str());
+    ASSERT_TRUE(SignIn(s));
+    EXPECT_EQ(s.UserName(), "Ana");
+    EXPECT_TRUE(s.ReportProgress("village", 40));
+    EXPECT_TRUE(s.ReportProgress("village", 20));  // never goes down
+    EXPECT_TRUE(s.ReportProgress("win", 100));
+    EXPECT_TRUE(s.IncrementAchievement("destroy", 4));
+    EXPECT_TRUE(s.ReportScore("level1", 300));
+    EXPECT_TRUE(s.ReportScore("level1", 120));  // the best stays
+    EXPECT_FALSE(s.LastWriteFailed());
+  }
+  GameServices again(dir.str());
+  ASSERT_TRUE(SignIn(again));
+  ASSERT_NE(again.FindAchievement("village"), nullptr);
+  EXPECT_DOUBLE_EQ(again.FindAchievement("village")->Percent, 40);
+  EXPECT_FALSE(again.FindAchievement("village")->Unlocked);
+  EXPECT_TRUE(again.FindAchievement("win")->Unlocked);
+  EXPECT_EQ(again.FindAchievement("destroy")->Steps, 4);
+  again.IncrementAchievement("destroy", 6);
+  EXPECT_TRUE(again.FindAchievement("destroy")->Unlocked);
+  auto scores = again.Scores("level1");
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].Score, 300);
+  EXPECT_EQ(scores[0].PlayerName, "Ana");
+  EXPECT_EQ(scores[0].Rank, 1);
+}
+
+TEST_F(GameServicesTest, SignInCanFailAndReportsWhileSignedOutAreDropped) {
+  dir.Write("services.json", R"({"signInFails": true})");
+  GameServices s(dir.str());
+  EXPECT_FALSE(SignIn(s));
+  EXPECT_FALSE(s.ReportProgress("win", 100));
+  EXPECT_FALSE(s.IncrementAchievement("destroy", 1));
+  EXPECT_FALSE(s.ReportScore("level1", 5));
+  EXPECT_FALSE(s.ShowAchievementsUI());
+  EXPECT_FALSE(fs::exists(s.FilePath()));
+
+  GameServices t(dir.str() + "/none");  // no settings file: succeeds as "Player", unless told to fail
+  t.SetSignInFails(true);
+  EXPECT_FALSE(SignIn(t));
+  t.SetSignInFails(false);
+  EXPECT_TRUE(SignIn(t));
+  EXPECT_EQ(t.UserName(), "Player");
+  EXPECT_FALSE(t.ReportProgress("", 10));
+  EXPECT_FALSE(t.ReportProgress("nan", std::nan("")));
+  EXPECT_FALSE(t.IncrementAchievement("destroy", -3));
+}
+
+TEST_F(GameServicesTest, ScreensListAchievementsAndLeaderboards) {
+  GameServices s(dir.str());
+  ASSERT_TRUE(SignIn(s));
+  s.ReportProgress("win", 100);
+  s.ReportProgress("village", 50);
+  s.ReportScore("level1", 42);
+  ASSERT_TRUE(s.ShowAchievementsUI());
+  auto& screen = ServiceScreen::Get();
+  ASSERT_TRUE(screen.IsOpen());
+  std::string dump = screen.TextDump();
+  EXPECT_NE(dump.find("village: 50%"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("win: unlocked"), std::string::npos) << dump;
+  ASSERT_TRUE(s.ShowLeaderboardUI("level1"));
+  EXPECT_NE(screen.TextDump().find("1. Player  42"), std::string::npos) << screen.TextDump();
+  screen.Close();
+  EXPECT_FALSE(screen.IsOpen());
+}
+
+// A records file that cannot be written or read: failure is reported, nothing crashes, nothing saved is lost.
+TEST_F(GameServicesTest, WriteFailuresKeepTheSavedFile) {
+  {
+    GameServices s(dir.str());
+    ASSERT_TRUE(SignIn(s));
+    s.ReportProgress("win", 100);
+  }
+  std::string saved = dir.Read("game_services.json");
+  fs::create_directories(dir.path / "game_services.json.tmp");  // the temporary file cannot be made
+  GameServices s(dir.str());
+  ASSERT_TRUE(SignIn(s));
+  std::vector<std::string> failures;
+  s.OnWriteFailed.Add([&](const std::string& why) { failures.push_back(why); });
+  EXPECT_TRUE(s.ReportProgress("village", 10));
+  EXPECT_TRUE(s.LastWriteFailed());
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(dir.Read("game_services.json"), saved);
+  EXPECT_DOUBLE_EQ(s.FindAchievement("village")->Percent, 10);  // still known for this run
+
+  GameServices nowhere(dir.str() + "/game_services.json");  // a file where the folder should be
+  ASSERT_TRUE(SignIn(nowhere));
+  EXPECT_TRUE(nowhere.ReportScore("level1", 1));
+  EXPECT_TRUE(nowhere.LastWriteFailed());
+
+  // An unreadable file is set aside, not overwritten.
+  fs::remove_all(dir.path / "game_services.json.tmp");
+  dir.Write("game_services.json", "{broken");
+  GameServices fresh(dir.str());
+  ASSERT_TRUE(SignIn(fresh));
+  EXPECT_TRUE(fresh.Achievements().empty());
+  EXPECT_EQ(dir.Read("game_services.json.bad"), "{broken");
+}
+
+class AdClientTest : public ::testing::Test {
+ protected:
+  AdClientTest() {
+    settings.AdLoadSeconds = 0.5f;
+    settings.AdShowSeconds = 3;
+    settings.AdExpirySeconds = 3600;
+  }
+  void Configure() {
+    ads.SetSettings(settings);
+    AdOptions o;
+    o.GdprConsent = "1";
+    ads.Configure("app", o, {{"inter"}, {"video", true, "coins", 50}});
+    ads.OnAdReceived.Add([this](std::shared_ptr<LoadedAd> a) { received.push_back(a); });
+    ads.OnRequestFailed.Add([this](const std::string& z) { failed.push_back(z); });
+    ads.OnReward.Add([this](const std::string& z, bool ok, const std::string& name, int amount) {
+      rewards.push_back(z + ":" + (ok ? "ok" : "no") + ":" + name + ":" + std::to_string(amount));
+    });
+  }
+  Harness harness;
+  ServiceSettings settings;
+  AdClient ads;
+  std::vector<std::shared_ptr<LoadedAd>> received;
+  std::vector<std::string> failed, rewards;
+};
+
+TEST_F(AdClientTest, RewardedAdShowsItsPlaceholderAndGrantsOnce) {
+  Configure();
+  ads.RequestAd("video");
+  ads.RequestAd("video");  // already on its way
+  harness.StepSeconds(0.4);
+  EXPECT_TRUE(received.empty());
+  harness.StepSeconds(0.2);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]->ZoneId(), "video");
+  EXPECT_TRUE(ads.IsReady("video"));
+  EXPECT_FALSE(ads.IsReady("inter"));
+
+  ASSERT_TRUE(ads.Show(received[0]));
+  EXPECT_TRUE(ServiceScreen::Get().IsOpen());
+  EXPECT_FALSE(ads.IsReady("video"));
+  harness.StepSeconds(2.9);
+  EXPECT_TRUE(rewards.empty());
+  harness.StepSeconds(0.2);
+  EXPECT_EQ(rewards, std::vector<std::string>{"video:ok:coins:50"});
+  EXPECT_FALSE(ServiceScreen::Get().IsOpen());
+  EXPECT_FALSE(ads.Show(received[0]));  // shown once only
+  harness.StepSeconds(4);
+  EXPECT_EQ(rewards.size(), 1u);
+
+  // An interstitial grants nothing.
+  ads.RequestAd("inter");
+  harness.StepSeconds(0.6);
+  ASSERT_EQ(received.size(), 2u);
+  ASSERT_TRUE(ads.Show(received[1]));
+  harness.StepSeconds(3.1);
+  EXPECT_EQ(rewards.size(), 1u);
+}
+
+TEST_F(AdClientTest, NoAdAvailableAnswersNotReady) {
+  settings.AdsAvailable = false;
+  Configure();
+  ads.RequestAd("video");
+  harness.StepSeconds(1);
+  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(failed, std::vector<std::string>{"video"});
+  EXPECT_FALSE(ads.IsReady("video"));
+  EXPECT_FALSE(ads.Show(nullptr));
+  ads.RequestAd("unknown");
+  EXPECT_EQ(failed.size(), 2u);
+}
+
+TEST_F(AdClientTest, ExpiredAdIsNotReadyAndCannotBeShown) {
+  settings.AdExpirySeconds = 1;
+  Configure();
+  std::vector<std::string> expiring;
+  ads.OnAdExpiring.Add([&](std::shared_ptr<LoadedAd> a) { expiring.push_back(a->ZoneId()); });
+  ads.RequestAd("video");
+  harness.StepSeconds(0.6);
+  ASSERT_EQ(received.size(), 1u);
+  harness.StepSeconds(1);
+  EXPECT_EQ(expiring, std::vector<std::string>{"video"});
+  EXPECT_TRUE(received[0]->Expired());
+  EXPECT_FALSE(ads.IsReady("video"));
+  EXPECT_FALSE(ads.Show(received[0]));
+}
+
+TEST(AnalyticsTest, AdEventsAreAppendedOneLineEachAndPrivacyUrlComesFromSettings) {
+  Folder dir;
+  Analytics::SetFolder(dir.str());
+  EXPECT_TRUE(Analytics::AdStart(AnalyticsAdType::Rewarded, "local"));
+  EXPECT_TRUE(Analytics::AdSkip(AnalyticsAdType::Rewarded, "local\n{\"event\":\"fake\"}"));
+  std::string log = dir.Read("analytics.log");
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(log);
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "ad_start");
+  EXPECT_EQ(lines[0]["type"], "rewarded_ad");
+  EXPECT_EQ(lines[1]["event"], "ad_skip");
+  EXPECT_EQ(lines[1]["network"], "local\n{\"event\":\"fake\"}");
+
+  struct Case {
+    const char* settings;
+    bool ok;
+  } cases[] = {{R"({"privacyUrl": "https://example.test/privacy"})", true},
+               {R"({})", false},
+               {R"({"privacyUrl": "file:///etc/passwd"})", false}};
+  for (auto& c : cases) {
+    dir.Write("services.json", c.settings);
+    std::string got, why;
+    Analytics::FetchPrivacyUrl([&](const std::string& u) { got = u; }, [&](const std::string& w) { why = w; });
+    EXPECT_EQ(!got.empty(), c.ok) << c.settings;
+    EXPECT_EQ(why.empty(), c.ok) << c.settings;
+  }
+  Analytics::SetFolder(dir.str() + "/missing/deeper");
+  EXPECT_FALSE(Analytics::AdStart(AnalyticsAdType::Interstitial, "local"));
+  Analytics::SetFolder({});
+}
+
+TEST(ShareSheetTest, TextAndFileGoToTheSharedFolder) {
+  Harness harness;  // headless: the folder opener is never started
+  Folder dir;
+  ShareSheet::SetFolder(dir.str());
+  dir.Write("qel_replay.gif", "GIF89a");
+  ASSERT_TRUE(ShareSheet::Share("#arena", dir.str() + "/qel_replay.gif"));
+  EXPECT_EQ(dir.Read("shared/share.txt"), "#arena");
+  EXPECT_EQ(dir.Read("shared/qel_replay.gif"), "GIF89a");
+  EXPECT_EQ(ShareSheet::LastOpenedFolder(), fs::absolute(dir.path / "shared").lexically_normal().string());
+
+  ASSERT_TRUE(ShareSheet::Share("text only", dir.str() + "/missing.gif"));  // the text alone
+  EXPECT_EQ(dir.Read("shared/share.txt"), "text only");
+  EXPECT_FALSE(fs::exists(dir.path / "shared/missing.gif"));
+
+  ShareSheet::SetFolder(dir.str() + "/qel_replay.gif");  // a file where the folder should be
+  EXPECT_FALSE(ShareSheet::Share("x"));
+  ShareSheet::SetFolder({});
+}
