@@ -6,6 +6,8 @@
 #include "platform/anim/Methods.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 
 VK_REGISTER_TYPE(AnimationClip);
 
@@ -119,9 +121,17 @@ const SpriteAdapter* SpriteOf(Component* c) {
   return nullptr;
 }
 
-// The sprite renderer is the one colour and sprite target of the renderers.
+// Sprite renderers, UI graphics (images, labels) show colours; sprite renderers
+// and images show sprites; canvas groups have an alpha of their own.
 struct BuiltInTargets {
   BuiltInTargets() {
+    AnimTargets::AddAlpha(&AnimTargets::Is<CanvasGroup>, [](Component* c) { return static_cast<CanvasGroup*>(c)->Alpha; },
+                          [](Component* c, float v) { static_cast<CanvasGroup*>(c)->Alpha = v; });
+    AnimTargets::AddColor(&AnimTargets::Is<Graphic>, [](Component* c) { return static_cast<Graphic*>(c)->Color; },
+                          [](Component* c, Color v) { static_cast<Graphic*>(c)->Color = v; });
+    AnimTargets::AddSprite(&AnimTargets::Is<Image>, [](Component* c, const std::shared_ptr<::Sprite>& s) {
+      static_cast<Image*>(c)->Sprite = s;
+    });
     AnimTargets::AddColor(&AnimTargets::Is<SpriteRenderer>, [](Component* c) { return static_cast<SpriteRenderer*>(c)->Color; },
                           [](Component* c, Color v) { static_cast<SpriteRenderer*>(c)->Color = v; });
     AnimTargets::AddSprite(&AnimTargets::Is<SpriteRenderer>, [](Component* c, const std::shared_ptr<::Sprite>& s) {

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+
+#include "engine/design/MnCoroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+
+namespace MorvinEngine::UI {
+
+// Makes an element pulse: grow, hold, shrink and rest, a number of times, optionally in a loop.
+class MnPulseUI : public Component {
+ public:
+  float _growDuration = 1;
+  float _waitDuration = 1;
+  float _shrinkDuration = 1;
+  float _intervalDuration = 1;
+  float _delay = 1;
+  int _nbPulse = 1;
+  float _maxScale = 1;
+  bool _playOnAwake = false;
+  bool _loop = false;
+  bool _unscaledDeltaTime = true;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("GrowDuration", &MnPulseUI::_growDuration);
+    f.Field("WaitDuration", &MnPulseUI::_waitDuration);
+    f.Field("ShrinkDuration", &MnPulseUI::_shrinkDuration);
+    f.Field("IntervalDuration", &MnPulseUI::_intervalDuration);
+    f.Field("Delay", &MnPulseUI::_delay);
+    f.Field("NbPulse", &MnPulseUI::_nbPulse);
+    f.Field("MaxScale", &MnPulseUI::_maxScale);
+    f.Field("PlayOnAwake", &MnPulseUI::_playOnAwake);
+    f.Field("Loop", &MnPulseUI::_loop);
+    f.Field("UnscaledDeltaTime", &MnPulseUI::_unscaledDeltaTime);
+  }
+
+  void Play();
+  void Play(bool pLoopOverride);
+  void Stop();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine PulseAsync(bool pLoop);
+  void SetScale(float pScale);
+  float Delta() const;
+
+  float _normalSize = 1;
+  std::optional<Design::MnCoroutine> _animationCoroutine;
+};
+
+}  // namespace MorvinEngine::UI
