@@ -142,7 +142,8 @@ class AudioMixer : public DataAsset {
   std::vector<Param> _params;
   std::vector<std::unique_ptr<AudioMixerGroup>> _groups;
   std::vector<std::unique_ptr<AudioMixerSnapshot>> _snapshots;
-  float _elapsed = 0, _duration = 0;
+  double _elapsed = 0;
+  float _duration = 0;
   bool _transition = false;
   uint64_t _version = 1;
 };

@@ -1,0 +1,100 @@
+#include "AudioClip.h"
+
+#include <AL/al.h>
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+AudioClip::~AudioClip() {
+  if (_buffer && _generation == Audio::Generation() && Audio::HasDevice()) alDeleteBuffers(1, &_buffer);
+}
+
+void AudioClip::RegisterLoader() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Resources::RegisterLoader<AudioClip>(
+      [](const std::string& path, const std::filesystem::path& file) { return AudioClip::LoadWav(path, file); });
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  RegisterLoader();
+  return Resources::Load<AudioClip>(path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> data, int channels, int frequency) {
+  auto c = std::make_shared<AudioClip>();
+  c->_name = std::move(name);
+  if (channels >= 1 && channels <= 2 && frequency > 0 && data.size() % channels == 0) {
+    c->_channels = channels;
+    c->_frequency = frequency;
+    c->_data = std::move(data);
+  }
+  return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::filesystem::path& file) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->_name = name;
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &len)) {
+    Log::Error("Audio: cannot read " + name + ": " + SDL_GetError() + "; it plays as silence");
+    return clip;
+  }
+  int channels = spec.channels >= 2 ? 2 : 1;
+  SDL_AudioCVT cvt;
+  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq);
+  if (built < 0) {
+    Log::Error("Audio: cannot convert " + name + ": " + SDL_GetError() + "; it plays as silence");
+    SDL_FreeWAV(raw);
+    return clip;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(len) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(work.data(), raw, len);
+  SDL_FreeWAV(raw);
+  size_t outBytes = len;
+  if (built > 0) {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(len);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      Log::Error("Audio: cannot convert " + name + ": " + SDL_GetError() + "; it plays as silence");
+      return clip;
+    }
+    outBytes = static_cast<size_t>(cvt.len_cvt);
+  }
+  size_t frames = outBytes / (2 * channels);
+  if (frames == 0) {
+    Log::Error("Audio: " + name + " holds no samples; it plays as silence");
+    return clip;
+  }
+  clip->_data.resize(frames * channels);
+  std::memcpy(clip->_data.data(), work.data(), frames * channels * 2);
+  clip->_channels = channels;
+  clip->_frequency = spec.freq;
+  return clip;
+}
+
+unsigned AudioClip::Buffer() {
+  if (_data.empty() || !Audio::HasDevice()) return 0;
+  if (_buffer && _generation == Audio::Generation()) return _buffer;
+  _buffer = 0;
+  alGetError();
+  ALuint b = 0;
+  alGenBuffers(1, &b);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  alBufferData(b, _channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _data.data(),
+               static_cast<ALsizei>(_data.size() * sizeof(int16_t)), _frequency);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &b);
+    return 0;
+  }
+  _buffer = b;
+  _generation = Audio::Generation();
+  return _buffer;
+}

@@ -1,0 +1,291 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "Harness.h"
+#include "platform/audio/AudioSource.h"
+
+namespace {
+// A sine of the given frequency, mono, 16-bit.
+std::shared_ptr<AudioClip> Sine(float seconds, float hz = 441, int rate = 44100, float amplitude = 0.5f) {
+  std::vector<int16_t> s(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(32767 * amplitude * std::sin(2 * kPi * hz * i / rate));
+  return AudioClip::FromSamples("sine", std::move(s), 1, rate);
+}
+
+std::shared_ptr<AudioMixer> TestMixer() {
+  auto m = std::make_shared<AudioMixer>();
+  m->Parameters = {{"MasterVolume", 0, true}, {"MusicVolume", 0, true}, {"Fader", 0, false}, {"LowGravity", 22000, true}};
+  m->Groups = {{"Master", "", {"MasterVolume"}, ""}, {"Music", "Master", {"MusicVolume", "Fader"}, "LowGravity"}};
+  m->Snapshots = {{"Normal", {{"Fader", 0}, {"LowGravity", 22000}}}, {"Quiet", {{"Fader", -20}, {"LowGravity", 500}}}, {"Down", {{"Fader", -20}}}};
+  m->OnLoaded();
+  return m;
+}
+
+GameObject* SourceObject(std::shared_ptr<AudioClip> clip, AudioSource** out) {
+  auto* g = GameObject::Create("Source");
+  auto* s = g->AddComponent<AudioSource>();
+  s->SetClip(std::move(clip));
+  *out = s;
+  return g;
+}
+}  // namespace
+
+// The same play-state logic with no device at all (headless) and with OpenAL's null device.
+TEST(Audio, SourcesPlayPauseStopAndLoopWithoutSound) {
+  for (bool nullDevice : {false, true}) {
+    SCOPED_TRACE(nullDevice ? "null device" : "headless");
+    Harness h(0.02);
+    if (nullDevice) {
+      EngineOptions o;
+      o.virtualClock = true;
+      o.virtualFrameSeconds = 0.02;
+      Engine::Init(o);  // not headless: the default device is opened (ALSOFT_DRIVERS=null in tests)
+    }
+    AudioSource* s;
+    SourceObject(Sine(0.5f), &s);
+    s->Play();
+    EXPECT_EQ(Audio::HasDevice(), nullDevice);
+    EXPECT_TRUE(s->IsPlaying());
+    h.Step(10);
+    EXPECT_NEAR(s->Time(), 0.2f, 1e-4);
+    s->Pause();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_TRUE(s->IsPaused());
+    h.Step(10);
+    EXPECT_NEAR(s->Time(), 0.2f, 1e-4);
+    s->UnPause();
+    h.Step(20);  // 0.6 s in: past the end
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0);
+    // Looping wraps round; a higher pitch runs through the clip faster.
+    s->SetLoop(true);
+    s->SetPitch(2);
+    s->Play();
+    h.Step(15);  // 0.3 s at pitch 2: 0.6 s, once round
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_NEAR(s->Time(), 0.1f, 1e-3);
+    s->Stop();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0);
+    // A time set while stopped is where the next play starts; time scale 0 does not stop sound.
+    s->SetPitch(1);
+    s->SetTime(0.25f);
+    Time::SetTimeScale(0);
+    s->Play();
+    h.Step(5);
+    EXPECT_NEAR(s->Time(), 0.35f, 1e-3);
+    Time::SetTimeScale(1);
+    if (nullDevice) Audio::CloseDevice();
+  }
+}
+
+TEST(Audio, PlayOnAwakeOneShotsAndDeactivation) {
+  Harness h(0.02);
+  auto* g = GameObject::Create("Holder");
+  g->SetActive(false);
+  auto* s = g->AddComponent<AudioSource>();
+  s->SetClip(Sine(1));
+  EXPECT_FALSE(s->IsPlaying());
+  g->SetActive(true);  // plays on activation
+  EXPECT_TRUE(s->IsPlaying());
+  g->SetActive(false);
+  EXPECT_FALSE(s->IsPlaying());
+  // A one-shot keeps the source busy for its length and leaves its clip alone.
+  auto* q = GameObject::Create("Quiet")->AddComponent<AudioSource>();
+  q->PlayOneShot(Sine(0.1f));
+  EXPECT_TRUE(q->IsPlaying());
+  EXPECT_EQ(q->Clip(), nullptr);
+  h.Step(6);
+  EXPECT_FALSE(q->IsPlaying());
+  // Without a clip, or with an empty one, nothing plays.
+  q->Play();
+  EXPECT_FALSE(q->IsPlaying());
+}
+
+TEST(Audio, MixerLevelsAreInDecibels) {
+  Harness h;
+  auto m = TestMixer();
+  auto* music = m->FindGroup("Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->Parent(), m->FindGroup("Master"));
+  struct Case {
+    float master, music, gain;
+  } cases[] = {{0, 0, 1}, {0, -6.0206f, 0.5f}, {-6.0206f, -6.0206f, 0.25f}, {0, -20, 0.1f}, {0, -80, 0}, {0, 6.0206f, 2}};
+  for (auto& c : cases) {
+    EXPECT_TRUE(m->SetFloat("MasterVolume", c.master));
+    EXPECT_TRUE(m->SetFloat("MusicVolume", c.music));
+    EXPECT_NEAR(music->Gain(), c.gain, 1e-3) << c.master << " " << c.music;
+  }
+  float v = 1;
+  EXPECT_TRUE(m->GetFloat("MusicVolume", v));
+  EXPECT_FLOAT_EQ(v, 6.0206f);
+  EXPECT_FALSE(m->SetFloat("Fader", -10));  // not exposed
+  EXPECT_FALSE(m->SetFloat("Nope", 0));
+  EXPECT_FALSE(m->GetFloat("Nope", v));
+  EXPECT_EQ(m->FindMatchingGroups("Master/Mu").size(), 1u);
+  // A source's output follows its group.
+  AudioSource* s;
+  SourceObject(Sine(1), &s);
+  s->SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup>(m, music));
+  EXPECT_EQ(s->OutputAudioMixerGroup()->Name(), "Music");
+}
+
+TEST(Audio, SnapshotsMoveParametersOverRealTime) {
+  Harness h(0.02);
+  auto m = TestMixer();
+  auto* quiet = m->FindSnapshot("Quiet");
+  ASSERT_NE(quiet, nullptr);
+  Time::SetTimeScale(0);  // snapshots run on real time
+  quiet->TransitionTo(1);
+  float v = 0;
+  h.Step(25);
+  m->GetFloat("Fader", v);
+  EXPECT_NEAR(v, -10, 0.01);
+  h.Step(25);
+  m->GetFloat("Fader", v);
+  EXPECT_FLOAT_EQ(v, -20);
+  m->GetFloat("LowGravity", v);
+  EXPECT_FLOAT_EQ(v, 500);
+  h.Step(10);
+  m->GetFloat("Fader", v);
+  EXPECT_FLOAT_EQ(v, -20);
+  // A parameter set from code stays put until cleared; a zero-time transition is immediate.
+  m->SetFloat("LowGravity", 3000);
+  m->FindSnapshot("Normal")->TransitionTo(0);
+  m->GetFloat("Fader", v);
+  EXPECT_FLOAT_EQ(v, 0);
+  m->GetFloat("LowGravity", v);
+  EXPECT_FLOAT_EQ(v, 3000);
+  m->ClearFloat("LowGravity");
+  m->FindSnapshot("Normal")->TransitionTo(0);
+  m->GetFloat("LowGravity", v);
+  EXPECT_FLOAT_EQ(v, 22000);
+  Time::SetTimeScale(1);
+}
+
+TEST(Audio, TheGameMixerHasTheStandardParameters) {
+  Harness h;
+  auto m = AudioMixer::Main();
+  ASSERT_NE(m, nullptr);
+  for (const char* p : {"MusicVolume", "SfxVolume", "UIVolume", "LowGravity"}) EXPECT_TRUE(m->SetFloat(p, -3)) << p;
+  for (const char* s : {"Normal", "Pause", "EndRound"}) EXPECT_NE(m->FindSnapshot(s), nullptr) << s;
+  auto sfx = LoadMixerGroup("audio/mixer.json#Sfx", nullptr);
+  ASSERT_NE(sfx, nullptr);
+  EXPECT_EQ(sfx->Name(), "Sfx");
+  LogCapture log;
+  EXPECT_EQ(LoadMixerGroup("audio/mixer.json#Nope", nullptr), nullptr);
+  EXPECT_TRUE(log.Contains("Nope"));
+}
+
+TEST(Audio, AWavThatCannotBeReadIsSilentAndLogged) {
+  Harness h;
+  auto dir = std::filesystem::temp_directory_path() / "vk_audio_test";
+  std::filesystem::create_directories(dir);
+  auto file = dir / "broken.wav";
+  std::ofstream(file) << "RIFF not really a wave";
+  LogCapture log;
+  auto clip = AudioClip::LoadWav("broken.wav", file);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FALSE(clip->IsValid());
+  EXPECT_EQ(clip->Length(), 0);
+  EXPECT_TRUE(log.Contains("broken.wav"));
+  AudioSource* s;
+  SourceObject(clip, &s);
+  s->Play();
+  EXPECT_FALSE(s->IsPlaying());
+  h.Step(2);
+  // A missing file in content is logged too and gives no clip.
+  EXPECT_EQ(AudioClip::Load("audio/does-not-exist.wav"), nullptr);
+  EXPECT_TRUE(log.Contains("does-not-exist.wav"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Audio, ContentSoundsLoadAs16BitMono) {
+  Harness h;
+  for (const char* name : {"shot", "hit", "jump", "click", "pickup", "explosion", "music_loop"}) {
+    auto clip = AudioClip::Load(std::string("audio/") + name + ".wav");
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_TRUE(clip->IsValid()) << name;
+    EXPECT_EQ(clip->Channels(), 1) << name;
+    EXPECT_EQ(clip->Frequency(), 22050) << name;
+    EXPECT_GT(clip->Length(), 0.03f) << name;
+  }
+}
+
+// ---------------------------------------------------------------- offline mixing
+
+namespace {
+struct Loopback : ::testing::Test {
+  static constexpr int kRate = 44100;
+  Harness h{0.02};
+  void SetUp() override {
+    if (!Audio::OpenLoopback(kRate)) GTEST_SKIP() << "no ALC_SOFT_loopback";
+  }
+  void TearDown() override { Audio::CloseDevice(); }
+  // Root mean square of the left channel over the next frames.
+  float Rms(int frames, std::vector<float>* keep = nullptr) {
+    std::vector<float> buf(static_cast<size_t>(frames) * 2);
+    Audio::RenderLoopback(buf.data(), frames);
+    double sum = 0;
+    for (int i = 0; i < frames; ++i) sum += double(buf[2 * i]) * buf[2 * i];
+    if (keep) {
+      keep->resize(frames);
+      for (int i = 0; i < frames; ++i) (*keep)[i] = buf[2 * i];
+    }
+    return static_cast<float>(std::sqrt(sum / frames));
+  }
+  static int Crossings(const std::vector<float>& s) {
+    int n = 0;
+    for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(Loopback, PitchPlaysTheClipFaster) {
+  AudioSource* s;
+  SourceObject(Sine(2, 441), &s);
+  s->Play();
+  h.Step(1);
+  Rms(2048);  // let the start settle
+  std::vector<float> normal, fast;
+  Rms(kRate / 2, &normal);
+  s->SetPitch(1.5f);
+  Rms(2048);
+  Rms(kRate / 2, &fast);
+  // 441 Hz gives 441 crossings in half a second; 1.5 times that at pitch 1.5.
+  EXPECT_NEAR(Crossings(normal), 441, 6);
+  EXPECT_NEAR(Crossings(fast), 662, 8);
+}
+
+TEST_F(Loopback, GroupDecibelsScaleTheOutputAndPauseSilences) {
+  auto m = TestMixer();
+  AudioSource* s;
+  SourceObject(Sine(3, 441), &s);
+  s->SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup>(m, m->FindGroup("Music")));
+  s->Play();
+  h.Step(1);
+  Rms(4096);
+  float full = Rms(8192);
+  ASSERT_GT(full, 0.05f);
+  m->SetFloat("MusicVolume", -6.0206f);
+  h.Step(1);  // gains follow the mixer each frame
+  Rms(4096);
+  EXPECT_NEAR(Rms(8192) / full, 0.5f, 0.02f);
+  s->Pause();
+  Rms(4096);
+  EXPECT_LT(Rms(4096), 1e-4f);
+  s->UnPause();
+  Rms(4096);
+  EXPECT_NEAR(Rms(8192) / full, 0.5f, 0.02f);
+  // A snapshot moves the level over its time: halfway there in dB after half the time.
+  m->SetFloat("MusicVolume", 0);
+  m->FindSnapshot("Down")->TransitionTo(1);
+  h.Step(25);
+  Rms(4096);
+  EXPECT_NEAR(Rms(4096) / full, DecibelToLinear(-10), 0.03f);
+  h.Step(30);
+  Rms(4096);
+  EXPECT_NEAR(Rms(4096) / full, DecibelToLinear(-20), 0.01f);
+}
