@@ -59,3 +59,9 @@ using MorvinEngine::Animation::MnBeginCloseAnimatedObject;
 VK_REGISTER_METHOD(MnBeginCloseAnimatedObject, EndOpen);
 VK_REGISTER_METHOD(MnBeginCloseAnimatedObject, EndClose);
 }  // namespace
+namespace {
+VK_REGISTER_METHOD(MnBeginCloseAnimatedObject, BeginOpen);
+VK_REGISTER_METHOD(MnBeginCloseAnimatedObject, BeginClose);
+VK_REGISTER_METHOD(MnBeginCloseAnimatedObject, ForceOpen);
+VK_REGISTER_METHOD(MnBeginCloseAnimatedObject, ForceClose);
+}  // namespace

@@ -1,5 +1,7 @@
 #include "engine/ui/MnCarousel.h"
 
+#include "platform/anim/Methods.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -234,3 +236,10 @@ VK_REGISTER_TYPE_AS(MnCarouselSizeEffect, "MnCarouselSizeEffect");
 VK_REGISTER_TYPE_AS(MnCarouselDepthEffect, "MnCarouselDepthEffect");
 
 }  // namespace MorvinEngine::UI
+
+namespace {
+using MorvinEngine::UI::MnCarousel;
+VK_REGISTER_METHOD(MnCarousel, Next);
+VK_REGISTER_METHOD(MnCarousel, Previous);
+VK_REGISTER_METHOD(MnCarousel, SetNewIndex);
+}  // namespace

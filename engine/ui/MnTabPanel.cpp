@@ -1,5 +1,8 @@
 #include "engine/ui/MnTabPanel.h"
 
+#include "platform/anim/Methods.h"
+#include "platform/ui/ClickCall.h"
+
 #include "engine/ui/MnPopup.h"
 #include "engine/ui/MnUIUtils.h"
 #include "platform/core/Reflect.h"
@@ -95,3 +98,12 @@ VK_REGISTER_TYPE_AS(MnTabPage, "MnTabPage");
 VK_REGISTER_TYPE_AS(MnTabPanel, "MnTabPanel");
 
 }  // namespace MorvinEngine::UI
+
+namespace {
+using MorvinEngine::UI::MnTabPanel;
+VK_REGISTER_METHOD(MnTabPanel, Close);
+const bool kSelectRegistered = [] {
+  ClickCall::RegisterObjectMethod<MnTabPanel>("SelectNewPage", &MnTabPanel::SelectNewPage);
+  return true;
+}();
+}  // namespace
