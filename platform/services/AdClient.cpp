@@ -40,7 +40,6 @@ void AdClient::Configure(const std::string& pAppId, const AdOptions& pOptions, c
   _options = pOptions;
   _zones = pZones;
   _configured = true;
-  _now = Time::UnscaledTime();
   if (_options.Logging)
     Log::Info("ads: configured " + pAppId + " with " + std::to_string(pZones.size()) + " placements, consent " +
               _options.GdprConsent);
@@ -86,7 +85,6 @@ bool AdClient::Show(const std::shared_ptr<LoadedAd>& pAd) {
 
 void AdClient::AfterUpdate() {
   double now = Time::UnscaledTime();
-  _now = now;
   // Loads that are done.
   for (size_t i = 0; i < _pending.size();) {
     if (_pending[i].readyAt > now) {

@@ -98,5 +98,4 @@ class AdClient : public EngineSystem {
   std::vector<std::shared_ptr<LoadedAd>> _loaded;  // handed out, watched for expiry
   std::shared_ptr<LoadedAd> _showing;
   double _showEnds = 0, _showStarted = 0;
-  double _now = 0;
 };

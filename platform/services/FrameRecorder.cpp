@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -32,6 +33,8 @@ void BuildMap(std::vector<int>* pMaps, int pSrc, int pDst) {
   }
 }
 }  // namespace
+
+FrameRecorder::FrameRecorder() = default;
 
 FrameRecorder::~FrameRecorder() {
   DetachFromCamera();
@@ -146,19 +149,21 @@ void FrameRecorder::CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, in
   uint16_t* dst = Slot(_head);
   const int* x0 = _xMap[0].data();
   const int* x1 = _xMap[1].data();
+  auto load = [](const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  };
   for (int y = 0; y < _height; ++y) {
     const uint8_t* r0 = pRgba + static_cast<size_t>(_yMap[0][y]) * pPitch;
     const uint8_t* r1 = pRgba + static_cast<size_t>(_yMap[1][y]) * pPitch;
     uint16_t* out = dst + static_cast<size_t>(y) * _width;
     for (int x = 0; x < _width; ++x) {
-      const uint8_t* a = r0 + x0[x] * 4;
-      const uint8_t* b = r0 + x1[x] * 4;
-      const uint8_t* c = r1 + x0[x] * 4;
-      const uint8_t* d = r1 + x1[x] * 4;
-      unsigned r = (a[0] + b[0] + c[0] + d[0] + 2) >> 2;
-      unsigned g = (a[1] + b[1] + c[1] + d[1] + 2) >> 2;
-      unsigned bl = (a[2] + b[2] + c[2] + d[2] + 2) >> 2;
-      out[x] = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (bl >> 3));
+      // Two samples of the pixel's footprint averaged, red and blue together (bytes R, G, B, A).
+      uint32_t a = load(r0 + x0[x] * 4), d = load(r1 + x1[x] * 4);
+      uint32_t rb = (a & 0x00ff00ffu) + (d & 0x00ff00ffu);
+      uint32_t g = ((a >> 8) & 0xffu) + ((d >> 8) & 0xffu);
+      out[x] = static_cast<uint16_t>(((rb >> 4) & 0x1fu) << 11 | (g >> 3) << 5 | ((rb >> 20) & 0x1fu));
     }
   }
   _head = (_head + 1) % _capacity;

@@ -39,7 +39,7 @@ class FrameRecorder : public Component {
     f.Field("RecordOnStart", &FrameRecorder::RecordOnStart);
   }
 
-  FrameRecorder() = default;
+  FrameRecorder();
   ~FrameRecorder() override;
 
   // Recording from Stopped starts an empty ring (sized from the settings); from Paused it goes on.

@@ -1,0 +1,106 @@
+// The frame recorder: main-thread cost of one captured frame at 480x270, the worker's time to save
+// 5 s at 25 frames a second as a GIF, and the ring's memory. Limits: 1 ms, 1.5 s, 40 MB.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/FrameRecorder.h"
+
+namespace {
+
+// An arena-like frame: a gradient sky, a floor band and a few moving blocks.
+void DrawScene(std::vector<uint8_t>& px, int w, int h, int t) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+      bool floor = y > h * 4 / 5;
+      bool block = ((x + t * 7) / (w / 8)) % 3 == 0 && y > h / 3 && y < h / 2;
+      p[0] = static_cast<uint8_t>(floor ? 90 : block ? 230 : 40 + y * 120 / h);
+      p[1] = static_cast<uint8_t>(floor ? 60 : block ? 80 : 80 + x * 100 / w);
+      p[2] = static_cast<uint8_t>(floor ? 30 : block ? 40 : 200);
+      p[3] = 255;
+    }
+  }
+}
+
+void Quiet() {
+  Log::SetLevel(LogLevel::Error);
+  EngineOptions o;
+  o.headless = true;
+  o.virtualClock = true;
+  Engine::Init(o);
+}
+
+void Capture(benchmark::State& state, int srcW, int srcH) {
+  Quiet();
+  FrameRecorder rec;
+  rec.Seconds = 5;
+  rec.FrameRate = 25;
+  rec.Width = 480;
+  rec.Height = 270;
+  rec.Record();
+  std::vector<uint8_t> a(static_cast<size_t>(srcW) * srcH * 4), b(a.size());
+  DrawScene(a, srcW, srcH, 0);
+  DrawScene(b, srcW, srcH, 5);
+  rec.CaptureNow(a.data(), srcW, srcH, srcW * 4);  // first capture builds the sampling tables
+  double total = 0;
+  int64_t frames = 0;
+  AllocScope allocs;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    rec.CaptureNow((frames & 1 ? a : b).data(), srcW, srcH, srcW * 4);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++frames;
+  }
+  state.counters["main_ms_per_frame"] = frames ? total * 1000 / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs.Since()) / frames : 0;
+  state.counters["ring_MB"] = rec.MemoryBytes() / 1048576.0;
+  state.counters["ring_frames"] = rec.Capacity();
+}
+
+void BM_RecorderCapture480x270From1280x720(benchmark::State& state) { Capture(state, 1280, 720); }
+void BM_RecorderCapture480x270From480x270(benchmark::State& state) { Capture(state, 480, 270); }
+
+void BM_RecorderSaveGif5sAt25(benchmark::State& state) {
+  Quiet();
+  char tmpl[] = "/tmp/vk-bench-gif-XXXXXX";
+  std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+  FrameRecorder rec;
+  rec.Seconds = 5;
+  rec.FrameRate = 25;
+  rec.Width = 480;
+  rec.Height = 270;
+  rec.Record();
+  std::vector<uint8_t> px(480 * 270 * 4);
+  for (int f = 0; f < 125; ++f) {
+    DrawScene(px, 480, 270, f);
+    rec.CaptureNow(px.data(), 480, 270, 480 * 4);
+  }
+  rec.Pause();
+  double worst = 0;
+  std::string path = dir + "/replay.gif";
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!rec.Save(path)) state.SkipWithError("save refused");
+    rec.WaitForSave();
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["save_s"] = worst;
+  state.counters["frames"] = rec.FrameCount();
+  std::error_code ec;
+  state.counters["gif_MB"] = std::filesystem::file_size(path, ec) / 1048576.0;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RecorderCapture480x270From1280x720);
+BENCHMARK(BM_RecorderCapture480x270From480x270);
+BENCHMARK(BM_RecorderSaveGif5sAt25)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
