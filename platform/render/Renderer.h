@@ -7,6 +7,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

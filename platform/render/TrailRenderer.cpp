@@ -1,0 +1,48 @@
+#include "platform/render/TrailRenderer.h"
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/render/Ribbon.h"
+
+VK_REGISTER_TYPE(TrailRenderer);
+
+namespace {
+inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
+std::vector<RibbonPoint> g_ribbon;
+}  // namespace
+
+void TrailRenderer::Clear() { _points.clear(); }
+
+void TrailRenderer::LateUpdate() {
+  double now = ::Time::GameTime();
+  while (!_points.empty() && now - _points.front().time > Time) _points.erase(_points.begin());
+  if (!Emitting) return;
+  Vec3 p = GetTransform().Position();
+  size_t n = _points.size();
+  if (n >= 2 && (Vec2::Distance(_points[n - 2].position.XY(), p.XY()) < MinVertexDistance)) {
+    _points.back() = {p, now};  // the head follows the object
+    return;
+  }
+  if (n >= 1 && _points.back().position == p) {
+    _points.back().time = now;
+    return;
+  }
+  _points.push_back({p, now});
+}
+
+void TrailRenderer::Draw(const RenderView& view) {
+  if (_points.size() < 2 || Time <= 0) return;
+  double now = ::Time::GameTime();
+  g_ribbon.clear();
+  for (size_t i = _points.size(); i-- > 0;) {
+    const Point& q = _points[i];
+    Vec2 px;
+    float ppu;
+    if (!view.Project(q.position, px, ppu)) continue;
+    float t = Mathf::Clamp01(static_cast<float>((now - q.time) / Time));
+    Color c = Color::Lerp(StartColor, EndColor, t);
+    g_ribbon.push_back({px, Mathf::LerpUnclamped(StartWidth, EndWidth, t) * ppu, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+  }
+  DrawRibbon(view.renderer, g_ribbon, false);
+}
