@@ -1,0 +1,213 @@
+#include <cmath>
+
+#include "DrawFixture.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+constexpr uint32_t kRed = 0xff0000ff, kBlue = 0x0000ffff, kBlack = 0x000000ff;
+
+TEST_F(DrawTest, SortingLayerThenOrderDecidesWhichSpriteIsOnTop) {
+  struct Case {
+    const char* layerA;
+    int orderA;
+    float zA;
+    const char* layerB;
+    int orderB;
+    float zB;
+    uint32_t top;
+  } cases[] = {
+      {"Front", 0, 0, "Back", 5, 0, kRed},       // layer beats order
+      {"Back", 0, 0, "Front", -5, 0, kBlue},
+      {"Default", 2, 0, "Default", 1, 0, kRed},  // order within a layer
+      {"Default", 1, 0, "Default", 1, 1, kRed},  // then the nearer one
+      {"Default", 1, 1, "Default", 1, 0, kBlue},
+      {"Nonexistent", 3, 0, "Back", 0, 0, kBlue},  // unknown layer sorts as the first
+  };
+  MakeCamera();
+  for (auto& c : cases) {
+    auto* a = MakeSprite(Solid(255, 0, 0), {0, 0, c.zA}, c.layerA, c.orderA);
+    auto* b = MakeSprite(Solid(0, 0, 255), {0, 0, c.zB}, c.layerB, c.orderB);
+    h.Step();
+    EXPECT_EQ(Pixel(100, 50), c.top) << c.layerA << c.orderA << " vs " << c.layerB << c.orderB;
+    DestroyImmediate(a->GetGameObject());
+    DestroyImmediate(b->GetGameObject());
+  }
+}
+
+TEST_F(DrawTest, ChangingTheOrderRedrawsInTheSameFrame) {
+  MakeCamera();
+  auto* a = MakeSprite(Solid(255, 0, 0), {}, "Default", 0);
+  MakeSprite(Solid(0, 0, 255), {}, "Default", 1);
+  h.Step();
+  EXPECT_EQ(Pixel(100, 50), kBlue);
+  a->SortingOrder = 2;
+  h.Step();
+  EXPECT_EQ(Pixel(100, 50), kRed);
+}
+
+TEST_F(DrawTest, OrthographicSizeDecidesWhatIsInView) {
+  Camera* cam = MakeCamera({0, 0, -10}, 5);  // 200x100: 10 px per unit, half width 10
+  MakeSprite(Solid(255, 0, 0), {8, 0, 0});
+  h.Step();
+  Vec3 s = cam->WorldToScreenPoint({8, 0, 0});
+  EXPECT_FLOAT_EQ(s.x, 180);
+  EXPECT_FLOAT_EQ(s.y, 50);
+  EXPECT_EQ(Pixel(180, 50), kRed);
+  cam->OrthographicSize = 2;  // half width 4: the sprite is out
+  h.Step();
+  EXPECT_FALSE(cam->InView({8, 0, 0}));
+  FrameImage f;
+  ASSERT_TRUE(Renderer::ReadPixels(f));
+  for (int x = 0; x < 200; x += 5) EXPECT_NE(f.At(x, 50), kRed) << x;
+}
+
+TEST_F(DrawTest, FieldOfViewAtADistanceDecidesWhatIsInView) {
+  Camera* cam = MakeCamera({0, 0, -10});
+  cam->Orthographic = false;
+  cam->FieldOfView = 60;  // half height at 10: 5.77
+  MakeSprite(Solid(255, 0, 0), {0, 4, 0});
+  h.Step();
+  Vec3 s = cam->WorldToScreenPoint({0, 4, 0});
+  EXPECT_NEAR(s.y, 50 + 4 * 50 / (10 * std::tan(30 * kDeg2Rad)), 0.01);
+  EXPECT_EQ(Pixel(100, 100 - static_cast<int>(s.y)), kRed);
+  Vec3 back = cam->ScreenToWorldPoint(s);
+  EXPECT_NEAR(back.x, 0, 1e-4);
+  EXPECT_NEAR(back.y, 4, 1e-4);
+  EXPECT_NEAR(back.z, 0, 1e-4);
+  cam->FieldOfView = 30;  // half height 2.68: out of view
+  h.Step();
+  EXPECT_FALSE(cam->InView({0, 4, 0}));
+  EXPECT_EQ(Pixel(100, 0), kBlack);
+  // A sprite farther away looks smaller.
+  cam->FieldOfView = 60;
+  auto* far = MakeSprite(Solid(0, 0, 255), {-5, 0, 10});
+  (void)far;
+  h.Step();
+  Vec3 edge = cam->WorldToScreenPoint({-5 + 0.5f, 0, 10});
+  Vec3 centre = cam->WorldToScreenPoint({-5, 0, 10});
+  EXPECT_NEAR(edge.x - centre.x, 0.5f * 50 / (20 * std::tan(30 * kDeg2Rad)), 0.01);
+}
+
+TEST_F(DrawTest, CullingMaskAndRenderTargets) {
+  Camera* cam = MakeCamera();
+  auto* s = MakeSprite(Solid(255, 0, 0), {});
+  s->GetGameObject()->layer = 3;
+  cam->CullingMask = ~(1u << 3);
+  h.Step();
+  EXPECT_EQ(Pixel(100, 50), kBlack);
+  cam->CullingMask = 1u << 3;
+  cam->TargetTexture = std::make_shared<RenderTexture>(40, 20);
+  h.Step();
+  EXPECT_EQ(Pixel(100, 50), kBlack);  // the screen no longer shows it
+  FrameImage f;
+  ASSERT_TRUE(Renderer::ReadPixels(f, cam));
+  EXPECT_EQ(f.width, 40);
+  EXPECT_EQ(f.At(20, 10), kRed);
+  EXPECT_EQ(f.At(2, 2), kBlack);
+}
+
+TEST_F(DrawTest, TintFlipAndPivot) {
+  MakeCamera();
+  std::vector<uint8_t> px(20 * 10 * 4, 255);  // left half white, right half green
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) px[(y * 20 + x) * 4] = 0, px[(y * 20 + x) * 4 + 2] = 0;
+  auto sprite = Sprite::FromPixels(20, 10, px.data(), 10, {0, 0.5f});
+  auto* r = MakeSprite(sprite, {});
+  r->Color = Color(1, 0, 0, 1);
+  h.Step();
+  EXPECT_EQ(Pixel(105, 50), kRed);        // pivot at the left edge: white half, tinted red
+  EXPECT_EQ(Pixel(95, 50), kBlack);
+  EXPECT_EQ(Pixel(115, 50), kBlack);      // green tinted red is black
+  r->FlipX = true;
+  r->Color = Color::White();
+  h.Step();
+  EXPECT_EQ(Green(Pixel(105, 50)), 255);
+  EXPECT_EQ(Red(Pixel(105, 50)), 0);
+}
+
+TEST_F(DrawTest, SvgSpritesRasteriseOncePerSize) {
+  MakeCamera();
+  auto sprite = Sprite::Load("sprites/test/red_square.svg");
+  ASSERT_FALSE(sprite->IsPlaceholder());
+  EXPECT_TRUE(sprite->IsVector());
+  sprite->SetPixelsPerUnit(10);
+  auto* r = MakeSprite(sprite, {});
+  h.Step(3);
+  EXPECT_EQ(sprite->RasterCount(), 1);
+  EXPECT_GT(Red(Pixel(100, 50)), 200);
+  r->GetTransform().SetLocalScale({2, 2});
+  h.Step(2);
+  EXPECT_EQ(sprite->RasterCount(), 2);
+}
+
+TEST_F(DrawTest, MissingSpriteShowsThePlaceholderAndLogsOnce) {
+  LogCapture log;
+  MakeCamera();
+  auto a = Sprite::Load("sprites/test/no_such_sprite.svg");
+  auto b = Sprite::Load("sprites/test/no_such_sprite.svg");
+  EXPECT_TRUE(a->IsPlaceholder());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  a->SetPixelsPerUnit(32);
+  MakeSprite(a, {});
+  h.Step();
+  uint32_t p = Pixel(100, 50);
+  EXPECT_TRUE(p == 0xff00ffff || p == kBlack) << std::hex << p;
+  FrameImage f;
+  Renderer::ReadPixels(f);
+  int magenta = 0;
+  for (int y = 40; y < 60; ++y)
+    for (int x = 90; x < 110; ++x) magenta += f.At(x, y) == 0xff00ffff;
+  EXPECT_GT(magenta, 100);
+}
+
+TEST_F(DrawTest, ParticlesEmitBurstAndStopOnScaledTime) {
+  auto* g = GameObject::Create("Fx");
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->Stop();
+  ps->Clear();
+  ps->Duration = 1;
+  ps->Loop = false;
+  ps->EmissionRate = 60;
+  ps->StartLifetime = 0.5f;
+  ps->Bursts = {{0.5f, 7}};
+  ps->Play();
+  h.Step(15);  // 0.25 s
+  EXPECT_NEAR(ps->ParticleCount(), 15, 1);
+  h.Step(16);  // past the burst; the first particles died at 0.5 s
+  EXPECT_GE(ps->ParticleCount(), 7 + 28);
+  Time::SetTimeScale(0);
+  int frozen = ps->ParticleCount();
+  h.Step(30);
+  EXPECT_EQ(ps->ParticleCount(), frozen);
+  Time::SetTimeScale(1);
+  h.Step(60);
+  EXPECT_FALSE(ps->IsEmitting());
+  h.Step(31);
+  EXPECT_FALSE(ps->IsPlaying());
+  EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
+TEST_F(DrawTest, TrailsAndLinesDraw) {
+  MakeCamera();
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->Positions = {{-5, 2, 0}, {5, 2, 0}};
+  line->Width = 0.6f;
+  line->Color = Color(0, 1, 0, 1);
+  auto* mover = GameObject::Create("Mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->Time = 10;
+  trail->StartWidth = trail->EndWidth = 0.6f;
+  trail->StartColor = trail->EndColor = Color(0, 0, 1, 1);
+  for (int i = 0; i <= 10; ++i) {
+    mover->GetTransform().SetPosition(Vec3{-5.0f + i, -2, 0});
+    h.Step();
+  }
+  EXPECT_GT(trail->PositionCount(), 5);
+  EXPECT_EQ(Pixel(100, 30), 0x00ff00ff);  // y = 2
+  EXPECT_EQ(Pixel(80, 70), kBlue);        // the trail's path at y = -2
+  trail->Clear();
+  h.Step();
+  EXPECT_EQ(Pixel(60, 70), kBlack);
+}

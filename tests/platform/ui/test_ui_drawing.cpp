@@ -1,0 +1,184 @@
+#include "UiFixture.h"
+
+TEST_F(UiTest, RectTransformsFollowAnchorsAndCanBeMovedByCode) {
+  auto* panel = Box(nullptr, {100, 50}, {100, 50});
+  auto* child = GameObject::Create("Child", panel);
+  auto* rt = RectTransform::Of(child);
+  rt->AnchorMin = {0, 0};
+  rt->AnchorMax = {1, 0};  // stretched along the bottom edge
+  rt->Pivot = {0.5f, 0};
+  rt->SizeDelta = {-10, 20};
+  rt->AnchoredPosition = {0, 5};
+  h.Step();
+  EXPECT_EQ(rt->WorldRect(), (Rect{55, 30, 90, 20}));
+  child->GetTransform().SetPosition(Vec3{120, 40, 0});  // a drag moves the transform
+  EXPECT_EQ(rt->WorldRect(), (Rect{75, 40, 90, 20}));
+  EXPECT_EQ(rt->AnchoredPosition, (Vec2{20, 15}));
+}
+
+TEST_F(UiTest, ReferenceResolutionScalesTheCanvas) {
+  canvas->ScaleWithScreenSize = true;
+  canvas->ReferenceResolution = {400, 200};
+  canvas->MatchWidthOrHeight = 0;
+  EXPECT_FLOAT_EQ(canvas->EffectiveScale(200, 100), 0.5f);
+  canvas->MatchWidthOrHeight = 1;
+  EXPECT_FLOAT_EQ(canvas->EffectiveScale(400, 100), 0.5f);
+  canvas->MatchWidthOrHeight = 0.5f;
+  EXPECT_FLOAT_EQ(canvas->EffectiveScale(800, 100), 1.0f);  // 2x wide, half as tall
+  canvas->MatchWidthOrHeight = 0;
+  auto* img = WhiteImage(nullptr, {200, 100}, {200, 100});  // reference units
+  h.Step();
+  EXPECT_EQ(img->GetRectTransform()->WorldRect(), (Rect{50, 25, 100, 50}));
+}
+
+TEST_F(UiTest, CanvasGroupAlphaFadesImagesAndNests) {
+  auto* outer = Box(nullptr, {100, 50}, {200, 100});
+  auto* group = outer->AddComponent<CanvasGroup>();
+  WhiteImage(outer, {-50, 0}, {40, 40});
+  auto* inner = Box(outer, {50, 0}, {40, 40});
+  auto* innerGroup = inner->AddComponent<CanvasGroup>();
+  WhiteImage(inner, {0, 0}, {40, 40});
+  h.Step();
+  EXPECT_EQ(At(50, 50), 0xffffffffu);
+  group->Alpha = 0.5f;
+  innerGroup->Alpha = 0.5f;
+  h.Step();
+  EXPECT_NEAR(Red(At(50, 50)), 128, 2);
+  EXPECT_NEAR(Red(At(150, 50)), 64, 2);
+  innerGroup->IgnoreParentGroups = true;
+  h.Step();
+  EXPECT_NEAR(Red(At(150, 50)), 128, 2);
+  group->Alpha = 0;
+  h.Step();
+  EXPECT_EQ(At(50, 50), 0x000000ffu);
+}
+
+TEST_F(UiTest, FillAmountCutsTheImage) {
+  struct Case {
+    FillMethod method;
+    int origin;
+    float amount;
+    bool clockwise;
+    Vec2 lit, dark;  // offsets from the centre of a 80x80 image
+  } cases[] = {
+      {FillMethod::Horizontal, 0, 0.5f, true, {-20, 0}, {20, 0}},
+      {FillMethod::Horizontal, 1, 0.25f, true, {35, 0}, {-5, 0}},
+      {FillMethod::Vertical, 0, 0.5f, true, {0, -20}, {0, 20}},
+      {FillMethod::Vertical, 1, 0.5f, true, {0, 20}, {0, -20}},
+      {FillMethod::Radial360, 2, 0.25f, true, {20, 20}, {-20, 20}},    // from the top, clockwise: top-right
+      {FillMethod::Radial360, 2, 0.25f, false, {-20, 20}, {20, 20}},   // counter-clockwise: top-left
+      {FillMethod::Radial360, 0, 0.75f, true, {20, 20}, {20, -20}},    // from the bottom: all but bottom-right
+  };
+  for (auto& c : cases) {
+    auto* img = WhiteImage(nullptr, {100, 50}, {80, 80});
+    img->Type = ImageType::Filled;
+    img->FillMethod = c.method;
+    img->FillOrigin = c.origin;
+    img->FillAmount = c.amount;
+    img->FillClockwise = c.clockwise;
+    h.Step();
+    EXPECT_EQ(At(100 + c.lit.x, 50 + c.lit.y), 0xffffffffu) << int(c.method) << " " << c.origin << " " << c.amount;
+    EXPECT_EQ(At(100 + c.dark.x, 50 + c.dark.y), 0x000000ffu) << int(c.method) << " " << c.origin << " " << c.amount;
+    img->FillAmount = 0;
+    h.Step();
+    EXPECT_EQ(At(100 + c.lit.x, 50 + c.lit.y), 0x000000ffu);
+    DestroyImmediate(img->GetGameObject());
+  }
+}
+
+TEST_F(UiTest, OverlayCanvasesDrawOverCamerasBySortOrder) {
+  MakeCamera();
+  MakeSprite(Solid(0, 0, 255, 100, 10), {});
+  auto* img = WhiteImage(nullptr, {100, 50}, {20, 20});
+  img->Color = Color(1, 0, 0, 1);
+  auto* top = GameObject::Create("Top")->AddComponent<Canvas>();
+  top->ScaleWithScreenSize = false;
+  top->SortOrder = 1;
+  auto* g = GameObject::Create("Green", top->GetGameObject());
+  auto* rt = RectTransform::Of(g);
+  rt->SizeDelta = {10, 10};
+  g->AddComponent<Image>()->Color = Color(0, 1, 0, 1);
+  h.Step();
+  EXPECT_EQ(At(100, 50), 0x00ff00ffu);
+  EXPECT_EQ(At(92, 50), 0xff0000ffu);
+  EXPECT_EQ(At(20, 50), 0x0000ffffu);
+  top->SortOrder = -1;
+  h.Step();
+  EXPECT_EQ(At(100, 50), 0xff0000ffu);
+}
+
+TEST_F(UiTest, LabelsDrawRichTextAndRenderOnlyOnChange) {
+  auto* label = Box(nullptr, {100, 50}, {200, 100})->AddComponent<Label>();
+  label->Text = "<color=#ff0000>Red</color> <b>bold</b> <size=20>big</size>";
+  label->FontSize = 24;
+  h.Step(3);
+  EXPECT_EQ(label->RenderCount(), 1);
+  EXPECT_EQ(label->PlainText(), "Red bold big");
+  FrameImage f;
+  ASSERT_TRUE(Renderer::ReadPixels(f));
+  int red = 0, white = 0;
+  for (size_t i = 0; i < f.rgba.size(); i += 4) {
+    red += f.rgba[i] > 200 && f.rgba[i + 1] < 60;
+    white += f.rgba[i] > 200 && f.rgba[i + 1] > 200;
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(white, 20);
+  label->Color = Color(1, 1, 1, 0.5f);  // alpha alone does not render again
+  h.Step();
+  EXPECT_EQ(label->RenderCount(), 1);
+  label->Text = "Other";
+  h.Step();
+  label->FontSize = 30;
+  h.Step();
+  label->Color = Color(0, 1, 0, 1);
+  h.Step(2);
+  EXPECT_EQ(label->RenderCount(), 4);
+}
+
+TEST_F(UiTest, UnknownTagsShowAsTextAndSpriteTagsResolve) {
+  LogCapture log;
+  auto table = std::make_shared<SpriteAsset>();
+  table->Entries.push_back({"gold icon", {Solid(255, 200, 0, 16, 16)}});
+  auto* label = Box(nullptr, {100, 50}, {200, 100})->AddComponent<Label>();
+  label->SpriteAsset = table;
+  label->FontSize = 20;
+  label->Text = "<wave>hi</wave> <color=bad>x";
+  EXPECT_EQ(label->PlainText(), "<wave>hi</wave> <color=bad>x");
+  label->Text = "5 <sprite=\"gold icon\" index=0>";
+  h.Step();
+  FrameImage f;
+  Renderer::ReadPixels(f);
+  int gold = 0;
+  for (size_t i = 0; i < f.rgba.size(); i += 4) gold += f.rgba[i] == 255 && f.rgba[i + 1] == 200 && f.rgba[i + 2] == 0;
+  EXPECT_GT(gold, 100);
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+  label->Text = "<sprite=\"silver icon\" index=0>";
+  h.Step();
+  label->Text = "again <sprite=\"silver icon\" index=0>";
+  h.Step();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  Renderer::ReadPixels(f);
+  int magenta = 0;
+  for (size_t i = 0; i < f.rgba.size(); i += 4) magenta += f.rgba[i] == 255 && f.rgba[i + 1] == 0 && f.rgba[i + 2] == 255;
+  EXPECT_GT(magenta, 20);
+}
+
+TEST_F(UiTest, MissingFontFallsBackToDejaVuAndLogsOnce) {
+  LogCapture log;
+  auto font = std::make_shared<FontAsset>();
+  font->Regular = "NoSuchFont.ttf";
+  font->Bold = "NoSuchFont-Bold.ttf";
+  auto* a = Box(nullptr, {100, 75}, {200, 50})->AddComponent<Label>();
+  auto* b = Box(nullptr, {100, 25}, {200, 50})->AddComponent<Label>();
+  a->Font = b->Font = font;
+  a->Text = "Hello";
+  b->Text = "Again";
+  h.Step(2);
+  EXPECT_TRUE(log.Contains("NoSuchFont.ttf"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  FrameImage f;
+  Renderer::ReadPixels(f);
+  int lit = 0;
+  for (size_t i = 0; i < f.rgba.size(); i += 4) lit += f.rgba[i] > 128;
+  EXPECT_GT(lit, 50);
+}
