@@ -7,7 +7,7 @@ class VkGameObjectActivator : public Component {
  public:
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("_gameObject", &VkGameObjectActivator::_gameObject);
+    f.Field("GameObject", &VkGameObjectActivator::_gameObject);
   }
 
   void ActivateGameObject() {

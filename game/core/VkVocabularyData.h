@@ -17,14 +17,14 @@ class VkVocabularyData : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("_tutorialKey", &VkVocabularyData::_tutorialKey);
-    f.Field("_endlessKey", &VkVocabularyData::_endlessKey);
-    f.Field("_tutorialOpenChestKey", &VkVocabularyData::_tutorialOpenChestKey);
-    f.Field("_rankKey", &VkVocabularyData::_rankKey);
-    f.Field("_onKey", &VkVocabularyData::_onKey);
-    f.Field("_offKey", &VkVocabularyData::_offKey);
-    f.Field("_readyKey", &VkVocabularyData::_readyKey);
-    f.Field("_goKey", &VkVocabularyData::_goKey);
+    f.Field("TutorialKey", &VkVocabularyData::_tutorialKey);
+    f.Field("EndlessKey", &VkVocabularyData::_endlessKey);
+    f.Field("TutorialOpenChestKey", &VkVocabularyData::_tutorialOpenChestKey);
+    f.Field("RankKey", &VkVocabularyData::_rankKey);
+    f.Field("OnKey", &VkVocabularyData::_onKey);
+    f.Field("OffKey", &VkVocabularyData::_offKey);
+    f.Field("ReadyKey", &VkVocabularyData::_readyKey);
+    f.Field("GoKey", &VkVocabularyData::_goKey);
   }
 
  private:

@@ -19,9 +19,9 @@ class VkWeaponData : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("_attackColor", &VkWeaponData::_attackColor);
-    f.Field("_assetPath", &VkWeaponData::_assetPath);
-    f.Field("_invertedAssetPath", &VkWeaponData::_invertedAssetPath);
+    f.Field("AttackColor", &VkWeaponData::_attackColor);
+    f.Field("AssetPath", &VkWeaponData::_assetPath);
+    f.Field("InvertedAssetPath", &VkWeaponData::_invertedAssetPath);
   }
 
  private:
