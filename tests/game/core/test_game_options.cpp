@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "SaveFixture.h"
+#include "engine/MnLocalizationData.h"
+#include "engine/ui/MnLocalization.h"
 #include "engine/ui/MnScreenManager.h"
 #include "game/core/VkGameOptions.h"
 #include "platform/device/Screen.h"
@@ -173,4 +175,28 @@ TEST_F(GameOptionsTest, GraphicsOptionNeverTurnsPostEffectsOn) {
   fresh->Reset();
   VkGraphicSettings::Load(*fresh);
   EXPECT_TRUE(fresh->GetBool("PFX", false));
+}
+
+TEST_F(GameOptionsTest, StoredLanguageBecomesCurrentOnlyWhenItIsAnIndexOfTheList) {
+  using MorvinEngine::MnLanguageData;
+  using MorvinEngine::UI::MnLocalization;
+  VkGameOptions* o = Start();
+  MorvinEngine::MnLocalizationData data;
+  auto english = std::make_shared<MnLanguageData>();
+  auto french = std::make_shared<MnLanguageData>();
+  data.MutableAllLangs() = {english, french};
+  MnLocalization::Instance()->Reset();
+
+  o->SetLang(1);
+  EXPECT_TRUE(o->ApplyLanguage(data));
+  EXPECT_EQ(MnLocalization::Instance()->CurrentLang(), french);
+  // An index from the file outside the list falls back to the default language.
+  o->SetLang(9);
+  VkGameOptions::DefaultLanguage = 0;
+  EXPECT_TRUE(o->ApplyLanguage(data));
+  EXPECT_EQ(MnLocalization::Instance()->CurrentLang(), english);
+  MorvinEngine::MnLocalizationData none;
+  EXPECT_FALSE(o->ApplyLanguage(none));
+  EXPECT_EQ(MnLocalization::Instance()->CurrentLang(), english);
+  MnLocalization::Instance()->Reset();
 }
