@@ -6,6 +6,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Methods.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -110,6 +111,10 @@ void Timeline::Prepare() {
           break;
         case TrackKind::Animation:
           if (clip.State.empty() && !clip.Clip) LogContentError(tw, "an animation clip names neither a state nor a clip");
+          break;
+        case TrackKind::Audio:
+          clip._sound = clip.Sound.empty() ? nullptr : AudioClip::Load(clip.Sound);
+          if (!clip._sound) LogContentError(tw, "no sound \"" + clip.Sound + "\"; the clip is silent");
           break;
         case TrackKind::Custom: {
           clip._prototype.reset();
@@ -278,6 +283,8 @@ void TimelinePlayer::Teardown(bool applyPostPlayback) {
     for (auto& c : run.clips)
       if (c.behaviour) c.behaviour->OnGraphStop();
     GameObject* g = run.binding.Get();
+    if (g && !run.skip && run.track->Kind == TrackKind::Audio && run.animClip >= 0)
+      if (auto* source = g->GetComponent<AudioSource>()) source->Stop();
     if (applyPostPlayback && g && !run.skip && run.track->Kind == TrackKind::Activation) {
       switch (run.track->PostPlayback) {
         case PostPlaybackState::Revert: g->SetActive(run.wasActive); break;
@@ -316,15 +323,24 @@ void TimelinePlayer::Stop() {
   OnStopped.Invoke(this);
 }
 
+void TimelinePlayer::PauseSounds(bool pause) {
+  for (auto& run : _runs)
+    if (!run.skip && run.track->Kind == TrackKind::Audio && run.animClip >= 0)
+      if (GameObject* g = run.binding.Get())
+        if (auto* source = g->GetComponent<AudioSource>()) pause ? source->Pause() : source->UnPause();
+}
+
 void TimelinePlayer::Pause() {
   if (_state != PlayState::Playing) return;
   _state = PlayState::Paused;
   SetClipsInactive();
+  PauseSounds(true);
 }
 
 void TimelinePlayer::Resume() {
   if (_state != PlayState::Paused) return;
   _state = PlayState::Playing;
+  PauseSounds(false);
   TimelineSystem::Get().Add(this);
 }
 
@@ -423,10 +439,27 @@ void TimelinePlayer::EvaluateTrack(TrackRun& run, double from, double to, bool i
       break;
     }
     case TrackKind::Audio: {
-      if (seeking) break;
-      for (auto& c : track.Clips)
-        if ((c.Start > from || (includeFrom && c.Start == from)) && c.Start <= to)
-          Report(&track, nullptr, "sound is not available in this build, \"" + c.Sound + "\" is silent");
+      int index = -1;
+      for (size_t k = 0; k < track.Clips.size(); ++k)
+        if (track.Clips[k].Contains(t)) index = static_cast<int>(k);
+      if (index == run.animClip && !seeking) break;
+      auto* source = bound->GetComponent<AudioSource>();
+      if (!source) {
+        if (index >= 0) Report(&track, nullptr, "\"" + bound->name + "\" has no audio source");
+        run.animClip = index;
+        break;
+      }
+      if (index != run.animClip && run.animClip >= 0) source->Stop();
+      run.animClip = index;
+      if (index < 0) break;
+      const TimelineClip& clip = track.Clips[index];
+      if (!clip._sound) break;
+      if (source->Clip() != clip._sound) source->SetClip(clip._sound);
+      source->SetVolume(clip.Volume);
+      source->SetLoop(clip.Loop);
+      source->SetTime(static_cast<float>(t - clip.Start + clip.ClipIn));
+      if (!source->IsPlaying()) source->Play();
+      if (_state == PlayState::Paused) source->Pause();
       break;
     }
     case TrackKind::Signal: {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
@@ -38,7 +39,7 @@ struct TimelineClip {
   std::string State;                      // animation: an animator state to play
   int Layer = 0;
   std::shared_ptr<AnimationClip> Clip;    // animation: a clip to sample
-  std::string Sound;                      // audio: a sound of the content
+  std::string Sound;                      // audio: a sound of the content, played on the bound audio source
   float Volume = 1;
   bool Loop = false;
   std::string Method;                     // signal: a method of the bound object's components
@@ -49,6 +50,7 @@ struct TimelineClip {
   Json Fields;                            // custom: the behaviour's designer fields
   Json References;                        // custom: its scene references, by path
   std::shared_ptr<PlayableBehaviour> _prototype;
+  std::shared_ptr<AudioClip> _sound;
   mutable bool _reported = false;
 
   template <typename F> static void Describe(F& f) {
@@ -179,7 +181,7 @@ class TimelinePlayer : public Component {
     std::unique_ptr<PlayableMixerBehaviour> mixer;
     std::vector<ClipRun> clips;
     std::vector<MixerInput> inputs;
-    int animClip = -1;  // the animation clip playing
+    int animClip = -1;  // the animation or audio clip playing
   };
   void Build();
   void Teardown(bool pApplyPostPlayback);
@@ -187,6 +189,7 @@ class TimelinePlayer : public Component {
   void Evaluate(double pFrom, double pTo, bool pIncludeFrom, bool pSeeking, float pDelta);
   void EvaluateTrack(TrackRun& pRun, double pFrom, double pTo, bool pIncludeFrom, bool pSeeking, float pDelta);
   void SetClipsInactive();
+  void PauseSounds(bool pPause);
   void Report(const TimelineTrack* pTrack, const TimelineClip* pClip, const std::string& pWhat) const;
 
   std::shared_ptr<::Timeline> _built;

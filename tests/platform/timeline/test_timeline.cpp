@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 #include "platform/anim/Methods.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/timeline/Timeline.h"
 #include "tests/platform/anim/AnimTestUtil.h"
 
@@ -191,4 +192,21 @@ TEST_F(TimelineFixture, MissingNamesAreLoggedOnceAndSkipped) {
   for (auto& m : log.messages) lost += m.text.find("\"Nobody\"") != std::string::npos;
   EXPECT_EQ(lost, 1);
   EXPECT_EQ(probe->pings.size(), 2u);  // the good track still plays
+}
+
+TEST_F(TimelineFixture, AudioTrackPlaysItsClipOnTheBoundSourceWhileInside) {
+  auto* source = target->AddComponent<AudioSource>();
+  auto tl = AssetFromJson<Timeline>(R"({"Duration": 2, "Tracks": [{"Kind": "Audio", "Binding": "Target",
+    "Clips": [{"Start": 0.5, "Duration": 1, "Sound": "", "Volume": 0.5}]}]})");
+  tl->Tracks[0].Clips[0]._sound = AudioClip::FromSamples("beep", std::vector<int16_t>(44100, 1000), 1, 44100);
+  player->Timeline = tl;
+  player->Play();
+  h.Step(3);
+  EXPECT_FALSE(source->IsPlaying());
+  h.Step(5);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->Clip(), tl->Tracks[0].Clips[0]._sound);
+  EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
+  h.Step(10);
+  EXPECT_FALSE(source->IsPlaying());
 }
