@@ -504,12 +504,12 @@ float ScaleOf(const Component* c) {
 
 Vec2 Label::PreferredSize() {
   float s = ScaleOf(this);
-  _block.Update(StyleFor(s, 0));
+  _block.Update(StyleFor(s, _wrap));
   return {_block.Width() / s, _block.Height() / s};
 }
 
 const std::string& Label::PlainText() {
-  _block.Update(StyleFor(ScaleOf(this), 0));
+  _block.Update(StyleFor(ScaleOf(this), _wrap));
   return _block.PlainText();
 }
 
@@ -520,7 +520,8 @@ void Label::DrawUI(const UiDrawContext& ctx) {
   if (alpha <= 0) return;
   Rect r = rt->WorldRect();
   float s = ScaleOf(this);
-  _block.Update(StyleFor(s, WordWrap ? static_cast<int>(std::lround(r.width)) : 0));
+  _wrap = WordWrap ? static_cast<int>(std::lround(r.width)) : 0;
+  _block.Update(StyleFor(s, _wrap));
   int h = static_cast<int>(Alignment) % 3, v = static_cast<int>(Alignment) / 3;
   float bw = static_cast<float>(_block.Width()), bh = static_cast<float>(_block.Height());
   float x = h == 0 ? r.x : h == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;

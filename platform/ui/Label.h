@@ -150,7 +150,7 @@ class Label : public Graphic {
 
   Label() { RaycastTarget = false; }
   void SetText(const std::string& text) { Text = text; }
-  // Size of the rendered text in canvas units (brings the texture up to date).
+  // Size of the rendered text in canvas units, wrapped as last drawn (brings the pieces up to date).
   Vec2 PreferredSize();
   const std::string& PlainText();
   int RenderCount() const { return _block.RenderCount(); }
@@ -160,6 +160,7 @@ class Label : public Graphic {
  private:
   TextBlock::Style StyleFor(float scale, int wrap) const;
   TextBlock _block;
+  int _wrap = 0;  // of the last draw
 };
 
 // A rich-text label placed in the world, drawn by cameras among sprites.

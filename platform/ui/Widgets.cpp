@@ -98,6 +98,12 @@ void ToggleGroup::NotifyToggleOn(Toggle* on) {
     if (t && t.Get() != on && t->IsOn()) t->SetIsOn(false);
 }
 
+bool ToggleGroup::Has(const Toggle* t) const {
+  for (auto& e : _toggles)
+    if (e.Get() == t) return true;
+  return false;
+}
+
 void ToggleGroup::Add(Toggle* t) {
   for (auto& e : _toggles)
     if (e.Get() == t) return;
@@ -126,7 +132,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
 void Toggle::Apply(bool on, bool notify) {
   if (on == _isOn) return;
   ToggleGroup* group = Group.Get();
-  if (!on && group && !group->AllowSwitchOff) {
+  if (!on && group && !group->AllowSwitchOff && group->Has(this)) {
     _isOn = false;
     bool otherOn = group->AnyTogglesOn();
     _isOn = true;
@@ -279,7 +285,7 @@ void ScrollView::SetNormalizedPosition(Vec2 p) {
 void ScrollView::OnBeginDrag(PointerEventData& e) {
   _dragging = true;
   _velocity = {};
-  _lastPosition = e.Position;
+  _lastPosition = e.PressPosition;  // the finger's travel below the drag threshold scrolls too
 }
 
 void ScrollView::OnDrag(PointerEventData& e) {

@@ -87,6 +87,7 @@ class ToggleGroup : public Component {
   void NotifyToggleOn(Toggle* toggle);
   void Add(Toggle* toggle);
   void Remove(Toggle* toggle);
+  bool Has(const Toggle* toggle) const;
 
  private:
   std::vector<Ref<Toggle>> _toggles;

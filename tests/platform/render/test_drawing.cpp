@@ -149,8 +149,7 @@ TEST_F(DrawTest, MissingSpriteShowsThePlaceholderAndLogsOnce) {
   EXPECT_TRUE(a->IsPlaceholder());
   EXPECT_EQ(a, b);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
-  a->SetPixelsPerUnit(32);
-  MakeSprite(a, {});
+  MakeSprite(a, {})->GetTransform().SetLocalScale({2, 2});  // 32 px at 32 per unit: 20x20 pixels here
   h.Step();
   uint32_t p = Pixel(100, 50);
   EXPECT_TRUE(p == 0xff00ffff || p == kBlack) << std::hex << p;

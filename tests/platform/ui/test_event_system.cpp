@@ -28,7 +28,7 @@ class Recorder : public Component,
   void OnEndDrag(PointerEventData& e) override { Add("end", e); }
   void OnDrop(PointerEventData& e) override { Add("drop", e); }
 };
-using Log = std::vector<std::string>;
+using Calls = std::vector<std::string>;
 }  // namespace
 
 class EventTest : public UiTest {
@@ -131,8 +131,8 @@ TEST_F(EventTest, PointerIdsAndOrderReachTheHandlers) {
   Input::InjectTouchEnded(3, {50, 50});
   Input::InjectTouchEnded(7, {150, 50});
   h.Step();
-  EXPECT_EQ(ra->log, (Log{"enter3", "down3", "up3", "click3", "exit3"}));
-  EXPECT_EQ(rb->log, (Log{"enter7", "down7", "up7", "click7", "exit7"}));
+  EXPECT_EQ(ra->log, (Calls{"enter3", "down3", "up3", "click3", "exit3"}));
+  EXPECT_EQ(rb->log, (Calls{"enter7", "down7", "up7", "click7", "exit7"}));
 }
 
 TEST_F(EventTest, DragSendsDropBeforeEndDrag) {
@@ -150,8 +150,8 @@ TEST_F(EventTest, DragSendsDropBeforeEndDrag) {
   h.Step();
   Input::InjectTouchEnded(1, {150, 50});
   h.Step();
-  EXPECT_EQ(ri->log, (Log{"enter1", "down1", "exit1", "begin1", "drag1", "up1", "end1"}));
-  EXPECT_EQ(rs->log, (Log{"enter1", "drop1", "exit1"}));
+  EXPECT_EQ(ri->log, (Calls{"enter1", "down1", "exit1", "begin1", "drag1", "up1", "end1"}));
+  EXPECT_EQ(rs->log, (Calls{"enter1", "drop1", "exit1"}));
 }
 
 TEST_F(EventTest, DraggingInsideAScrollViewCancelsTheClickAndScrolls) {

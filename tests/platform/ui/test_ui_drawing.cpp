@@ -101,7 +101,7 @@ TEST_F(UiTest, OverlayCanvasesDrawOverCamerasBySortOrder) {
   h.Step();
   EXPECT_EQ(At(100, 50), 0x00ff00ffu);
   EXPECT_EQ(At(92, 50), 0xff0000ffu);
-  EXPECT_EQ(At(20, 50), 0x0000ffffu);
+  EXPECT_EQ(At(60, 50), 0x0000ffffu);
   top->SortOrder = -1;
   h.Step();
   EXPECT_EQ(At(100, 50), 0xff0000ffu);
