@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SaveFixture.h"
+#include "game/core/VkGameOptions.h"
 #include "game/core/VkGameSave.h"
 #include "game/core/VkSettings.h"
 #include "platform/device/Device.h"
@@ -178,4 +179,14 @@ TEST(GameSaveIndex, StoredIndicesAreCheckedAgainstTheirList) {
   const Case cases[] = {{2, 4, 0, 2}, {4, 4, 0, 0}, {-1, 4, 1, 1}, {9, 4, 7, 0}, {0, 0, 0, 0}, {3, 4, 2, 3}};
   for (const auto& c : cases)
     EXPECT_EQ(VkGameSave::CheckedIndex(c.index, c.count, c.fallback), c.expected) << c.index << " of " << c.count;
+}
+
+TEST_F(GameSaveTest, SaveTemplatesOfTheStartUpSceneNameTheirFiles) {
+  LogCapture log;
+  auto progress = Resources::Load<Template>("templates/core/game_save.json");
+  auto options = Resources::Load<Template>("templates/core/game_options.json");
+  ASSERT_TRUE(progress && options);
+  EXPECT_EQ(Instantiate(*progress)->GetComponent<VkGameSave>()->Name(), "progress");
+  EXPECT_EQ(Instantiate(*options)->GetComponent<VkGameOptions>()->Name(), "options");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
