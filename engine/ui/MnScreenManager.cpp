@@ -1,12 +1,9 @@
 #include "engine/ui/MnScreenManager.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/device/Screen.h"
 
 namespace MorvinEngine::UI {
-
-namespace {
-void SetGlobalVolume(float) {}
-}  // namespace
 
 void MnScreenManager::Update() {
   int w = Screen::Width(), h = Screen::Height();
@@ -17,12 +14,12 @@ void MnScreenManager::Update() {
 }
 
 void MnScreenManager::Suspend(bool pSuspendAudio) {
-  if (pSuspendAudio) SetGlobalVolume(0);
+  if (pSuspendAudio) AudioListener::SetVolume(0);
   if (OnSuspend) OnSuspend.Invoke();
 }
 
 void MnScreenManager::Resume() {
-  SetGlobalVolume(1);
+  AudioListener::SetVolume(1);
   if (OnResume) OnResume.Invoke();
 }
 

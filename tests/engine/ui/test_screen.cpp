@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "engine/ui/MnScreen.h"
 #include "engine/ui/MnScreenManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/device/Screen.h"
 
 using namespace MorvinEngine;
@@ -86,9 +87,15 @@ TEST(ScreenManager, SuspendAndResumeRaiseTheirEvents) {
   int suspended = 0, resumed = 0;
   manager->OnSuspend.Add([&] { ++suspended; });
   manager->OnResume.Add([&] { ++resumed; });
+  AudioListener::SetVolume(0.4f);
   manager->Resume();  // without a prior suspend
   EXPECT_EQ(resumed, 1);
-  manager->Suspend(true);
+  EXPECT_EQ(AudioListener::Volume(), 1.0f);
   manager->Suspend(false);
+  EXPECT_EQ(AudioListener::Volume(), 1.0f);
+  manager->Suspend(true);
+  EXPECT_EQ(AudioListener::Volume(), 0.0f);
   EXPECT_EQ(suspended, 2);
+  manager->Resume();
+  EXPECT_EQ(AudioListener::Volume(), 1.0f);
 }
