@@ -13,6 +13,11 @@
 
 VK_REGISTER_TYPE(Timeline);
 VK_REGISTER_TYPE(TimelinePlayer);
+// Signals and animation events can start and stop timelines.
+VK_REGISTER_METHOD(TimelinePlayer, Play);
+VK_REGISTER_METHOD(TimelinePlayer, Stop);
+VK_REGISTER_METHOD(TimelinePlayer, Pause);
+VK_REGISTER_METHOD(TimelinePlayer, Resume);
 
 // ---------------------------------------------------------------- registry
 
