@@ -1,5 +1,8 @@
 #pragma once
 // The player's two volumes (0..1) and the mixer levels in decibels they give.
+#include <memory>
+
+class AudioMixerGroup;
 class VkGameOptions;
 
 class VkAudioSettings {
@@ -33,8 +36,9 @@ class VkAudioSettings {
   static float SfxLevel(float pVolume);
 
   // Writes the music level into the music group's mixer, the effects level into the effects and
-  // interface groups' mixers.
-  void Apply(VkGameOptions& pGameOptions) const;
+  // interface groups' mixers; a group that is none stands for the game's mixer.
+  void Apply(const std::shared_ptr<AudioMixerGroup>& pMusicMixer, const std::shared_ptr<AudioMixerGroup>& pSfxMixer,
+             const std::shared_ptr<AudioMixerGroup>& pUIMixer) const;
 
   bool operator==(const VkAudioSettings& o) const { return MusicVolume == o.MusicVolume && SfxVolume == o.SfxVolume; }
   bool operator!=(const VkAudioSettings& o) const { return !(*this == o); }

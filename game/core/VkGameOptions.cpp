@@ -26,13 +26,13 @@ void VkGameOptions::SaveAudioSettings(const VkAudioSettings& pAudioSettings) {
     _audioSettings.Save(*this);
     Save(true);
   }
-  _audioSettings.Apply(*this);
+  ApplyAudioSettings();
 }
 
 void VkGameOptions::ApplySettings() {
   Screen::SetTargetFrameRate(FRAME_RATE);
   _audioSettings = VkAudioSettings::Load(*this);
-  _audioSettings.Apply(*this);
+  ApplyAudioSettings();
 }
 
 namespace {
@@ -41,13 +41,6 @@ void WriteLevel(const std::shared_ptr<AudioMixerGroup>& pGroup, const char* pPar
   if (mixer && !mixer->SetFloat(pParameter, pDb)) Log::Warning(std::string("mixer has no parameter ") + pParameter);
 }
 }  // namespace
-
-void VkGameOptions::WriteMixerLevels(float pMusicDb, float pSfxDb, float pUiDb) {
-  WriteLevel(_musicMixer, VkAudioSettings::FLOAT_MUSIC_VOLUME, pMusicDb);
-  WriteLevel(_sfxMixer, VkAudioSettings::FLOAT_SFX_VOLUME, pSfxDb);
-  WriteLevel(_uiMixer, VkAudioSettings::FLOAT_UI_VOLUME, pUiDb);
-  _lastMixerLevels = {pMusicDb, pSfxDb, pUiDb, true};
-}
 
 // The volume pair.
 
@@ -72,9 +65,13 @@ float VkAudioSettings::SfxLevel(float pVolume) {
   return MIN_VOLUME + (MAX_SFX_VOLUME - MIN_VOLUME) * t;
 }
 
-void VkAudioSettings::Apply(VkGameOptions& pGameOptions) const {
+void VkAudioSettings::Apply(const std::shared_ptr<AudioMixerGroup>& pMusicMixer,
+                            const std::shared_ptr<AudioMixerGroup>& pSfxMixer,
+                            const std::shared_ptr<AudioMixerGroup>& pUIMixer) const {
   float sfx = SfxLevel(SfxVolume);
-  pGameOptions.WriteMixerLevels(MusicLevel(MusicVolume), sfx, sfx);
+  WriteLevel(pMusicMixer, FLOAT_MUSIC_VOLUME, MusicLevel(MusicVolume));
+  WriteLevel(pSfxMixer, FLOAT_SFX_VOLUME, sfx);
+  WriteLevel(pUIMixer, FLOAT_UI_VOLUME, sfx);
 }
 
 // The graphics option.

@@ -65,7 +65,7 @@ class VkGameOptions : public MorvinEngine::Game::MnGameSave<VkGameOptions> {
   void SetAudioSettings(const VkAudioSettings& pValue) { _audioSettings = pValue; }
   // Keeps and writes (notified) volumes that changed; applies the volumes in every case.
   void SaveAudioSettings(const VkAudioSettings& pAudioSettings);
-  void ApplyAudioSettings() { _audioSettings.Apply(*this); }
+  void ApplyAudioSettings() { _audioSettings.Apply(_musicMixer, _sfxMixer, _uiMixer); }
   void SaveGraphicsSettings(const VkGraphicSettings&) { VkGraphicSettings().Apply(); }
   // 60 frames per second, then the stored volumes read and applied.
   void ApplySettings();
@@ -76,19 +76,10 @@ class VkGameOptions : public MorvinEngine::Game::MnGameSave<VkGameOptions> {
     MnGameSave<VkGameOptions>::EndLoad();
   }
 
-  // The mixer levels in decibels ("MusicVolume", "SfxVolume", "UIVolume") into the groups' mixers.
-  void WriteMixerLevels(float pMusicDb, float pSfxDb, float pUiDb);
-  // The levels written last (music, effects, interface).
-  struct MixerLevels {
-    float Music = 0, Sfx = 0, UI = 0;
-    bool Written = false;
-  };
-  const MixerLevels& LastMixerLevels() const { return _lastMixerLevels; }
 
  private:
   std::shared_ptr<AudioMixerGroup> _musicMixer;
   std::shared_ptr<AudioMixerGroup> _sfxMixer;
   std::shared_ptr<AudioMixerGroup> _uiMixer;
   VkAudioSettings _audioSettings{0, 0};
-  MixerLevels _lastMixerLevels;
 };

@@ -13,12 +13,20 @@
 
 namespace {
 
+// A level of the game's mixer, where the options write when no groups are authored.
+float Level(const char* pParameter) {
+  float v = 1;
+  EXPECT_TRUE(AudioMixer::Main()->GetFloat(pParameter, v)) << pParameter;
+  return v;
+}
+
 class GameOptionsTest : public DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
     Screen::SetTargetFrameRate(-1);
     VkGameOptions::DefaultLanguage = 0;
+    AudioMixer::ResetMain();
   }
   VkGameOptions* Start() {
     auto* o = Spawn<VkGameOptions>("GameOptions");
@@ -83,17 +91,9 @@ TEST_F(GameOptionsTest, StoredVolumesAreAppliedAsMixerLevels) {
   VkGameOptions* again = Start();
   EXPECT_EQ(Screen::TargetFrameRate(), 60);
   EXPECT_EQ(again->AudioSettings(), VkAudioSettings(0, 0.5f));
-  const auto& levels = again->LastMixerLevels();
-  ASSERT_TRUE(levels.Written);
-  EXPECT_EQ(levels.Music, -80.0f);
-  EXPECT_FLOAT_EQ(levels.Sfx, -33.0f);
-  EXPECT_FLOAT_EQ(levels.UI, -33.0f);
-  // Without authored groups the levels go to the game's mixer.
-  float music = 0, ui = 0;
-  ASSERT_TRUE(AudioMixer::Main()->GetFloat("MusicVolume", music));
-  ASSERT_TRUE(AudioMixer::Main()->GetFloat("UIVolume", ui));
-  EXPECT_EQ(music, -80.0f);
-  EXPECT_FLOAT_EQ(ui, -33.0f);
+  EXPECT_EQ(Level("MusicVolume"), -80.0f);
+  EXPECT_FLOAT_EQ(Level("SfxVolume"), -33.0f);
+  EXPECT_FLOAT_EQ(Level("UIVolume"), -33.0f);
 }
 
 TEST(AudioSettingsLevels, MuteAtZeroElseLinearInDecibels) {
@@ -112,12 +112,13 @@ TEST_F(GameOptionsTest, SaveAudioSettingsWritesOnlyChangesButAlwaysApplies) {
   events.clear();
   o->SaveAudioSettings(VkAudioSettings(1, 1));
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(o->LastMixerLevels().Music, -5.0f);
+  EXPECT_EQ(Level("MusicVolume"), -5.0f);
 
   o->SaveAudioSettings(VkAudioSettings(0.5f, 0));
   EXPECT_EQ(events, (std::vector<std::string>{"Begin", "Succeed"}));
-  EXPECT_EQ(o->LastMixerLevels().Sfx, -80.0f);
-  EXPECT_EQ(o->LastMixerLevels().UI, -80.0f);
+  EXPECT_FLOAT_EQ(Level("MusicVolume"), -30.5f);
+  EXPECT_EQ(Level("SfxVolume"), -80.0f);
+  EXPECT_EQ(Level("UIVolume"), -80.0f);
   SaveFile f(File("options"));
   EXPECT_EQ(*f.floats.Find("MVOL"), 0.5f);
   EXPECT_EQ(*f.floats.Find("SVOL"), 0.0f);
