@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/AdClient.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/GameServices.h"
@@ -292,4 +294,26 @@ TEST(ShareSheetTest, TextAndFileGoToTheSharedFolder) {
   ShareSheet::SetFolder(dir.str() + "/qel_replay.gif");  // a file where the folder should be
   EXPECT_FALSE(ShareSheet::Share("x"));
   ShareSheet::SetFolder({});
+}
+
+// Headless, the placeholder is drawn over the frame while the ad shows.
+TEST_F(AdClientTest, PlaceholderCoversTheFrameWhileTheAdShows) {
+  Renderer::SetOffscreenSize(320, 180);
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  cam->BackgroundColor = Color{1, 0, 0, 1};
+  Configure();
+  ads.RequestAd("video");
+  harness.StepSeconds(0.6);
+  ASSERT_EQ(received.size(), 1u);
+  FrameImage frame;
+  ASSERT_TRUE(Renderer::ReadPixels(frame));
+  EXPECT_EQ(frame.At(1, 1), 0xff0000ffu);
+  ASSERT_TRUE(ads.Show(received[0]));
+  harness.Step();
+  ASSERT_TRUE(Renderer::ReadPixels(frame));
+  EXPECT_LT(frame.At(1, 1) >> 24, 0x40u);                 // the red scene is dimmed
+  EXPECT_EQ(frame.At(320 / 8 + 2, 18 + 144 - 2), 0x22263affu);  // the panel
+  harness.StepSeconds(3.1);
+  ASSERT_TRUE(Renderer::ReadPixels(frame));
+  EXPECT_EQ(frame.At(1, 1), 0xff0000ffu);
 }
