@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "engine/audio/MnFadedSound.h"
 #include "engine/extensions/MnExtensions.h"
 #include "engine/utils/MnDebugDrawer.h"
 #include "engine/utils/MnPlatformDependent.h"
@@ -194,4 +195,24 @@ TEST(Extensions, LayersStringArraysAndTextRecords) {
   EXPECT_TRUE(MnListGUIContentExtension::Contains(list, "x"));
   EXPECT_FALSE(MnListGUIContentExtension::Contains(list, "X"));
   EXPECT_EQ(MnListGUIContentExtension::IndexOf(list, "z"), -1);
+}
+
+TEST(FadedSound, TheAnimatedFloatMovesTheVolume) {
+  Harness h(0.1);
+  auto* g = GameObject::Create("Music");
+  auto* source = g->AddComponent<AudioSource>();
+  auto* tween = g->AddComponent<Animation::MnAnimatedFloat>();
+  auto* faded = g->AddComponent<Audio::MnFadedSound>();
+  EXPECT_EQ(faded->Faded(), tween);
+  EXPECT_EQ(faded->Audio(), source);
+  source->SetVolume(1);
+  bool done = false;
+  tween->Animate(0.0f, 1.0f, true, [&] { done = true; });
+  h.Step(5);
+  EXPECT_GT(source->Volume(), 0.2f);
+  EXPECT_LT(source->Volume(), 0.8f);
+  h.Step(7);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(source->Volume(), 0.0f);
+  EXPECT_EQ(faded->GetVolume(), 0.0f);
 }
