@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AudioSource.h"
 #include "platform/core/Log.h"
 
 VK_REGISTER_TYPE(AudioMixer);
@@ -44,6 +45,7 @@ int AudioMixer::IndexOf(const std::string& name) const {
 }
 
 void AudioMixer::OnLoaded() {
+  Audio::Install();  // transitions advance with the audio service
   _params.clear();
   _groups.clear();
   _snapshots.clear();

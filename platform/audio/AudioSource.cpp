@@ -181,7 +181,10 @@ class AudioSystem final : public EngineSystem {
   }
 
   void AfterUpdate() override {
-    float dt = ::Time::UnscaledDeltaTime();
+    // Sound runs on real time, long frames included.
+    double now = ::Time::RealTime();
+    float dt = _lastReal < 0 ? ::Time::UnscaledDeltaTime() : static_cast<float>(std::max(now - _lastReal, 0.0));
+    _lastReal = now;
     AudioMixer::AdvanceAll(dt);
     if (HasContext()) alListenerf(AL_GAIN, listenerVolume);
     if (listenerPaused) dt = 0;
@@ -221,6 +224,7 @@ class AudioSystem final : public EngineSystem {
     listenerPaused = false;
     AudioMixer::ResetMain();
     if (!_context) _tried = false;
+    _lastReal = -1;
   }
 
  private:
@@ -266,6 +270,7 @@ class AudioSystem final : public EngineSystem {
   ALCcontext* _context = nullptr;
   bool _tried = false;
   bool _efx = false;
+  double _lastReal = -1;
   LPALCRENDERSAMPLESSOFT _render = nullptr;
   LPALGENFILTERS _genFilters = nullptr;
   LPALFILTERI _filteri = nullptr;

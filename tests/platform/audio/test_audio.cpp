@@ -166,8 +166,11 @@ TEST(Audio, SnapshotsMoveParametersOverRealTime) {
 
 TEST(Audio, TheGameMixerHasTheStandardParameters) {
   Harness h;
+  LogCapture clean;
   auto m = AudioMixer::Main();
   ASSERT_NE(m, nullptr);
+  EXPECT_EQ(clean.Count(LogLevel::Error), 0);
+  EXPECT_FALSE(m->AssetPath().empty());  // the content file, not the built-in stand-in
   for (const char* p : {"MusicVolume", "SfxVolume", "UIVolume", "LowGravity"}) EXPECT_TRUE(m->SetFloat(p, -3)) << p;
   for (const char* s : {"Normal", "Pause", "EndRound"}) EXPECT_NE(m->FindSnapshot(s), nullptr) << s;
   auto sfx = LoadMixerGroup("audio/mixer.json#Sfx", nullptr);
