@@ -178,12 +178,18 @@ void Renderer::DrawFrame() {
   _drawn = 0;
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetViewport(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-
   _cameraOrder.clear();
+  bool covered = false;  // a camera clears the whole screen: no need to clear it first
   for (Camera* c : g_cameras)
-    if (Drawable(c)) _cameraOrder.push_back(c);
+    if (Drawable(c)) {
+      _cameraOrder.push_back(c);
+      covered = covered || (!c->TargetTexture && c->ViewportRect == Rect{0, 0, 1, 1} && c->BackgroundColor.a >= 1 &&
+                            (c->ClearFlags == CameraClearFlags::SolidColor || c->ClearFlags == CameraClearFlags::Skybox));
+    }
+  if (!covered) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
   std::sort(_cameraOrder.begin(), _cameraOrder.end(), [](Camera* a, Camera* b) {
     if (a->Depth != b->Depth) return a->Depth < b->Depth;
     return std::find(g_cameras.begin(), g_cameras.end(), a) < std::find(g_cameras.begin(), g_cameras.end(), b);
