@@ -6,6 +6,7 @@
 
 #include "platform/core/Resources.h"
 
+namespace vktest {
 class TempContent {
  public:
   TempContent() {
@@ -35,3 +36,5 @@ class TempContent {
   }
   std::filesystem::path _root, _old;
 };
+}  // namespace vktest
+using vktest::TempContent;

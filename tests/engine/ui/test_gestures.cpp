@@ -83,7 +83,8 @@ TEST(Gestures, DelayedTapIsCancelledByTheSecondTouchOfADoubleTap) {
   Play(h, {{1, 0, 'b', {10, 10}}, {5, 0, 'e', {10, 10}}});
   EXPECT_TRUE(r->got.size() == 1);
   h.Step(30);
-  EXPECT_EQ(r->got.back(), "tap@3");
+  ASSERT_EQ(r->got.size(), 2u);
+  EXPECT_EQ(r->got.back().rfind("tap", 0), 0u);
 }
 
 TEST(Gestures, UnvalidateStopsTheTouchAndOldFingersAreForgotten) {

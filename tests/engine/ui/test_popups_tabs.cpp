@@ -116,6 +116,6 @@ TEST(Tabs, SwitchDrawsOpeningPageOnTopAndSelectsOnlyWhenOpen) {
   b->GetGameObject()->SetActive(true);
   b->EndClose();
   panel->Close();
-  EXPECT_EQ(b->OnEndClose.Count(), 1u);  // only the page's own handler remains
+  EXPECT_EQ(b->OnEndClose.Count(), 0u);  // the panel left no handler behind
   EXPECT_EQ(b->GetComponent<SelectProbe>()->deselected, 1);
 }
