@@ -122,21 +122,22 @@ void Animator::ResetState() {
 
 Animator::Value* Animator::Param(int hash, AnimatorParameterType type, std::string_view name, bool report) {
   if (_bound != Controller) ResetState();
-  std::string shown = name.empty() ? "#" + std::to_string(hash) : "\"" + std::string(name) + "\"";
+  // Names are only spelt out for the log.
+  auto shown = [&] { return name.empty() ? "#" + std::to_string(hash) : "\"" + std::string(name) + "\""; };
   if (!_bound) {
-    if (report) Report("no controller for the parameter " + shown);
+    if (report) Report("no controller for the parameter " + shown());
     return nullptr;
   }
   int i = _bound->FindParameter(hash);
   if (i < 0) {
-    if (report) Report("no parameter " + shown);
+    if (report) Report("no parameter " + shown());
     return nullptr;
   }
   const auto& p = _bound->Parameters[i];
   bool compatible = p.Type == type || (type != AnimatorParameterType::Trigger && p.Type != AnimatorParameterType::Trigger &&
                                        (type == AnimatorParameterType::Bool) == (p.Type == AnimatorParameterType::Bool));
   if (!compatible) {
-    if (report) Report("the parameter " + shown + " is of another type");
+    if (report) Report("the parameter " + shown() + " is of another type");
     return nullptr;
   }
   return &_values[i];
