@@ -18,7 +18,10 @@ constexpr float kMinSize = 0.01f;  // smaller shapes fall apart in Box2D
 
 Collider2D::~Collider2D() {
   // Normally gone through OnDisable; a collider destroyed without its lifecycle still leaves.
-  if (_inWorld) PhysicsWorld::Get().RemoveCollider(this);
+  auto& pw = PhysicsWorld::Get();
+  if (_inWorld) pw.RemoveCollider(this);
+  // Another collider may be made at the same address later.
+  std::erase_if(pw.ignoredPairs, [this](auto& p) { return p.first == this || p.second == this; });
 }
 
 void Collider2D::Awake() { PhysicsWorld::Get(); }

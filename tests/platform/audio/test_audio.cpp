@@ -292,3 +292,31 @@ TEST_F(Loopback, GroupDecibelsScaleTheOutputAndPauseSilences) {
   Rms(4096);
   EXPECT_NEAR(Rms(4096) / full, DecibelToLinear(-20), 0.01f);
 }
+
+TEST(Audio, SourcesReadTheirFieldsFromContent) {
+  Harness h;
+  Json j = Json::parse(R"({"name": "Jumper", "components": [
+    {"type": "AudioSource", "Clip": "audio/jump.wav", "Output": "audio/mixer.json#Sfx", "Volume": 0.5,
+     "Pitch": 1.2, "Loop": true, "PlayOnAwake": false}]})");
+  LoadContext ctx;
+  ctx.file = "inline";
+  GameObject* g = Content::BuildDormant(j, ctx);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(ctx.errors, 0);
+  auto* s = g->GetComponent<AudioSource>();
+  ASSERT_NE(s->Clip(), nullptr);
+  EXPECT_TRUE(s->Clip()->IsValid());
+  ASSERT_NE(s->OutputAudioMixerGroup(), nullptr);
+  EXPECT_EQ(s->OutputAudioMixerGroup()->Name(), "Sfx");
+  EXPECT_EQ(s->Volume(), 0.5f);
+  EXPECT_EQ(s->Pitch(), 1.2f);
+  EXPECT_TRUE(s->Loop());
+  EXPECT_FALSE(s->PlayOnAwake());
+  // A bad reference is a content fault with its place.
+  LogCapture log;
+  LoadContext bad;
+  bad.file = "inline";
+  Content::BuildDormant(Json::parse(R"({"name": "B", "components": [{"type": "AudioSource", "Output": "audio/mixer.json#Drums"}]})"), bad);
+  EXPECT_EQ(bad.errors, 1);
+  EXPECT_TRUE(log.Contains("Drums"));
+}

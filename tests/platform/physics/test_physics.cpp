@@ -341,3 +341,33 @@ TEST_F(Physics, ConcavePolygonsAndEdgesCollide) {
   EXPECT_NEAR(box->GetTransform().Position().y, 0.25f, 0.05f);
   EXPECT_NEAR(capsule->GetTransform().Position().y, 0.75f, 0.05f);
 }
+
+TEST_F(Physics, BodiesAndCollidersReadTheirFieldsFromContent) {
+  Json j = Json::parse(R"([
+    {"name": "Ground", "layer": "Ground", "components": [{"type": "BoxCollider2D", "Size": [10, 1]}]},
+    {"name": "Crate", "position": [0, 3], "components": [
+      {"type": "Rigidbody2D", "Mass": 2, "GravityScale": 0.5, "Constraints": "FreezeRotation", "LinearDrag": 0.1},
+      {"type": "CircleCollider2D", "Radius": 0.25, "Offset": [0, 0.25]},
+      {"type": "CapsuleCollider2D", "Size": [0.2, 0.6], "Direction": "Horizontal", "IsTrigger": true}
+    ]}
+  ])");
+  // As templates are: read while dormant, then made live.
+  LoadContext ctx;
+  ctx.file = "inline";
+  GameObject* made[2];
+  for (int i = 0; i < 2; ++i) made[i] = Instantiate(Content::BuildDormant(j[i], ctx));
+  EXPECT_EQ(ctx.errors, 0);
+  auto* crate = made[1];
+  EXPECT_EQ(made[0]->layer, 8);
+  auto* rb = crate->GetComponent<Rigidbody2D>();
+  EXPECT_EQ(rb->Mass(), 2);
+  EXPECT_EQ(rb->GravityScale(), 0.5f);
+  EXPECT_TRUE(rb->FreezeRotation());
+  EXPECT_EQ(rb->AttachedColliderCount(), 2);
+  EXPECT_EQ(crate->GetComponent<CapsuleCollider2D>()->Direction(), CapsuleDirection2D::Horizontal);
+  EXPECT_TRUE(crate->GetComponent<CapsuleCollider2D>()->IsTrigger());
+  EXPECT_NEAR(rb->Body()->GetMass(), 2, 1e-5);
+  h.Step(150);
+  // The circle sits 0.25 above the body's origin: the origin rests at the ground's top.
+  EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
+}
