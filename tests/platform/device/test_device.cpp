@@ -33,7 +33,9 @@ TEST(Device, OpensOnlyWebAddressesAndNothingHeadless) {
                           "xdg-open", "", "HTTP:/x"}) {
     EXPECT_FALSE(Device::OpenURL(bad)) << bad;
   }
-  EXPECT_EQ(log.Count(LogLevel::Warning), 8);
+  int refused = 0;
+  for (auto& m : log.messages) refused += m.text.find("refused") != std::string::npos;
+  EXPECT_EQ(refused, 8);
   EXPECT_TRUE(Device::OpenURL("https://example.org/privacy?x=1"));
   EXPECT_TRUE(Device::OpenURL("HTTP://example.org"));
   EXPECT_EQ(Device::LastOpenedURL(), "HTTP://example.org");

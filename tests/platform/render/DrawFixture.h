@@ -12,7 +12,7 @@ class DrawTest : public ::testing::Test {
     Renderer::SetOffscreenSize(200, 100);
     Layers::SetNames({}, {"Default", "Back", "Front"});
   }
-  void TearDown() override { Layers::SetNames({}, {}); }
+  void TearDown() override { Layers::Load(); }
 
   Camera* MakeCamera(Vec3 position = {0, 0, -10}, float size = 5) {
     auto* g = GameObject::Create("Camera");

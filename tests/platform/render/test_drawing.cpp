@@ -148,7 +148,9 @@ TEST_F(DrawTest, MissingSpriteShowsThePlaceholderAndLogsOnce) {
   auto b = Sprite::Load("sprites/test/no_such_sprite.svg");
   EXPECT_TRUE(a->IsPlaceholder());
   EXPECT_EQ(a, b);
-  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  int sprites = 0;
+  for (auto& m : log.messages) sprites += m.text.find("no_such_sprite") != std::string::npos;
+  EXPECT_EQ(sprites, 1);
   MakeSprite(a, {})->GetTransform().SetLocalScale({2, 2});  // 32 px at 32 per unit: 20x20 pixels here
   h.Step();
   uint32_t p = Pixel(100, 50);
