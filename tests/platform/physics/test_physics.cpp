@@ -110,6 +110,12 @@ TEST_F(Physics, LayersTheMatrixSeparatesNeverCollideAndALayerChangeRefilters) {
   EXPECT_EQ(groundLog->Count("CollisionExit:Resting"), 1);
   EXPECT_LT(resting->GetTransform().Position().y, 0);
   EXPECT_EQ(groundLog->Count("CollisionEnter:Through"), 0);
+  // Two colliders told to ignore each other pass through whatever their layers.
+  auto* ghost = Box("Ghost", {4, 3}, {0.5f, 0.5f}, true, false, c);
+  Physics2D::IgnoreCollision(ghost->GetComponent<Collider2D>(), ground->GetComponent<Collider2D>());
+  h.Step(60);
+  EXPECT_LT(ghost->GetTransform().Position().y, -2);
+  EXPECT_EQ(groundLog->Count("CollisionEnter:Ghost"), 0);
 }
 
 TEST_F(Physics, ABodyDestroyedFromAContactHandlerLeavesSafely) {
