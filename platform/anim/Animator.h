@@ -105,7 +105,15 @@ struct AnimatorLayer {
   int FindState(int pHash) const;
 };
 
-// {"type": "AnimatorController", "Parameters": [...], "Layers": [...]}
+// {"type": "AnimatorController",
+//  "Parameters": [{"Name": "Show", "Type": "Trigger"}, {"Name": "isJumping", "Type": "Bool", "Bool": false}],
+//  "Layers": [{"Name": "Base", "DefaultState": "Idle", "States": [
+//    {"Name": "Idle", "Clip": "anim/idle.json", "Speed": 1, "Loop": true, "Transitions": [
+//      {"To": "Jump", "Conditions": [{"Parameter": "isJumping", "Mode": "If"}]}]},
+//    {"Name": "Jump", "Clip": "anim/jump.json", "Transitions": [{"To": "Idle", "HasExitTime": true, "ExitTime": 1}]}],
+//    "AnyStateTransitions": [{"To": "Show", "Conditions": [{"Parameter": "Show", "Mode": "If"}]}]}]}
+// Condition modes: If, IfNot (bools, triggers), Greater, Less (floats, ints), Equals, NotEqual (ints).
+// A trigger is used up by the transition it fires.
 class AnimatorController : public DataAsset {
  public:
   std::vector<AnimatorParameter> Parameters;

@@ -99,7 +99,16 @@ struct TimelineTrack {
   }
 };
 
-// {"type": "Timeline", "Duration": 3, "UnscaledTime": false, "Tracks": [...]}
+// {"type": "Timeline", "Duration": 3, "UnscaledTime": false, "Tracks": [
+//   {"Name": "Door", "Kind": "Activation", "Binding": "Level/Door", "PostPlayback": "Revert", "Clips": [{"Start": 0, "Duration": 1}]},
+//   {"Kind": "Animation", "Binding": "Hero", "Clips": [{"Start": 1, "Duration": 1, "State": "Wave"},
+//                                                      {"Start": 2, "Duration": 1, "Clip": "anim/bow.json"}]},
+//   {"Kind": "Audio", "Binding": "Speaker", "Clips": [{"Start": 0, "Duration": 2, "Sound": "audio/x.wav", "Volume": 1}]},
+//   {"Kind": "Signal", "Binding": "Director", "Clips": [{"Start": 2.5, "Method": "End", "Int": 1}]},
+//   {"Kind": "Custom", "Mixer": "VkDialoguePlayableMixerBehaviour", "Clips": [{"Start": 1, "Duration": 2,
+//     "Behaviour": "VkDialoguePlayableBehaviour", "Fields": {"DialogueIndex": 0},
+//     "References": {"DialogueDirector": "Cinematic/Dialogues"}}]}]}
+// A clip is active from its start up to, not including, its end.
 class Timeline : public DataAsset {
  public:
   float Duration = 0;  // 0: the end of the last clip
