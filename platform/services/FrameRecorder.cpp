@@ -154,16 +154,28 @@ void FrameRecorder::CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, in
     std::memcpy(&v, p, 4);
     return v;
   };
-  for (int y = 0; y < _height; ++y) {
-    const uint8_t* r0 = pRgba + static_cast<size_t>(_yMap[0][y]) * pPitch;
-    const uint8_t* r1 = pRgba + static_cast<size_t>(_yMap[1][y]) * pPitch;
-    uint16_t* out = dst + static_cast<size_t>(y) * _width;
-    for (int x = 0; x < _width; ++x) {
-      // Two samples of the pixel's footprint averaged, red and blue together (bytes R, G, B, A).
-      uint32_t a = load(r0 + x0[x] * 4), d = load(r1 + x1[x] * 4);
-      uint32_t rb = (a & 0x00ff00ffu) + (d & 0x00ff00ffu);
-      uint32_t g = ((a >> 8) & 0xffu) + ((d >> 8) & 0xffu);
-      out[x] = static_cast<uint16_t>(((rb >> 4) & 0x1fu) << 11 | (g >> 3) << 5 | ((rb >> 20) & 0x1fu));
+  if (pWidth == _width && pHeight == _height) {
+    // Same size: a straight conversion, row by row.
+    for (int y = 0; y < _height; ++y) {
+      const uint8_t* row = pRgba + static_cast<size_t>(y) * pPitch;
+      uint16_t* out = dst + static_cast<size_t>(y) * _width;
+      for (int x = 0; x < _width; ++x) {
+        uint32_t a = load(row + x * 4);
+        out[x] = static_cast<uint16_t>(((a >> 3) & 0x1fu) << 11 | ((a >> 10) & 0x3fu) << 5 | ((a >> 19) & 0x1fu));
+      }
+    }
+  } else {
+    for (int y = 0; y < _height; ++y) {
+      const uint8_t* r0 = pRgba + static_cast<size_t>(_yMap[0][y]) * pPitch;
+      const uint8_t* r1 = pRgba + static_cast<size_t>(_yMap[1][y]) * pPitch;
+      uint16_t* out = dst + static_cast<size_t>(y) * _width;
+      for (int x = 0; x < _width; ++x) {
+        // Two samples of the pixel's footprint averaged, red and blue together (bytes R, G, B, A).
+        uint32_t a = load(r0 + x0[x] * 4), d = load(r1 + x1[x] * 4);
+        uint32_t rb = (a & 0x00ff00ffu) + (d & 0x00ff00ffu);
+        uint32_t g = ((a >> 8) & 0xffu) + ((d >> 8) & 0xffu);
+        out[x] = static_cast<uint16_t>(((rb >> 4) & 0x1fu) << 11 | (g >> 3) << 5 | ((rb >> 20) & 0x1fu));
+      }
     }
   }
   _head = (_head + 1) % _capacity;
