@@ -472,11 +472,14 @@ void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2
         col.Contacts[i] = ContactPoint2D{FromB2(data->points[i]), n, data->separations[i]};
     }
   }
+  // Handlers may deactivate or even destroy either side at once: check before each call.
+  Ref<Collider2D> selfRef(self), otherRef(other);
   for (GameObject* g : receivers) {
-    if (!ActiveReceiver(g)) continue;
+    if (!g || !selfRef || !ActiveReceiver(g)) continue;
+    Ref<GameObject> alive(g);
     auto& comps = g->Components();
     for (size_t i = 0; i < comps.size(); ++i) {
-      if (!ActiveReceiver(g) || (!self->_inWorld && kind != Kind::Exit)) break;
+      if (!alive || !selfRef || !otherRef || !ActiveReceiver(g) || (!self->_inWorld && kind != Kind::Exit)) break;
       Component* k = comps[i].get();
       if (k->IsDestroying()) continue;
       if (trigger) {

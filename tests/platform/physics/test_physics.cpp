@@ -123,6 +123,7 @@ TEST_F(Physics, ABodyDestroyedFromAContactHandlerLeavesSafely) {
     SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
     auto* zone = Box("Zone", {0, 0}, {2, 2}, false, true);
     auto* log = zone->AddComponent<ContactLog>();
+    auto* after = zone->AddComponent<ContactLog>();  // called after the handler that destroys
     // Two bodies enter in the same step; the first one seen is destroyed by the handler.
     auto* a = Box("A", {0, 0.2f}, {0.5f, 0.5f}, true);
     auto* b = Box("B", {0, -0.2f}, {0.5f, 0.5f}, true);
@@ -139,6 +140,7 @@ TEST_F(Physics, ABodyDestroyedFromAContactHandlerLeavesSafely) {
     EXPECT_EQ(log->Count(std::string("TriggerEnter:") + left->name), 1);
     EXPECT_EQ(log->Count(std::string("TriggerExit:") + (ra ? "B" : "A")), 1);
     EXPECT_EQ(Physics2D::World()->GetBodyCount(), 2);  // the zone's and the one left
+    EXPECT_EQ(after->Count(std::string("TriggerEnter:") + left->name), 1);
     h.Step(3);
     DestroyImmediate(zone);
     DestroyImmediate(left);
