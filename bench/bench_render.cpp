@@ -93,8 +93,11 @@ void BM_LabelUnchanged(benchmark::State& state) {
   RectTransform::Of(g)->SizeDelta = {600, 100};
   auto* label = g->AddComponent<Label>();
   label->Text = "Score <color=#ffcc00>1200</color>";
+  Renderer::Get().DrawFrame();
+  AllocScope allocs;
   for (auto _ : state) Renderer::Get().DrawFrame();
   state.counters["renders"] = label->RenderCount();
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocs.Since()) / state.iterations());
   Engine::ResetWorld();
 }
 BENCHMARK(BM_LabelUnchanged)->Unit(benchmark::kMicrosecond);

@@ -167,7 +167,7 @@ void Parse(const TextBlock::Style& s, std::vector<Token>& out, std::string& plai
     if (!buf.empty()) Words(buf, style(), out, plain);
     buf.clear();
   };
-  const std::string& text = s.text;
+  std::string_view text = s.text;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!s.richText || text[i] != '<') {
       buf += text[i];
@@ -178,7 +178,7 @@ void Parse(const TextBlock::Style& s, std::vector<Token>& out, std::string& plai
       buf += text[i];
       continue;
     }
-    std::string tag = text.substr(i + 1, close - i - 1);
+    std::string tag(text.substr(i + 1, close - i - 1));
     bool known = true;
     Color c;
     int n = 0;
@@ -478,15 +478,14 @@ void TextBlock::Draw(SDL_Renderer* r, float x, float y, float scale, float alpha
 
 // ---------------------------------------------------------------- labels
 
-TextBlock::Style Label::StyleFor(float scale, int wrap) const {
-  TextBlock::Style s;
-  s.text = Text;
+const TextBlock::Style& Label::StyleFor(float scale, int wrap) {
+  TextBlock::Style& s = _style;
+  s.text = Text;  // reuses the string's room
   s.font = Font.get();
   s.sprites = SpriteAsset.get();
   s.fontSize = std::max(1, static_cast<int>(std::lround(FontSize * scale)));
   s.tagScale = scale;
-  ::Color c = Color * Tint();
-  s.color = c;
+  s.color = Color * Tint();
   s.bold = Bold;
   s.richText = RichText;
   s.alignment = Alignment;
@@ -535,7 +534,7 @@ void WorldLabel::Draw(const RenderView& view) {
   Vec2 px;
   float ppu;
   if (!view.Project(GetTransform().Position(), px, ppu)) return;
-  TextBlock::Style s;
+  TextBlock::Style& s = _style;
   s.text = Text;
   s.font = Font.get();
   s.sprites = SpriteAsset.get();

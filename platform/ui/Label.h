@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Resources.h"
@@ -158,7 +159,8 @@ class Label : public Graphic {
   void DrawUI(const UiDrawContext& context) override;
 
  private:
-  TextBlock::Style StyleFor(float scale, int wrap) const;
+  const TextBlock::Style& StyleFor(float scale, int wrap);
+  TextBlock::Style _style;  // reused each frame: no copy of the text is made
   TextBlock _block;
   int _wrap = 0;  // of the last draw
 };
@@ -195,5 +197,6 @@ class WorldLabel : public RendererComponent {
   void Draw(const RenderView& view) override;
 
  private:
+  TextBlock::Style _style;
   TextBlock _block;
 };
