@@ -4,6 +4,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Methods.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "tests/platform/anim/AnimTestUtil.h"
 
 namespace {
@@ -210,4 +212,24 @@ TEST(Methods, CallsByNameWithTheRegisteredSignature) {
   EXPECT_FALSE(Methods::Invoke(p, "Missing"));
   EXPECT_EQ(p->hits, std::vector<int>{3});
   EXPECT_EQ(p->said, "hi");
+}
+
+TEST(AnimationClip, AlphaPrefersACanvasGroupAndSpritesReachImages) {
+  Harness h;
+  auto clip = AssetFromJson<AnimationClip>(R"({"Length": 1, "Curves": [
+    {"Path": "Panel", "Property": "Alpha", "Keys": [[0, 0], [1, 1]]},
+    {"Path": "Icon", "Property": "Sprite", "Sprites": [[0, "anim/test/sprites/star.svg"], [0.5, "anim/test/sprites/star_lit.svg"]]}]})");
+  auto* root = GameObject::Create("Menu");
+  auto* panel = GameObject::Create("Panel", root);
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* tint = panel->AddComponent<Image>();
+  auto* image = GameObject::Create("Icon", root)->AddComponent<Image>();
+  clip->SampleAnimation(root, 0.25f);
+  EXPECT_FLOAT_EQ(group->Alpha, 0.25f);
+  EXPECT_FLOAT_EQ(tint->Color.a, 1);
+  ASSERT_TRUE(image->Sprite);
+  EXPECT_EQ(image->Sprite, clip->Curves[1].Sprites[0].sprite);
+  clip->SampleAnimation(root, 0.75f);
+  EXPECT_EQ(image->Sprite, clip->Curves[1].Sprites[1].sprite);
+  EXPECT_NE(clip->Curves[1].Sprites[0].sprite, clip->Curves[1].Sprites[1].sprite);
 }
