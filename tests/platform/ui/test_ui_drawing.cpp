@@ -188,3 +188,33 @@ TEST_F(UiTest, MissingFontFallsBackToDejaVuAndLogsOnce) {
   for (size_t i = 0; i < f.rgba.size(); i += 4) lit += f.rgba[i] > 128;
   EXPECT_GT(lit, 50);
 }
+
+TEST_F(UiTest, LabelsWrapToTheirWidthAndWorldLabelsDrawAtTheirPosition) {
+  auto* box = Box(nullptr, {100, 50}, {400, 100});
+  auto* label = box->AddComponent<Label>();
+  label->Text = "one two three four";
+  label->FontSize = 20;
+  h.Step();
+  float oneLine = label->PreferredSize().y;
+  box->GetComponent<RectTransform>()->SizeDelta = {60, 100};
+  h.Step();
+  EXPECT_GE(label->PreferredSize().y, 3 * oneLine);
+
+  DestroyImmediate(box);
+  MakeCamera();
+  auto* g = GameObject::Create("World");
+  g->GetTransform().SetPosition(Vec3{-6, 0, 0});
+  auto* w = g->AddComponent<WorldLabel>();
+  w->Text = "<color=#00ff00>###</color>";
+  w->FontSize = 30;
+  w->PixelsPerUnit = 30;  // one unit per 30 font pixels: 10 screen pixels per unit here
+  h.Step();
+  FrameImage f;
+  Renderer::ReadPixels(f);
+  int left = 0, right = 0;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      if (f.At(x, y) == 0x00ff00ff) (x < 100 ? left : right)++;
+  EXPECT_GT(left, 10);
+  EXPECT_EQ(right, 0);
+}
