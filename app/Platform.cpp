@@ -1,6 +1,8 @@
 // Starts and stops the platform services the game runs on.
 #include "app/AppOptions.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -10,6 +12,7 @@ void StartPlatform(const AppOptions& options) {
   Renderer::Install();
   Input::Install();
   EventSystem::Install();
+  Audio::Install();
   if (options.headless) {
     Renderer::SetOffscreenSize(options.width, options.height);
     return;
@@ -27,4 +30,5 @@ void StartPlatform(const AppOptions& options) {
 
 void StopPlatform() { Window::Close(); }
 
-int TargetFrameRate() { return 60; }
+// The frame rate the options asked for, 60 until they are read.
+int TargetFrameRate() { return Screen::TargetFrameRate() > 0 ? Screen::TargetFrameRate() : 60; }

@@ -18,6 +18,7 @@ struct PendingLoad {
 };
 
 std::vector<std::string> g_build;
+std::vector<std::string> g_buildNames;  // the "name" each scene file gives itself
 std::vector<std::unique_ptr<Scene>> g_scenes;
 std::unique_ptr<Scene> g_persistent;
 Scene* g_active = nullptr;
@@ -57,12 +58,19 @@ bool SceneManager::LoadBuildSettings() {
     Log::Error("Content: build.json: \"scenes\" must be a list of scene paths");
     return false;
   }
+  g_buildNames.clear();
   for (auto& s : j["scenes"]) {
     if (s.is_string()) g_build.push_back(s.get<std::string>());
     else {
       Log::Error("Content: build.json: a scene entry is not a path");
       g_build.emplace_back();
     }
+    Json scene;
+    std::string name;
+    if (!g_build.back().empty() && Resources::ReadJson(g_build.back(), scene) && scene.is_object() &&
+        scene.contains("name") && scene["name"].is_string())
+      name = scene["name"].get<std::string>();
+    g_buildNames.push_back(name);
   }
   return true;
 }
@@ -80,7 +88,8 @@ int SceneManager::BuildIndexByName(const std::string& name) {
     if (slash != std::string::npos) stem = stem.substr(slash + 1);
     auto dot = stem.rfind('.');
     if (dot != std::string::npos) stem = stem.substr(0, dot);
-    if (stem == name || g_build[i] == name) return static_cast<int>(i);
+    if (stem == name || g_build[i] == name || (i < g_buildNames.size() && g_buildNames[i] == name))
+      return static_cast<int>(i);
   }
   return -1;
 }
