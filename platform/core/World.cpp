@@ -186,14 +186,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callb
   raw->_gameObject = this;
   raw->_callbacks = callbacks;
   _components.push_back(std::move(c));
-  if (IsLive() && _activeInHierarchy) {
-    World::AwakeComponent(raw);
-    if (raw->_enabled && !raw->IsDestroying() && _activeInHierarchy && !raw->_enableCalled) {
-      raw->_enableCalled = true;
-      raw->OnEnable();
-      World::Get().QueueStart(raw);
-    }
-  }
+  if (IsLive() && _activeInHierarchy) World::AwakeAndEnable(raw);
   return raw;
 }
 
@@ -372,25 +365,12 @@ void World::ApplyActive(GameObject* root) {
     GameObject* g = r.Get();
     if (!g) continue;
     if (g->_activeInHierarchy) {
-      for (size_t i = 0; i < g->_components.size(); ++i) {
-        Component* c = g->_components[i].get();
-        if (!g->_activeInHierarchy) break;
-        if (c->IsDestroying()) continue;
-        AwakeComponent(c);
-        if (c->_enabled && !c->_enableCalled && g->_activeInHierarchy && !c->IsDestroying()) {
-          c->_enableCalled = true;
-          c->OnEnable();
-          Get().QueueStart(c);
-        }
-      }
+      WakeComponents(g);
     } else {
       for (size_t i = 0; i < g->_components.size(); ++i) {
         Component* c = g->_components[i].get();
         Routines::StopAll(c);
-        if (c->_enableCalled) {
-          c->_enableCalled = false;
-          c->OnDisable();
-        }
+        DisableComponent(c);
       }
     }
   }
@@ -405,6 +385,27 @@ void World::MoveRoot(GameObject* g, Scene* s) {
 void World::Collect(GameObject* g, std::vector<GameObject*>& out) {
   out.push_back(g);
   for (auto* t : g->_transform._children) Collect(t->_gameObject, out);
+}
+
+void World::WakeComponents(GameObject* g) {
+  // Handlers may add components or switch the object off: index, and look again each time.
+  for (size_t i = 0; i < g->_components.size() && g->_activeInHierarchy; ++i) AwakeAndEnable(g->_components[i].get());
+}
+
+void World::AwakeAndEnable(Component* c) {
+  if (c->IsDestroying()) return;
+  AwakeComponent(c);
+  if (c->_enabled && !c->_enableCalled && c->_gameObject->_activeInHierarchy && !c->IsDestroying()) {
+    c->_enableCalled = true;
+    c->OnEnable();
+    Get().QueueStart(c);
+  }
+}
+
+void World::DisableComponent(Component* c) {
+  if (!c->_enableCalled) return;
+  c->_enableCalled = false;
+  c->OnDisable();
 }
 
 void World::AwakeComponent(Component* c) {
@@ -425,17 +426,7 @@ void World::Activate(GameObject* root) {
   for (auto& r : refs) {
     GameObject* g = r.Get();
     if (!g || !g->_activeInHierarchy || !g->IsLive() || g->IsDestroying()) continue;
-    for (size_t i = 0; i < g->_components.size(); ++i) {
-      Component* c = g->_components[i].get();
-      if (!g->_activeInHierarchy) break;
-      if (c->IsDestroying()) continue;
-      AwakeComponent(c);
-      if (c->_enabled && !c->_enableCalled && g->_activeInHierarchy && !c->IsDestroying()) {
-        c->_enableCalled = true;
-        c->OnEnable();
-        Get().QueueStart(c);
-      }
-    }
+    WakeComponents(g);
   }
 }
 
@@ -551,7 +542,7 @@ void World::DestroyNow(Component* c) {
   GameObject* g = c->_gameObject;
   c->_destroying = true;
   Routines::StopAll(c);
-  if (c->_enableCalled) { c->_enableCalled = false; c->OnDisable(); }
+  DisableComponent(c);
   if (c->_awoken && g->IsLive()) c->OnDestroy();
   Routines::StopAll(c);
   Forget(c);
@@ -575,7 +566,7 @@ void World::DestroyNow(GameObject* root) {
       for (auto& c : g->_components) {
         c->_destroying = true;
         Routines::StopAll(c.get());
-        if (c->_enableCalled) { c->_enableCalled = false; c->OnDisable(); }
+        DisableComponent(c.get());
       }
     for (auto* g : all)
       for (size_t i = 0; i < g->_components.size(); ++i) {

@@ -24,6 +24,10 @@ class World {
   // Marks a scene built from content as live and runs the lifecycle of its roots.
   static void GoLive(Scene* scene);
   static void AwakeComponent(Component* c);
+  // Creation and enable handlers of a component on a live, active object.
+  static void AwakeAndEnable(Component* c);
+  static void WakeComponents(GameObject* g);
+  static void DisableComponent(Component* c);
 
   static void SetScene(GameObject* root, Scene* scene);
   static void MoveRoot(GameObject* root, Scene* scene);
