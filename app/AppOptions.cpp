@@ -27,7 +27,9 @@ const char* AppUsage() {
          "  --frames N           stop after N frames\n"
          "  --seed N             seed of the random generator\n"
          "  --scene NAME|INDEX   start in this scene of the build\n"
-         "  --log-level LEVEL    debug, info, warning or error\n";
+         "  --log-level LEVEL    debug, info, warning or error\n"
+         "  --screenshot FILE    write the last frame drawn as a PNG file when the game stops\n"
+         "  --check-content      load every scene, template and asset, report faults, exit\n";
 }
 
 bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -46,6 +48,7 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     else if (a == "--windowed") o.fullscreen = false;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--headless") o.headless = true;
+    else if (a == "--check-content") o.checkContent = true;
     else if (a == "--size") {
       const char* v = value("--size");
       if (!v) return false;
@@ -88,6 +91,10 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = value("--scene");
       if (!v) return false;
       o.scene = v;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
     } else if (a == "--log-level") {
       const char* v = value("--log-level");
       if (!v) return false;

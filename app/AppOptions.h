@@ -5,12 +5,13 @@
 struct AppOptions {
   bool help = false, version = false;
   bool headless = false;
+  bool checkContent = false;
   bool fullscreen = false;
   int width = 1280, height = 720;
   long long frames = 0;  // 0: until the window closes
   bool seedSet = false;
   uint64_t seed = 0;
-  std::string dataDir, contentDir, logLevel, scene;
+  std::string dataDir, contentDir, logLevel, scene, screenshot;
 };
 
 // False with a message for a bad command line.
@@ -21,3 +22,5 @@ const char* AppUsage();
 void StartPlatform(const AppOptions& options);
 void StopPlatform();
 int TargetFrameRate();
+// Writes the last drawn frame as a PNG file; false (logged) when it cannot.
+bool SaveScreenshot(const std::string& path);

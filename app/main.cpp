@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
   if (opt.seedSet) Random::Seed(opt.seed);
   StartPlatform(opt);
   Log::Info("Data directory: " + DataPath::Get());
+  if (opt.checkContent) {
+    int faults = Content::CheckAll();
+    std::printf("%d content fault%s\n", faults, faults == 1 ? "" : "s");
+    Engine::Shutdown();
+    StopPlatform();
+    return faults == 0 ? 0 : 1;
+  }
 
   int first = 0;
   if (!opt.scene.empty()) {
@@ -82,6 +89,7 @@ int main(int argc, char** argv) {
     }
   }
   Log::Info("Stopped after " + std::to_string(frames) + " frames");
+  if (!opt.screenshot.empty()) SaveScreenshot(opt.screenshot);
   Engine::Shutdown();
   StopPlatform();
   return 0;
