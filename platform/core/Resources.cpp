@@ -272,15 +272,15 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
   GameObject* g = CloneDormant(original);
   Vec3 wp = original->GetTransform().Position();
   float wr = original->GetTransform().Rotation();
+  // At the root the copy keeps the original's world pose, set before its creation handlers run.
+  if (!parent) {
+    g->GetTransform().SetLocalPosition(wp);
+    g->GetTransform().SetLocalRotation(wr);
+  }
   World::Place(g, parent ? parent->GetGameObject()->GetScene() : SceneManager::GetActiveScene(), parent, false);
-  if (worldPositionStays || !parent) {
-    if (!parent) {
-      g->GetTransform().SetPosition(wp);
-      g->GetTransform().SetRotation(wr);
-    } else {
-      g->GetTransform().SetPosition(wp);
-      g->GetTransform().SetRotation(wr);
-    }
+  if (parent && worldPositionStays) {
+    g->GetTransform().SetPosition(wp);
+    g->GetTransform().SetRotation(wr);
   }
   return g;
 }
