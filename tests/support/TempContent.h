@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/core/Resources.h"
 
 namespace vktest {
@@ -11,7 +13,7 @@ class TempContent {
  public:
   TempContent() {
     _root = std::filesystem::temp_directory_path() /
-            ("vk_content_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + std::to_string(++Counter()));
+            ("vk_content_" + std::to_string(::getpid()) + "_" + std::to_string(++Counter()));
     std::filesystem::remove_all(_root);
     std::filesystem::create_directories(_root);
     _old = Resources::ContentRoot();
