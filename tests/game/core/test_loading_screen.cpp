@@ -200,3 +200,20 @@ TEST_F(LoadingScreenTest, AVotePanelHandOverSurvivesItsPanelOrTemplateGoing) {
   EXPECT_EQ(FakeVotePanel::inits, 1);
   EXPECT_FALSE(CanvasOn());
 }
+
+TEST(LoadingScreenContent, TheAuthoredScreenStartsHiddenUnderThePanels) {
+  Harness h;
+  Resources::SetContentRoot(VK_CONTENT_DIR);
+  LogCapture log;
+  auto tmpl = Resources::Load<Template>("templates/core/loading_screen.json");
+  ASSERT_NE(tmpl, nullptr);
+  Instantiate(*tmpl);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  VkLoadingScreenManager* m = VkLoadingScreenManager::Instance();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->_loadingScreen.Get(), nullptr);
+  ASSERT_NE(m->RotatingIcon(), nullptr);
+  EXPECT_FALSE(m->GetCanvas()->Enabled());
+  EXPECT_FALSE(m->_loadingIcon->Enabled());
+  EXPECT_LT(m->GetCanvas()->SortOrder, 100);
+}

@@ -165,3 +165,23 @@ TEST_F(SaveNotificationTest, WithoutItsSaveItLogsAndStaysQuiet) {
   h.Step(3);
   DestroyImmediate(n->GetGameObject());
 }
+
+TEST_F(SaveNotificationTest, TheAuthoredNotificationsFollowTheirFiles) {
+  struct Case { const char* path; bool progression; };
+  for (Case c : {Case{"templates/core/progress_notification.json", true},
+                 Case{"templates/core/options_notification.json", false}}) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    auto tmpl = Resources::Load<Template>(c.path);
+    ASSERT_NE(tmpl, nullptr);
+    auto* n = Instantiate(*tmpl)->GetComponent<VkGameSaveNotification>();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(n->_isProgression, c.progression);
+    n->Init();
+    n->SetDisplayNotifications(true);
+    if (c.progression) progress->Save(true);
+    else options->Save(true);
+    EXPECT_EQ(Shown(n), Names{"Saving"});
+  }
+}
