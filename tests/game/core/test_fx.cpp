@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "TempContent.h"
 #include "game/core/VkFlash.h"
 #include "game/core/VkFxManager.h"
 #include "game/core/VkFxPlayers.h"
@@ -161,4 +162,46 @@ TEST(Flash, ZeroDurationsEndInsideTheCallAndNoCallbackIsFine) {
   h.StepSeconds(1);
   EXPECT_FALSE(g.flash->IsFlashing());
   EXPECT_FLOAT_EQ(g.image->Color.a, 0);
+}
+
+TEST(SceneFlash, StaysOpaqueThroughTheLoadThenFadesAndGoes) {
+  Harness h(0.1);
+  LogCapture log;
+  {
+    TempContent content;
+    content.Write("build.json", R"({"scenes": ["scenes/a.json", "scenes/menu.json"]})");
+    content.Write("scenes/a.json", R"({"name": "A", "objects": []})");
+    content.Write("scenes/menu.json", R"({"name": "Menu", "objects": [{"name": "MenuThing"}]})");
+    ASSERT_TRUE(SceneManager::LoadBuildSettings());
+    ASSERT_NE(SceneManager::LoadSceneNow(0), nullptr);
+
+    for (int menu : {1, 7}) {
+      auto* g = GameObject::Create("Flash");
+      auto* image = g->AddComponent<RawImage>();
+      image->SetEnabled(false);
+      auto* flash = g->AddComponent<VkSceneTransitionFlash>();
+      flash->_menuScene = menu;
+      flash->_fadeImage = Ref<Graphic>(image);
+      flash->_flashDuration = 1;
+      flash->_fadeDuration = 0.5f;
+      Ref<GameObject> alive(g);
+      auto* player = GameObject::Create("Player")->AddComponent<VkSceneTransitionFlashPlayer>();
+      player->_flash = Ref<VkSceneTransitionFlash>(flash);
+      player->Flash();
+      EXPECT_TRUE(image->Enabled());
+      EXPECT_FLOAT_EQ(image->Color.a, 1);
+      h.StepSeconds(0.8);
+      ASSERT_TRUE(alive) << menu;
+      EXPECT_FLOAT_EQ(image->Color.a, 1);
+      if (menu == 1) EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
+      h.StepSeconds(0.45);
+      ASSERT_TRUE(alive) << menu;
+      EXPECT_GT(image->Color.a, 0);
+      EXPECT_LT(image->Color.a, 1);
+      h.StepSeconds(0.5);
+      EXPECT_FALSE(alive) << menu;
+    }
+    EXPECT_TRUE(log.Contains("no scene of build index 7"));
+  }
+  SceneManager::LoadBuildSettings();
 }
