@@ -5,26 +5,16 @@
 #include "game/core/VkFxPlayers.h"
 #include "game/core/VkPooledFx.h"
 #include "game/core/VkSceneFlash.h"
-#include "platform/core/World.h"
 
 using MorvinEngine::Design::MnPool;
 
 namespace {
 
-// A pool of wall effects with their sound, built from content as the level scenes build it.
+// A pool of the game's wall effects, as the level scenes hold it.
 MnPool* MakeWallPool(int pCount, bool pGrow) {
-  LoadContext ctx;
-  ctx.file = "wall";
-  Json j = Json::parse(R"({"name": "WallFx", "components": [
-      {"type": "ParticleSystem", "Duration": 0.5, "PlayOnAwake": false},
-      {"type": "VkPooledFx"},
-      {"type": "AudioSource", "Clip": "audio/hit.wav", "PlayOnAwake": false}]})");
-  GameObject* proto = Content::BuildDormant(j, ctx);
-  EXPECT_EQ(ctx.errors, 0);
-  proto->GetComponent<VkPooledFx>()->Fx = Ref<ParticleSystem>(proto->GetComponent<ParticleSystem>());
-  World::MoveRoot(proto, World::TemplateStore());
   auto* pool = GameObject::Create("Pool")->AddComponent<MnPool>();
-  pool->ObjectToPool = std::make_shared<Template>(proto, "wall");
+  pool->ObjectToPool = Resources::Load<Template>("templates/fx/wall_shot_impact.json");
+  EXPECT_NE(pool->ObjectToPool, nullptr);
   pool->StartCount = pCount;
   pool->Grow = pGrow;
   pool->CreatePool();
