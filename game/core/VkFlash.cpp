@@ -14,7 +14,10 @@ void VkFlash::Flash(std::function<void()> pCallback) {
   if (_routine.IsRunning()) StopRoutine(_routine);
   SetAlpha(1);
   if (!GetGameObject()->ActiveInHierarchy()) {
+    // No routine can run: the caller's chain goes on at once.
     Log::Warning("VkFlash: " + GetGameObject()->name + " is inactive and cannot flash");
+    SetAlpha(0);
+    if (pCallback) pCallback();
     return;
   }
   _routine = StartRoutine(FlashAsync(std::move(pCallback)));

@@ -23,7 +23,7 @@ class VkFlash : public Component {
 
   void Awake() override;
   // A flash under way is dropped (without its callback) for the new one. With every duration
-  // at 0 the flash ends, callback included, before this returns.
+  // at 0, or on an inactive object, the flash ends, callback included, before this returns.
   void Flash(std::function<void()> pCallback);
   bool IsFlashing() const { return _routine.IsRunning(); }
 

@@ -147,6 +147,12 @@ TEST(Flash, ZeroDurationsEndInsideTheCallAndNoCallbackIsFine) {
   EXPECT_FLOAT_EQ(f.image->Color.a, 0);
   EXPECT_FALSE(f.flash->IsFlashing());
 
+  // Inactive: it cannot run, so it calls back at once.
+  f.flash->GetGameObject()->SetActive(false);
+  f.flash->_fadeIn = 1;
+  f.flash->Flash([&] { ++f.calls; });
+  EXPECT_EQ(f.calls, 2);
+
   FlashFixture g(0.2f);
   g.flash->Flash(nullptr);
   h.StepSeconds(1);
