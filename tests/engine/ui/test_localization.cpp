@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Harness.h"
+#include "LanguageFixture.h"
 #include "engine/MnLocalizationData.h"
 #include "engine/ui/MnLocalization.h"
 #include "platform/device/Device.h"
@@ -11,12 +12,7 @@ using namespace MorvinEngine;
 using namespace MorvinEngine::UI;
 
 namespace {
-std::shared_ptr<MnLanguageData> Lang(const std::string& name, std::initializer_list<std::pair<const char*, const char*>> texts) {
-  auto l = std::make_shared<MnLanguageData>();
-  l->SetLanguageName(name);
-  for (auto& [k, v] : texts) l->Dictionary().Add(k, v);
-  return l;
-}
+using vktest::Lang;
 
 struct LocalizationTest : ::testing::Test {
   Harness h;

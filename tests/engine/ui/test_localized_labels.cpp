@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "LanguageFixture.h"
 #include "engine/ui/MnLocalizedLabels.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -9,27 +10,10 @@ using namespace MorvinEngine;
 using namespace MorvinEngine::UI;
 
 namespace {
-std::shared_ptr<MnLanguageData> Lang(const std::string& name, std::initializer_list<std::pair<const char*, const char*>> texts) {
-  auto l = std::make_shared<MnLanguageData>();
-  l->SetLanguageName(name);
-  for (auto& [k, v] : texts) l->Dictionary().Add(k, v);
-  return l;
-}
-
-struct LabelsTest : ::testing::Test {
-  Harness h;
-  MnLocalization& loc = *MnLocalization::Instance();
-  std::shared_ptr<MnLanguageData> en = Lang("English", {{"PLAY", "Play"}, {"SCORE", "Score: {0}"}, {"GOLD", "Gold"}});
-  std::shared_ptr<MnLanguageData> fr = Lang("Français", {{"PLAY", "Jouer"}, {"SCORE", "Score : {0}"}, {"GOLD", "Or"}});
-  GameObject* canvas = nullptr;
-
-  LabelsTest() {
-    loc.Reset();
-    loc.LoadLanguage(en);
-    canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-  }
-  ~LabelsTest() override { loc.Reset(); }
+struct LabelsTest : vktest::CanvasLanguageTest {
+  LabelsTest()
+      : CanvasLanguageTest(vktest::Lang("English", {{"PLAY", "Play"}, {"SCORE", "Score: {0}"}, {"GOLD", "Gold"}}),
+                           vktest::Lang("Français", {{"PLAY", "Jouer"}, {"SCORE", "Score : {0}"}, {"GOLD", "Or"}})) {}
 
   // A canvas label with its localizer; the key is set before the first frame.
   template <typename L>

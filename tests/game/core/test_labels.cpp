@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "LanguageFixture.h"
+
 #include "SaveFixture.h"
 #include "engine/MnLanguageData.h"
 #include "engine/ui/MnLocalization.h"
@@ -18,27 +20,10 @@ using MorvinEngine::UI::MnScreenManager;
 
 namespace {
 
-std::shared_ptr<MnLanguageData> Lang(const char* pName, std::initializer_list<std::pair<const char*, const char*>> pTexts) {
-  auto l = std::make_shared<MnLanguageData>();
-  l->SetLanguageName(pName);
-  for (auto& [k, v] : pTexts) l->Dictionary().Add(k, v);
-  return l;
-}
-
-struct LabelsTest : ::testing::Test {
-  Harness h;
-  MnLocalization& loc = *MnLocalization::Instance();
-  std::shared_ptr<MnLanguageData> en = Lang("English", {{"L1", "First"}, {"L2", "Second"}, {"PRESS", "Press"}});
-  std::shared_ptr<MnLanguageData> fr = Lang("Français", {{"L1", "Premier"}, {"L2", "Second"}, {"PRESS", "Appuie"}});
-  GameObject* canvas = nullptr;
-
-  LabelsTest() {
-    loc.Reset();
-    loc.LoadLanguage(en);
-    canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-  }
-  ~LabelsTest() override { loc.Reset(); }
+struct LabelsTest : vktest::CanvasLanguageTest {
+  LabelsTest()
+      : CanvasLanguageTest(vktest::Lang("English", {{"L1", "First"}, {"L2", "Second"}, {"PRESS", "Press"}}),
+                           vktest::Lang("Français", {{"L1", "Premier"}, {"L2", "Second"}, {"PRESS", "Appuie"}})) {}
 
   Label* MakeLabel(const char* pName) {
     GameObject* g = GameObject::Create(pName, canvas);
