@@ -1,0 +1,21 @@
+#pragma once
+// Attaches its canvas to the game's interface camera when it starts.
+#include <string>
+
+#include "platform/core/GameObject.h"
+
+class VkCanvasWithCamera : public Component {
+ public:
+  std::string _sortingLayer;
+  int _orderInLayer = 1;
+  int _planeDistance = 1;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("SortingLayer", &VkCanvasWithCamera::_sortingLayer);
+    f.Field("OrderInLayer", &VkCanvasWithCamera::_orderInLayer);
+    f.Field("PlaneDistance", &VkCanvasWithCamera::_planeDistance);
+  }
+
+  void Start() override;
+};

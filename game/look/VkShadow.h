@@ -1,0 +1,33 @@
+#pragma once
+// A flat sprite under a moving object, pinned to the ground line and kept level.
+#include "platform/core/GameObject.h"
+
+class VkShadow : public Component {
+ public:
+  // Height of the ground line the shadows lie on.
+  static constexpr float GROUND_HEIGHT = 0.001f;
+  void LateUpdate() override;
+};
+
+// A shadow that narrows as its target turns from level to upright.
+class VkScaledShadow : public VkShadow {
+ public:
+  Ref<GameObject> _rotatingTarget;
+  float _minScale = 0;
+  float _maxScale = 1;
+
+  template <typename F> static void Describe(F& f) {
+    VkShadow::Describe(f);
+    f.Field("RotatingTarget", &VkScaledShadow::_rotatingTarget);
+    f.Field("MinScale", &VkScaledShadow::_minScale);
+    f.Field("MaxScale", &VkScaledShadow::_maxScale);
+  }
+
+  void Awake() override;
+  void LateUpdate() override;
+  // The x scale for an angle, in degrees from 0 to 180, between the target's right and the world's.
+  float ScaleAt(float pAngle) const;
+
+ private:
+  Vec2 _localScaleOrigin{1, 1};
+};
