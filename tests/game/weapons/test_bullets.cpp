@@ -1,0 +1,196 @@
+#include <cmath>
+
+#include "WeaponsArena.h"
+
+using vktest::WeaponsArena;
+
+namespace {
+
+// Steps until the condition holds; false after pSeconds.
+bool StepUntil(Harness& pHarness, const std::function<bool()>& pDone, double pSeconds) {
+  double end = Time::UnscaledTime() + pSeconds;
+  while (Time::UnscaledTime() < end) {
+    if (pDone()) return true;
+    pHarness.Step();
+  }
+  return pDone();
+}
+
+void Teleport(VkPlayer* pPlayer, float pX) {
+  pPlayer->GetComponent<Rigidbody2D>()->SetPosition({pX, WeaponsArena::kGroundTop + 0.45f});
+}
+
+}  // namespace
+
+TEST(PlayerBullet, HitsEachOpponentOnceThenSlowsFallsAndLiesUntilItsOwnerTakesItBack) {
+  WeaponsArena arena;
+  VkPlayer* owner = WeaponsArena::MakePlayer(0, -6);
+  VkPlayer* first = WeaponsArena::MakePlayer(1, -3, -1);
+  VkPlayer* second = WeaponsArena::MakePlayer(2, -1.5f, -1);
+  VkManualShooterController* gun = WeaponsArena::GiveGun(owner, 1);
+  std::vector<std::pair<VkCharacter*, VkCharacter*>> firstTouches;
+  owner->OnTouchCharacter.Add([&](VkCharacter* a, VkCharacter* b) {
+    firstTouches.push_back({a, b});
+    EXPECT_EQ(b->CurrentLife(), 3) << "raised before the hit";
+  });
+  arena.h.Step();
+
+  gun->Shoot();
+  ASSERT_EQ(gun->ShotBullets().size(), 1u);
+  VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
+  EXPECT_FALSE(gun->CanShoot());
+  ASSERT_TRUE(StepUntil(arena.h, [&] { return first->CurrentLife() < 3; }, 1));
+  // Slowing down, still able to hit, and its owner could take it back already.
+  arena.h.Step(2);
+  EXPECT_LT(bullet->Speed(), 10);
+  EXPECT_TRUE(bullet->IsActive());
+  EXPECT_TRUE(bullet->CanBePicked());
+  ASSERT_TRUE(StepUntil(arena.h, [&] { return second->CurrentLife() < 3; }, 1));
+  arena.h.StepSeconds(3);
+  EXPECT_EQ(first->CurrentLife(), 2);
+  EXPECT_EQ(second->CurrentLife(), 2);
+  ASSERT_EQ(firstTouches.size(), 1u);
+  EXPECT_EQ(firstTouches[0].second, first);
+
+  // Spent, fallen and lying on the ground.
+  EXPECT_FALSE(bullet->IsActive());
+  EXPECT_FLOAT_EQ(bullet->Speed(), 0);
+  Vec3 lying = bullet->GetTransform().Position();
+  EXPECT_NEAR(lying.y, WeaponsArena::kGroundTop + 0.1f, 0.05f);
+  EXPECT_GT(lying.x, -1.5f);
+  EXPECT_LT(lying.x, 8);
+
+  // An opponent standing on it leaves it there; its owner takes it back.
+  int gotBack = 0;
+  bullet->OnGotBack.Add([&](VkPlayerBullet*) { ++gotBack; });
+  Teleport(first, lying.x);
+  arena.h.StepSeconds(0.5);
+  EXPECT_TRUE(bullet->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(first->CurrentLife(), 2);
+  Teleport(owner, lying.x);
+  arena.h.StepSeconds(0.2);
+  EXPECT_EQ(gotBack, 1);
+  EXPECT_FALSE(bullet->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(gun->BulletsInHand(), 1);
+  EXPECT_TRUE(gun->ShotBullets().empty());
+  EXPECT_TRUE(gun->CanShoot());
+}
+
+TEST(PlayerBullet, ALandedBulletGoesToWhoeverMayTakeItOnceItsPickupIsOn) {
+  const struct {
+    bool everyone;
+    bool opponentTakesIt;
+  } cases[] = {{false, false}, {true, true}};
+  for (auto c : cases) {
+    WeaponsArena arena;
+    VkPlayer* owner = WeaponsArena::MakePlayer(0, -6);
+    VkPlayer* other = WeaponsArena::MakePlayer(1, 2, -1);
+    VkManualShooterController* ownerGun = WeaponsArena::GiveGun(owner, 1, 4);
+    VkManualShooterController* otherGun = WeaponsArena::GiveGun(other, 1);
+    ownerGun->PlayerBullets[0]->_canBePickedByEveryone = c.everyone;
+    ownerGun->PlayerBullets[0]->_canHarmPlayer = false;
+    arena.h.Step();
+    ownerGun->Shoot();
+    VkPlayerBullet* bullet = ownerGun->ShotBullets()[0].Get();
+    // Short of the other fighter: stopped by the range, it falls in front of it.
+    arena.h.StepSeconds(0.4);
+    bullet->ForceDeactivate();
+    arena.h.StepSeconds(1.5);
+    Vec3 lying = bullet->GetTransform().Position();
+    Teleport(other, lying.x);
+    // A forced bullet keeps its pickup off: nobody takes it.
+    arena.h.StepSeconds(1.5);
+    EXPECT_EQ(otherGun->BulletsInHand(), 1) << c.everyone;
+    // Spent the ordinary way, its pickup comes on after the activation delay.
+    bullet->Deactivate(true, true);
+    arena.h.StepSeconds(0.5);
+    EXPECT_EQ(otherGun->BulletsInHand(), 1) << "not before the delay";
+    arena.h.StepSeconds(0.7);
+    EXPECT_EQ(otherGun->BulletsInHand(), c.opponentTakesIt ? 2 : 1) << c.everyone;
+    EXPECT_EQ(bullet->GetGameObject()->ActiveSelf(), !c.opponentTakesIt);
+    if (c.opponentTakesIt) {
+      // Still the shooter's until the taker shoots it.
+      EXPECT_EQ(bullet->Character(), owner);
+      otherGun->Shoot();
+      otherGun->Shoot();
+      EXPECT_EQ(bullet->Character(), other);
+    }
+  }
+}
+
+TEST(PlayerBullet, AShortRangeShotFliesItsDistanceThenSlowsDown) {
+  WeaponsArena arena;
+  VkPlayer* owner = WeaponsArena::MakePlayer(0, -6);
+  VkManualShooterController* gun = WeaponsArena::GiveGun(owner, 1);
+  gun->SetShotDistance(3);
+  arena.h.Step();
+  float start = gun->Gun->GetTransform().Position().x;
+  gun->Shoot();
+  VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
+  ASSERT_TRUE(bullet->IsShortRange());
+  ASSERT_TRUE(StepUntil(arena.h, [&] { return !bullet->IsShortRange(); }, 1));
+  EXPECT_NEAR(bullet->GetTransform().Position().x, start + 3, 1e-4);
+  EXPECT_TRUE(bullet->CanBePicked());
+  arena.h.StepSeconds(0.3);
+  EXPECT_LT(bullet->Speed(), 10);
+  EXPECT_GT(bullet->Speed(), 0);
+}
+
+TEST(PlayerBullet, TheDeactivationCallSpendsEveryBulletInFlight) {
+  WeaponsArena arena;
+  VkPlayer* owner = WeaponsArena::MakePlayer(0, -6);
+  VkManualShooterController* gun = WeaponsArena::GiveGun(owner, 2, 2);
+  arena.h.Step();
+  gun->Shoot();
+  arena.h.Step(3);
+  gun->Shoot();
+  int forced = 0;
+  for (auto& b : gun->ShotBullets()) b->OnForceDeactivate.Add([&](VkPlayerBullet*) { ++forced; });
+  arena.h.Step();
+  VkPlayerBullet::OnNeedDeactivation.Invoke();
+  EXPECT_EQ(forced, 2);
+  float y = gun->ShotBullets()[0]->GetTransform().Position().y;
+  arena.h.StepSeconds(0.3);
+  for (auto& b : gun->ShotBullets()) {
+    EXPECT_FALSE(b->IsActive());
+    EXPECT_FLOAT_EQ(b->Speed(), 0);
+  }
+  EXPECT_LT(gun->ShotBullets()[0]->GetTransform().Position().y, y) << "it falls";
+  // Only bullets in flight listen: a second call raises nothing.
+  VkPlayerBullet::OnNeedDeactivation.Invoke();
+  EXPECT_EQ(forced, 2);
+}
+
+TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffTheSideTowardTheMiddle) {
+  const struct {
+    float x;
+    bool lands;
+  } cases[] = {{2, true}, {5.2f, false}, {-5.2f, false}};
+  for (auto c : cases) {
+    WeaponsArena arena;
+    VkPlayer* owner = WeaponsArena::MakePlayer(0, -8);
+    VkPlayerBullet* bullet = WeaponsArena::MakeBullet(nullptr);
+    auto* arrow = GameObject::Create("Arrow", bullet->GetGameObject())->AddComponent<SpriteRenderer>();
+    bullet->_arrowSprite = Ref<SpriteRenderer>(arrow);
+    bullet->_showArrowDelay = 0.5f;
+    bullet->GetGameObject()->SetActive(true);
+    bullet->Launch(owner, Color::White(), 1, 0, 1, Vec3(c.x, -1.5f), "", 0);
+    bullet->Deactivate(true, true);
+    EXPECT_FALSE(arrow->Enabled());
+    auto* body = bullet->GetComponent<Rigidbody2D>();
+    bool bounced = false;
+    double landedAt = -1;
+    for (int i = 0; i < 90; ++i) {
+      arena.h.Step();
+      bounced |= body->Velocity().x * c.x < -1;
+      if (landedAt < 0 && arrow->Enabled()) landedAt = Time::GameTime();
+    }
+    EXPECT_EQ(bounced, !c.lands) << c.x;
+    if (c.lands) {
+      // Fallen about 0.9 units (some 0.25 s), then the arrow's delay.
+      EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15);
+    } else {
+      EXPECT_LT(std::abs(bullet->GetTransform().Position().x), 5) << c.x;
+    }
+  }
+}
