@@ -3,6 +3,20 @@
 #include "game/core/VkMusicManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+namespace {
+// Whether the click being handled comes from the first finger, or from code (no finger lifted).
+bool ByFirstFinger() {
+  bool other = false;
+  for (const Touch& t : Input::Touches()) {
+    if (t.Phase != TouchPhase::Ended) continue;
+    if (t.FingerId == 0) return true;
+    other = true;
+  }
+  return !other;
+}
+}  // namespace
 
 void VkArrowNavigableButton::Awake() {
   if (!_animator) _animator = Ref<Animator>(GetComponent<Animator>());
@@ -14,10 +28,15 @@ void VkArrowNavigableButton::Refresh(const std::string& pText) {
 }
 
 void VkArrowNavigableButton::Subscribe(std::function<void()> pPrevious, std::function<void()> pNext) {
+  // A click by another finger is ignored whole: it neither selects the row nor runs the handler.
   auto add = [this](Button* pArrow, std::function<void()> pHandler) {
     if (!pArrow) return;
-    pArrow->OnClick.Add(this, &VkArrowNavigableButton::SoundStep);
-    if (pHandler) pArrow->OnClick.Add(std::move(pHandler));
+    Ref<VkArrowNavigableButton> self(this);
+    pArrow->OnClick.Add([self, handler = std::move(pHandler)] {
+      if (!ByFirstFinger()) return;
+      if (VkArrowNavigableButton* row = self.Get()) row->SoundStep();
+      if (handler) handler();
+    });
   };
   add(_leftArrow.Get(), std::move(pPrevious));
   add(_rightArrow.Get(), std::move(pNext));

@@ -96,9 +96,12 @@ TEST_F(MenuWidgets, ArrowTapsOnARowSoundOncePerSelection) {
 
   log.clear();
   r->Unselect();
-  Press(1, right);
+  Tap(1, right);
   EXPECT_FALSE(r->IsSelected()) << "a second finger does not select the row";
-  Release(1, right);
+  EXPECT_TRUE(log.empty()) << "nor change its value";
+  h.Step();
+  r->RightArrow()->Press();
+  EXPECT_EQ(log, (Strings{"select", "next"})) << "a press from code is the first finger's";
 }
 
 TEST_F(MenuWidgets, BackButtonGreysOutWithItsHintUntilTwoPopupsAreOpen) {
