@@ -90,7 +90,7 @@ void VkMoveController::PlayDashFx(ParticleSystem* pFx, AudioSource* pSfx) {
 }
 
 void VkMoveController::HandleCollision(const Collision2D& pCollision) {
-  GameObject* other = pCollision.OtherCollider ? pCollision.OtherCollider->GetGameObject() : pCollision.GameObject;
+  GameObject* other = pCollision.Collider ? pCollision.Collider->GetGameObject() : pCollision.GameObject;
   if (!other) return;
   VkSettings* settings = VkSettings::Instance();
   int groundLayer = settings ? settings->GroundLayer : 1;
