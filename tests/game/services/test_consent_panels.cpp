@@ -88,6 +88,8 @@ TEST_F(ConsentPanels, ConsentContinuesOnlyOnceTickedAndCallsBackOnceAFrameLater)
   Time::SetTimeScale(1);
 
   Tap(0, cont);
+  panel->HandleValidate();
+  h.Step();
   EXPECT_EQ(calls, 0) << "continue waits for the tick";
   EXPECT_FALSE(options->GaveConsent());
 
