@@ -1,6 +1,7 @@
 #pragma once
 // A small arena for the weapon tests: the game's settings, a ground, two tagged side walls, and
 // fighters made in code with real bodies, so that bullets fly, hit and fall through real physics.
+#include <functional>
 #include <vector>
 
 #include "Harness.h"
@@ -115,6 +116,16 @@ class WeaponsArena {
     controller->Init(pPlayer);
     controller->SetAmunitionsCount(pBullets, nullptr);
     return controller;
+  }
+
+  // Steps until the condition holds; false after pSeconds.
+  bool StepUntil(const std::function<bool()>& pDone, double pSeconds) {
+    double end = Time::UnscaledTime() + pSeconds;
+    while (Time::UnscaledTime() < end) {
+      if (pDone()) return true;
+      h.Step();
+    }
+    return pDone();
   }
 
   Harness h;

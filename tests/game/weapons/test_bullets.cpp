@@ -6,16 +6,6 @@ using vktest::WeaponsArena;
 
 namespace {
 
-// Steps until the condition holds; false after pSeconds.
-bool StepUntil(Harness& pHarness, const std::function<bool()>& pDone, double pSeconds) {
-  double end = Time::UnscaledTime() + pSeconds;
-  while (Time::UnscaledTime() < end) {
-    if (pDone()) return true;
-    pHarness.Step();
-  }
-  return pDone();
-}
-
 void Teleport(VkPlayer* pPlayer, float pX) {
   pPlayer->GetComponent<Rigidbody2D>()->SetPosition({pX, WeaponsArena::kGroundTop + 0.45f});
 }
@@ -39,13 +29,13 @@ TEST(PlayerBullet, HitsEachOpponentOnceThenSlowsFallsAndLiesUntilItsOwnerTakesIt
   ASSERT_EQ(gun->ShotBullets().size(), 1u);
   VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
   EXPECT_FALSE(gun->CanShoot());
-  ASSERT_TRUE(StepUntil(arena.h, [&] { return first->CurrentLife() < 3; }, 1));
+  ASSERT_TRUE(arena.StepUntil([&] { return first->CurrentLife() < 3; }, 1));
   // Slowing down, still able to hit, and its owner could take it back already.
   arena.h.Step(2);
   EXPECT_LT(bullet->Speed(), 10);
   EXPECT_TRUE(bullet->IsActive());
   EXPECT_TRUE(bullet->CanBePicked());
-  ASSERT_TRUE(StepUntil(arena.h, [&] { return second->CurrentLife() < 3; }, 1));
+  ASSERT_TRUE(arena.StepUntil([&] { return second->CurrentLife() < 3; }, 1));
   arena.h.StepSeconds(3);
   EXPECT_EQ(first->CurrentLife(), 2);
   EXPECT_EQ(second->CurrentLife(), 2);
@@ -128,7 +118,7 @@ TEST(PlayerBullet, AShortRangeShotFliesItsDistanceThenSlowsDown) {
   gun->Shoot();
   VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
   ASSERT_TRUE(bullet->IsShortRange());
-  ASSERT_TRUE(StepUntil(arena.h, [&] { return !bullet->IsShortRange(); }, 1));
+  ASSERT_TRUE(arena.StepUntil([&] { return !bullet->IsShortRange(); }, 1));
   EXPECT_NEAR(bullet->GetTransform().Position().x, start + 3, 1e-4);
   EXPECT_TRUE(bullet->CanBePicked());
   arena.h.StepSeconds(0.3);
