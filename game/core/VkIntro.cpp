@@ -31,7 +31,8 @@ void VkIntro::SetSystemLanguage() {
 
 Routine VkIntro::BootAsync() {
   SetAlpha(1);
-  Screen::SetCursorVisible(false);
+  // On the desktop the mouse stands for the finger: its cursor stays.
+  if (Device::IsMobilePlatform()) Screen::SetCursorVisible(false);
   MnScreen::DisableSleepTimeout();
   co_await NextFrame();
 
