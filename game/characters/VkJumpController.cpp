@@ -3,18 +3,7 @@
 #include "game/characters/VkPlayer.h"
 #include "game/core/VkSfxPlayers.h"
 
-namespace {
-constexpr const char* IS_JUMPING = "isJumping";
-}
-
-bool VkJumpController::IsJumping() const {
-  ::Animator* a = Animator.Get();
-  return a && a->GetBool(IS_JUMPING);
-}
-
-void VkJumpController::SetJumping(bool pValue) {
-  if (::Animator* a = Animator.Get()) a->SetBool(IS_JUMPING, pValue);
-}
+bool VkJumpController::IsJumping() const { return VkMoveController::IsJumping(Animator.Get()); }
 
 void VkJumpController::DoJump() {
   VkCharacter* character = _character.Get();
@@ -22,7 +11,7 @@ void VkJumpController::DoJump() {
   _isGrounded = false;
   if (Rigidbody2D* body = _rigidBody2D.Get()) body->SetVelocity(Vec2(body->Velocity().x, 0));
   character->Jump(_jumpCount);
-  SetJumping(true);
+  SetJumping(Animator.Get(), true);
   if (AudioSource* sfx = JumpSfx.Get()) {
     sfx->SetPitch(VkRandomPitch::Draw());
     sfx->Play();
@@ -43,20 +32,8 @@ void VkJumpController::DoJump() {
   OnDoJump();
 }
 
-bool VkJumpController::TouchGround() {
-  bool landed = VkMoveController::TouchGround();
-  if (landed) {
-    _jumpCount = 0;
-    SetJumping(false);
-    if (_autoJump) Jump();
-  }
-  return landed;
-}
+bool VkJumpController::TouchGround() { return TouchGroundEndingChain(_jumpCount, Animator.Get()); }
 
-void VkJumpController::ResetJump() {
-  VkMoveController::ResetJump();
-  _jumpCount = 1;
-  SetJumping(true);
-}
+void VkJumpController::ResetJump() { ResetJumpChain(_jumpCount, Animator.Get()); }
 
 VK_REGISTER_TYPE(VkJumpController);

@@ -31,7 +31,6 @@ class VkJumpController : public VkMoveController {
 
  protected:
   virtual void OnDoJump() { SpawnJumpSmokeFx(); }
-  void SetJumping(bool pValue);
 
   int _jumpCount = 0;
   int _allowedJumpNumber = 2;

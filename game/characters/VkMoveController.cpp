@@ -9,6 +9,8 @@
 #include "platform/core/Time.h"
 
 namespace {
+constexpr const char* IS_JUMPING = "isJumping";
+
 MorvinEngine::Design::MnPool* FxPool(VkFxManager::Pool VkFxManager::*pPool) {
   VkFxManager* fx = VkFxManager::Instance();
   return fx ? (fx->*pPool).Get() : nullptr;
@@ -123,6 +125,28 @@ void VkMoveController::ResetJump() {
   _allowHDash = true;
   _hasVDashed = false;
 }
+
+bool VkMoveController::TouchGroundEndingChain(int& pJumpCount, ::Animator* pAnimator) {
+  bool landed = VkMoveController::TouchGround();
+  if (landed) {
+    pJumpCount = 0;
+    SetJumping(pAnimator, false);
+    if (_autoJump) Jump();
+  }
+  return landed;
+}
+
+void VkMoveController::ResetJumpChain(int& pJumpCount, ::Animator* pAnimator) {
+  VkMoveController::ResetJump();
+  pJumpCount = 1;
+  SetJumping(pAnimator, true);
+}
+
+void VkMoveController::SetJumping(::Animator* pAnimator, bool pValue) {
+  if (pAnimator) pAnimator->SetBool(IS_JUMPING, pValue);
+}
+
+bool VkMoveController::IsJumping(const ::Animator* pAnimator) { return pAnimator && pAnimator->GetBool(IS_JUMPING); }
 
 void VkMoveController::SpawnJumpSmokeFx() { SpawnFx(FxPool(&VkFxManager::JumpSmokeFxs), JumpSmokePosition.Get(), *this); }
 

@@ -4,6 +4,7 @@
 #include "engine/design/MnCoroutine.h"
 #include "game/characters/VkCharacterController.h"
 #include "game/characters/VkDoubleController.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Event.h"
 #include "platform/physics/Physics2D.h"
@@ -89,6 +90,13 @@ class VkMoveController : public VkCharacterController {
   bool IsWaitingToLand() const { return _landWait.IsRunning(); }
   bool IsWaitingToDoubleJump() const { return _doubleJumpWait.IsRunning(); }
   Routine WaitAsync(float pSeconds);
+  // The end of a jump chain shared by the jump and jetpack controllers: on landing the count
+  // goes back to 0 and the animator's "isJumping" off (then AutoJump jumps again); a reset makes
+  // the next jump a second one.
+  bool TouchGroundEndingChain(int& pJumpCount, ::Animator* pAnimator);
+  void ResetJumpChain(int& pJumpCount, ::Animator* pAnimator);
+  static void SetJumping(::Animator* pAnimator, bool pValue);
+  static bool IsJumping(const ::Animator* pAnimator);
 
   bool _canJump = false;
   bool _allowHDash = true;
