@@ -169,3 +169,15 @@ TEST_F(BootChainTest, CorruptedOptionsPutTheCorruptedLineBeforeTheMessage) {
   EXPECT_EQ(Label(panel->_titleLabel), "Options damaged");
   EXPECT_EQ(Label(panel->_messageLabel), "The save file was damaged.\nYour options were reset to their defaults.");
 }
+
+// New files that cannot be written do not stop the chain: each notification keeps the failure.
+TEST_F(BootChainTest, NewFilesThatCannotBeWrittenLetTheChainGoOn) {
+  for (const char* name : {"options", "progress"}) std::filesystem::create_directories(dir / (name + std::string(".sav.temp")));
+  Boot();
+  AnswerConsentAndPrivacy();
+  ASSERT_TRUE(StepUntil([] { return SceneIs("Intro"); }));
+  EXPECT_FALSE(std::filesystem::exists(File("options")));
+  VkGameManager* manager = VkGameManager::Instance();
+  EXPECT_TRUE(manager->GameSettingsNotification->LastSaveFailed());
+  EXPECT_TRUE(manager->GameSaveNotification->LastSaveFailed());
+}
