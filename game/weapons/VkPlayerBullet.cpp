@@ -288,9 +288,11 @@ void VkPlayerBullet::ForceDeactivate() {
   Deactivate(true, false);
 }
 
-void VkPlayerBullet::OnCollisionEnter2D(const Collision2D&) {
+void VkPlayerBullet::OnCollisionEnter2D(const Collision2D& pCollision) {
   Vec3 at = GetTransform().Position();
-  if (std::abs(at.x) >= 5) {
+  Collider2D* other = pCollision.Collider;
+  // A side wall sends it back toward the middle; anything else is where it lands.
+  if (other && (IsWall(other) || OnLayer(other, &VkSettings::WallLayerMask))) {
     if (VkSpecialEffect* bounce = _bounceEffect.Get()) bounce->PlayFrom(at);
     Vec2 force = WallImpulse();
     float side = at.x > 0 ? 1.0f : -1.0f;

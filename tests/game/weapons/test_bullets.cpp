@@ -151,14 +151,14 @@ TEST(PlayerBullet, TheDeactivationCallSpendsEveryBulletInFlight) {
   EXPECT_EQ(forced, 2);
 }
 
-TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffTheSideTowardTheMiddle) {
+TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffASideWallTowardTheMiddle) {
   const struct {
-    float x;
+    float x, push;  // where it falls from, and how hard it is thrown to the side
     bool lands;
-  } cases[] = {{2, true}, {5.2f, false}, {-5.2f, false}};
+  } cases[] = {{2, 0, true}, {7.5f, 0, true}, {7.5f, 6, false}, {-7.5f, -6, false}};
   for (auto c : cases) {
     WeaponsArena arena;
-    VkPlayer* owner = WeaponsArena::MakePlayer(0, -8);
+    VkPlayer* owner = WeaponsArena::MakePlayer(0, 0);
     VkPlayerBullet* bullet = WeaponsArena::MakeBullet(nullptr);
     auto* arrow = GameObject::Create("Arrow", bullet->GetGameObject())->AddComponent<SpriteRenderer>();
     bullet->_arrowSprite = Ref<SpriteRenderer>(arrow);
@@ -166,8 +166,9 @@ TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffTheSideTowardTheMi
     bullet->GetGameObject()->SetActive(true);
     bullet->Launch(owner, Color::White(), 1, 0, 1, Vec3(c.x, -1.5f), "", 0);
     bullet->Deactivate(true, true);
-    EXPECT_FALSE(arrow->Enabled());
     auto* body = bullet->GetComponent<Rigidbody2D>();
+    body->SetVelocity({c.push, 0});
+    EXPECT_FALSE(arrow->Enabled());
     bool bounced = false;
     double landedAt = -1;
     for (int i = 0; i < 90; ++i) {
@@ -175,12 +176,13 @@ TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffTheSideTowardTheMi
       bounced |= body->Velocity().x * c.x < -1;
       if (landedAt < 0 && arrow->Enabled()) landedAt = Time::GameTime();
     }
-    EXPECT_EQ(bounced, !c.lands) << c.x;
+    EXPECT_EQ(bounced, !c.lands) << c.x << " " << c.push;
     if (c.lands) {
       // Fallen about 0.9 units (some 0.25 s), then the arrow's delay.
-      EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15);
+      EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15) << c.x;
     } else {
-      EXPECT_LT(std::abs(bullet->GetTransform().Position().x), 5) << c.x;
+      // Away from the wall face at 9.
+      EXPECT_LT(std::abs(bullet->GetTransform().Position().x), 8.5f) << c.x;
     }
   }
 }
