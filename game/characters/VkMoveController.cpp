@@ -5,8 +5,9 @@
 #include "game/core/VkPooledFx.h"
 #include "game/core/VkSettings.h"
 #include "game/core/VkSfxPlayers.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
 
 namespace {
 constexpr const char* IS_JUMPING = "isJumping";
@@ -43,6 +44,7 @@ void VkMoveController::Awake() {
 void VkMoveController::Init(VkCharacter* pCharacter) {
   VkCharacterController::Init(pCharacter);
   if (VkPlayer* player = dynamic_cast<VkPlayer*>(pCharacter)) player->PlayerInputManager()->SetMoveController(this);
+  else Log::Error("VkMoveController: " + GetGameObject()->name + " moves players only");
   if (VkDoubleController* dash = DoubleController.Get()) dash->SetEnabled(false);
 }
 
