@@ -65,6 +65,16 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     }
   }
   if (r.width < 0.5f || r.height < 0.5f) return;
+  if (!Sprite && (Type != ImageType::Filled || FillAmount >= 1)) {
+    // A plain rectangle: filled directly, far cheaper than stretching a texture (software renderer).
+    SDL_FRect dst = ToTarget(r, ctx.height);
+    bool opaque = c.a >= 1;
+    if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectF(ctx.renderer, &dst);
+    if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+    return;
+  }
   SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
   if (!tex) return;
   Modulate(tex, c);
