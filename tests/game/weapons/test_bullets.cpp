@@ -186,3 +186,30 @@ TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffASideWallTowardThe
     }
   }
 }
+
+TEST(PlayerBullet, ItsOwnerTakesItBackInFlightOnlyOnceItSlowsAndItSlowsAgainWhenShotAgain) {
+  WeaponsArena arena;
+  VkPlayer* owner = WeaponsArena::MakePlayer(0, -6);
+  VkPlayer* target = WeaponsArena::MakePlayer(1, -2, -1, 5);
+  VkManualShooterController* gun = WeaponsArena::GiveGun(owner, 1, 5);
+  arena.h.Step();
+  for (int round = 0; round < 2; ++round) {
+    gun->Shoot();
+    ASSERT_EQ(gun->ShotBullets().size(), 1u);
+    VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
+    arena.h.StepSeconds(0.2);
+    // Still at full speed: running into it does not take it.
+    Teleport(owner, bullet->GetTransform().Position().x);
+    arena.h.Step(2);
+    EXPECT_EQ(gun->BulletsInHand(), 0) << round;
+    Teleport(owner, -6);
+    ASSERT_TRUE(arena.StepUntil([&] { return target->CurrentLife() == 4 - round; }, 2)) << round;
+    arena.h.Step(3);
+    EXPECT_LT(bullet->Speed(), 5) << round;
+    Teleport(owner, bullet->GetTransform().Position().x);
+    arena.h.Step(2);
+    EXPECT_EQ(gun->BulletsInHand(), 1) << round;
+    Teleport(owner, -6);
+    arena.h.StepSeconds(1);  // the target's blinking
+  }
+}
