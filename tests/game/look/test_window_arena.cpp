@@ -1,0 +1,138 @@
+// The developer arena in a real window under X (run with VK_WINDOW_TEST=1 inside xvfb-run,
+// SDL_VIDEODRIVER=x11), played with the mouse through xdotool. Skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "Harness.h"
+#include "game/characters/VkJumpController.h"
+#include "game/characters/VkPlayer.h"
+#include "game/core/VkGameManager.h"
+#include "game/look/VkHudHealth.h"
+#include "game/look/VkPlayerAmunitionsUI.h"
+#include "game/weapons/VkManualShooterController.h"
+#include "game/weapons/VkPlayerBullet.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/EventSystem.h"
+
+namespace {
+
+constexpr const char* TITLE = "VkArenaWindowTest";
+
+// Frames in real time until the condition holds or the time is up; true when it held.
+bool RunUntil(double pSeconds, const std::function<bool()>& pUntil) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(pSeconds);
+  while (std::chrono::steady_clock::now() < end) {
+    Engine::Frame();
+    if (pUntil()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+  }
+  return false;
+}
+void RunFor(double pSeconds) { RunUntil(pSeconds, [] { return false; }); }
+
+// Mouse moves on the window, in the background so that frames go on meanwhile.
+void Mouse(const std::string& pMoves) {
+  std::string cmd = std::string("xdotool search --sync --name ") + TITLE + " " + pMoves + " &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+void Tap() { Mouse("mousemove --window %1 320 200 click 1"); }
+// A drag from the window's centre by (dx, dy) pixels, in a few steps.
+void Swipe(int pDx, int pDy) {
+  std::string moves = "mousemove --window %1 320 200 mousedown 1";
+  for (int i = 1; i <= 3; ++i)
+    moves += " sleep 0.03 mousemove --window %1 " + std::to_string(320 + pDx * i / 3) + " " +
+             std::to_string(200 + pDy * i / 3);
+  Mouse(moves + " sleep 0.03 mouseup 1");
+}
+
+}  // namespace
+
+TEST(Window, DevArenaIsPlayedWithTheMouse) {
+  if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";
+  EngineOptions o;
+  o.virtualClock = true;
+  Engine::Init(o);
+  Engine::ResetWorld();
+  Renderer::Install();
+  Input::Install();
+  EventSystem::Install();
+  WindowOptions w;
+  w.Title = TITLE;
+  w.Width = 640;
+  w.Height = 360;
+  ASSERT_TRUE(Window::Open(w));
+  ASSERT_TRUE(SceneManager::LoadBuildSettings());
+  ASSERT_NE(SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("dev_arena")), nullptr);
+
+  VkGameManager* gm = VkGameManager::Instance();
+  RunFor(1.0);
+  VkPlayer* me = gm->Players()[0].Get();
+  ASSERT_NE(me, nullptr);
+  auto* moves = me->GetComponent<VkJumpController>();
+  auto* gun = me->GetComponentInChildren<VkManualShooterController>(true);
+  ASSERT_NE(moves, nullptr);
+  ASSERT_NE(gun, nullptr);
+  ASSERT_EQ(gun->BulletsInHand(), 3);
+
+  // It walks by itself.
+  float x0 = me->GetTransform().Position().x;
+  RunFor(0.4);
+  EXPECT_GT(me->GetTransform().Position().x, x0 + 1);
+  EXPECT_EQ(me->Direction(), 1);
+
+  // A tap shoots: one bullet leaves the hand and hits a fighter standing ahead, whose hearts show.
+  Tap();
+  ASSERT_TRUE(RunUntil(3, [&] { return gun->BulletsInHand() == 2; }));
+  ASSERT_EQ(gun->ShotBullets().size(), 1u);
+  VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
+  ASSERT_NE(bullet, nullptr);
+  VkPlayer* target = nullptr;
+  EXPECT_TRUE(RunUntil(2, [&] {
+    for (int i = 1; i < 4; ++i)
+      if (VkPlayer* p = gm->Players()[static_cast<size_t>(i)].Get(); p && p->CurrentLife() == 2) target = p;
+    return target != nullptr;
+  }));
+  ASSERT_NE(target, nullptr);
+  EXPECT_GT(target->GetTransform().Position().x, x0);
+  VkHudHealth* targetHearts = target->GetComponentInChildren<VkHudHealth>(true);
+  ASSERT_NE(targetHearts, nullptr);
+  EXPECT_TRUE(RunUntil(0.5, [&] { return targetHearts->Parent.Get() && targetHearts->Parent->ActiveSelf(); }));
+
+  // Spent, the bullet slows, falls and lies on the ground.
+  EXPECT_TRUE(RunUntil(4, [&] { return bullet->CanBePicked(); }));
+  EXPECT_LT(bullet->GetTransform().Position().y, 0.6f);
+
+  // A swipe up jumps; one toward the facing side dashes; one the other way turns.
+  Swipe(0, -120);
+  EXPECT_TRUE(RunUntil(1.5, [&] { return me->GetTransform().Position().y > 0.8f; }));
+  RunUntil(3, [&] { return moves->IsGrounded() && me->GetTransform().Position().y < 0.2f; });
+  Swipe(140, 0);
+  EXPECT_TRUE(RunUntil(1.5, [&] { return moves->IsDashing(); }));
+  RunFor(0.4);
+  Swipe(-140, 0);
+  EXPECT_TRUE(RunUntil(1.5, [&] { return me->Direction() == -1; }));
+  // Back toward the bullet, which only its owner takes back.
+  RunFor(0.2);
+  int toBullet = bullet->GetTransform().Position().x > me->GetTransform().Position().x ? 1 : -1;
+  if (me->Direction() != toBullet) {
+    Swipe(140 * toBullet, 0);
+    EXPECT_TRUE(RunUntil(1.5, [&] { return me->Direction() == toBullet; }));
+  }
+  EXPECT_TRUE(RunUntil(8, [&] { return gun->BulletsInHand() == 3; }))
+      << "fighter at " << me->GetTransform().Position().x << ", bullet at " << bullet->GetTransform().Position().x << ", "
+      << bullet->GetTransform().Position().y;
+  EXPECT_EQ(target->GetComponentInChildren<VkManualShooterController>(true)->BulletsInHand(), 3);
+
+  Window::Close();
+  // The stored logic is a template: it must go before the world does.
+  gm->GameLogicPrefab.reset();
+  Engine::ResetWorld();
+}
