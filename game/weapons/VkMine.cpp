@@ -1,9 +1,12 @@
 #include "game/weapons/VkMine.h"
 
+#include <vector>
+
 #include "game/characters/VkCharacter.h"
 #include "game/core/VkSettings.h"
 #include "game/core/VkSfxPlayers.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -65,6 +68,8 @@ void VkMine::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, f
                     Vec3 pStart, const std::string& pOpponent, float pDistance) {
   VkBullet::Launch(pCharacter, pAttackColor, pDamages, pSpeed, pDirection, pStart, pOpponent, pDistance);
   _hasExplode = false;
+  _ownerContacts = 0;
+  _ownerHasLeft = !OverlapsOwner();
   if (SpriteRenderer* blast = _explosionSprite.Get()) blast->GetTransform().SetLocalScale({0, 0});
   SetBlastColliders(false);
   if (GameObject* body = _mineSprite.Get()) body->SetActive(true);
@@ -94,8 +99,41 @@ Routine VkMine::WaitForExplosion() {
 
 bool VkMine::CanTouch(VkCharacter* pCharacter) { return pCharacter && pCharacter->CanBeTouched(); }
 
+namespace {
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.width > 0 && b.width > 0 && a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+}  // namespace
+
+bool VkMine::OverlapsOwner() const {
+  VkCharacter* owner = _character.Get();
+  auto* own = GetComponent<Collider2D>();
+  if (!owner || !own) return false;
+  Physics2D::SyncTransforms();
+  Rect area = own->Bounds();
+  std::vector<Collider2D*> colliders;
+  owner->GetGameObject()->GetComponents<Collider2D>(colliders);
+  for (Collider2D* c : colliders)
+    if (Overlap(area, c->Bounds())) return true;
+  return false;
+}
+
+bool VkMine::IsOwnerStillOnIt(Collider2D* pCollider, bool pEntering) {
+  if (_hasExplode || _ownerHasLeft) return false;
+  VkCharacter* owner = _character.Get();
+  if (!owner || pCollider->GetComponentInParent<VkCharacter>() != owner) return false;
+  _ownerContacts += pEntering ? 1 : -1;
+  if (_ownerContacts <= 0) _ownerHasLeft = true;
+  return true;
+}
+
+void VkMine::OnTriggerExit2D(Collider2D* pCollider) {
+  if (pCollider) IsOwnerStillOnIt(pCollider, false);
+}
+
 void VkMine::OnTriggerEnter2D(Collider2D* pCollider) {
-  if (!pCollider) return;
+  if (!pCollider || IsOwnerStillOnIt(pCollider, true)) return;
   BaseTriggerEnter(pCollider);
   VkSettings* settings = VkSettings::Instance();
   bool wall = settings && LayerMask::Contains(settings->WallLayerMask, pCollider->GetGameObject()->layer);

@@ -71,7 +71,8 @@ class VkMine : public VkBullet {
   // Hurts its owner too.
   bool CanTouch(VkCharacter* pCharacter) override;
   void OnTriggerEnter2D(Collider2D* pCollider) override;
-  void OnTriggerExit2D(Collider2D*) override {}
+  // Drops at its owner's hand: the owner sets it off only once it has stepped off it.
+  void OnTriggerExit2D(Collider2D* pCollider) override;
 
   void Explode();
   bool HasExploded() const { return _hasExplode; }
@@ -83,7 +84,12 @@ class VkMine : public VkBullet {
   void SetBodyScale(Vec3 pScale);
   void SetBlastColliders(bool pOn);
 
+  bool OverlapsOwner() const;
+  bool IsOwnerStillOnIt(Collider2D* pCollider, bool pEntering);
+
   bool _hasExplode = false;
+  int _ownerContacts = 0;     // owner colliders on the armed mine since the drop
+  bool _ownerHasLeft = false;
   std::optional<MorvinEngine::Design::MnCoroutine> _updateCoroutine;
   Vec3 _from{};
   Vec3 _to{};

@@ -132,3 +132,20 @@ TEST(MineShooter, DropsItsMinesThenOnlyClicksAndCountsThemBackAsTheyReturn) {
   EXPECT_FALSE(recover->IsEmitting()) << "later returns only count";
   VkMineShooterController::OnDropMine.Remove(dropped);
 }
+
+TEST(Mine, ItsOwnerSetsItOffOnlyAfterSteppingOffTheDrop) {
+  WeaponsArena arena;
+  VkPlayer* owner = WeaponsArena::MakePlayer(0, 0);
+  arena.h.Step();
+  VkMine* mine = MakeMine(10);
+  mine->Launch(owner, Color::White(), 1, 0, 1, Vec3(0.2f, WeaponsArena::kGroundTop + 0.3f), "", 0);
+  arena.h.StepSeconds(0.3);
+  EXPECT_FALSE(mine->HasExploded()) << "dropped at its hand";
+  owner->CurrentSpeed = 3;
+  arena.h.StepSeconds(0.5);
+  EXPECT_FALSE(mine->HasExploded());
+  owner->SetDirection(-1);
+  ASSERT_TRUE(arena.StepUntil([&] { return mine->HasExploded(); }, 1));
+  arena.h.Step(2);
+  EXPECT_EQ(owner->CurrentLife(), 2) << "a mine hurts its owner too";
+}
