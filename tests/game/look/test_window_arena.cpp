@@ -11,6 +11,7 @@
 #include "Harness.h"
 #include "game/characters/VkJumpController.h"
 #include "game/characters/VkPlayer.h"
+#include "game/characters/VkTouchInputs.h"
 #include "game/core/VkGameManager.h"
 #include "game/look/VkHudHealth.h"
 #include "game/look/VkPlayerAmunitionsUI.h"
@@ -134,5 +135,6 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   Window::Close();
   // The stored logic is a template: it must go before the world does.
   gm->GameLogicPrefab.reset();
+  VkTouchInputs::Enable = false;
   Engine::ResetWorld();
 }
