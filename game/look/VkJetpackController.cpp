@@ -9,8 +9,6 @@
 #include "platform/physics/Collider2D.h"
 
 namespace {
-constexpr const char* IS_JUMPING = "isJumping";
-
 void PlayAtRandomPitch(AudioSource* pSfx) {
   if (!pSfx) return;
   pSfx->SetPitch(VkRandomPitch::Draw());
@@ -23,14 +21,7 @@ bool IsGroundLayer(const Collider2D* pOther) {
 }
 }  // namespace
 
-bool VkJetpackController::IsJumping() const {
-  ::Animator* animator = Animator.Get();
-  return animator && animator->GetBool(IS_JUMPING);
-}
-
-void VkJetpackController::SetJumping(bool pValue) {
-  if (::Animator* animator = Animator.Get()) animator->SetBool(IS_JUMPING, pValue);
-}
+bool VkJetpackController::IsJumping() const { return VkMoveController::IsJumping(Animator.Get()); }
 
 bool VkJetpackController::IsEngineRunning() const {
   ParticleSystem* vfx = JetpackVfx.Get();
@@ -88,7 +79,7 @@ void VkJetpackController::DoJump() {
     _isGrounded = false;
     if (body) body->SetVelocity({body->Velocity().x, 0});
     if (character) character->Jump(0);
-    SetJumping(true);
+    VkMoveController::SetJumping(Animator.Get(), true);
     PlayAtRandomPitch(JumpSfx.Get());
     StartJumpWaits();
     OnJump.Invoke();
@@ -107,21 +98,9 @@ void VkJetpackController::DoJump() {
   ++_jumpCount;
 }
 
-bool VkJetpackController::TouchGround() {
-  bool landed = VkMoveController::TouchGround();
-  if (landed) {
-    _jumpCount = 0;
-    SetJumping(false);
-    if (_autoJump) Jump();
-  }
-  return landed;
-}
+bool VkJetpackController::TouchGround() { return TouchGroundEndingChain(_jumpCount, Animator.Get()); }
 
-void VkJetpackController::ResetJump() {
-  VkMoveController::ResetJump();
-  _jumpCount = 1;
-  SetJumping(true);
-}
+void VkJetpackController::ResetJump() { ResetJumpChain(_jumpCount, Animator.Get()); }
 
 void VkJetpackController::Revive() { TouchGround(); }
 

@@ -57,7 +57,6 @@ class VkJetpackController : public VkMoveController {
   void StartEngine();
   void StopEngine();
   Routine EngineAsync();
-  void SetJumping(bool pValue);
 
   int _jumpCount = 0;
   float _jetpackForce = 0;
