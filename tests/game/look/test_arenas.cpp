@@ -11,6 +11,7 @@
 #include "game/look/VkCustomizedCharacter.h"
 #include "game/look/VkDynamicCamera.h"
 #include "game/look/VkHudHealth.h"
+#include "game/look/VkJetpackController.h"
 #include "game/weapons/VkManualShooterController.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -91,6 +92,41 @@ TEST_F(ArenaTest, ArenasHandTheirCameraAndReferencePointsToTheGameManager) {
     EXPECT_FLOAT_EQ(gm->SignificantPositions()->Distance()->Position().x, 6) << name;
     EXPECT_FLOAT_EQ(gm->SignificantPositions()->Left()->Position().y, 0) << name;
   }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ArenaTest, TheJetpackFighterClimbsByBurstsUnderTheCeiling) {
+  ASSERT_NE(Load("dev_arena"), nullptr);
+  h.Step(5);
+  VkPlayer* old = gm->Players()[0].Get();
+  Destroy(old->GetGameObject());
+  gm->CreatePlayers(1, true, 1, false, false, Resources::Load<Template>("templates/player/jetpack_player.json"));
+  VkPlayer* p = gm->Players()[0].Get();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->IsJetpack);
+  gm->PlacePlayer(p, 0);
+  gm->StartLevel();
+  p->SetDirection(0);
+  h.StepSeconds(0.5);
+  auto* jet = p->GetComponent<VkJetpackController>();
+  ASSERT_NE(jet, nullptr);
+  ASSERT_NE(jet->JetpackVfx.Get(), nullptr);
+  EXPECT_EQ(jet->JetpackVfx->StartColor, gm->GetPlayerColor(0));
+  ASSERT_TRUE(jet->IsGrounded());
+  jet->Jump();
+  h.StepSeconds(0.2);
+  for (int i = 0; i < 20; ++i) {
+    jet->Jump();
+    EXPECT_TRUE(jet->IsEngineRunning());
+    h.StepSeconds(0.1);
+  }
+  // Bursts stop under the ceiling, which starts at 8.
+  float y = p->GetTransform().Position().y;
+  EXPECT_GT(y, 5.0f);
+  EXPECT_LT(y, 8.0f);
+  h.StepSeconds(1.5);
+  EXPECT_TRUE(jet->IsGrounded());
+  EXPECT_FALSE(jet->IsEngineRunning());
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
