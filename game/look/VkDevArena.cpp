@@ -30,6 +30,11 @@ void VkDevArena::Awake() {
   gm->GameLogicPrefab = LogicPrefab;
 }
 
+void VkDevArena::OnDestroy() {
+  VkGameManager* gm = VkGameManager::Instance();
+  if (gm->GameLogicPrefab == LogicPrefab) gm->GameLogicPrefab.reset();
+}
+
 void VkDevArenaLogic::Init(VkEntryPoint*) { StartLevel(); }
 
 void VkDevArenaLogic::StartLevel() {

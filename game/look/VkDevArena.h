@@ -31,6 +31,8 @@ class VkDevArena : public Component {
   }
 
   void Awake() override;
+  // The stored logic is this scene's own: it goes with the scene.
+  void OnDestroy() override;
 };
 
 // Creates and places the fighters, hands out the bullets and sets up the display and the camera.
