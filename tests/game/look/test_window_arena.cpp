@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 
 namespace {
 
@@ -82,6 +83,12 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   ASSERT_NE(moves, nullptr);
   ASSERT_NE(gun, nullptr);
   ASSERT_EQ(gun->BulletsInHand(), 3);
+  // Slot 0's third bullet on the heads-up display.
+  Image* thirdBullet = nullptr;
+  for (GameObject* root : SceneManager::GetActiveScene()->Roots())
+    if (GameObject* icon = root->FindChild("Hud/Slot0/Bullets/B2/Icon")) thirdBullet = icon->GetComponent<Image>();
+  ASSERT_NE(thirdBullet, nullptr);
+  EXPECT_TRUE(thirdBullet->Enabled());
 
   // It walks by itself.
   float x0 = me->GetTransform().Position().x;
@@ -92,6 +99,7 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   // A tap shoots: one bullet leaves the hand and hits a fighter standing ahead, whose hearts show.
   Tap();
   ASSERT_TRUE(RunUntil(3, [&] { return gun->BulletsInHand() == 2; }));
+  EXPECT_FALSE(thirdBullet->Enabled());
   ASSERT_EQ(gun->ShotBullets().size(), 1u);
   VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
   ASSERT_NE(bullet, nullptr);
@@ -130,6 +138,7 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   EXPECT_TRUE(RunUntil(8, [&] { return gun->BulletsInHand() == 3; }))
       << "fighter at " << me->GetTransform().Position().x << ", bullet at " << bullet->GetTransform().Position().x << ", "
       << bullet->GetTransform().Position().y;
+  EXPECT_TRUE(thirdBullet->Enabled());
   EXPECT_EQ(target->GetComponentInChildren<VkManualShooterController>(true)->BulletsInHand(), 3);
 
   Window::Close();
