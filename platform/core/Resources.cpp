@@ -59,7 +59,7 @@ std::shared_ptr<Template> LoadTemplateFile(const std::string& path, LoadContext*
 }  // namespace
 
 Template::~Template() {
-  if (_root && World::Alive()) World::Get().DestroyNow(_root);
+  if (GameObject* root = _root.Get(); root && World::Alive()) World::Get().DestroyNow(root);
 }
 
 void Resources::SetContentRoot(const fs::path& root) {

@@ -10,16 +10,17 @@
 #include "Reflect.h"
 
 // An object template: a dormant hierarchy that Instantiate copies. Nothing runs on it.
+// A world reset destroys the hierarchy; a template still held then has no root.
 class Template {
  public:
   explicit Template(GameObject* root, std::string path) : _root(root), _path(std::move(path)) {}
   ~Template();
-  GameObject* Root() const { return _root; }
+  GameObject* Root() const { return _root.Get(); }
   const std::string& Path() const { return _path; }
-  template <typename T> T* GetComponent() const { return _root ? _root->GetComponent<T>() : nullptr; }
+  template <typename T> T* GetComponent() const { return Root() ? Root()->GetComponent<T>() : nullptr; }
 
  private:
-  GameObject* _root;
+  Ref<GameObject> _root;
   std::string _path;
 };
 

@@ -146,3 +146,15 @@ TEST(Content, MalformedJsonIsLoggedNotFatal) {
   EXPECT_EQ(SceneManager::LoadSceneNow(0), nullptr);
   EXPECT_TRUE(log.Contains("broken.json: not valid JSON"));
 }
+
+TEST(Content, ATemplateHeldAcrossAWorldResetHasNoRootAndGoesQuietly) {
+  SceneFixture f;
+  Harness h;
+  std::shared_ptr<Template> t = Resources::Load<Template>("bullet.json");
+  ASSERT_TRUE(t && t->Root());
+  Engine::ResetWorld();  // destroys the dormant hierarchy while the template is still held
+  EXPECT_EQ(t->Root(), nullptr);
+  EXPECT_EQ(t->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(Instantiate(*t), nullptr);
+  t.reset();  // must not touch the destroyed root
+}
