@@ -9,6 +9,13 @@ void VkPlayerInputManager::SetMoveController(VkMoveController* pController) { _m
 void VkPlayerInputManager::SetShooterController(VkManualShooterController* pController) {
   _shooterController = pController;
 }
+void VkPlayerInputManager::SetAttackController(VkIShooterController* pController) {
+  if (pController && !dynamic_cast<Object*>(pController)) {
+    Log::Error("VkPlayerInputManager: an attack controller must be an Object");
+    return;
+  }
+  _attackController = pController;
+}
 void VkPlayerInputManager::SetPlayerInput(VkPlayerInput* pInput) { _playerInput = pInput; }
 
 void VkPlayerInputManager::SetInputAuthority(VkIInputAuthority* pAuthority) {
@@ -44,7 +51,8 @@ void VkPlayerInputManager::Right(bool pForce) {
 }
 
 void VkPlayerInputManager::Shoot(bool pForce) {
-  VkManualShooterController* shooter = _shooterController.Get();
+  VkIShooterController* shooter = _shooterController.Get();
+  if (!shooter) shooter = _attackController.Get();
   if ((!pForce && !_enabled) || !shooter) return;
   if (VkIInputAuthority* a = Authority(pForce)) return a->Shoot();
   shooter->Shoot();

@@ -6,6 +6,7 @@
 class VkMoveController;
 class VkManualShooterController;
 class VkPlayerInput;
+class VkIShooterController;
 
 // Takes the unforced moves in place of the controllers (the tutorials).
 class VkIInputAuthority {
@@ -28,6 +29,10 @@ class VkPlayerInputManager {
   void SetMoveController(VkMoveController* pController);
   VkManualShooterController* ShooterController() const { return _shooterController.Get(); }
   void SetShooterController(VkManualShooterController* pController);
+  // The attack of a weapon that is not a gun (hammer, mines); a gun controller comes first.
+  // It must be an Object; it reads as none once destroyed.
+  VkIShooterController* AttackController() const { return _attackController.Get(); }
+  void SetAttackController(VkIShooterController* pController);
   // The authority must be an Object (a component or an asset); it reads as none once destroyed.
   VkIInputAuthority* InputAuthority() const { return _inputAuthority.Get(); }
   void SetInputAuthority(VkIInputAuthority* pAuthority);
@@ -38,7 +43,7 @@ class VkPlayerInputManager {
   void Down(bool pForce = false);
   void Left(bool pForce = false);
   void Right(bool pForce = false);
-  // Nothing when the weapon is not a gun.
+  // The gun controller's shot, else the other weapon's attack; nothing without either.
   void Shoot(bool pForce = false);
 
  private:
@@ -48,6 +53,7 @@ class VkPlayerInputManager {
   bool _enabled = false;
   Ref<VkMoveController> _moveController;
   Ref<VkManualShooterController> _shooterController;
+  Ref<VkIShooterController> _attackController;
   Ref<VkIInputAuthority> _inputAuthority;
   Ref<VkPlayerInput> _playerInput;
 };

@@ -53,6 +53,28 @@ TEST_F(InputTest, RouterGatesAndAuthority) {
   EXPECT_EQ(authority.moves, "LRDUS");
 }
 
+// A weapon that is not a gun (a hammer, mines) attacks through the second slot.
+TEST_F(InputTest, ShootReachesTheOtherWeaponWhenThereIsNoGun) {
+  struct Swing : Component, VkIShooterController {
+    int swings = 0;
+    void Shoot() override { ++swings; }
+  };
+  auto* swing = GameObject::Create("Hammer")->AddComponent<Swing>();
+  router->SetEnabled(true);
+  router->SetAttackController(swing);
+  router->Shoot();
+  EXPECT_EQ(swing->swings, 0);  // the gun comes first
+  router->SetShooterController(nullptr);
+  router->Shoot();
+  EXPECT_EQ(swing->swings, 1);
+  router->SetEnabled(false);
+  router->Shoot();
+  EXPECT_EQ(swing->swings, 1);  // same gate as the gun
+  DestroyImmediate(swing->GetGameObject());
+  router->Shoot(true);  // a destroyed attack reads as none
+  EXPECT_EQ(router->AttackController(), nullptr);
+}
+
 TEST_F(InputTest, PlayerInputSignsAndDeath) {
   router->SetInputAuthority(&authority);
   VkPlayerInput* input = p->GetComponent<VkPlayerInput>();
