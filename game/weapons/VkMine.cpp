@@ -74,7 +74,9 @@ void VkMine::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, f
   SetBlastColliders(false);
   if (GameObject* body = _mineSprite.Get()) body->SetActive(true);
   _updateCoroutine->Start(Pulse());
-  if (AudioSource* sfx = _sfx.Get()) {
+  // The sound leaves the mine when it explodes: it comes back on each launch. A sound on the
+  // mine's own object stays where it is.
+  if (AudioSource* sfx = _sfx.Get(); sfx && sfx->GetGameObject() != GetGameObject()) {
     sfx->GetGameObject()->SetParent(GetGameObject(), false);
     sfx->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
   }
@@ -158,7 +160,7 @@ Routine VkMine::UpdateExplosion() {
   _hasExplode = true;
   if (AudioSource* sfx = _sfx.Get()) {
     // Plays on after the mine is gone.
-    sfx->GetGameObject()->SetParent(nullptr, true);
+    if (sfx->GetGameObject() != GetGameObject()) sfx->GetGameObject()->SetParent(nullptr, true);
     sfx->SetPitch(VkRandomPitch::Draw());
     sfx->Play();
   }

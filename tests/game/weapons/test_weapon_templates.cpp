@@ -1,5 +1,7 @@
 // The shipped weapon templates, wired as the fighter look wires them, in the test arena.
 #include "WeaponsArena.h"
+#include "game/weapons/VkMine.h"
+#include "game/weapons/VkMineShooterController.h"
 
 using vktest::WeaponsArena;
 
@@ -42,4 +44,24 @@ TEST(WeaponTemplates, TheBlasterShootsItsBulletsAtAWallAndItsOwnerPicksThemUp) {
   arena.h.StepSeconds(1.6);
   EXPECT_EQ(gun->BulletsInHand(), 3);
   EXPECT_TRUE(gun->CanShoot());
+}
+
+TEST(WeaponTemplates, TheMineLayerDropsMinesThatAFighterSetsOff) {
+  WeaponsArena arena;
+  VkPlayer* layer = WeaponsArena::MakePlayer(0, -4);
+  VkPlayer* walker = WeaponsArena::MakePlayer(1, 3, -1);
+  auto* mines = Equip<VkMineShooterController>(layer, "templates/Weapons/MineLayer.json");
+  ASSERT_NE(mines, nullptr);
+  EXPECT_EQ(mines->CurrentMineCount(), mines->MineCount);
+  arena.h.StepSeconds(0.8);  // the layer's blinking after its own mine would end
+  // Dropped away from the layer, in the walker's path.
+  mines->MineGO->GetTransform().SetPosition(Vec2{0, WeaponsArena::kGroundTop + 0.15f});
+  mines->Shoot();
+  EXPECT_EQ(mines->CurrentMineCount(), mines->MineCount - 1);
+  walker->CurrentSpeed = 3;
+  arena.h.StepSeconds(1.5);
+  EXPECT_EQ(walker->CurrentLife(), 2);
+  EXPECT_EQ(walker->DeathType(), E_DeathType::Mine);
+  EXPECT_EQ(mines->CurrentMineCount(), mines->MineCount) << "back in the pool";
+  EXPECT_EQ(layer->CurrentLife(), 3);
 }
