@@ -57,7 +57,8 @@ std::string MnLocalization::Translate(std::string_view pKey) {
   if (!_currentLang) {
     if (!_reportedNoLanguage) {
       _reportedNoLanguage = true;
-      Log::Warning("MnLocalization: no language is loaded; keys show as they are");
+      // Normal for labels that start before the boot picks the language: they follow the change.
+      Log::Debug("MnLocalization: no language is loaded yet; keys show as they are");
     }
     return std::string(pKey);
   }
