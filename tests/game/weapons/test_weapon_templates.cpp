@@ -53,7 +53,7 @@ TEST(WeaponTemplates, TheMineLayerDropsMinesThatAFighterSetsOff) {
   auto* mines = Equip<VkMineShooterController>(layer, "templates/Weapons/MineLayer.json");
   ASSERT_NE(mines, nullptr);
   EXPECT_EQ(mines->CurrentMineCount(), mines->MineCount);
-  arena.h.StepSeconds(0.8);  // the layer's blinking after its own mine would end
+  arena.h.Step();
   // Dropped away from the layer, in the walker's path.
   mines->MineGO->GetTransform().SetPosition(Vec2{0, WeaponsArena::kGroundTop + 0.15f});
   mines->Shoot();
