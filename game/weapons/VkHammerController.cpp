@@ -20,7 +20,16 @@ void VkSwordController::Init(VkCharacter* pCharacter) {
 
 void VkSwordController::Assign(VkPlayer* pPlayer) {
   VkCharacterController::Assign(pPlayer);
-  if (pPlayer) pPlayer->PlayerInputManager()->SetShooterController(nullptr);
+  if (!pPlayer) return;
+  pPlayer->PlayerInputManager()->SetShooterController(nullptr);
+  pPlayer->PlayerInputManager()->SetAttackController(nullptr);
+}
+
+void VkHammerController::Assign(VkPlayer* pPlayer) {
+  VkCharacterController::Assign(pPlayer);
+  if (!pPlayer) return;
+  pPlayer->PlayerInputManager()->SetShooterController(nullptr);
+  pPlayer->PlayerInputManager()->SetAttackController(this);
 }
 
 void VkHammerController::Awake() {

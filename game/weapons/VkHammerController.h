@@ -57,7 +57,8 @@ class VkHammerController : public VkCharacterController, public VkIShooterContro
   void OnDestroy() override;
   void Init(VkCharacter* pCharacter) override;
   void Revive() override;
-  void Assign(VkPlayer* pPlayer) override { VkCharacterController::Assign(pPlayer); }
+  // The fighter's shoot input swings the hammer.
+  void Assign(VkPlayer* pPlayer) override;
   void Shoot() override;
 
   void Activate(int pSign);

@@ -51,6 +51,13 @@ void VkMineShooterController::Init(VkCharacter* pCharacter) {
   Assign(dynamic_cast<VkPlayer*>(pCharacter));
 }
 
+void VkMineShooterController::Assign(VkPlayer* pPlayer) {
+  VkCharacterController::Assign(pPlayer);
+  if (!pPlayer) return;
+  pPlayer->PlayerInputManager()->SetShooterController(nullptr);
+  pPlayer->PlayerInputManager()->SetAttackController(this);
+}
+
 void VkMineShooterController::OnDestroy() {
   Unsubscribe();
   VkCharacterController::OnDestroy();

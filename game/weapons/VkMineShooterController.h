@@ -38,7 +38,8 @@ class VkMineShooterController : public VkCharacterController, public VkIShooterC
   void Awake() override;
   void OnDestroy() override;
   void Init(VkCharacter* pCharacter) override;
-  void Assign(VkPlayer* pPlayer) override { VkCharacterController::Assign(pPlayer); }
+  // The fighter's shoot input drops a mine.
+  void Assign(VkPlayer* pPlayer) override;
   void Shoot() override;
   void RecoverMine();
 

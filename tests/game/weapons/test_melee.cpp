@@ -73,10 +73,13 @@ TEST(Hammer, ASwingRestsReturnsAndIsReadyAgainAfterItsDurationsOfGameTime) {
   WeaponsArena arena;
   HammerRig rig = MakeHammer(0.2f, 0.5f, 0.3f);
   EXPECT_FLOAT_EQ(rig.pivot->GetTransform().LocalRotation(), 90);
-  rig.controller->Shoot();
+  // The fighter's shoot input swings it.
+  rig.player->PlayerInputManager()->Shoot(true);
   double started = Time::GameTime();
   EXPECT_FALSE(rig.controller->CanSmash());
-  arena.h.StepSeconds(0.25);
+  arena.h.StepSeconds(0.1);
+  rig.controller->Shoot();  // ignored mid-swing
+  arena.h.StepSeconds(0.15);
   EXPECT_FLOAT_EQ(rig.pivot->GetTransform().LocalRotation(), 0);
   EXPECT_EQ(rig.controller->_hammerSprite->Color, VkSettings::Instance()->DisabeldColor);
   // Pausing pauses the swing.
