@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "BulletRig.h"
 #include "alloc_counter.h"
 #include "game/characters/VkPlayer.h"
 #include "game/core/VkGameManager.h"
@@ -28,7 +29,7 @@ constexpr int kFighters = 4;
 constexpr int kBulletsEach = 3;
 constexpr float kWalk = 2, kBulletSpeed = 6;
 constexpr float kTurnAt = 7, kWrapAt = 8;  // fighters turn, bullets come back in from the other side
-enum Layer { kGround = 8, kWall = 9, kPlayer = 10, kBullet = 11, kPickup = 12, kTrigger = 15 };
+using namespace vktest;  // the layers
 
 struct BoxSpec {
   float x, y, w, h;
@@ -47,25 +48,7 @@ struct GameArena {
 };
 
 VkPlayerBullet* MakeBullet(GameObject* pParent) {
-  auto* g = GameObject::Create("Bullet", pParent);
-  g->SetActive(false);
-  g->layer = kBullet;
-  g->AddComponent<Rigidbody2D>()->SetGravityScale(0);
-  g->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
-  auto* hit = GameObject::Create("Hit", g);
-  hit->layer = kTrigger;
-  auto* hitBox = hit->AddComponent<BoxCollider2D>();
-  hitBox->SetIsTrigger(true);
-  hitBox->SetSize({0.4f, 0.2f});
-  auto* pickUp = GameObject::Create("PickUp", g);
-  pickUp->layer = kPickup;
-  auto* pickUpBox = pickUp->AddComponent<BoxCollider2D>();
-  pickUpBox->SetIsTrigger(true);
-  pickUpBox->SetSize({0.6f, 0.4f});
-  auto* bullet = g->AddComponent<VkPlayerBullet>();
-  bullet->_enemyCollider = Ref<BoxCollider2D>(hitBox);
-  bullet->_playerCollider = Ref<BoxCollider2D>(pickUpBox);
-  bullet->_triggerOnEnter = true;
+  VkPlayerBullet* bullet = vktest::MakeRecoverableBullet(pParent);
   bullet->_canHarmPlayer = false;  // they cross the other fighters again and again
   return bullet;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "BulletRig.h"
 #include "Harness.h"
 #include "game/characters/VkPlayer.h"
 #include "game/core/VkForcesData.h"
@@ -17,9 +18,6 @@
 #include "platform/physics/Rigidbody2D.h"
 
 namespace vktest {
-
-// Layers of content/project.json.
-enum ArenaLayer { kGround = 8, kWall = 9, kPlayer = 10, kBullet = 11, kPickup = 12, kTrigger = 15 };
 
 class WeaponsArena {
  public:
@@ -73,29 +71,10 @@ class WeaponsArena {
     return player;
   }
 
-  // A recoverable bullet as the weapon templates hold it: switched off in the hand.
+  // A recoverable bullet as the weapon templates hold it, with its sprite.
   static VkPlayerBullet* MakeBullet(GameObject* pParent) {
-    auto* g = GameObject::Create("Bullet", pParent);
-    g->SetActive(false);
-    g->layer = kBullet;
-    auto* body = g->AddComponent<Rigidbody2D>();
-    body->SetGravityScale(0);
-    g->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
-    g->AddComponent<SpriteRenderer>();
-    auto* hit = GameObject::Create("Hit", g);
-    hit->layer = kTrigger;
-    auto* hitBox = hit->AddComponent<BoxCollider2D>();
-    hitBox->SetIsTrigger(true);
-    hitBox->SetSize({0.4f, 0.2f});
-    auto* pickUp = GameObject::Create("PickUp", g);
-    pickUp->layer = kPickup;
-    auto* pickUpBox = pickUp->AddComponent<BoxCollider2D>();
-    pickUpBox->SetIsTrigger(true);
-    pickUpBox->SetSize({0.6f, 0.4f});
-    auto* bullet = g->AddComponent<VkPlayerBullet>();
-    bullet->_enemyCollider = Ref<BoxCollider2D>(hitBox);
-    bullet->_playerCollider = Ref<BoxCollider2D>(pickUpBox);
-    bullet->_triggerOnEnter = true;
+    VkPlayerBullet* bullet = MakeRecoverableBullet(pParent);
+    bullet->GetGameObject()->AddComponent<SpriteRenderer>();
     return bullet;
   }
 
