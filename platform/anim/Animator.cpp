@@ -304,6 +304,8 @@ void Animator::StepLayer(int layer, float dt) {
           if (Passes(t, st, normalized)) { fired = &t; break; }
       if (fired) {
         Consume(*fired);
+        // The state left still shows where it got to: a clip that ran out ends on its last keys.
+        if (r.binder) r.binder->Apply(WrapClipTime(r.time, static_cast<float>(length), loops));
         Enter(layer, fired->_to, fired->Offset);
         gen = _generation;
         continue;

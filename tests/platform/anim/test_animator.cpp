@@ -71,6 +71,23 @@ TEST_F(AnimatorFixture, TriggerFiresOneTransitionAndIsConsumed) {
   EXPECT_EQ(State(), "Idle");  // the trigger was used up
 }
 
+// A state left on its exit time ends on its last keys, even when the frame steps past them; the
+// next state does not animate the property, so nothing else would write it.
+TEST_F(AnimatorFixture, StateLeftOnItsExitTimeEndsOnItsLastKeys) {
+  auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"DefaultState": "Grow", "States": [
+    {"Name": "Grow", "Transitions": [{"To": "Held", "HasExitTime": true, "ExitTime": 1}]},
+    {"Name": "Held", "Loop": true}]}]})");
+  c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(
+      R"({"Length": 0.25, "Curves": [{"Path": "", "Property": "LocalScale.x", "Keys": [[0, 0.9], [0.25, 1]]}]})");
+  c->Layers[0].States[1].Clip = AssetFromJson<AnimationClip>(
+      R"({"Length": 0.1, "Loop": true, "Curves": [{"Path": "", "Property": "LocalPosition.y", "Keys": [[0, 2]]}]})");
+  Make(c);
+  h.Step(4);  // 0, 0.1, 0.2, then 0.3 goes past the end
+  EXPECT_EQ(State(), "Held");
+  EXPECT_FLOAT_EQ(go->GetTransform().LocalScale().x, 1);
+  EXPECT_FLOAT_EQ(go->GetTransform().LocalPosition().y, 2);
+}
+
 TEST_F(AnimatorFixture, ConditionsOfEachParameterType) {
   struct Case { const char* name; std::function<void(Animator*)> set, unset; };
   std::vector<Case> cases = {
