@@ -24,9 +24,11 @@
 #include "platform/services/GameServices.h"
 #include "platform/ui/RectTransform.h"
 
-class BootTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The game as on its first start: the content, a fresh data directory, an English system, and the
+// singletons that outlive a world as new. End undoes it all.
+class FirstStart {
+ public:
+  void Begin() {
     char tmpl[] = "/tmp/vk-boot-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
@@ -41,6 +43,37 @@ class BootTest : public ::testing::Test {
     VkGameOptions::DefaultLanguage = 0;
     VkIntro::IsReadyToLaunch = false;
   }
+  void End() {
+    Engine::ResetWorld();
+    VkServiceManager::Instance()->Reset();
+    GameServices::Get().SignOut();
+    AdClient::Get().Reset();
+    Device::SetSystemLanguageCode("");
+    Log::SetListener(nullptr);
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path File(const std::string& pName) const { return dir / (pName + ".sav"); }
+
+  static bool SceneIs(const std::string& pName) {
+    Scene* s = SceneManager::GetActiveScene();
+    return s && s->Name() == pName && SceneManager::SceneCount() == 1;
+  }
+  // The first live, active component of the type in any loaded scene.
+  template <typename T> static T* Find() {
+    std::vector<Scene*> scenes{SceneManager::PersistentScene()};
+    for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+    for (Scene* s : scenes)
+      for (GameObject* root : s->Roots())
+        if (T* c = root->GetComponentInChildren<T>(); c && c->GetGameObject()->ActiveInHierarchy()) return c;
+    return nullptr;
+  }
+
+  std::filesystem::path dir;
+};
+
+class BootTest : public ::testing::Test, protected FirstStart {
+ protected:
+  void SetUp() override { Begin(); }
   // Another start of the game in the same test.
   void NewRun() {
     Engine::ResetWorld();
@@ -49,15 +82,7 @@ class BootTest : public ::testing::Test {
     VkIntro::IsReadyToLaunch = false;
     for (const char* name : {"options", "progress"}) std::filesystem::remove(File(name));
   }
-  void TearDown() override {
-    Engine::ResetWorld();
-    VkServiceManager::Instance()->Reset();
-    GameServices::Get().SignOut();
-    AdClient::Get().Reset();
-    Device::SetSystemLanguageCode("");
-    Log::SetListener(nullptr);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { End(); }
 
   // A save file of the game, written as the game writes it.
   struct Tables {
@@ -89,8 +114,6 @@ class BootTest : public ::testing::Test {
     t.ints.Set("CNS", 420);
     WriteSave("progress", t);
   }
-  std::filesystem::path File(const std::string& pName) const { return dir / (pName + ".sav"); }
-
   void Boot() { ASSERT_NE(SceneManager::LoadSceneNow(0), nullptr); }
 
   // Steps until the condition holds; false after pSeconds of game time.
@@ -98,19 +121,6 @@ class BootTest : public ::testing::Test {
     for (double end = Time::UnscaledTime() + pSeconds; Time::UnscaledTime() < end; h.Step())
       if (pCondition()) return true;
     return pCondition();
-  }
-  static bool SceneIs(const std::string& pName) {
-    Scene* s = SceneManager::GetActiveScene();
-    return s && s->Name() == pName && SceneManager::SceneCount() == 1;
-  }
-  // The first live, active component of the type in any loaded scene.
-  template <typename T> static T* Find() {
-    std::vector<Scene*> scenes{SceneManager::PersistentScene()};
-    for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
-    for (Scene* s : scenes)
-      for (GameObject* root : s->Roots())
-        if (T* c = root->GetComponentInChildren<T>(); c && c->GetGameObject()->ActiveInHierarchy()) return c;
-    return nullptr;
   }
   // A finger down and up on the centre of the object's rectangle.
   void Tap(GameObject* pTarget) {
@@ -122,5 +132,4 @@ class BootTest : public ::testing::Test {
   }
 
   Harness h{0.05};
-  std::filesystem::path dir;
 };

@@ -2,13 +2,11 @@
 // SDL_VIDEODRIVER=x11), played with the mouse through xdotool. Skipped otherwise.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "Harness.h"
+#include "WindowTest.h"
 #include "game/characters/VkJumpController.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkTouchInputs.h"
@@ -18,59 +16,26 @@
 #include "game/weapons/VkManualShooterController.h"
 #include "game/weapons/VkPlayerBullet.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 
 namespace {
 
-constexpr const char* TITLE = "VkArenaWindowTest";
-
-// Frames in real time until the condition holds or the time is up; true when it held.
-bool RunUntil(double pSeconds, const std::function<bool()>& pUntil) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(pSeconds);
-  while (std::chrono::steady_clock::now() < end) {
-    Engine::Frame();
-    if (pUntil()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(8));
-  }
-  return false;
-}
-void RunFor(double pSeconds) { RunUntil(pSeconds, [] { return false; }); }
-
-// Mouse moves on the window, in the background so that frames go on meanwhile.
-void Mouse(const std::string& pMoves) {
-  std::string cmd = std::string("xdotool search --sync --name ") + TITLE + " " + pMoves + " &";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-}
-void Tap() { Mouse("mousemove --window %1 320 200 click 1"); }
+void Tap(const TestWindow& pWindow) { pWindow.Mouse("mousemove --window %1 320 200 click 1"); }
 // A drag from the window's centre by (dx, dy) pixels, in a few steps.
-void Swipe(int pDx, int pDy) {
+void Swipe(const TestWindow& pWindow, int pDx, int pDy) {
   std::string moves = "mousemove --window %1 320 200 mousedown 1";
   for (int i = 1; i <= 3; ++i)
     moves += " sleep 0.03 mousemove --window %1 " + std::to_string(320 + pDx * i / 3) + " " +
              std::to_string(200 + pDy * i / 3);
-  Mouse(moves + " sleep 0.03 mouseup 1");
+  pWindow.Mouse(moves + " sleep 0.03 mouseup 1");
 }
 
 }  // namespace
 
 TEST(Window, DevArenaIsPlayedWithTheMouse) {
   if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";
-  EngineOptions o;
-  o.virtualClock = true;
-  Engine::Init(o);
-  Engine::ResetWorld();
-  Renderer::Install();
-  Input::Install();
-  EventSystem::Install();
-  WindowOptions w;
-  w.Title = TITLE;
-  w.Width = 640;
-  w.Height = 360;
-  ASSERT_TRUE(Window::Open(w));
+  TestWindow window("VkArenaWindowTest");
+  ASSERT_TRUE(window.Open());
   ASSERT_TRUE(SceneManager::LoadBuildSettings());
   ASSERT_NE(SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("dev_arena")), nullptr);
 
@@ -97,7 +62,7 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   EXPECT_EQ(me->Direction(), 1);
 
   // A tap shoots: one bullet leaves the hand and hits a fighter standing ahead, whose hearts show.
-  Tap();
+  Tap(window);
   ASSERT_TRUE(RunUntil(3, [&] { return gun->BulletsInHand() == 2; }));
   EXPECT_FALSE(thirdBullet->Enabled());
   ASSERT_EQ(gun->ShotBullets().size(), 1u);
@@ -120,19 +85,19 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   EXPECT_LT(bullet->GetTransform().Position().y, 0.6f);
 
   // A swipe up jumps; one toward the facing side dashes; one the other way turns.
-  Swipe(0, -120);
+  Swipe(window, 0, -120);
   EXPECT_TRUE(RunUntil(1.5, [&] { return me->GetTransform().Position().y > 0.8f; }));
   RunUntil(3, [&] { return moves->IsGrounded() && me->GetTransform().Position().y < 0.2f; });
-  Swipe(140, 0);
+  Swipe(window, 140, 0);
   EXPECT_TRUE(RunUntil(1.5, [&] { return moves->IsDashing(); }));
   RunFor(0.4);
-  Swipe(-140, 0);
+  Swipe(window, -140, 0);
   EXPECT_TRUE(RunUntil(1.5, [&] { return me->Direction() == -1; }));
   // Back toward the bullet, which only its owner takes back.
   RunFor(0.2);
   int toBullet = bullet->GetTransform().Position().x > me->GetTransform().Position().x ? 1 : -1;
   if (me->Direction() != toBullet) {
-    Swipe(140 * toBullet, 0);
+    Swipe(window, 140 * toBullet, 0);
     EXPECT_TRUE(RunUntil(1.5, [&] { return me->Direction() == toBullet; }));
   }
   EXPECT_TRUE(RunUntil(8, [&] { return gun->BulletsInHand() == 3; }))
