@@ -58,9 +58,13 @@ Vec3 Along(Vec3 s, Vec3 dir, float angle, Vec2 speed, float g, float t) {
 }
 }  // namespace
 
-Vec3 MnPredictableProjectile::Target() const {
+Vec3 MnTargetedProjectile::Target() const {
   if (GameObject* g = TargetTransform.Get()) return g->GetTransform().Position();
   return TargetPosition;
+}
+
+Vec3 MnTargetedProjectile::ComputePosition(float t) {
+  return Along(_initialPosition, _direction, _angle, _initialSpeed, _gravity, t);
 }
 
 void MnPredictableProjectile::ComputeParameters() {
@@ -95,15 +99,6 @@ void MnPredictableProjectile::ComputeParameters() {
   _gravity = static_cast<float>(g);
 }
 
-Vec3 MnPredictableProjectile::ComputePosition(float t) {
-  return Along(_initialPosition, _direction, _angle, _initialSpeed, _gravity, t);
-}
-
-Vec3 MnPredictableProjectileWithGravity::Target() const {
-  if (GameObject* g = TargetTransform.Get()) return g->GetTransform().Position();
-  return TargetPosition;
-}
-
 void MnPredictableProjectileWithGravity::ComputeParameters() {
   MnProjectileBase::ComputeParameters();
   Setup u = Prepare(_initialPosition, Target(), Height, this);
@@ -136,10 +131,6 @@ void MnPredictableProjectileWithGravity::ComputeParameters() {
   double unused;
   Store(arc, _angle, _initialSpeed, unused);
   _timeOfFlight = static_cast<float>(arc.time);
-}
-
-Vec3 MnPredictableProjectileWithGravity::ComputePosition(float t) {
-  return Along(_initialPosition, _direction, _angle, _initialSpeed, _gravity, t);
 }
 
 VK_REGISTER_TYPE_AS(MnProjectile, "MnProjectile");
