@@ -52,6 +52,29 @@ Routine MoveAsync(std::function<Movement()> pRead, std::function<void(float)> pS
 }
 }  // namespace
 
+// ---------------------------------------------------------------- shared
+
+void MnAnimatedTextBase::UpdateText(const std::string& pText, bool pAnimate) {
+  if (Label* l = _text.Get()) l->SetText(pText);
+  if (pAnimate) Animate();
+}
+
+void MnScaledAnimatedTextBase::Stop() {
+  GetTransform().SetLocalScale({_startSize, _startSize});
+  if (_animationCoroutine) _animationCoroutine->Stop();
+}
+
+Routine MnScaledAnimatedTextBase::ScaleAsync(bool pUnscaled, bool pEndOfFrame) {
+  return MoveAsync([this] { return Movement{_growDuration, _waitDuration, _shrinkDuration, _delay, _startSize, _maxScale}; },
+                   [this](float s) { GetTransform().SetLocalScale({s, s}); }, pUnscaled, pEndOfFrame,
+                   [this] { return _loop; },
+                   [this] {
+                     if (!_deactivateOnEnd) return;
+                     Stop();
+                     GetGameObject()->SetActive(false);
+                   });
+}
+
 // ---------------------------------------------------------------- mesh label
 
 void MnScaledAnimatedTextMesh::Init() {
@@ -66,11 +89,6 @@ void MnScaledAnimatedTextMesh::Awake() {
   if (_playOnAwake) Animate();
 }
 
-void MnScaledAnimatedTextMesh::UpdateText(const std::string& pText, bool pAnimate) {
-  if (Label* l = _text.Get()) l->SetText(pText);
-  if (pAnimate) Animate();
-}
-
 void MnScaledAnimatedTextMesh::UpdateTextMaxScale(const std::string& pText) {
   if (Label* l = _text.Get()) l->SetText(pText);
   GetTransform().SetLocalScale({_maxScale, _maxScale});
@@ -78,23 +96,7 @@ void MnScaledAnimatedTextMesh::UpdateTextMaxScale(const std::string& pText) {
 
 void MnScaledAnimatedTextMesh::Animate() {
   if (!_hasBennInit) Init();
-  _animationCoroutine->Start(AnimateAsync(), true);
-}
-
-void MnScaledAnimatedTextMesh::Stop() {
-  GetTransform().SetLocalScale({_startSize, _startSize});
-  if (_animationCoroutine) _animationCoroutine->Stop();
-}
-
-Routine MnScaledAnimatedTextMesh::AnimateAsync() {
-  return MoveAsync([this] { return Movement{_growDuration, _waitDuration, _shrinkDuration, _delay, _startSize, _maxScale}; },
-                   [this](float s) { GetTransform().SetLocalScale({s, s}); }, !_useDeltaTime, false,
-                   [this] { return _loop; },
-                   [this] {
-                     if (!_deactivateOnEnd) return;
-                     Stop();
-                     GetGameObject()->SetActive(false);
-                   });
+  _animationCoroutine->Start(ScaleAsync(!_useDeltaTime, false), true);
 }
 
 // ---------------------------------------------------------------- plain label, scaled
@@ -106,28 +108,8 @@ void MnScaledAnimatedText::Awake() {
   if (_playOnAwake) Animate();
 }
 
-void MnScaledAnimatedText::UpdateText(const std::string& pText, bool pAnimate) {
-  if (Label* l = _text.Get()) l->SetText(pText);
-  if (pAnimate) Animate();
-}
-
 void MnScaledAnimatedText::Animate() {
-  if (_animationCoroutine) _animationCoroutine->Start(AnimateAsync(), true);
-}
-
-void MnScaledAnimatedText::Stop() {
-  GetTransform().SetLocalScale({_startSize, _startSize});
-  if (_animationCoroutine) _animationCoroutine->Stop();
-}
-
-Routine MnScaledAnimatedText::AnimateAsync() {
-  return MoveAsync([this] { return Movement{_growDuration, _waitDuration, _shrinkDuration, _delay, _startSize, _maxScale}; },
-                   [this](float s) { GetTransform().SetLocalScale({s, s}); }, true, true, [this] { return _loop; },
-                   [this] {
-                     if (!_deactivateOnEnd) return;
-                     Stop();
-                     GetGameObject()->SetActive(false);
-                   });
+  if (_animationCoroutine) _animationCoroutine->Start(ScaleAsync(true, true), true);
 }
 
 // ---------------------------------------------------------------- font size
@@ -137,11 +119,6 @@ void MnAnimatedText::Awake() {
   _normalSize = _text ? _text->FontSize : 0;
   _animationCoroutine.emplace(this);
   if (_playOnAwake) Animate();
-}
-
-void MnAnimatedText::UpdateText(const std::string& pText, bool pAnimate) {
-  if (Label* l = _text.Get()) l->SetText(pText);
-  if (pAnimate) Animate();
 }
 
 void MnAnimatedText::Animate() {
