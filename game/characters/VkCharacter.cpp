@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/core/VkFxManager.h"
-#include "game/core/VkGameManager.h"
-#include "game/core/VkPooledFx.h"
-#include "game/core/VkSettings.h"
+#include "game/core/fx/VkFxManager.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/fx/VkPooledFx.h"
+#include "game/core/settings/VkSettings.h"
 #include "platform/core/Time.h"
 
 void VkCharacter::Awake() {

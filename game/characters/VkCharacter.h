@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/VkEnums.h"
+#include "game/core/settings/VkEnums.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"

@@ -1,9 +1,9 @@
 #include "game/characters/VkDashController.h"
 
 #include "game/characters/VkCharacter.h"
-#include "game/core/VkFxManager.h"
-#include "game/core/VkGameManager.h"
-#include "game/core/VkSettings.h"
+#include "game/core/fx/VkFxManager.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/settings/VkSettings.h"
 
 void VkDashController::Awake() {
   VkDoubleController::Awake();

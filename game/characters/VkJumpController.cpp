@@ -1,7 +1,7 @@
 #include "game/characters/VkJumpController.h"
 
 #include "game/characters/VkPlayer.h"
-#include "game/core/VkSfxPlayers.h"
+#include "game/core/audio/VkSfxPlayers.h"
 
 bool VkJumpController::IsJumping() const { return VkMoveController::IsJumping(Animator.Get()); }
 

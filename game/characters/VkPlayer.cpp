@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "game/characters/VkCharacterController.h"
-#include "game/core/VkGameManager.h"
-#include "game/core/VkServiceManager.h"
-#include "game/core/VkSettings.h"
-#include "game/look/VkCamera.h"
-#include "game/look/VkCustomizedCharacter.h"
-#include "game/look/VkFighterMarks.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/services/VkServiceManager.h"
+#include "game/core/settings/VkSettings.h"
+#include "game/characters/look/VkCamera.h"
+#include "game/characters/look/VkCustomizedCharacter.h"
+#include "game/characters/look/VkFighterMarks.h"
 #include "platform/core/Time.h"
 
 namespace {

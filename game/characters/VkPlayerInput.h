@@ -1,7 +1,7 @@
 #pragma once
 // Turns gestures into requests to its player's router, until the player is dead. Bots call the
 // same four gesture operations.
-#include "game/core/VkEnums.h"
+#include "game/core/settings/VkEnums.h"
 #include "platform/core/GameObject.h"
 
 class VkPlayer;

@@ -2,7 +2,7 @@
 
 #include "game/characters/VkMoveController.h"
 #include "game/characters/VkPlayerInput.h"
-#include "game/weapons/VkManualShooterController.h"
+#include "game/characters/weapons/VkManualShooterController.h"
 #include "platform/core/Log.h"
 
 void VkPlayerInputManager::SetMoveController(VkMoveController* pController) { _moveController = pController; }

@@ -1,7 +1,7 @@
 #include "game/services/VkAdColonyAdService.h"
 
-#include "game/core/VkGameOptions.h"
-#include "game/core/VkSettings.h"
+#include "game/core/saves/VkGameOptions.h"
+#include "game/core/settings/VkSettings.h"
 #include "platform/services/AdClient.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/VkIAdService.h"
+#include "game/core/services/VkIAdService.h"
 
 class AdClient;
 class LoadedAd;

@@ -1,7 +1,7 @@
 #include "game/services/VkConsentPanel.h"
 
-#include "game/core/VkGameOptions.h"
-#include "game/core/VkMusicManager.h"
+#include "game/core/saves/VkGameOptions.h"
+#include "game/core/audio/VkMusicManager.h"
 #include "platform/core/Reflect.h"
 
 VkGameOptions* VkConsentPanelBase::Options() { return VkGameOptions::Instance(); }

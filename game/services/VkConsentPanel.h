@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/design/MnCoroutine.h"
-#include "game/ui/VkNavigableButton.h"
+#include "game/menus/widgets/VkNavigableButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"

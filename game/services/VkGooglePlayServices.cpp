@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/core/VkConstants.h"
+#include "game/core/settings/VkConstants.h"
 #include "platform/core/Log.h"
 #include "platform/services/GameServices.h"
 

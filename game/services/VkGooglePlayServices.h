@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "game/core/VkIAchievements.h"
-#include "game/core/VkILeaderboard.h"
-#include "game/core/VkIUser.h"
+#include "game/core/services/VkIAchievements.h"
+#include "game/core/services/VkILeaderboard.h"
+#include "game/core/services/VkIUser.h"
 
 class GameServices;
 

@@ -1,8 +1,8 @@
 #include "game/services/VkPrivacySettingsPanel.h"
 
-#include "game/core/VkGameOptions.h"
-#include "game/core/VkMusicManager.h"
-#include "game/core/VkServiceManager.h"
+#include "game/core/saves/VkGameOptions.h"
+#include "game/core/audio/VkMusicManager.h"
+#include "game/core/services/VkServiceManager.h"
 #include "platform/core/Reflect.h"
 #include "platform/device/Device.h"
 #include "platform/services/Analytics.h"

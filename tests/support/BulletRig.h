@@ -1,7 +1,7 @@
 #pragma once
 // A recoverable bullet built in code as the weapon templates hold it: switched off in the hand,
 // a solid body, a hit trigger and a pick-up trigger. Shared by the weapon tests and the bench.
-#include "game/weapons/VkPlayerBullet.h"
+#include "game/characters/weapons/VkPlayerBullet.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

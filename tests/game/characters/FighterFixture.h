@@ -14,8 +14,8 @@
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkPlayerInput.h"
 #include "game/characters/VkTouchInputs.h"
-#include "game/core/VkGameManager.h"
-#include "game/core/VkSettings.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/settings/VkSettings.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 

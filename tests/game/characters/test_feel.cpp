@@ -7,8 +7,8 @@
 #include "Harness.h"
 #include "game/characters/VkJumpController.h"
 #include "game/characters/VkPlayer.h"
-#include "game/core/VkGameManager.h"
-#include "game/core/VkSettings.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/settings/VkSettings.h"
 #include "platform/physics/Collider2D.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/MnScreen.h"
 #include "game/characters/VkInGameInput.h"
 #include "game/characters/VkSwipeInputHandler.h"
-#include "game/weapons/VkManualShooterController.h"
+#include "game/characters/weapons/VkManualShooterController.h"
 #include "platform/input/Input.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FighterFixture.h"
-#include "game/core/VkSignificantPositions.h"
+#include "game/core/flow/VkSignificantPositions.h"
 
 namespace {
 

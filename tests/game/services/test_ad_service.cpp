@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../core/SaveFixture.h"
-#include "game/core/VkGameOptions.h"
+#include "game/core/saves/VkGameOptions.h"
 #include "game/services/VkAdColonyAdService.h"
 #include "platform/services/AdClient.h"
 #include "platform/services/ServiceScreen.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../ui/MenuFixture.h"
-#include "game/core/VkGameOptions.h"
-#include "game/core/VkServiceManager.h"
+#include "../menus/widgets/MenuFixture.h"
+#include "game/core/saves/VkGameOptions.h"
+#include "game/core/services/VkServiceManager.h"
 #include "game/services/VkConsentPanel.h"
 #include "game/services/VkPrivacySettingsPanel.h"
 #include "game/services/VkUrlOpener.h"

@@ -1,0 +1,38 @@
+#include "game/characters/look/VkShadow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Reflect.h"
+
+void VkShadow::LateUpdate() {
+  Transform& t = GetTransform();
+  t.SetLocalPosition({0, 0, 0});
+  Vec3 p = t.Position();
+  t.SetPosition(Vec3{p.x, GROUND_HEIGHT, p.z});
+  t.SetRotation(0);
+}
+
+void VkScaledShadow::Awake() { _localScaleOrigin = GetTransform().LocalScale(); }
+
+float VkScaledShadow::ScaleAt(float pAngle) const {
+  if (pAngle <= 90) return _maxScale + (_minScale - _maxScale) * pAngle / 90;
+  return _minScale + (_maxScale - _minScale) * (pAngle - 90) / 90;
+}
+
+void VkScaledShadow::LateUpdate() {
+  VkShadow::LateUpdate();
+  float scaleX = _maxScale;
+  if (GameObject* target = _rotatingTarget.Get()) {
+    Vec2 r = target->GetTransform().Right();
+    float len = std::sqrt(r.x * r.x + r.y * r.y);
+    if (len > 0) {
+      float c = std::clamp(r.x / len, -1.0f, 1.0f);
+      scaleX = ScaleAt(std::acos(c) * 180.0f / 3.14159265358979f);
+    }
+  }
+  GetTransform().SetLocalScale({scaleX, _localScaleOrigin.y});
+}
+
+VK_REGISTER_TYPE(VkShadow);
+VK_REGISTER_TYPE(VkScaledShadow);

@@ -1,3 +1,0 @@
-#include "game/core/VkForcesData.h"
-
-VK_REGISTER_TYPE(VkForcesData);

@@ -1,3 +1,0 @@
-#include "game/core/VkGameObjectActivator.h"
-
-VK_REGISTER_TYPE(VkGameObjectActivator);

@@ -1,3 +1,0 @@
-#include "game/core/VkVocabularyData.h"
-
-VK_REGISTER_TYPE(VkVocabularyData);

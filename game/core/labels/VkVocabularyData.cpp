@@ -1,0 +1,3 @@
+#include "game/core/labels/VkVocabularyData.h"
+
+VK_REGISTER_TYPE(VkVocabularyData);

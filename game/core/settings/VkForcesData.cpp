@@ -1,0 +1,3 @@
+#include "game/core/settings/VkForcesData.h"
+
+VK_REGISTER_TYPE(VkForcesData);

@@ -1,0 +1,159 @@
+#pragma once
+// The designer-tuned settings of the whole game, read directly through the singleton.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/design/MnSingleton.h"
+#include "game/core/settings/VkForcesData.h"
+#include "game/core/items/VkItemDatabase.h"
+#include "game/core/labels/VkVocabularyData.h"
+#include "platform/core/Math.h"
+#include "platform/core/Resources.h"
+
+class VkSettings : public MorvinEngine::Design::MnSingletonPrefab<VkSettings> {
+ public:
+  int MainMenu = 0;
+  std::shared_ptr<VkItemDatabase> ItemDatabase;
+  std::shared_ptr<VkForcesData> Forces;
+  std::shared_ptr<VkForcesData> LowGravityForces;
+  float NormalGravityScale = 0;
+  float DashForce = 1500;
+  float DashSpeed = 1;
+  float DashLifetime = 0.15f;
+  float BulletActivationDelay = 1;
+  float BulletSlowDownDuration = 1;
+  Color DisabeldColor = Color::White();
+  float DisabeldColorFactor = 0.5f;
+  Vec2 BombForce{250, 500};
+  float BlinkSpeed = 0.1f;
+  float BlinkDuration = 0.75f;
+  float CatWaitingTime = 1;
+  int GroundLayer = 1;
+  int CharacterLayerMask = 0;  // layer masks: bit n is layer n
+  int WallLayerMask = 0;
+  int WallBulletLayerMask = 0;
+  std::string TagWall;
+  float ChickenAlertDelay = 1;
+  float GlueDelay = 0.25f;
+  std::shared_ptr<VkVocabularyData> Vocabulary;
+  int MaxFlipX = 0;
+  int MaxFlipY = 0;
+  std::vector<Color> PlayerColors;
+  std::vector<Color> DarkPlayerColors;
+  std::vector<float> StartPositions;
+  int LayerPlayer = 0;
+  int LayerEnemy = 0;
+  int LayerPlayerBullet = 0;
+  int LayerMultiplayerBullet = 0;
+  std::shared_ptr<Template> PlayerPrefab;
+  std::shared_ptr<Template> CostumePrefab;
+  std::string AngelSpriteName;
+  float ShortShotDistance = 0;
+  float Gravity = 0;
+  float LowGravity = 0;
+  float FastBulletSpeed = 0;
+  float FastBulletHeight = 0;
+  float FastBulletBotDistanceFactor = 0;
+  int AwardsMax = 0;
+  int HighAccuracyThreshold = 0;
+  int LowAccuracyThreshold = 0;
+  float HighShotsOnTargetRatioThreshold = 0;
+  std::vector<float> LowShotsOnTargetOverallThreshold;
+  float HighShotsRatioThreshold = 0;
+  float LowShotsRatioThreshold = 0;
+  std::vector<float> HighShotsOnTargetOverallThresholds;
+  float HighSickMovesRatioThreshold = 0;
+  float LowSickMovesRatioThreshold = 0;
+  float HighEmptyShotsRatioThreshold = 0;
+  float HighShotsTakenRatioThreshold = 0;
+  int OverallTotalShotsMin = 0;
+  std::vector<float> LowTimeAliveOverallThreshold;
+  int TotalShotsMin = 0;
+  int ShotsOnTargetMin = 0;
+  float DrawDelta = 0;
+  float DrawErrorMargin = 0;
+  bool EnableAnimationInArenas = true;
+  int ChestCost = 100;
+  int GoldChestValue = 30;
+  float GoldPerSeconds = 0;
+  int MaxGoldToGive = 25;
+  int RateUsDays = 3;
+  int RateUsNbSessions = 7;
+
+  // Registers the settings, then loads the item database (which makes the player slots).
+  void Awake() override;
+
+  template <typename F> static void Describe(F& f);
+};
+
+template <typename F> void VkSettings::Describe(F& f) {
+  Component::Describe(f);
+  f.Field("MainMenu", &VkSettings::MainMenu);
+  f.Field("ItemDatabase", &VkSettings::ItemDatabase);
+  f.Field("Forces", &VkSettings::Forces);
+  f.Field("LowGravityForces", &VkSettings::LowGravityForces);
+  f.Field("NormalGravityScale", &VkSettings::NormalGravityScale);
+  f.Field("DashForce", &VkSettings::DashForce);
+  f.Field("DashSpeed", &VkSettings::DashSpeed);
+  f.Field("DashLifetime", &VkSettings::DashLifetime);
+  f.Field("BulletActivationDelay", &VkSettings::BulletActivationDelay);
+  f.Field("BulletSlowDownDuration", &VkSettings::BulletSlowDownDuration);
+  f.Field("DisabeldColor", &VkSettings::DisabeldColor);
+  f.Field("DisabeldColorFactor", &VkSettings::DisabeldColorFactor);
+  f.Field("BombForce", &VkSettings::BombForce);
+  f.Field("BlinkSpeed", &VkSettings::BlinkSpeed);
+  f.Field("BlinkDuration", &VkSettings::BlinkDuration);
+  f.Field("CatWaitingTime", &VkSettings::CatWaitingTime);
+  f.Field("GroundLayer", &VkSettings::GroundLayer);
+  f.Field("CharacterLayerMask", &VkSettings::CharacterLayerMask);
+  f.Field("WallLayerMask", &VkSettings::WallLayerMask);
+  f.Field("WallBulletLayerMask", &VkSettings::WallBulletLayerMask);
+  f.Field("TagWall", &VkSettings::TagWall);
+  f.Field("ChickenAlertDelay", &VkSettings::ChickenAlertDelay);
+  f.Field("GlueDelay", &VkSettings::GlueDelay);
+  f.Field("Vocabulary", &VkSettings::Vocabulary);
+  f.Field("MaxFlipX", &VkSettings::MaxFlipX);
+  f.Field("MaxFlipY", &VkSettings::MaxFlipY);
+  f.Field("PlayerColors", &VkSettings::PlayerColors);
+  f.Field("DarkPlayerColors", &VkSettings::DarkPlayerColors);
+  f.Field("StartPositions", &VkSettings::StartPositions);
+  f.Field("LayerPlayer", &VkSettings::LayerPlayer);
+  f.Field("LayerEnemy", &VkSettings::LayerEnemy);
+  f.Field("LayerPlayerBullet", &VkSettings::LayerPlayerBullet);
+  f.Field("LayerMultiplayerBullet", &VkSettings::LayerMultiplayerBullet);
+  f.Field("PlayerPrefab", &VkSettings::PlayerPrefab);
+  f.Field("CostumePrefab", &VkSettings::CostumePrefab);
+  f.Field("AngelSpriteName", &VkSettings::AngelSpriteName);
+  f.Field("ShortShotDistance", &VkSettings::ShortShotDistance);
+  f.Field("Gravity", &VkSettings::Gravity);
+  f.Field("LowGravity", &VkSettings::LowGravity);
+  f.Field("FastBulletSpeed", &VkSettings::FastBulletSpeed);
+  f.Field("FastBulletHeight", &VkSettings::FastBulletHeight);
+  f.Field("FastBulletBotDistanceFactor", &VkSettings::FastBulletBotDistanceFactor);
+  f.Field("AwardsMax", &VkSettings::AwardsMax);
+  f.Field("HighAccuracyThreshold", &VkSettings::HighAccuracyThreshold);
+  f.Field("LowAccuracyThreshold", &VkSettings::LowAccuracyThreshold);
+  f.Field("HighShotsOnTargetRatioThreshold", &VkSettings::HighShotsOnTargetRatioThreshold);
+  f.Field("LowShotsOnTargetOverallThreshold", &VkSettings::LowShotsOnTargetOverallThreshold);
+  f.Field("HighShotsRatioThreshold", &VkSettings::HighShotsRatioThreshold);
+  f.Field("LowShotsRatioThreshold", &VkSettings::LowShotsRatioThreshold);
+  f.Field("HighShotsOnTargetOverallThresholds", &VkSettings::HighShotsOnTargetOverallThresholds);
+  f.Field("HighSickMovesRatioThreshold", &VkSettings::HighSickMovesRatioThreshold);
+  f.Field("LowSickMovesRatioThreshold", &VkSettings::LowSickMovesRatioThreshold);
+  f.Field("HighEmptyShotsRatioThreshold", &VkSettings::HighEmptyShotsRatioThreshold);
+  f.Field("HighShotsTakenRatioThreshold", &VkSettings::HighShotsTakenRatioThreshold);
+  f.Field("OverallTotalShotsMin", &VkSettings::OverallTotalShotsMin);
+  f.Field("LowTimeAliveOverallThreshold", &VkSettings::LowTimeAliveOverallThreshold);
+  f.Field("TotalShotsMin", &VkSettings::TotalShotsMin);
+  f.Field("ShotsOnTargetMin", &VkSettings::ShotsOnTargetMin);
+  f.Field("DrawDelta", &VkSettings::DrawDelta);
+  f.Field("DrawErrorMargin", &VkSettings::DrawErrorMargin);
+  f.Field("EnableAnimationInArenas", &VkSettings::EnableAnimationInArenas);
+  f.Field("ChestCost", &VkSettings::ChestCost);
+  f.Field("GoldChestValue", &VkSettings::GoldChestValue);
+  f.Field("GoldPerSeconds", &VkSettings::GoldPerSeconds);
+  f.Field("MaxGoldToGive", &VkSettings::MaxGoldToGive);
+  f.Field("RateUsDays", &VkSettings::RateUsDays);
+  f.Field("RateUsNbSessions", &VkSettings::RateUsNbSessions);
+}

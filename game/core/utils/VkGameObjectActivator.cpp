@@ -1,0 +1,3 @@
+#include "game/core/utils/VkGameObjectActivator.h"
+
+VK_REGISTER_TYPE(VkGameObjectActivator);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Harness.h"
+#include "game/characters/VkPlayer.h"
+#include "game/characters/VkTouchInputs.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/flow/VkSignificantPositions.h"
+#include "game/characters/look/VkCamera.h"
+#include "game/characters/look/VkCustomizedCharacter.h"
+#include "game/characters/look/VkDynamicCamera.h"
+#include "game/characters/look/VkHudHealth.h"
+#include "game/characters/look/VkJetpackController.h"
+#include "game/characters/weapons/VkManualShooterController.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Graphic.h"
+
+namespace {
+
+struct ArenaTest : ::testing::Test {
+  Harness h{0.02};
+  LogCapture log;
+  VkGameManager* gm = VkGameManager::Instance();
+
+  Scene* Load(const char* pName) {
+    EXPECT_TRUE(SceneManager::LoadBuildSettings());
+    return SceneManager::LoadSceneNow(SceneManager::BuildIndexByName(pName));
+  }
+  ~ArenaTest() override {
+    gm->GameLogicPrefab.reset();
+    VkTouchInputs::Enable = false;
+  }
+};
+
+TEST_F(ArenaTest, DevArenaFieldsFourDressedFightersWithTheirDisplay) {
+  Scene* scene = Load("dev_arena");
+  ASSERT_NE(scene, nullptr);
+  h.Step(5);
+  ASSERT_NE(gm->Camera(), nullptr);
+  EXPECT_NE(gm->UICamera.Get(), nullptr);
+  float start[4];
+  for (int i = 0; i < 4; ++i) {
+    VkPlayer* p = gm->Players()[static_cast<size_t>(i)].Get();
+    ASSERT_NE(p, nullptr) << i;
+    start[i] = p->GetTransform().Position().x;
+    EXPECT_EQ(p->IsBot, i != 0);
+    auto* look = p->GetComponent<VkCustomizedCharacter>();
+    ASSERT_NE(look->BodySprite(), nullptr) << i;
+    EXPECT_EQ(look->BodySprite()->Sprite, gm->PlayerData[static_cast<size_t>(i)].CostumeData->Sprite()) << i;
+    ASSERT_NE(look->CustomizedWeapon(), nullptr) << i;
+    EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, gm->PlayerData[static_cast<size_t>(i)].CostumeData->RightHandColor());
+    EXPECT_EQ(p->AttackColor, gm->WeaponData[static_cast<size_t>(i)]->AttackColor()) << i;
+    auto* gun = p->GetComponentInChildren<VkManualShooterController>(true);
+    ASSERT_NE(gun, nullptr) << i;
+    EXPECT_EQ(gun->BulletsInHand(), 3) << i;
+    EXPECT_EQ(p->GetComponentInChildren<VkHudHealth>(true)->Healths[0]->Color, gm->GetPlayerColor(i)) << i;
+  }
+  // The display shows every slot in its colour: three hearts and three bullets each.
+  GameObject* hud = nullptr;
+  for (GameObject* root : scene->Roots())
+    if (GameObject* g = root->FindChild("Hud")) hud = g;
+  ASSERT_NE(hud, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    std::string slot = "Slot" + std::to_string(i);
+    EXPECT_TRUE(hud->FindChild(slot + "/Hearts")->ActiveSelf()) << i;
+    EXPECT_TRUE(hud->FindChild(slot + "/Bullets/B2")->ActiveSelf()) << i;
+    EXPECT_FALSE(hud->FindChild(slot + "/Bullets/B3")->ActiveSelf()) << i;
+    EXPECT_EQ(hud->FindChild(slot + "/Hearts/H0/Icon")->GetComponent<Image>()->Color, gm->GetPlayerColor(i)) << i;
+  }
+
+  // Slot 0 walks and lands on the floor at height 0; the others stand still; the camera leans.
+  h.StepSeconds(1);
+  VkPlayer* me = gm->Players()[0].Get();
+  EXPECT_GT(me->GetTransform().Position().x, start[0] + 3);
+  EXPECT_NEAR(me->GetTransform().Position().y, 0, 0.05);
+  for (int i = 1; i < 4; ++i)
+    EXPECT_NEAR(gm->Players()[static_cast<size_t>(i)]->GetTransform().Position().x, start[i], 0.01) << i;
+  auto* rig = gm->Camera()->GetTransform().Parent()->GetGameObject()->GetComponent<VkDynamicCamera>();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_FLOAT_EQ(rig->DistanceMax(), 6);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ArenaTest, ArenasHandTheirCameraAndReferencePointsToTheGameManager) {
+  for (const char* name : {"arena_1", "arena_2"}) {
+    ASSERT_NE(Load(name), nullptr) << name;
+    h.Step();
+    ASSERT_NE(gm->Camera(), nullptr) << name;
+    EXPECT_NE(gm->UICamera.Get(), nullptr) << name;
+    ASSERT_NE(gm->SignificantPositions(), nullptr) << name;
+    EXPECT_FLOAT_EQ(gm->SignificantPositions()->Distance()->Position().x, 6) << name;
+    EXPECT_FLOAT_EQ(gm->SignificantPositions()->Left()->Position().y, 0) << name;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ArenaTest, TheJetpackFighterClimbsByBurstsUnderTheCeiling) {
+  ASSERT_NE(Load("dev_arena"), nullptr);
+  h.Step(5);
+  VkPlayer* old = gm->Players()[0].Get();
+  Destroy(old->GetGameObject());
+  gm->CreatePlayers(1, true, 1, false, false, Resources::Load<Template>("templates/player/jetpack_player.json"));
+  VkPlayer* p = gm->Players()[0].Get();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->IsJetpack);
+  gm->PlacePlayer(p, 0);
+  gm->StartLevel();
+  p->SetDirection(0);
+  h.StepSeconds(0.5);
+  auto* jet = p->GetComponent<VkJetpackController>();
+  ASSERT_NE(jet, nullptr);
+  ASSERT_NE(jet->JetpackVfx.Get(), nullptr);
+  EXPECT_EQ(jet->JetpackVfx->StartColor, gm->GetPlayerColor(0));
+  ASSERT_TRUE(jet->IsGrounded());
+  jet->Jump();
+  h.StepSeconds(0.2);
+  for (int i = 0; i < 20; ++i) {
+    jet->Jump();
+    EXPECT_TRUE(jet->IsEngineRunning());
+    h.StepSeconds(0.1);
+  }
+  // Bursts stop under the ceiling, which starts at 8.
+  float y = p->GetTransform().Position().y;
+  EXPECT_GT(y, 5.0f);
+  EXPECT_LT(y, 8.0f);
+  h.StepSeconds(1.5);
+  EXPECT_TRUE(jet->IsGrounded());
+  EXPECT_FALSE(jet->IsEngineRunning());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The game's boot in a real window under X (run with VK_WINDOW_TEST=1 inside xvfb-run,
+// SDL_VIDEODRIVER=x11), its panels answered with the mouse through xdotool. Skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../BootFixture.h"
+#include "WindowTest.h"
+#include "game/core/flow/VkLoadingScreenManager.h"
+#include "game/services/VkConsentPanel.h"
+#include "game/services/VkPrivacySettingsPanel.h"
+
+namespace {
+
+constexpr uint32_t kTitleYellow = 0xffd84a;
+constexpr uint32_t kPanelBox = 0x2b2540;
+constexpr uint32_t kCheckBox = 0xe8e4f4;
+constexpr uint32_t kCheckMark = 0x4a9a5a;
+constexpr uint32_t kIntroBackground = 0x1d2b3a;
+
+Rect ScreenRect(Component* pOf) { return RectTransform::Of(pOf->GetGameObject())->WorldRect(); }
+Rect ScreenRect(GameObject* pOf) { return RectTransform::Of(pOf)->WorldRect(); }
+
+// A first start, undone when it goes.
+struct FreshStart : FirstStart {
+  ~FreshStart() { End(); }
+};
+
+}  // namespace
+
+TEST(Window, BootChainIsAnsweredWithTheMouse) {
+  if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";
+  TestWindow window("VkBootWindowTest");
+  ASSERT_TRUE(window.Open());
+  FreshStart start;
+  ASSERT_NO_FATAL_FAILURE(start.Begin());
+  window.GrabFrames();
+  LogCapture log;
+  ASSERT_NE(SceneManager::LoadSceneNow(0), nullptr);
+
+  // The boot scene's own loading image covers the screen and the game's name comes up on it.
+  Engine::Frame();
+  auto* intro = FirstStart::Find<VkIntro>();
+  ASSERT_NE(intro, nullptr);
+  ASSERT_NE(intro->_splashScreenDirector.Get(), nullptr);
+  GameObject* name = intro->_splashScreenDirector->GetGameObject()->FindChild("Title");
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(RunUntil(5, [&] { return window.Shows(ScreenRect(name), kTitleYellow); })) << "the splash shows";
+  EXPECT_EQ(intro->_loadingScreen->Color.a, 1);
+
+  // A panel of the chain taking clicks, drawn over the loading screen, which stays up under it.
+  VkLoadingScreenManager* loading = VkLoadingScreenManager::Instance();
+  ASSERT_NE(loading, nullptr);
+  auto shownOverTheLoadingScreen = [&](VkConsentPanelBase* pPanel) {
+    EXPECT_TRUE(loading->GetCanvas()->Enabled());
+    EXPECT_EQ(loading->_loadingScreen->Color.a, 1);
+    Rect box = ScreenRect(pPanel->GetGameObject()->FindChild("Box"));
+    EXPECT_FLOAT_EQ(box.width / ScreenRect(pPanel).width, 820.0f / 1280) << "its box has grown to its size";
+    Vec2 inBox{box.x + 6, box.Center().y};
+    EXPECT_TRUE(window.PixelIs(inBox, kPanelBox)) << std::hex << window.Pixel(inBox);
+    EXPECT_TRUE(window.Shows(ScreenRect(pPanel->GetGameObject()->FindChild("Box/Title")), kTitleYellow));
+  };
+  VkConsentPanel* consent = nullptr;
+  ASSERT_TRUE(RunUntil(15, [&] { return (consent = FirstStart::Find<VkConsentPanel>()) && consent->TakesTouches(); }))
+      << "the consent panel shows";
+  shownOverTheLoadingScreen(consent);
+  Toggle* agree = consent->_agreeCheckBox.Get();
+  Vec2 check = ScreenRect(agree->GetGameObject()->FindChild("Check")).Center();
+  EXPECT_TRUE(window.PixelIs(check, kCheckBox)) << std::hex << window.Pixel(check);
+
+  window.Click(ScreenRect(agree).Center());
+  ASSERT_TRUE(RunUntil(3, [&] { return agree->IsOn() && window.PixelIs(check, kCheckMark); }))
+      << "the tick shows; " << std::hex << window.Pixel(check);
+  window.Click(ScreenRect(consent->_continueButton.Get()).Center());
+  ASSERT_TRUE(RunUntil(3, [&] { return !consent->GetGameObject()->ActiveSelf(); })) << "continue closes it";
+
+  VkPrivacySettingsPanel* privacy = nullptr;
+  ASSERT_TRUE(RunUntil(5, [&] { return (privacy = FirstStart::Find<VkPrivacySettingsPanel>()) && privacy->TakesTouches(); }))
+      << "the privacy panel follows";
+  shownOverTheLoadingScreen(privacy);
+  window.Click(ScreenRect(privacy->_continueButton.Get()).Center());
+
+  // The intro, once the loading screen has gone.
+  ASSERT_TRUE(RunUntil(15, [&] { return FirstStart::SceneIs("Intro") && !loading->GetCanvas()->Enabled(); }))
+      << "the intro comes up";
+  EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 2);
+  Engine::Frame();
+  EXPECT_TRUE(window.PixelIs({4, 4}, kIntroBackground)) << std::hex << window.Pixel({4, 4});
+
+  SaveFile options(start.File("options"));
+  ASSERT_TRUE(options.read);
+  ASSERT_NE(options.bools.Find("CST"), nullptr);
+  EXPECT_TRUE(*options.bools.Find("CST"));
+  ASSERT_NE(options.bools.Find("AKP"), nullptr);
+  EXPECT_TRUE(*options.bools.Find("AKP"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
