@@ -11,7 +11,7 @@ namespace MorvinEngine::Utils {
 // On when the platform is listed and Enable is set, or when it is not listed and Enable is clear.
 class MnPlatformDependentComponent : public Component {
  public:
-  std::vector<RuntimePlatform> Platforms;
+  std::vector<PlatformId> Platforms;
   bool Enable = true;
 
   void Awake() override {
@@ -29,7 +29,7 @@ class MnPlatformDependentComponent : public Component {
 // The same rule with Activate, for the whole object.
 class MnPlatformDependentObject : public Component {
  public:
-  std::vector<RuntimePlatform> Platforms;
+  std::vector<PlatformId> Platforms;
   bool Activate = true;
 
   void Awake() override {

@@ -40,16 +40,16 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::filesystem::path& file) {
   auto clip = std::make_shared<AudioClip>();
   clip->_name = name;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* raw = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &len)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &raw, &len)) {
     Log::Error("Audio: cannot read " + name + ": " + SDL_GetError() + "; it plays as silence");
     return clip;
   }
-  int channels = spec.channels >= 2 ? 2 : 1;
+  int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq);
+  int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq);
   if (built < 0) {
     Log::Error("Audio: cannot convert " + name + ": " + SDL_GetError() + "; it plays as silence");
     SDL_FreeWAV(raw);
@@ -76,7 +76,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std
   clip->_data.resize(frames * channels);
   std::memcpy(clip->_data.data(), work.data(), frames * channels * 2);
   clip->_channels = channels;
-  clip->_frequency = spec.freq;
+  clip->_frequency = wav.freq;
   return clip;
 }
 

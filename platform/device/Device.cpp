@@ -120,14 +120,14 @@ SystemLanguage Device::LanguageFromCode(const std::string& iso) {
 
 std::string Device::PlatformName() { return SDL_GetPlatform(); }
 
-RuntimePlatform Device::Platform() {
+PlatformId Device::Platform() {
   std::string p = PlatformName();
-  if (p == "Linux") return RuntimePlatform::LinuxPlayer;
-  if (p == "Windows") return RuntimePlatform::WindowsPlayer;
-  if (p == "Mac OS X") return RuntimePlatform::OSXPlayer;
-  if (p == "Android") return RuntimePlatform::Android;
-  if (p == "iOS") return RuntimePlatform::IPhonePlayer;
-  return RuntimePlatform::Unknown;
+  if (p == "Linux") return PlatformId::Linux;
+  if (p == "Windows") return PlatformId::Windows;
+  if (p == "Mac OS X") return PlatformId::MacOS;
+  if (p == "Android") return PlatformId::Android;
+  if (p == "iOS") return PlatformId::IOS;
+  return PlatformId::Unknown;
 }
 
 bool Device::OpenURL(const std::string& url) {

@@ -10,7 +10,8 @@ enum class SystemLanguage {
   ChineseTraditional, Unknown
 };
 
-enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, Unknown };
+// The platforms the game knows; a filter lists some of them.
+enum class PlatformId { Linux, Windows, MacOS, Android, IOS, Unknown };
 
 class Device {
  public:
@@ -26,7 +27,7 @@ class Device {
   static void SetSystemLanguageCode(const std::string& code);
   // SDL's name of the platform ("Linux").
   static std::string PlatformName();
-  static RuntimePlatform Platform();
+  static PlatformId Platform();
   static bool IsMobilePlatform() { return false; }
   // The engine's start-up splash: there is none on the desktop.
   static bool SplashFinished() { return true; }

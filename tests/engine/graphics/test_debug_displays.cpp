@@ -146,8 +146,8 @@ TEST(Watermark, DrawsInTheBottomRightCorner) {
 
 TEST(PlatformFilters, ObjectAndComponentFollowTheirLists) {
   Harness h;
-  RuntimePlatform here = Device::Platform(), other = here == RuntimePlatform::Android ? RuntimePlatform::IPhonePlayer : RuntimePlatform::Android;
-  struct Case { std::vector<RuntimePlatform> platforms; bool flag; bool on; };
+  PlatformId here = Device::Platform(), other = here == PlatformId::Android ? PlatformId::IOS : PlatformId::Android;
+  struct Case { std::vector<PlatformId> platforms; bool flag; bool on; };
   const Case cases[] = {{{}, true, false}, {{}, false, true}, {{here}, true, true}, {{here}, false, false},
                         {{other}, true, false}, {{other, here}, true, true}};
   for (const Case& c : cases) {
