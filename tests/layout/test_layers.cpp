@@ -1,0 +1,171 @@
+// The layers of the source tree: game -> engine -> platform, never upward, and inside game/ a
+// folder includes only its own subsystem, earlier ones, and the allowed headers of later ones.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = fs::path(VK_SOURCE_DIR);
+
+struct Include {
+  std::string from;  // repository-relative path of the including file
+  int line;
+  std::string to;    // repository-relative path of the included file
+};
+
+// Every quoted include of the source folders that names a file of the tree.
+std::vector<Include> IncludesOf(const fs::path& root, const std::vector<std::string>& folders) {
+  static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
+  std::vector<Include> found;
+  for (const auto& folder : folders) {
+    if (!fs::is_directory(root / folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      auto ext = entry.path().extension();
+      if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      std::ifstream in(entry.path());
+      std::string text;
+      for (int line = 1; std::getline(in, text); ++line) {
+        std::smatch m;
+        if (!std::regex_search(text, m, quoted)) continue;
+        fs::path target;
+        if (fs::exists(entry.path().parent_path() / m[1].str())) target = entry.path().parent_path() / m[1].str();
+        else if (fs::exists(root / m[1].str())) target = root / m[1].str();
+        else continue;  // a library header
+        found.push_back({fs::relative(entry.path(), root).generic_string(), line,
+                         fs::relative(fs::weakly_canonical(target), fs::weakly_canonical(root)).generic_string()});
+      }
+    }
+  }
+  return found;
+}
+
+std::string TopFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+
+// platform 0, engine 1, game 2; none outside the layers.
+std::optional<int> LayerOf(const std::string& path) {
+  static const std::map<std::string, int> layers{{"platform", 0}, {"engine", 1}, {"game", 2}};
+  auto it = layers.find(TopFolder(path));
+  if (it == layers.end()) return std::nullopt;
+  return it->second;
+}
+
+// The subsystem of a file of game/; none for a folder that belongs to no subsystem.
+std::optional<int> SubsystemOf(const std::string& path) {
+  static const std::map<std::string, int> folders{{"core", 2},  {"characters", 3}, {"versus", 4},
+                                                  {"bots", 5},  {"menus", 7},      {"levels", 8},
+                                                  {"tutorials", 9}, {"services", 10}};
+  if (path.rfind("game/versus/modes/", 0) == 0) return 6;
+  if (path.rfind("game/", 0) != 0) return std::nullopt;
+  std::string rest = path.substr(5);
+  auto it = folders.find(rest.substr(0, rest.find('/')));
+  if (it == folders.end()) return std::nullopt;
+  return it->second;
+}
+
+// Headers of a later subsystem that an earlier one may include, besides its interfaces (VkI*.h).
+const std::set<std::string> kLaterHeadersAllowed = {
+    // The loader itself shows the consent and privacy panels on the first start.
+    "game/services/VkConsentPanel.h",
+    "game/services/VkPrivacySettingsPanel.h",
+    // The service manager creates the platform clients behind the service interfaces.
+    "game/services/VkAdColonyAdService.h",
+    "game/services/VkGooglePlayServices.h",
+    // The loader reports a save it cannot read in the menus' notification panel; the what's-new
+    // panel continues through a menu button.
+    "game/menus/widgets/VkNotificationPanel.h",
+    "game/menus/widgets/VkNavigableButton.h",
+    // The game manager launches a story level from its level data.
+    "game/levels/VkEndlessLevelData.h",
+    // The game manager creates the fighters, registers their input, shows their hearts and keeps
+    // the level's camera, which the entry point names.
+    "game/characters/VkPlayer.h",
+    "game/characters/VkPlayerInput.h",
+    "game/characters/look/VkHudHealth.h",
+    "game/characters/look/VkCamera.h",
+};
+
+bool IsInterface(const std::string& path) {
+  std::string name = fs::path(path).filename().string();
+  return name.size() > 4 && name.rfind("VkI", 0) == 0 && std::isupper(static_cast<unsigned char>(name[3])) &&
+         fs::path(path).extension() == ".h";
+}
+
+// The faults of a list of includes, one line each.
+std::vector<std::string> Faults(const std::vector<Include>& includes) {
+  std::vector<std::string> faults;
+  for (const auto& inc : includes) {
+    std::string where = inc.from + ":" + std::to_string(inc.line) + " includes " + inc.to;
+    auto from = LayerOf(inc.from), to = LayerOf(inc.to);
+    if (!from) continue;
+    if (!to) {
+      faults.push_back(where + " from outside the layers");
+      continue;
+    }
+    if (*to > *from) {
+      faults.push_back(where + ", a higher layer");
+      continue;
+    }
+    if (*from != 2 || *to != 2) continue;
+    auto a = SubsystemOf(inc.from), b = SubsystemOf(inc.to);
+    if (!a) faults.push_back(inc.from + " is in no subsystem folder");
+    else if (!b) faults.push_back(where + ", in no subsystem folder");
+    else if (*b > *a && !IsInterface(inc.to) && !kLaterHeadersAllowed.count(inc.to))
+      faults.push_back(where + ", a later subsystem");
+  }
+  return faults;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += "  " + l + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(Layers, SourceTreeIncludesRunOnlyDownward) {
+  auto includes = IncludesOf(kRoot, {"platform", "engine", "game"});
+  ASSERT_GT(includes.size(), 500u) << "the source tree was not found at " << kRoot;
+  auto faults = Faults(includes);
+  EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+TEST(Layers, EveryAllowedLaterHeaderExists) {
+  for (const auto& header : kLaterHeadersAllowed) EXPECT_TRUE(fs::exists(kRoot / header)) << header;
+}
+
+TEST(Layers, CheckCatchesEachKindOfFault) {
+  struct Case {
+    std::string from, to;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"engine/ui/MnPopup.h", "platform/ui/Canvas.h", false},
+      {"game/core/flow/VkLoader.cpp", "engine/ui/MnPopup.h", false},
+      {"platform/core/Scene.cpp", "engine/game/MnTime.h", true},
+      {"engine/ui/MnPopup.cpp", "game/core/flow/VkLoader.h", true},
+      {"platform/core/Scene.cpp", "app/Options.h", true},
+      {"game/menus/VkMenu.cpp", "game/characters/VkPlayer.h", false},
+      {"game/versus/modes/VkBombMode.cpp", "game/bots/VkBot.h", false},
+      {"game/bots/VkBot.cpp", "game/versus/modes/VkBombMode.h", true},
+      {"game/bots/VkBot.cpp", "game/versus/VkVersusPlayer.h", false},
+      {"game/core/flow/VkLoader.cpp", "game/menus/VkMenuManager.h", true},
+      {"game/core/flow/VkLoader.cpp", "game/versus/modes/VkIMultiplayerGameMode.h", false},
+      {"game/core/flow/VkLoader.cpp", "game/services/VkConsentPanel.h", false},
+      {"game/core/flow/VkLoader.cpp", "game/misc/VkThing.h", true},
+      {"game/misc/VkThing.cpp", "game/core/flow/VkLoader.h", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Faults({{c.from, 1, c.to}}).size(), c.fault ? 1u : 0u) << c.from << " -> " << c.to;
+}
