@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 dir="${1:-build}"
 shift || true
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-ninja -C "$dir"
+# Starts no new job while the machine is already busy (several builds at once).
+ninja -C "$dir" -l "$(nproc)"
