@@ -1,16 +1,23 @@
 #include "app/AppOptions.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
 
 namespace {
-bool ParseInt(const char* s, long long min, long long max, long long& out) {
-  if (!s || !*s) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(s, &end, 10);
-  if (!end || *end != '\0' || v < min || v > max) return false;
+// The one number reader of the command line: decimal digits only (a minus sign where negatives
+// are allowed), nothing before or after them, and within [min, max].
+bool ParseInt(std::string_view s, long long min, long long max, long long& out) {
+  if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || (s[0] == '-' && min < 0))) return false;
+  long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max) return false;
   out = v;
   return true;
+}
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 }  // namespace
 
@@ -52,12 +59,13 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     else if (a == "--size") {
       const char* v = value("--size");
       if (!v) return false;
-      std::string s = v;
+      std::string_view s = v;
       auto x = s.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), 64, 16384, w) ||
-          !ParseInt(s.substr(x + 1).c_str(), 64, 16384, h)) {
-        error = "--size takes WxH, for example 1280x720";
+      if (x == std::string::npos || !ParseInt(s.substr(0, x), kMinSide, kMaxWidth, w) ||
+          !ParseInt(s.substr(x + 1), kMinSide, kMaxHeight, h)) {
+        error = "--size takes WxH from " + std::to_string(kMinSide) + "x" + std::to_string(kMinSide) + " to " +
+                std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight) + ", for example 1280x720";
         return false;
       }
       o.width = static_cast<int>(w);
@@ -91,6 +99,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = value("--scene");
       if (!v) return false;
       o.scene = v;
+      // A name, or an index of the build; a number too large for one is refused here.
+      bool blank = o.scene.empty() || std::isspace(static_cast<unsigned char>(o.scene.front())) ||
+                   std::isspace(static_cast<unsigned char>(o.scene.back()));
+      if (blank || (AllDigits(o.scene) && !ParseInt(o.scene, 0, 1 << 20, n))) {
+        error = "--scene takes a scene name or an index of the build";
+        return false;
+      }
+      o.sceneIndex = AllDigits(o.scene) ? static_cast<int>(n) : -1;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
       if (!v) return false;

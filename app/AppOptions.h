@@ -12,7 +12,11 @@ struct AppOptions {
   bool seedSet = false;
   uint64_t seed = 0;
   std::string dataDir, contentDir, logLevel, scene, screenshot;
+  int sceneIndex = -1;  // --scene given as a number
 };
+
+// The window sizes --size accepts (8K at most).
+constexpr int kMinSide = 64, kMaxWidth = 7680, kMaxHeight = 4320;
 
 // False with a message for a bad command line.
 bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);

@@ -3,12 +3,15 @@
 
 #include <SDL_image.h>
 
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/ui/EventSystem.h"
 
 void StartPlatform(const AppOptions& options) {
@@ -36,6 +39,31 @@ void StopPlatform() { Window::Close(); }
 // The frame rate the options asked for, 60 until they are read.
 int TargetFrameRate() { return Screen::TargetFrameRate() > 0 ? Screen::TargetFrameRate() : 60; }
 
+namespace {
+// An SDL stream that appends what is written to a text, so that a PNG is made whole in memory.
+SDL_RWops* StringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<std::string*>(c->hidden.unknown.data1)->size(); };
+  rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
+    if (whence != RW_SEEK_END && whence != RW_SEEK_CUR) return SDL_SetError("a PNG in memory is written forward only");
+    return static_cast<std::string*>(c->hidden.unknown.data1)->size();
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+}  // namespace
+
 bool SaveScreenshot(const std::string& path) {
   FrameImage frame;
   if (!Renderer::ReadPixels(frame) || frame.width <= 0) {
@@ -44,8 +72,12 @@ bool SaveScreenshot(const std::string& path) {
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
                                                             frame.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  std::string png;
+  SDL_RWops* rw = surface ? StringWriter(png) : nullptr;
+  bool ok = rw && IMG_SavePNG_RW(surface, rw, 1) == 0;
+  std::string error = ok ? "" : SDL_GetError();
   if (surface) SDL_FreeSurface(surface);
-  if (!ok) Log::Error("Could not write " + path + ": " + SDL_GetError());
+  if (ok) ok = AtomicFile::Write(path, png, &error);
+  if (!ok) Log::Error("Could not write the screenshot " + path + ": " + error);
   return ok;
 }

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "engine/ui/MnScreen.h"
+#include "game/core/flow/VkIntro.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   if (opt.seedSet) Random::Seed(opt.seed);
   StartPlatform(opt);
   Log::Info("Data directory: " + DataPath::Get());
+  Log::Info("Screen DPI: " + std::to_string(MorvinEngine::UI::MnScreen::Dpi()));
   if (opt.checkContent) {
     int faults = Content::CheckAll();
     std::printf("%d content fault%s\n", faults, faults == 1 ? "" : "s");
@@ -57,16 +60,13 @@ int main(int argc, char** argv) {
   int first = 0;
   if (!opt.scene.empty()) {
     first = SceneManager::BuildIndexByName(opt.scene);
-    if (first < 0) {
-      char* end = nullptr;
-      long v = std::strtol(opt.scene.c_str(), &end, 10);
-      if (end && *end == '\0') first = static_cast<int>(v);
-    }
+    if (first < 0) first = opt.sceneIndex;
   }
   if (first < 0 || first >= SceneManager::SceneCountInBuild()) {
     Log::Error("No such scene: " + opt.scene);
     return 2;
   }
+  if (first != 0) VkIntro::PrepareDirectStart();  // the boot scene does this itself
   if (!SceneManager::LoadSceneNow(first)) {
     Log::Error("The first scene could not be loaded");
     return 1;
@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     }
   }
   Log::Info("Stopped after " + std::to_string(frames) + " frames");
-  if (!opt.screenshot.empty()) SaveScreenshot(opt.screenshot);
+  bool shot = opt.screenshot.empty() || SaveScreenshot(opt.screenshot);
   Engine::Shutdown();
   StopPlatform();
-  return 0;
+  return shot ? 0 : 1;
 }

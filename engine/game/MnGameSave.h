@@ -1,9 +1,13 @@
 #pragma once
 // The key-value save: four tables by key, written whole to one DES-encrypted file.
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "engine/design/MnSingleton.h"
 #include "engine/game/MnGameSaveCodec.h"
@@ -11,6 +15,7 @@
 #include "engine/io/MnDirectory.h"
 #include "engine/io/MnFile.h"
 #include "engine/io/MnPath.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 
@@ -58,13 +63,28 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
     Save();
   }
 
+  // The file is opened read-only. Only bytes that cannot be decoded are a broken file (moved
+  // aside); a file that cannot be opened or read is left alone, and this run never writes over it.
   void Load() override {
     if (!_gameSave) return;
-    bool read = false;
+    std::vector<uint8_t> bytes;
     try {
       IO::MnFileStream file = IO::MnFile::OpenRead(_path);
-      std::vector<uint8_t> bytes = file.ReadAll(MnSaveCodec::MAX_FILE_BYTES);
+      bytes = file.ReadAll(MnSaveCodec::MAX_FILE_BYTES);
       file.Close();
+    } catch (const std::system_error& e) {
+      if (e.code().value() != EFBIG) {
+        Log::Error("save " + _path + " cannot be read, it is left as it is and not written this run: " + e.what());
+        _keepFile = true;
+        _gameSave->OnLoadError(E_LoadResult::Error, false);
+        return;
+      }
+      Log::Warning("save " + _path + " cannot be read: " + e.what());
+      _gameSave->OnLoadError(E_LoadResult::Error, true);
+      return;
+    }
+    bool read = false;
+    try {
       MnSaveCodec::Decode(bytes, _gameSave->Tables(), _gameSave->CipherSettings);
       read = true;
     } catch (const std::exception& e) {
@@ -74,27 +94,26 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
     }
     // Only the read itself decides: what EndLoad and its subscribers do afterwards is not a load error.
     if (read) _gameSave->RunEndLoad();
-    else _gameSave->OnLoadError(E_LoadResult::Error);
+    else _gameSave->OnLoadError(E_LoadResult::Error, true);
   }
 
-  // Writes the temporary file, syncs it, then renames it over the target in one step, so that a
-  // crash leaves either the old file or the new one. Any failure, the rename included, is a failed write.
+  // Writes a temporary file made new, syncs it, then renames it over the target in one step, so
+  // that a crash leaves either the old file or the new one. Any failure, the rename included, is
+  // a failed write.
   void Save() override {
     if (!_gameSave) return;
     bool written = false;
-    try {
-      std::vector<uint8_t> bytes = MnSaveCodec::Encode(_gameSave->Tables(), _gameSave->CipherSettings);
-      IO::MnFileStream file = IO::MnFile::OpenWrite(_tempPath);
-      file.Write(bytes.data(), bytes.size());
-      file.Sync();
-      file.Close();
-      IO::MnFile::Replace(_tempPath, _path);
-      written = true;
-    } catch (const std::exception& e) {
-      Log::Warning("save " + _path + " cannot be written: " + e.what());
+    if (_keepFile) {
+      Log::Warning("save " + _path + " is not written: it could not be read at the start");
+    } else {
       try {
-        IO::MnFile::Delete(_tempPath);
-      } catch (const std::exception&) {
+        std::vector<uint8_t> bytes = MnSaveCodec::Encode(_gameSave->Tables(), _gameSave->CipherSettings);
+        std::string error;
+        written = AtomicFile::Write(_path, _tempPath,
+                                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
+        if (!written) Log::Warning("save " + _path + " cannot be written: " + error);
+      } catch (const std::exception& e) {
+        Log::Warning("save " + _path + " cannot be written: " + e.what());
       }
     }
     if (_gameSave->_notifySave) {
@@ -128,6 +147,7 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
   std::string _tempPath;
   std::string _corruptPath;
   MnGameSave<T>* _gameSave = nullptr;
+  bool _keepFile = false;  // the file could not be read: it is not ours to replace
 };
 
 template <typename T>
@@ -246,15 +266,15 @@ class MnGameSave : public Design::MnSingletonPrefab<T> {
     }
   }
 
-  // The file could not be read: start from the first values, move the file aside, tell the subscribers.
-  void OnLoadError(E_LoadResult pResult) {
+  // The file could not be read: start from the first values, move a broken file aside, tell the subscribers.
+  void OnLoadError(E_LoadResult pResult, bool pMoveAside) {
     _loadResult = pResult;
     try {
       Reset();
     } catch (const std::exception& e) {
       Log::Error("save " + _name + ": the new values failed: " + e.what());
     }
-    _gameSaveHandler->MoveAside();
+    if (pMoveAside) _gameSaveHandler->MoveAside();
     if (_loadResult == E_LoadResult::Error) RunEndLoad();
   }
 

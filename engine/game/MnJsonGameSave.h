@@ -1,6 +1,7 @@
 #pragma once
 // A save of one data object as JSON text in a plain file: its designer fields (Describe) by name.
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/io/MnPath.h"
 #include "engine/io/MnRecordFields.h"
 #include "platform/core/Log.h"
+#include "platform/services/AtomicFile.h"
 
 namespace MorvinEngine::Game {
 
@@ -29,12 +31,11 @@ class MnJsonGameSave<void, void> {
     IO::MnFromJson(object, nlohmann::json::parse(text));
     return object;
   }
-  // One compact JSON object and a line break; an existing file is emptied first.
+  // One compact JSON object and a line break, replacing the file whole.
   template <typename T> static void Write(const std::string& pPath, const T& pObject) {
     std::string text = IO::MnToJson(pObject).dump() + "\n";
-    IO::MnFileStream file = IO::MnFile::OpenWrite(pPath);
-    file.Write(text);
-    file.Close();
+    std::string error;
+    if (!AtomicFile::Write(pPath, text, &error)) throw std::runtime_error(error);
   }
   static bool Exists(const std::string& pPath) { return IO::MnFile::Exists(pPath); }
 };

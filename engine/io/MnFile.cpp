@@ -18,13 +18,15 @@ namespace {
 
 MnFileStream Open(const std::string& path, int flags) {
   int fd;
-  do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  // Not blocking, so that a pipe put in the file's place cannot stall the open; only files are used.
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) Throw(errno, "cannot open", path);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    Throw(EISDIR, "cannot open", path);
+    Throw(err, "cannot open", path);
   }
   return MnFileStream(fd, path);
 }
@@ -116,14 +118,15 @@ void MnFile::Delete(const std::string& pPath) {
 
 MnFileStream MnFile::Create(const std::string& pPath) { return Open(pPath, O_RDWR | O_CREAT | O_TRUNC); }
 
+// Read-only, so that a file that cannot be written (immutable, on a read-only medium) still reads.
 MnFileStream MnFile::OpenRead(const std::string& pPath) {
   try {
-    return Open(pPath, O_RDWR | O_CREAT);
-  } catch (const std::system_error& e) {
-    // A read-only file or medium can still be read.
-    if (e.code().value() != EACCES && e.code().value() != EROFS) throw;
     return Open(pPath, O_RDONLY);
+  } catch (const std::system_error& e) {
+    if (e.code().value() != ENOENT) throw;
   }
+  Open(pPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);  // a missing file is made empty, then read
+  return Open(pPath, O_RDONLY);
 }
 
 MnFileStream MnFile::OpenWrite(const std::string& pPath) { return Open(pPath, O_WRONLY | O_CREAT | O_TRUNC); }

@@ -45,7 +45,7 @@ class MnFile {
   static void Delete(const std::string& pPath);
   // A new empty file (an existing one is emptied).
   static MnFileStream Create(const std::string& pPath);
-  // Opens for reading and writing from the start; a missing file is created empty.
+  // Opens read-only from the start; a missing file is created empty. Only regular files open.
   static MnFileStream OpenRead(const std::string& pPath);
   // Opens and empties an existing file, or creates a missing one.
   static MnFileStream OpenWrite(const std::string& pPath);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/io/MnFile.h"
 #include "engine/io/MnRecordFields.h"
 #include "platform/core/Log.h"
+#include "platform/services/AtomicFile.h"
 
 namespace MorvinEngine::IO {
 
@@ -45,9 +47,8 @@ class MnXmlSerializer {
     try {
       std::ostringstream text;
       Serialize(text, pObject, pIncludeTypes);
-      MnFileStream file = MnFile::OpenWrite(pPath);
-      file.Write(text.str());
-      file.Close();
+      std::string error;
+      if (!AtomicFile::Write(pPath, text.str(), &error)) throw std::runtime_error(error);
     } catch (const std::exception& e) {
       Log::Error(std::string("XML serialization of ") + pPath + " failed: " + e.what());
     }

@@ -19,7 +19,6 @@ void VkTouchInputs::Awake() {
   Vec2 drag(std::max(_dragDistance.x, MIN_DRAG_DISTANCE), std::max(_dragDistance.y, MIN_DRAG_DISTANCE));
   _realDragDistance = MnScreen::CentimeterToPixel(drag);
   _realMaxDistance = MnScreen::CentimeterToPixel(std::max(_tapMaxDistance, 0.0f));
-  Log::Info("Screen DPI: " + std::to_string(MnScreen::Dpi()));
 }
 
 void VkTouchInputs::Update() {

@@ -42,7 +42,7 @@ bool Append(const nlohmann::json& pLine) {
   std::string text = pLine.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   std::string path = Analytics::LogPath();
   std::lock_guard lock(WriteMutex());
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
   bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
   if (!ok) Log::Warning("analytics: cannot write to " + path);

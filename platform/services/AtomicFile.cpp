@@ -1,21 +1,52 @@
 #include "platform/services/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace AtomicFile {
 
 namespace {
-bool Fail(std::string* pError, const std::string& pWhat) {
-  if (pError) *pError = pWhat + ": " + std::strerror(errno);
+bool Fail(std::string* pError, const std::string& pWhat, int pErrno = errno) {
+  if (pError) *pError = pWhat + ": " + std::strerror(pErrno);
+  return false;
+}
+
+bool WriteAll(int pFd, const char* pData, size_t pSize) {
+  while (pSize > 0) {
+    ssize_t n = ::write(pFd, pData, pSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    pData += n;
+    pSize -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& pPath) {
+  std::string dir = fs::path(pPath).parent_path().string();
+  return dir.empty() ? "." : dir;
+}
+
+bool IsLeftoverName(const std::string& pName) {
+  for (const char* end : {".tmp", ".temp", ".part"}) {
+    size_t n = std::strlen(end);
+    if (pName.size() > n && pName.compare(pName.size() - n, n, end) == 0) return true;
+  }
   return false;
 }
 }  // namespace
+
+std::string TempPath(const std::string& pPath) { return pPath + ".tmp"; }
 
 void SyncFolder(const std::string& pFolder) {
   int fd = ::open(pFolder.empty() ? "." : pFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -24,56 +55,105 @@ void SyncFolder(const std::string& pFolder) {
   ::close(fd);
 }
 
-bool Write(const std::string& pPath, std::string_view pData, std::string* pError) {
-  std::string tmp = pPath + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(pError, "cannot create " + tmp);
-  const char* p = pData.data();
-  size_t left = pData.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Fail(pError, "cannot write " + tmp);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+int CreateTemp(const std::string& pTempPath, std::string* pError) {
+  // unlink removes a link itself, never its target; a folder there stays and the create fails.
+  if (::unlink(pTempPath.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+    Fail(pError, "cannot remove the old " + pTempPath);
+    return -1;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    Fail(pError, "cannot write " + tmp);
-    ::unlink(tmp.c_str());
+  int fd;
+  do fd = ::open(pTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(pError, "cannot create " + pTempPath);
+  return fd;
+}
+
+bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std::string* pError) {
+  bool ok = true;
+  if (::fsync(pFd) != 0) ok = Fail(pError, "cannot write " + pTempPath);
+  if (::close(pFd) != 0 && ok) ok = Fail(pError, "cannot write " + pTempPath);
+  struct stat st {};
+  // A device, pipe or folder at the target is not a file of ours to replace.
+  if (ok && ::lstat(pPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    ok = Fail(pError, "cannot replace " + pPath, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (ok && ::rename(pTempPath.c_str(), pPath.c_str()) != 0) ok = Fail(pError, "cannot replace " + pPath);
+  if (!ok) {
+    ::unlink(pTempPath.c_str());
     return false;
   }
-  if (::rename(tmp.c_str(), pPath.c_str()) != 0) {
-    Fail(pError, "cannot replace " + pPath);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  SyncFolder(std::filesystem::path(pPath).parent_path().string());
+  SyncFolder(FolderOf(pPath));
   return true;
+}
+
+bool Write(const std::string& pPath, const std::string& pTempPath, std::string_view pData, std::string* pError) {
+  int fd = CreateTemp(pTempPath, pError);
+  if (fd < 0) return false;
+  if (!WriteAll(fd, pData.data(), pData.size())) {
+    Fail(pError, "cannot write " + pTempPath);
+    ::close(fd);
+    ::unlink(pTempPath.c_str());
+    return false;
+  }
+  return Commit(fd, pTempPath, pPath, pError);
+}
+
+bool Write(const std::string& pPath, std::string_view pData, std::string* pError) {
+  return Write(pPath, TempPath(pPath), pData, pError);
+}
+
+bool Copy(const std::string& pFrom, const std::string& pTo, std::string* pError) {
+  std::string data;
+  if (!Read(pFrom, data, size_t{1} << 30)) return Fail(pError, "cannot read " + pFrom, errno ? errno : EIO);
+  return Write(pTo, data, pError);
 }
 
 bool Read(const std::string& pPath, std::string& pOut, size_t pMaxBytes) {
   pOut.clear();
-  FILE* f = std::fopen(pPath.c_str(), "rb");
-  if (!f) return false;
+  int fd;
+  do fd = ::open(pPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);  // a pipe or device could block or never end
+  if (!ok) errno = EINVAL;
   char buf[8192];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (pOut.size() + n > pMaxBytes) {
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (pOut.size() + static_cast<size_t>(n) > pMaxBytes) {
+      errno = EFBIG;
       ok = false;
       break;
     }
-    pOut.append(buf, n);
+    pOut.append(buf, static_cast<size_t>(n));
   }
-  if (std::ferror(f)) ok = false;
-  std::fclose(f);
+  int err = errno;
+  ::close(fd);
+  errno = err;
   if (!ok) pOut.clear();
   return ok;
+}
+
+int RemoveLeftovers(const std::string& pFolder) {
+  int removed = 0;
+  auto sweep = [&](const fs::path& dir, bool deeper, auto& self) -> void {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::directory_entry& e = *it;
+      std::error_code sec;
+      fs::file_status st = e.symlink_status(sec);
+      if (sec) continue;
+      if (fs::is_directory(st)) {
+        if (deeper) self(e.path(), false, self);
+      } else if ((fs::is_regular_file(st) || fs::is_symlink(st)) && IsLeftoverName(e.path().filename().string())) {
+        if (fs::remove(e.path(), sec)) ++removed;
+      }
+    }
+  };
+  if (!pFolder.empty()) sweep(pFolder, true, sweep);
+  return removed;
 }
 
 }  // namespace AtomicFile

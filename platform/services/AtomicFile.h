@@ -2,13 +2,28 @@
 #include <string>
 #include <string_view>
 
-// Files of the data directory are replaced whole: written to "<path>.tmp", pushed to the disk,
-// then renamed over the old one. A failed write leaves the old file as it was.
+// Files of the data directory are replaced whole: written to a temporary file made new beside
+// them (never through an existing file or link), pushed to the disk, then renamed over the old
+// one. A failed write leaves the old file as it was and removes the temporary one.
 namespace AtomicFile {
-// False (with a reason) when the file cannot be written; the temporary file is removed then.
+// "<path>.tmp", the temporary name of Write.
+std::string TempPath(const std::string& pPath);
+// Makes pTempPath anew for writing: a file or link left there is removed first (a link is never
+// followed) and the file is created exclusively. -1 (with a reason) when it cannot be made.
+int CreateTemp(const std::string& pTempPath, std::string* pError = nullptr);
+// Syncs and closes pFd (from CreateTemp), then renames pTempPath over pPath and syncs the folder.
+// False (with a reason) on any failure; the temporary file is removed then.
+bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std::string* pError = nullptr);
+// False (with a reason) when the file cannot be written whole.
 bool Write(const std::string& pPath, std::string_view pData, std::string* pError = nullptr);
-// Reads a whole file; false when it cannot be opened or is longer than pMaxBytes.
+bool Write(const std::string& pPath, const std::string& pTempPath, std::string_view pData, std::string* pError);
+// Copies a regular file the same way.
+bool Copy(const std::string& pFrom, const std::string& pTo, std::string* pError = nullptr);
+// Reads a whole file, read-only; false when it cannot be opened or is longer than pMaxBytes.
 bool Read(const std::string& pPath, std::string& pOut, size_t pMaxBytes = 16u << 20);
+// Removes the temporary files a crash left in pFolder and its direct subfolders (names ending
+// in .tmp, .temp or .part; folders and what links point to are kept). Returns how many went.
+int RemoveLeftovers(const std::string& pFolder);
 // Makes the rename of a file in this folder durable.
 void SyncFolder(const std::string& pFolder);
 }  // namespace AtomicFile

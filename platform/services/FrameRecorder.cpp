@@ -214,9 +214,10 @@ bool FrameRecorder::Save(const std::string& pPath) {
     return false;
   }
   std::string part = pPath + ".part";
-  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string why;
+  int fd = AtomicFile::CreateTemp(part, &why);
   if (fd < 0) {
-    Log::Warning("frame recorder: cannot create " + part);
+    Log::Warning("frame recorder: " + why);
     return false;
   }
   std::vector<int> order(_count);
@@ -256,26 +257,16 @@ void FrameRecorder::Worker(std::vector<int> pOrder, int pFd, std::string pPartPa
     if (ok) ok = gif.Close();
     if (!ok && error.empty()) error = gif.Error();
   }
-  if (ok && ::fsync(pFd) != 0) {
-    ok = false;
-    error = "cannot write to the disk";
-  }
-  if (::close(pFd) != 0 && ok) {
-    ok = false;
-    error = "cannot write to the disk";
-  }
   if (ok && _cancel.load(std::memory_order_acquire)) {
     ok = false;
     error = "cancelled";
   }
-  if (ok && std::rename(pPartPath.c_str(), _savePath.c_str()) != 0) {
+  if (!ok) {
+    ::close(pFd);
+    ::unlink(pPartPath.c_str());
+  } else if (!AtomicFile::Commit(pFd, pPartPath, _savePath, &error)) {
     ok = false;
-    error = "cannot rename to " + _savePath;
-  }
-  if (!ok) ::unlink(pPartPath.c_str());
-  else {
-    size_t slash = _savePath.find_last_of('/');
-    AtomicFile::SyncFolder(slash == std::string::npos ? "." : _savePath.substr(0, slash));
+  } else {
     _progress.store(1, std::memory_order_release);
   }
   _workerError = error;

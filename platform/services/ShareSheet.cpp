@@ -76,12 +76,8 @@ bool ShareSheet::Share(const std::string& pText, const std::string& pFilePath) {
       Log::Warning("share: " + pFilePath + " is missing, the text is shared alone");
     } else {
       std::string target = folder + "/" + SafeName(pFilePath);
-      std::string tmp = target + ".tmp";
-      fs::copy_file(pFilePath, tmp, fs::copy_options::overwrite_existing, ec);
-      if (!ec) fs::rename(tmp, target, ec);
-      if (ec) {
-        fs::remove(tmp, ec);
-        Log::Warning("share: cannot copy " + pFilePath + " to " + folder);
+      if (!AtomicFile::Copy(pFilePath, target, &error)) {
+        Log::Warning("share: cannot copy " + pFilePath + " to " + folder + ": " + error);
         return false;
       }
     }

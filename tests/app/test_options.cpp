@@ -34,11 +34,34 @@ TEST(AppOptions, ReadsEveryOption) {
 TEST(AppOptions, RefusesBadValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "x"}, {"--size", "800"}, {"--size", "10x10"},
-      {"--seed", "-1"}, {"--bogus"}, {"--data-dir"}};
+      {"--seed", "-1"}, {"--bogus"}, {"--data-dir"},
+      // Numbers are whole, plain and in range: no blanks, signs, trailing text or overflow.
+      {"--frames", " 5"}, {"--frames", "5 "}, {"--frames", "+5"}, {"--frames", "5x"},
+      {"--seed", "99999999999999999999"}, {"--scene", "4294967296"}, {"--scene", "4294967302"}, {"--scene", " 5"}, {"--scene", ""},
+      {"--size", "800x 600"}, {"--size", " 800x600"}, {"--size", "800x600x"}, {"--size", "7681x720"},
+      {"--size", "1280x4321"}, {"--size", "100000x100000"}};
   for (auto& args : bad) {
     AppOptions o;
     std::string err;
     EXPECT_FALSE(Parse(args, o, err)) << args[0];
     EXPECT_FALSE(err.empty());
   }
+}
+
+TEST(AppOptions, SceneIsANameOrAnIndex) {
+  struct Case {
+    const char* value;
+    int index;
+  } cases[] = {{"6", 6}, {"0", 0}, {"Boot", -1}, {"arena_1", -1}};
+  for (auto& c : cases) {
+    AppOptions o;
+    std::string err;
+    ASSERT_TRUE(Parse({"--scene", c.value}, o, err)) << c.value << ": " << err;
+    EXPECT_EQ(o.scene, c.value);
+    EXPECT_EQ(o.sceneIndex, c.index) << c.value;
+  }
+  AppOptions o;
+  std::string err;
+  ASSERT_TRUE(Parse({"--size", "7680x4320"}, o, err)) << err;
+  EXPECT_EQ(o.width, 7680);
 }

@@ -24,9 +24,34 @@ void VkIntro::SetSystemLanguage() {
     Log::Error("Boot: no localization asset; the language stays as it is");
     return;
   }
-  auto lang = _localizationData->SystemDefaultLanguage();
-  VkGameOptions::DefaultLanguage = _localizationData->IndexOf(lang);
+  UseSystemLanguage(*_localizationData);
+}
+
+void VkIntro::UseSystemLanguage(const MorvinEngine::MnLocalizationData& pData) {
+  auto lang = pData.SystemDefaultLanguage();
+  VkGameOptions::DefaultLanguage = pData.IndexOf(lang);
   if (lang) MnLocalization::Instance()->LoadLanguage(lang);
+}
+
+void VkIntro::PrepareDirectStart(const std::string& pLocalizationPath, const std::string& pOptionsTemplatePath) {
+  auto data = Resources::LoadData<MorvinEngine::MnLocalizationData>(pLocalizationPath);
+  if (!data) {
+    Log::Error("Direct start: no localization asset at " + pLocalizationPath);
+    return;
+  }
+  UseSystemLanguage(*data);
+  VkGameOptions* options = VkGameOptions::Instance();
+  if (!options) {
+    auto prefab = Resources::Load<Template>(pOptionsTemplatePath);
+    if (prefab) Instantiate(*prefab);
+    options = VkGameOptions::Instance();
+    if (!options) {
+      Log::Error("Direct start: no options save from " + pOptionsTemplatePath + "; the device's language stays");
+      return;
+    }
+    options->Init();
+  }
+  options->ApplyLanguage(*data);
 }
 
 Routine VkIntro::BootAsync() {

@@ -2,6 +2,7 @@
 // The boot step: covers the screen, picks the device's language, plays the splash, prepares the
 // save notifications and loads the loader scene under the loading screen, which stays up.
 #include <memory>
+#include <string>
 
 #include "engine/MnLocalizationData.h"
 #include "game/core/saves/VkGameSaveNotification.h"
@@ -36,6 +37,13 @@ class VkIntro : public Component {
   Routine WaitForSplashscreen();
   // Alpha of the loading image; its colour stays.
   void SetAlpha(float pAlpha);
+
+  // What the start-up chain would have set before a scene started on its own (--scene): the
+  // options save and the language, the stored one or else the device's. The normal start skips it.
+  static void PrepareDirectStart(const std::string& pLocalizationPath = "localization/localization.json",
+                                 const std::string& pOptionsTemplatePath = "templates/core/game_options.json");
+  // Makes the device's language the default of the options and the current one.
+  static void UseSystemLanguage(const MorvinEngine::MnLocalizationData& pData);
 
  private:
   Routine BootAsync();

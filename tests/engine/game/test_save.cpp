@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +55,41 @@ Bytes Encode(const std::function<void(MnSaveTablesRef)>& fill, MnSaveCipherSetti
   fill(t);
   return MnSaveCodec::Encode(t, cipher);
 }
+
+// Marks a file immutable (it can be read, never opened for writing, renamed over or deleted)
+// for the guard's life; IsSet is false where the file system or the user cannot do it.
+struct Immutable {
+  explicit Immutable(const fs::path& p) : path(p) { IsSet = Flag(true); }
+  ~Immutable() {
+    if (IsSet) Flag(false);
+  }
+  bool Flag(bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  }
+  fs::path path;
+  bool IsSet = false;
+};
+
+// No file can be opened while it lives: the process is at its limit of open files.
+struct NoFreeFile {
+  NoFreeFile() {
+    getrlimit(RLIMIT_NOFILE, &old);
+    int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowest);
+    rlimit lim = old;
+    lim.rlim_cur = static_cast<rlim_t>(lowest);
+    setrlimit(RLIMIT_NOFILE, &lim);
+  }
+  ~NoFreeFile() { setrlimit(RLIMIT_NOFILE, &old); }
+  rlimit old{};
+};
 
 class SaveTest : public ::testing::Test {
  protected:
@@ -314,4 +354,55 @@ TEST_F(SaveTest, CipherSettingsChooseTheKeyOfTheFile) {
   s = Create();
   s->Init();  // the default key cannot read it
   EXPECT_EQ(events, std::vector<std::string>{"Loaded(Error)"});
+}
+
+// A link planted at the temporary name is replaced, not written through, and the save stays a file.
+TEST_F(SaveTest, ALinkAtTheTemporaryNameIsNeverFollowed) {
+  WriteBytes(dir / "victim", {7, 7, 7});
+  fs::create_symlink(dir / "victim", dir / "test.sav.temp");
+  auto* s = Create();
+  s->Init();
+  EXPECT_EQ(events, std::vector<std::string>{"SaveSucceed"});
+  EXPECT_EQ(ReadBytes(dir / "victim"), (Bytes{7, 7, 7}));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+  EXPECT_EQ(ReadBytes(File()), Encode([](MnSaveTablesRef t) { t.Ints.Add("NEW", 1); }));
+}
+
+// Reading never asks for writing: a valid file that cannot be written loads, and stays.
+TEST_F(SaveTest, AFileThatCannotBeWrittenStillLoads) {
+  WriteBytes(File(), Encode([](MnSaveTablesRef t) { t.Ints.Add("LNG", 2); }));
+  Bytes before = ReadBytes(File());
+  Immutable lock(File());
+  if (!lock.IsSet) GTEST_SKIP() << "files cannot be made immutable here";
+  auto* s = Create();
+  s->Init();
+  EXPECT_EQ(events, std::vector<std::string>{"Loaded(Ok)"});
+  EXPECT_EQ(s->GetInt("LNG", 0), 2);
+  events.clear();
+  s->Save(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"BeginSave", "SaveFailed"}));
+  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_FALSE(fs::exists(dir / "test.sav.corrupt"));
+}
+
+// A file that cannot be opened is not a broken one: the load error is told, the run goes on with
+// the first values, and neither the load nor a later save touches the player's file.
+TEST_F(SaveTest, AnOpenErrorLeavesTheFileAlone) {
+  WriteBytes(File(), Encode([](MnSaveTablesRef t) { t.Ints.Add("LNG", 2); }));
+  Bytes before = ReadBytes(File());
+  LogCapture log;
+  auto* s = Create();
+  {
+    NoFreeFile limit;
+    s->Init();
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"Loaded(Error)"});
+  EXPECT_EQ(s->GetInt("NEW", 0), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  events.clear();
+  s->Save(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"BeginSave", "SaveFailed"}));
+  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_FALSE(fs::exists(dir / "test.sav.corrupt"));
+  EXPECT_FALSE(fs::exists(dir / "test.sav.temp"));
 }

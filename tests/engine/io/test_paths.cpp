@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,13 @@ TEST_F(FolderTest, OpenReadCreatesAMissingFileAndOpenWriteEmptiesOne) {
   MnFile::Delete(p);
   EXPECT_FALSE(MnFile::Exists(p));
   EXPECT_THROW(MnFile::OpenWrite((dir / "missing" / "f").string()), std::system_error);
+}
+
+// Only regular files open: a pipe at the path is refused at once instead of waiting for a writer.
+TEST_F(FolderTest, OpenReadRefusesWhatIsNotAFile) {
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  EXPECT_THROW(MnFile::OpenRead((dir / "pipe").string()), std::system_error);
+  EXPECT_THROW(MnFile::OpenRead(dir.string()), std::system_error);
 }
 
 TEST_F(FolderTest, ListingsFilterByExtensionSkipMetaAndRecurseDepthFirst) {

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/device/DataPath.h"
+#include "platform/services/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vk-atomic-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    DataPath::Reset();
+    fs::remove_all(dir);
+  }
+  void Put(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  static std::string Get(const fs::path& p) {
+    std::string s;
+    return AtomicFile::Read(p.string(), s) ? s : "<unreadable>";
+  }
+  fs::path dir;
+};
+
+// Writes hit the file-size limit as they would a full disk (the signal is ignored, write fails).
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+  }
+  rlimit old{};
+  void (*previous)(int) = nullptr;
+};
+}  // namespace
+
+// Whatever waits at the temporary name is never written through: the target becomes a new file
+// and the other file keeps its bytes.
+TEST_F(AtomicFileTest, WhatLiesAtTheTemporaryNameIsNeverWrittenThrough) {
+  fs::path target = dir / "progress.sav", outside = dir / "outside" / "victim";
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path& temp, const fs::path& outside);
+  } cases[] = {
+      {"symbolic link", [](const fs::path& t, const fs::path& o) { fs::create_symlink(o, t); }},
+      {"dangling link", [](const fs::path& t, const fs::path& o) { fs::create_symlink(o.string() + ".none", t); }},
+      {"hard link", [](const fs::path& t, const fs::path& o) { fs::create_hard_link(o, t); }},
+      {"stale file", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "half written, longer than new"; }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(outside, "keep me");
+    fs::path temp = AtomicFile::TempPath(target.string());
+    c.plant(temp, outside);
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(target.string(), "new", &error)) << error;
+    EXPECT_EQ(Get(target), "new");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(Get(outside), "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_FALSE(fs::exists(outside.string() + ".none"));
+    fs::remove(target);
+  }
+}
+
+TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  fs::path target = dir / "shot.png";
+  Put(target, "old");
+  {
+    FileSizeLimit full(64);  // as a full disk
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Write(target.string(), std::string(4096, 'x'), &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  }
+  EXPECT_EQ(Get(target), "old");
+  EXPECT_FALSE(fs::exists(AtomicFile::TempPath(target.string())));
+
+  // A folder at the temporary name, a missing folder, a pipe at the target: refused, nothing replaced.
+  fs::create_directory(AtomicFile::TempPath(target.string()));
+  EXPECT_FALSE(AtomicFile::Write(target.string(), "new"));
+  EXPECT_EQ(Get(target), "old");
+  EXPECT_FALSE(AtomicFile::Write((dir / "missing" / "f").string(), "new"));
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  EXPECT_FALSE(AtomicFile::Write((dir / "pipe").string(), "new"));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  std::string text;
+  EXPECT_FALSE(AtomicFile::Read((dir / "pipe").string(), text));  // and reading it does not wait
+}
+
+TEST_F(AtomicFileTest, CopyGivesAWholeNewFile) {
+  Put(dir / "replay.gif", "GIF89a...");
+  fs::create_symlink(dir / "victim", AtomicFile::TempPath((dir / "shared.gif").string()));
+  ASSERT_TRUE(AtomicFile::Copy((dir / "replay.gif").string(), (dir / "shared.gif").string()));
+  EXPECT_EQ(Get(dir / "shared.gif"), "GIF89a...");
+  EXPECT_FALSE(fs::exists(dir / "victim"));
+  EXPECT_FALSE(AtomicFile::Copy((dir / "none.gif").string(), (dir / "shared2.gif").string()));
+  EXPECT_FALSE(fs::exists(dir / "shared2.gif"));
+}
+
+// Setting the data directory sweeps what a crash left there, and nothing else.
+TEST_F(AtomicFileTest, TheDataDirectoryLosesItsLeftoverTemporaryFilesAtTheStart) {
+  for (const char* name : {"options.sav.temp", "game_services.json.tmp", "shared/replay.gif.part"})
+    Put(dir / name, "half");
+  for (const char* name : {"options.sav", "notes.txt", "shared/deeper/old.tmp", "outside.txt"})
+    Put(dir / name, "kept");
+  fs::create_directory(dir / "folder.tmp");
+  fs::create_symlink(dir / "outside.txt", dir / "link.tmp");
+
+  DataPath::Set(dir.string());
+
+  for (const char* name : {"options.sav.temp", "game_services.json.tmp", "shared/replay.gif.part", "link.tmp"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
+  for (const char* name : {"options.sav", "notes.txt", "shared/deeper/old.tmp", "outside.txt", "folder.tmp"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
