@@ -14,12 +14,31 @@ MnAssetPathAttribute::MnAssetPathAttribute(const std::string& pRoot, IO::E_PathT
   else _root = IO::MnPath::Combine(IO::MnDirectory::GetCurrentDirectory(), IO::MnPath::PATH_ASSETS, pRoot);
 }
 
+MnIntPopupAttribute::MnIntPopupAttribute(const std::vector<std::any>& pOptions) {
+  for (size_t i = 0; i + 1 < pOptions.size(); i += 2) {
+    const std::string* label = std::any_cast<std::string>(&pOptions[i]);
+    const char* const* literal = std::any_cast<const char*>(&pOptions[i]);
+    Extensions::MnListGUIContentExtension::Add(_displayedOptions, label ? *label : literal ? *literal : "");
+    const int* value = std::any_cast<int>(&pOptions[i + 1]);
+    _options.push_back(value ? *value : 0);
+  }
+}
+
+std::optional<std::string> MnButtonAttribute::TextureIn(const std::string& pTexturePath) {
+  if (pTexturePath.empty()) return std::nullopt;
+  return IO::MnPath::AssetsCombine({"Assets", pTexturePath});
+}
+
 namespace {
 std::map<std::pair<std::type_index, std::string>, std::vector<std::shared_ptr<MnAttribute>>>& Table() {
   static std::map<std::pair<std::type_index, std::string>, std::vector<std::shared_ptr<MnAttribute>>> t;
   return t;
 }
 }  // namespace
+
+void MnAttributeTable::Clear(std::type_index type) {
+  std::erase_if(Table(), [type](const auto& entry) { return entry.first.first == type; });
+}
 
 void MnAttributeTable::Attach(std::type_index type, const std::string& member, std::shared_ptr<MnAttribute> record) {
   Table()[{type, member}].push_back(std::move(record));
