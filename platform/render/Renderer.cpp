@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -19,6 +20,7 @@ std::vector<RendererComponent*> g_renderers;
 std::vector<Camera*> g_cameras;
 std::vector<Canvas*> g_canvases;
 Renderer::CanvasDrawer g_canvasDrawer = nullptr;
+Renderer::CanvasFitter g_canvasFitter = nullptr;
 long long g_sequence = 0;
 
 void DestroyRenderer() {
@@ -35,6 +37,13 @@ void MakeOffscreen() {
   if (g_surface) g_sdl = SDL_CreateSoftwareRenderer(g_surface);
   if (!g_sdl) Log::Error(std::string("Renderer: cannot make the offscreen renderer: ") + SDL_GetError());
   else SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
+}
+
+// A camera's viewport in pixels of a target of this size.
+SDL_Rect ViewportOf(const Camera* cam, int tw, int th) {
+  const Rect& v = cam->ViewportRect;
+  return {static_cast<int>(std::lround(v.x * tw)), static_cast<int>(std::lround((1 - v.y - v.height) * th)),
+          static_cast<int>(std::lround(v.width * tw)), static_cast<int>(std::lround(v.height * th))};
 }
 
 template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
@@ -164,17 +173,50 @@ void Renderer::Unregister(Canvas* c) { EraseOne(g_canvases, c); }
 const std::vector<Camera*>& Renderer::Cameras() { return g_cameras; }
 const std::vector<Canvas*>& Renderer::Canvases() { return g_canvases; }
 void Renderer::SetCanvasDrawer(CanvasDrawer drawer) { g_canvasDrawer = drawer; }
+void Renderer::SetCanvasFitter(CanvasFitter fitter) { g_canvasFitter = fitter; }
 
 void Renderer::Render() {
-  DrawFrame();
-  if (g_window && g_sdl) SDL_RenderPresent(g_sdl);
+  if (g_window && g_sdl) {
+    DrawFrame();
+    SDL_RenderPresent(g_sdl);
+    _stale = true;  // the shown buffer is gone: a later read draws the frame again
+    return;
+  }
+  FitCanvases();
+  _stale = true;
+  OnFrameDrawn.Invoke();
 }
 
-void Renderer::OnWorldReset() { _drawn = 0; }
+void Renderer::OnWorldReset() {
+  _drawn = _painted = 0;
+  _stale = true;
+  ForgetUndecodableSprites();
+}
+
+bool Renderer::FrameStale() const { return _stale || _paintedGeneration != g_generation; }
+
+void Renderer::FitCanvases() {
+  if (!g_canvasFitter || !Sdl()) return;
+  for (Camera* c : g_cameras) {
+    if (!Drawable(c)) continue;
+    bool own = c->TargetTexture != nullptr;
+    SDL_Rect vp = ViewportOf(c, own ? c->TargetTexture->Width() : Width(), own ? c->TargetTexture->Height() : Height());
+    if (vp.w > 0 && vp.h > 0) g_canvasFitter(c, vp.w, vp.h);
+  }
+  g_canvasFitter(nullptr, Width(), Height());
+}
 
 void Renderer::DrawFrame() {
+  Paint();
+  OnFrameDrawn.Invoke();
+}
+
+void Renderer::Paint() {
   SDL_Renderer* r = Sdl();
   if (!r) return;
+  _stale = false;
+  _paintedGeneration = g_generation;
+  ++_painted;
   _drawn = 0;
   SDL_SetRenderTarget(r, nullptr);
   SDL_RenderSetViewport(r, nullptr);
@@ -201,7 +243,6 @@ void Renderer::DrawFrame() {
   DrawCanvases(nullptr, Width(), Height());
   OnGui.Invoke();
   SDL_SetRenderTarget(r, nullptr);
-  OnFrameDrawn.Invoke();
 }
 
 void Renderer::DrawCamera(Camera* cam) {
@@ -211,9 +252,7 @@ void Renderer::DrawCamera(Camera* cam) {
   SDL_SetRenderTarget(r, target);
   int tw = target ? cam->TargetTexture->Width() : Width();
   int th = target ? cam->TargetTexture->Height() : Height();
-  const Rect& v = cam->ViewportRect;
-  SDL_Rect vp{static_cast<int>(std::lround(v.x * tw)), static_cast<int>(std::lround((1 - v.y - v.height) * th)),
-              static_cast<int>(std::lround(v.width * tw)), static_cast<int>(std::lround(v.height * th))};
+  SDL_Rect vp = ViewportOf(cam, tw, th);
   if (vp.w <= 0 || vp.h <= 0) return;
   SDL_RenderSetViewport(r, &vp);
   if (cam->ClearFlags == CameraClearFlags::SolidColor || cam->ClearFlags == CameraClearFlags::Skybox) {
@@ -252,6 +291,7 @@ bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
   if (camera && camera->TargetTexture) return ReadPixels(out, *camera->TargetTexture);
   SDL_Renderer* r = Sdl();
   if (!r) return false;
+  if (Get().FrameStale()) Get().Paint();
   SDL_Texture* old = SDL_GetRenderTarget(r);
   SDL_SetRenderTarget(r, nullptr);
   out.width = Width();
@@ -262,8 +302,26 @@ bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
   return ok;
 }
 
+bool Renderer::ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target) {
+  SDL_Renderer* r = Sdl();
+  SDL_Texture* t = target ? target->Handle() : nullptr;
+  if (!r || !t) return false;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  std::shared_ptr<RenderTexture> own = std::exchange(camera.TargetTexture, target);
+  Get().DrawCamera(&camera);
+  camera.TargetTexture = std::move(own);
+  SDL_SetRenderTarget(r, t);
+  out.width = target->Width();
+  out.height = target->Height();
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  SDL_SetRenderTarget(r, old);
+  return ok;
+}
+
 bool Renderer::ReadPixels(FrameImage& out, RenderTexture& texture) {
   SDL_Renderer* r = Sdl();
+  if (r && Get().FrameStale()) Get().Paint();
   SDL_Texture* t = texture.Handle();
   if (!r || !t) return false;
   SDL_Texture* old = SDL_GetRenderTarget(r);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,11 @@ struct FrameImage {
 
 // The drawing service. Headless it draws with SDL's software renderer into an offscreen surface;
 // with a window it draws with the window's (accelerated when possible) renderer.
-// Render phase: cameras by depth (each followed by its camera-space canvases), then overlay canvases
-// by sort order, then OnGui, then OnFrameDrawn, then the frame is shown.
+// A frame: cameras by depth (each followed by its camera-space canvases), then overlay canvases
+// by sort order, then OnGui.
+// Render phase: the canvases are fitted to their targets; with a window the frame is drawn, OnFrameDrawn
+// raised and the frame shown. Headless the frame is only marked stale and OnFrameDrawn raised: whatever
+// reads pixels (ReadPixels, here or later) draws it first, so a frame nobody reads costs nothing.
 class Renderer : public EngineSystem {
  public:
   static Renderer& Get();
@@ -81,19 +85,25 @@ class Renderer : public EngineSystem {
   // Uses a window's renderer (called by Window); null goes back to offscreen.
   static void AttachWindow(SDL_Window* window);
 
-  // Draws one frame now (the Render phase calls it).
+  // Draws one frame now and raises OnFrameDrawn.
   void DrawFrame();
-  // Reads the last drawn frame, or a camera's target texture. False when nothing can be read.
+  // Reads the current frame (drawn first when stale), or a camera's target texture. False when nothing can be read.
   static bool ReadPixels(FrameImage& out, const Camera* camera = nullptr);
   static bool ReadPixels(FrameImage& out, RenderTexture& texture);
+  // Draws one camera alone into a texture of its own and reads that back, leaving the frame as it is:
+  // a small copy of a camera's view costs a small draw and a small read.
+  static bool ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target);
 
   // Raised inside the frame, after the canvases: immediate-mode debug drawing.
   Event<> OnGui;
-  // Raised once the frame is complete, before it is shown: frame recorders read pixels here.
+  // Raised in every Render phase once the frame is complete, before it is shown: frame recorders read pixels here.
   Event<> OnFrameDrawn;
 
-  // Counters of the last frame (tests, benchmarks).
+  // Counters (tests, benchmarks): renderers of the last drawn frame, frames drawn since the world reset.
   int DrawnRenderers() const { return _drawn; }
+  int PaintedFrames() const { return _painted; }
+  // Whether the target no longer shows the current frame (the next read draws it).
+  bool FrameStale() const;
 
   void Render() override;
   void OnWorldReset() override;
@@ -112,8 +122,13 @@ class Renderer : public EngineSystem {
   // into the current target of this size.
   using CanvasDrawer = void (*)(const Camera* camera, SDL_Renderer*, int width, int height);
   static void SetCanvasDrawer(CanvasDrawer drawer);
+  // The same canvases, only sized to their target (the frames that are not drawn).
+  using CanvasFitter = void (*)(const Camera* camera, int width, int height);
+  static void SetCanvasFitter(CanvasFitter fitter);
 
  private:
+  void Paint();
+  void FitCanvases();
   void DrawCamera(Camera* camera);
   void DrawCanvases(const Camera* forCamera, int width, int height);
   struct SortItem {
@@ -122,7 +137,9 @@ class Renderer : public EngineSystem {
     long long sequence;
     RendererComponent* renderer;
   };
-  int _drawn = 0;
+  int _drawn = 0, _painted = 0;
+  bool _stale = true;
+  uint64_t _paintedGeneration = 0;  // of the renderer the last frame was drawn on
   std::vector<SortItem> _sorted;
   std::vector<Camera*> _cameraOrder;
 };

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "platform/core/Log.h"
@@ -14,10 +17,7 @@
 #include "platform/render/Renderer.h"
 
 namespace {
-bool LoggedOnce(const std::string& key) {
-  static std::set<std::string> logged;
-  return !logged.insert(key).second;
-}
+using Log::LoggedOnce;
 
 SDL_Surface* SurfaceFromRgba(int w, int h, const uint8_t* rgba) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -33,13 +33,39 @@ bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
   return true;
 }
 
+// Image files that could not be decoded, by path, with the size and time they had: a file is tried
+// again only once it changed (a failed SVG decode leaks inside SDL_image).
+struct FileStamp {
+  uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  bool operator==(const FileStamp&) const = default;
+};
+std::map<std::string, FileStamp> g_undecodable;
+int g_decodes = 0;
+
+FileStamp StampOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  FileStamp s;
+  s.size = std::filesystem::file_size(file, ec);
+  s.time = std::filesystem::last_write_time(file, ec);
+  return s;
+}
+
+// A raster size step for a drawn size: quarter octaves of the authored size, rounded up, so that a
+// sprite drawn at slowly changing sizes (a zooming camera) is rasterised again only now and then.
+int RasterStep(int drawn, int authored) {
+  if (authored <= 0) return drawn;
+  float steps = std::ceil(std::log2(static_cast<float>(drawn) / authored) * 4 - 1e-3f);
+  return static_cast<int>(std::lround(authored * std::exp2(steps / 4)));
+}
+
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
 // Reads an image file into a sprite; false when it cannot.
-bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file) {
+bool Decode(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file) {
   std::string ext = Lower(file.extension().string());
   std::vector<uint8_t> bytes;
   if (!ReadFile(file, bytes) || bytes.empty()) return false;
@@ -63,7 +89,20 @@ bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const
   h = bitmap->h;
   return true;
 }
+
+bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file) {
+  std::string key = file.string();
+  FileStamp stamp = StampOf(file);
+  if (auto it = g_undecodable.find(key); it != g_undecodable.end() && it->second == stamp) return false;
+  ++g_decodes;
+  if (Decode(svg, bitmap, w, h, file)) return true;
+  g_undecodable[key] = stamp;
+  return false;
+}
 }  // namespace
+
+void ForgetUndecodableSprites() { g_undecodable.clear(); }
+int Sprite::DecodeCount() { return g_decodes; }
 
 // ---------------------------------------------------------------- textures
 
@@ -152,7 +191,8 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight) {
     }
     return _cache[0].texture;
   }
-  int w = std::clamp(drawWidth, 1, 4096), h = std::clamp(drawHeight, 1, 4096);
+  if (_rasterFailed) return nullptr;
+  int w = std::clamp(RasterStep(drawWidth, _width), 1, 4096), h = std::clamp(RasterStep(drawHeight, _height), 1, 4096);
   for (auto& c : _cache)
     if (c.w == w && c.h == h) {
       c.lastUse = _useClock;
@@ -161,7 +201,11 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight) {
   SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
-  if (!s) return nullptr;
+  if (!s) {
+    _rasterFailed = true;  // not tried again
+    Log::Error("Sprite: " + _path + ": cannot rasterise the picture");
+    return nullptr;
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;

@@ -40,8 +40,9 @@ class RenderTexture : public Texture {
   void Resize(int width, int height);
 };
 
-// A picture drawn by sprite renderers and images. SVG sprites are rasterised at each drawn
-// pixel size (a few sizes are cached); PNG sprites are uploaded once and scaled.
+// A picture drawn by sprite renderers and images. SVG sprites are rasterised at the drawn pixel size
+// rounded up to a quarter-octave step of the authored size (a few sizes are cached); PNG sprites are
+// uploaded once and scaled. A file that cannot be decoded is not decoded again until it changes.
 class Sprite {
  public:
   ~Sprite();
@@ -76,6 +77,8 @@ class Sprite {
   SDL_Texture* TextureFor(int drawWidth, int drawHeight);
   // How many times an SVG was rasterised (tests, benchmarks).
   int RasterCount() const { return _rasterCount; }
+  // How many image files were decoded since the start (tests).
+  static int DecodeCount();
 
  private:
   struct Cached {
@@ -95,7 +98,11 @@ class Sprite {
   float _pixelsPerUnit = 100;
   Vec2 _pivot{0.5f, 0.5f};
   bool _placeholder = false;
+  bool _rasterFailed = false;
 };
+
+// Forgets which image files could not be decoded (the world reset).
+void ForgetUndecodableSprites();
 
 // Sprite fields read through Sprite::Load, so that a missing file shows the placeholder
 // (the fault is still reported with the content location).

@@ -55,7 +55,8 @@ void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
   if (childClip != clip) SDL_RenderSetClipRect(ctx.renderer, clip);
 }
 
-void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) {
+// The root canvases drawn over a camera (null: the overlays), in drawing order.
+void Select(const Camera* camera) {
   g_order.clear();
   for (Canvas* c : Renderer::Canvases()) {
     if (!Live(c) || !c->IsRootCanvas()) continue;
@@ -66,6 +67,15 @@ void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) 
   std::sort(g_order.begin(), g_order.end(), [](Canvas* a, Canvas* b) {
     return a->SortOrder != b->SortOrder ? a->SortOrder < b->SortOrder : a->Sequence() < b->Sequence();
   });
+}
+
+void FitCanvases(const Camera* camera, int width, int height) {
+  Select(camera);
+  for (Canvas* c : g_order) c->FitToScreen(width, height);
+}
+
+void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) {
+  Select(camera);
   UiDrawContext ctx{r, width, height, 1};
   for (Canvas* c : g_order) {
     c->FitToScreen(width, height);
@@ -79,6 +89,7 @@ Canvas::Canvas() {
   _sequence = ++g_canvasSequence;
   Renderer::Register(this);
   Renderer::SetCanvasDrawer(&DrawCanvases);
+  Renderer::SetCanvasFitter(&FitCanvases);
 }
 Canvas::~Canvas() { Renderer::Unregister(this); }
 

@@ -34,6 +34,48 @@ Vec2 Edge(Vec2 half, float a) {
 
 std::vector<SDL_Vertex> g_vertices;
 std::vector<float> g_angles;
+
+// A turn of the rectangle about its pivot (the transform's position), degrees counter-clockwise.
+struct Turn {
+  Vec2 pivot;
+  float degrees = 0, c = 1, s = 0;
+  explicit Turn(const Component& g) : pivot(g.GetTransform().Position().XY()), degrees(g.GetTransform().Rotation()) {
+    c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+  }
+  bool None() const { return degrees == 0; }
+  Vec2 operator()(Vec2 p) const {
+    Vec2 d = p - pivot;
+    return {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c};
+  }
+  Vec2 Back(Vec2 p) const {
+    Vec2 d = p - pivot;
+    return {pivot.x + d.x * c + d.y * s, pivot.y - d.x * s + d.y * c};
+  }
+};
+
+// Copies a texture into the target rectangle, turned about the pivot.
+void Copy(const UiDrawContext& ctx, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, const Turn& turn) {
+  if (turn.None()) {
+    SDL_RenderCopyF(ctx.renderer, tex, src, &dst);
+    return;
+  }
+  SDL_FPoint centre{turn.pivot.x - dst.x, ctx.height - turn.pivot.y - dst.y};
+  SDL_RenderCopyExF(ctx.renderer, tex, src, &dst, -turn.degrees, &centre, SDL_FLIP_NONE);
+}
+
+// A plain rectangle, turned: two triangles.
+void FillTurned(const UiDrawContext& ctx, const Rect& r, const Turn& turn, SDL_Color col) {
+  Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 p = turn(corners[i]);
+    v[i].position = {p.x, ctx.height - p.y};
+    v[i].color = col;
+    v[i].tex_coord = {0, 0};
+  }
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(ctx.renderer, nullptr, v, 4, indices, 6);
+}
 }  // namespace
 
 void Graphic::Awake() { RectTransform::Of(GetGameObject()); }
@@ -43,7 +85,9 @@ Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
 
 bool Graphic::Raycast(Vec2 p) const {
   auto* rt = GetRectTransform();
-  return rt && rt->WorldRect().Contains(p);
+  if (!rt) return false;
+  Turn turn(*this);
+  return rt->WorldRect().Contains(turn.None() ? p : turn.Back(p));
 }
 
 void Image::DrawUI(const UiDrawContext& ctx) {
@@ -65,13 +109,18 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     }
   }
   if (r.width < 0.5f || r.height < 0.5f) return;
+  Turn turn(*this);
   if (!Sprite && (Type != ImageType::Filled || FillAmount >= 1)) {
     // A plain rectangle: filled directly, far cheaper than stretching a texture (software renderer).
     SDL_FRect dst = ToTarget(r, ctx.height);
     bool opaque = c.a >= 1;
     if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectF(ctx.renderer, &dst);
+    if (turn.None()) {
+      SDL_SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+      SDL_RenderFillRectF(ctx.renderer, &dst);
+    } else {
+      FillTurned(ctx, r, turn, SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    }
     if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     return;
   }
@@ -81,7 +130,7 @@ void Image::DrawUI(const UiDrawContext& ctx) {
   SDL_FRect dst = ToTarget(r, ctx.height);
   float amount = Mathf::Clamp01(FillAmount);
   if (Type != ImageType::Filled || amount >= 1) {
-    SDL_RenderCopyF(ctx.renderer, tex, nullptr, &dst);
+    Copy(ctx, tex, nullptr, dst, turn);
     return;
   }
   if (amount <= 0) return;
@@ -94,7 +143,7 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     if (fromRight) d.x = dst.x + dst.w - d.w;
     SDL_Rect s{0, 0, std::max(1, static_cast<int>(std::lround(tw * amount))), th};
     if (fromRight) s.x = tw - s.w;
-    SDL_RenderCopyF(ctx.renderer, tex, &s, &d);
+    Copy(ctx, tex, &s, d, turn);
     return;
   }
   if (FillMethod == ::FillMethod::Vertical) {
@@ -104,7 +153,7 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     if (!fromTop) d.y = dst.y + dst.h - d.h;
     SDL_Rect s{0, 0, tw, std::max(1, static_cast<int>(std::lround(th * amount)))};
     if (!fromTop) s.y = th - s.h;
-    SDL_RenderCopyF(ctx.renderer, tex, &s, &d);
+    Copy(ctx, tex, &s, d, turn);
     return;
   }
   // Radial: a fan from the centre, starting at the origin side, clockwise or not.
@@ -128,7 +177,8 @@ void Image::DrawUI(const UiDrawContext& ctx) {
   SDL_SetTextureAlphaMod(tex, 255);
   auto vertex = [&](Vec2 p) {
     SDL_Vertex v;
-    v.position = {p.x, ctx.height - p.y};
+    Vec2 q = turn(p);
+    v.position = {q.x, ctx.height - q.y};
     v.color = col;
     v.tex_coord = {(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height};
     return v;
@@ -155,5 +205,5 @@ void RawImage::DrawUI(const UiDrawContext& ctx) {
   SDL_Rect s{static_cast<int>(std::lround(UvRect.x * tw)), static_cast<int>(std::lround((1 - UvRect.y - UvRect.height) * th)),
              static_cast<int>(std::lround(UvRect.width * tw)), static_cast<int>(std::lround(UvRect.height * th))};
   SDL_FRect dst = ToTarget(rt->WorldRect(), ctx.height);
-  SDL_RenderCopyF(ctx.renderer, tex, &s, &dst);
+  Copy(ctx, tex, &s, dst, Turn(*this));
 }

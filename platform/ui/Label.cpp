@@ -20,10 +20,7 @@ VK_REGISTER_TYPE(WorldLabel);
 namespace {
 const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
 
-bool LoggedOnce(const std::string& key) {
-  static std::set<std::string> logged;
-  return !logged.insert(key).second;
-}
+using Log::LoggedOnce;
 
 bool EnsureTtf() {
   static int state = 0;  // 0 not tried, 1 ready, 2 failed
@@ -330,7 +327,6 @@ void TextBlock::Build(const Style& s) {
   static std::vector<Token> tokens;
   tokens.clear();
   Parse(s, tokens, _plain);
-  SDL_Renderer* r = Renderer::Sdl();
 
   // Measure.
   for (auto& t : tokens) {
@@ -441,16 +437,13 @@ void TextBlock::Build(const Style& s) {
           p.sprite = Sprite::Placeholder();
           _pieces.push_back(p);
         }
-      } else if (!blank && r) {
-        SDL_Color col{Byte(t.style.color.r), Byte(t.style.color.g), Byte(t.style.color.b), Byte(t.style.color.a)};
-        if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, chunk.c_str(), col)) {
-          p.texture = SDL_CreateTextureFromSurface(r, surf);
-          p.w = static_cast<float>(surf->w), p.h = static_cast<float>(surf->h);
-          SDL_FreeSurface(surf);
-          if (p.texture) {
-            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-            _pieces.push_back(p);
-          }
+      } else if (!blank) {
+        // Measured now, rasterised when first drawn.
+        int tw = 0, th = 0;
+        if (TTF_SizeUTF8(f, chunk.c_str(), &tw, &th) == 0) {
+          p.w = static_cast<float>(tw), p.h = static_cast<float>(th);
+          p.text = chunk, p.font = f, p.color = t.style.color;
+          _pieces.push_back(std::move(p));
         }
       }
       lx += w;
@@ -460,11 +453,22 @@ void TextBlock::Build(const Style& s) {
   }
 }
 
-void TextBlock::Draw(SDL_Renderer* r, float x, float y, float scale, float alpha) const {
+void TextBlock::Raster(Piece& p, SDL_Renderer* r) {
+  SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
+  if (SDL_Surface* surf = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), col)) {
+    p.texture = SDL_CreateTextureFromSurface(r, surf);
+    SDL_FreeSurface(surf);
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+  }
+  p.font = nullptr;  // tried once
+}
+
+void TextBlock::Draw(SDL_Renderer* r, float x, float y, float scale, float alpha) {
   if (!r || alpha <= 0 || _generation != Renderer::Generation()) return;
   Uint8 a = Byte(alpha);
   for (auto& p : _pieces) {
     SDL_FRect d{x + p.x * scale, y + p.y * scale, p.w * scale, p.h * scale};
+    if (!p.texture && p.font) Raster(p, r);
     SDL_Texture* t = p.texture;
     if (!t && p.sprite) {
       t = p.sprite->TextureFor(static_cast<int>(std::lround(d.w)), static_cast<int>(std::lround(d.h)));
@@ -501,14 +505,19 @@ float ScaleOf(const Component* c) {
 }
 }  // namespace
 
+int Label::WrapWidth() const {
+  RectTransform* rt = GetRectTransform();
+  return WordWrap && rt ? static_cast<int>(std::lround(rt->WorldRect().width)) : 0;
+}
+
 Vec2 Label::PreferredSize() {
   float s = ScaleOf(this);
-  _block.Update(StyleFor(s, _wrap));
+  _block.Update(StyleFor(s, WrapWidth()));
   return {_block.Width() / s, _block.Height() / s};
 }
 
 const std::string& Label::PlainText() {
-  _block.Update(StyleFor(ScaleOf(this), _wrap));
+  _block.Update(StyleFor(ScaleOf(this), WrapWidth()));
   return _block.PlainText();
 }
 
@@ -519,8 +528,7 @@ void Label::DrawUI(const UiDrawContext& ctx) {
   if (alpha <= 0) return;
   Rect r = rt->WorldRect();
   float s = ScaleOf(this);
-  _wrap = WordWrap ? static_cast<int>(std::lround(r.width)) : 0;
-  _block.Update(StyleFor(s, _wrap));
+  _block.Update(StyleFor(s, WordWrap ? static_cast<int>(std::lround(r.width)) : 0));
   int h = static_cast<int>(Alignment) % 3, v = static_cast<int>(Alignment) / 3;
   float bw = static_cast<float>(_block.Width()), bh = static_cast<float>(_block.Height());
   float x = h == 0 ? r.x : h == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;

@@ -98,7 +98,8 @@ class TextBlock {
   // Brings the pieces up to date; true when they were made again.
   bool Update(const Style& style);
   // Draws with the block's top-left corner at (x, y) in target pixels (y down), scaled.
-  void Draw(SDL_Renderer* renderer, float x, float y, float scale, float alpha) const;
+  // Text is measured by Update and rasterised here, the first time it is drawn.
+  void Draw(SDL_Renderer* renderer, float x, float y, float scale, float alpha);
   int Width() const { return _w; }
   int Height() const { return _h; }
   int RenderCount() const { return _renders; }
@@ -108,10 +109,14 @@ class TextBlock {
 
  private:
   struct Piece {
-    SDL_Texture* texture = nullptr;  // owned; null for sprites
+    SDL_Texture* texture = nullptr;  // owned; null for sprites and text not drawn yet
     std::shared_ptr<Sprite> sprite;
     float x = 0, y = 0, w = 0, h = 0;
+    std::string text;           // a run of text to rasterise
+    TTF_Font* font = nullptr;   // null once rasterised (or failed)
+    Color color;
   };
+  static void Raster(Piece& p, SDL_Renderer* renderer);
   bool Same(const Style& s) const;
   void Build(const Style& s);
   void Release();
@@ -151,7 +156,7 @@ class Label : public Graphic {
 
   Label() { RaycastTarget = false; }
   void SetText(const std::string& text) { Text = text; }
-  // Size of the rendered text in canvas units, wrapped as last drawn (brings the pieces up to date).
+  // Size of the text in canvas units, wrapped to the rectangle's width (brings the pieces up to date).
   Vec2 PreferredSize();
   const std::string& PlainText();
   int RenderCount() const { return _block.RenderCount(); }
@@ -160,9 +165,9 @@ class Label : public Graphic {
 
  private:
   const TextBlock::Style& StyleFor(float scale, int wrap);
+  int WrapWidth() const;
   TextBlock::Style _style;  // reused each frame: no copy of the text is made
   TextBlock _block;
-  int _wrap = 0;  // of the last draw
 };
 
 // A rich-text label placed in the world, drawn by cameras among sprites.

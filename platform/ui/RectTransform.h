@@ -34,7 +34,8 @@ class RectTransform : public Component {
   Vec2 Size() const;
   // The rectangle in local units around the pivot: x = -Pivot.x * width.
   Rect GetRect() const;
-  // The rectangle on screen in pixels (rotation ignored, lossy scale applied).
+  // The rectangle on screen in pixels, lossy scale applied, before the turn: graphics draw and hit-test
+  // it turned about the pivot by the transform's rotation.
   Rect WorldRect() const;
   bool ContainsScreenPoint(Vec2 screen) const { return WorldRect().Contains(screen); }
 

@@ -36,6 +36,14 @@ class DrawTest : public ::testing::Test {
     r->SortingOrder = order;
     return r;
   }
+  // Frames as a window shows them: each one drawn (read back) when it ends.
+  void DrawnSteps(int frames = 1) {
+    FrameImage f;
+    for (int i = 0; i < frames; ++i) {
+      h.Step();
+      EXPECT_TRUE(Renderer::ReadPixels(f));
+    }
+  }
   // Pixel at (x, y) from the top-left, 0xRRGGBBAA.
   uint32_t Pixel(int x, int y) {
     FrameImage f;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "DrawFixture.h"
+#include "TempContent.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -133,11 +134,14 @@ TEST_F(DrawTest, SvgSpritesRasteriseOncePerSize) {
   EXPECT_TRUE(sprite->IsVector());
   sprite->SetPixelsPerUnit(10);
   auto* r = MakeSprite(sprite, {});
-  h.Step(3);
+  DrawnSteps(3);
   EXPECT_EQ(sprite->RasterCount(), 1);
   EXPECT_GT(Red(Pixel(100, 50)), 200);
   r->GetTransform().SetLocalScale({2, 2});
-  h.Step(2);
+  DrawnSteps(2);
+  EXPECT_EQ(sprite->RasterCount(), 2);
+  r->GetTransform().SetLocalScale({1.9f, 1.9f});  // a slow zoom stays on the raster of its size step
+  DrawnSteps(2);
   EXPECT_EQ(sprite->RasterCount(), 2);
 }
 
@@ -211,4 +215,38 @@ TEST_F(DrawTest, TrailsAndLinesDraw) {
   trail->Clear();
   h.Step();
   EXPECT_EQ(Pixel(60, 70), kBlack);
+}
+
+// Headless, a frame is drawn only when its pixels are read; a read gives the frame as it is now.
+TEST_F(DrawTest, HeadlessFramesAreDrawnOnlyWhenRead) {
+  Camera* cam = MakeCamera();
+  MakeSprite(Solid(255, 0, 0), {});
+  int raised = 0;
+  auto id = Renderer::Get().OnFrameDrawn.Add([&] { ++raised; });
+  h.Step(5);
+  EXPECT_EQ(raised, 5);
+  EXPECT_EQ(Renderer::Get().PaintedFrames(), 0);
+  EXPECT_TRUE(Renderer::Get().FrameStale());
+  EXPECT_EQ(Pixel(100, 50), kRed);
+  EXPECT_EQ(Pixel(100, 50), kRed);
+  EXPECT_EQ(Renderer::Get().PaintedFrames(), 1);  // the second read finds the frame drawn
+  cam->BackgroundColor = Color(0, 0, 1, 1);
+  h.Step();
+  EXPECT_EQ(Pixel(10, 10), kBlue);
+  Renderer::SetOffscreenSize(100, 100);  // a new target is drawn at the next read
+  EXPECT_EQ(Pixel(5, 5), kBlue);
+  EXPECT_EQ(Renderer::Get().PaintedFrames(), 3);
+  Renderer::Get().OnFrameDrawn.Remove(id);
+  Renderer::SetOffscreenSize(200, 100);
+}
+
+// A file that cannot be decoded is not decoded again until it changes.
+TEST_F(DrawTest, UndecodableSpriteIsNotDecodedAgain) {
+  TempContent content;
+  content.Write("sprites/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0\" height=\"0\"></svg>");
+  int before = Sprite::DecodeCount();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
+  EXPECT_EQ(Sprite::DecodeCount(), before + 1);
+  content.Write("sprites/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+  EXPECT_FALSE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
 }

@@ -111,7 +111,7 @@ TEST_F(UiTest, LabelsDrawRichTextAndRenderOnlyOnChange) {
   auto* label = Box(nullptr, {100, 50}, {200, 100})->AddComponent<Label>();
   label->Text = "<color=#ff0000>Red</color> <b>bold</b> <size=20>big</size>";
   label->FontSize = 24;
-  h.Step(3);
+  DrawnSteps(3);
   EXPECT_EQ(label->RenderCount(), 1);
   EXPECT_EQ(label->PlainText(), "Red bold big");
   FrameImage f;
@@ -124,14 +124,14 @@ TEST_F(UiTest, LabelsDrawRichTextAndRenderOnlyOnChange) {
   EXPECT_GT(red, 20);
   EXPECT_GT(white, 20);
   label->Color = Color(1, 1, 1, 0.5f);  // alpha alone does not render again
-  h.Step();
+  DrawnSteps();
   EXPECT_EQ(label->RenderCount(), 1);
   label->Text = "Other";
-  h.Step();
+  DrawnSteps();
   label->FontSize = 30;
-  h.Step();
+  DrawnSteps();
   label->Color = Color(0, 1, 0, 1);
-  h.Step(2);
+  DrawnSteps(2);
   EXPECT_EQ(label->RenderCount(), 4);
 }
 
@@ -145,7 +145,7 @@ TEST_F(UiTest, UnknownTagsShowAsTextAndSpriteTagsResolve) {
   label->Text = "<wave>hi</wave> <color=bad>x";
   EXPECT_EQ(label->PlainText(), "<wave>hi</wave> <color=bad>x");
   label->Text = "5 <sprite=\"gold icon\" index=0>";
-  h.Step();
+  DrawnSteps();
   FrameImage f;
   Renderer::ReadPixels(f);
   int gold = 0;
@@ -158,9 +158,9 @@ TEST_F(UiTest, UnknownTagsShowAsTextAndSpriteTagsResolve) {
   };
   EXPECT_EQ(spriteLogs(), 0);
   label->Text = "<sprite=\"silver icon\" index=0>";
-  h.Step();
+  DrawnSteps();
   label->Text = "again <sprite=\"silver icon\" index=0>";
-  h.Step();
+  DrawnSteps();
   EXPECT_EQ(spriteLogs(), 1);
   Renderer::ReadPixels(f);
   int magenta = 0;
@@ -178,7 +178,7 @@ TEST_F(UiTest, MissingFontFallsBackToDejaVuAndLogsOnce) {
   a->Font = b->Font = font;
   a->Text = "Hello";
   b->Text = "Again";
-  h.Step(2);
+  DrawnSteps(2);
   int fontErrors = 0;
   for (auto& m : log.messages) fontErrors += m.text.find("NoSuchFont") != std::string::npos;
   EXPECT_EQ(fontErrors, 1);
@@ -217,4 +217,28 @@ TEST_F(UiTest, LabelsWrapToTheirWidthAndWorldLabelsDrawAtTheirPosition) {
       if (f.At(x, y) == 0x00ff00ff) (x < 100 ? left : right)++;
   EXPECT_GT(left, 10);
   EXPECT_EQ(right, 0);
+}
+
+// A turned rectangle is drawn and hit-tested turned about its pivot, plain or with a sprite.
+TEST_F(UiTest, TurnedRectanglesDrawAndHitTurned) {
+  auto* plain = WhiteImage(nullptr, {50, 50}, {60, 10});
+  plain->GetTransform().SetLocalRotation(90);  // now 10 wide, 60 tall
+  std::vector<uint8_t> px(20 * 10 * 4, 255);  // left half white, right half green
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) px[(y * 20 + x) * 4] = 0, px[(y * 20 + x) * 4 + 2] = 0;
+  auto* pictured = WhiteImage(nullptr, {150, 50}, {60, 30});
+  pictured->Sprite = Sprite::FromPixels(20, 10, px.data());
+  pictured->GetTransform().SetLocalRotation(90);  // counter-clockwise: the left half goes down
+  h.Step();
+  EXPECT_EQ(At(50, 75), 0xffffffffu);
+  EXPECT_EQ(At(75, 50), 0x000000ffu);
+  EXPECT_EQ(At(150, 35), 0xffffffffu);
+  EXPECT_EQ(At(150, 65), 0x00ff00ffu);
+  EXPECT_EQ(At(175, 50), 0x000000ffu);
+  EXPECT_EQ(EventSystem::Raycast({50, 75}), plain->GetGameObject());
+  EXPECT_EQ(EventSystem::Raycast({75, 50}), nullptr);
+  pictured->GetTransform().SetLocalRotation(45);
+  h.Step();
+  EXPECT_NE(At(150, 50), 0x000000ffu);
+  EXPECT_EQ(At(150 + 28, 50), 0x000000ffu);  // the unturned rectangle's right end is empty now
 }
