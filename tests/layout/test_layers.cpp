@@ -93,6 +93,9 @@ const std::set<std::string> kLaterHeadersAllowed = {
     "game/characters/VkPlayerInput.h",
     "game/characters/look/VkHudHealth.h",
     "game/characters/look/VkCamera.h",
+    // The round-option providers draw from the cups' and clashdomes' data.
+    "game/menus/data/VkCupData.h",
+    "game/menus/data/VkClashdomeData.h",
 };
 
 bool IsInterface(const std::string& path) {

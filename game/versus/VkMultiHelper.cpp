@@ -1,0 +1,174 @@
+#include "game/versus/VkMultiHelper.h"
+
+#include <algorithm>
+
+#include "game/characters/VkPlayer.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/fx/VkFxManager.h"
+#include "game/core/fx/VkPooledFx.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace {
+const WorldReset::On kReset(&VkMultiHelper::ResetStatics);
+}  // namespace
+
+void VkMultiHelper::ResetStatics() {
+  IsInit = false;
+  PoofPool = nullptr;
+  LoseFxPool = nullptr;
+  PickUpFxPool = nullptr;
+  RocketExplosionPool = nullptr;
+  DrawsCapacity = 0;
+  CanCollectStats = false;
+  RoundProvider.reset();
+  MatchType = E_MatchType::Clashdome;
+  _rounds = 0;
+  _matchSettings = VkMultiPlayerOptions{};
+  _roundOptions = VkMultiPlayerOptions{};
+  _totalStats = VkMultiPlayerStats{};
+  _playerStats = {};
+  _previousDraws.clear();
+  _cumulVictories = {};
+}
+
+void VkMultiHelper::Init(std::span<const VkMultiplayerDataPtr> pGameModes) {
+  _matchSettings.Load(pGameModes);
+  IsInit = true;
+}
+
+void VkMultiHelper::Reset() {
+  _rounds = 0;
+  _previousDraws.clear();
+  ClearStats();
+}
+
+void VkMultiHelper::ClearStats() {
+  for (int i = 0; i < 4; ++i) _playerStats[static_cast<size_t>(i)].Reset(i);
+  _totalStats.Reset(-1);
+}
+
+void VkMultiHelper::Launch(E_MatchType pMatchType) {
+  MatchType = pMatchType;
+  _matchSettings.Save();
+  const auto& slots = VkGameManager::Instance()->PlayerData;
+  for (size_t i = 0; i < _playerStats.size(); ++i)
+    _playerStats[i].IsPlaying = i < slots.size() && slots[i].CostumeData != nullptr;
+}
+
+void VkMultiHelper::StartRound() {
+  _roundOptions.BotsDifficulty = _matchSettings.BotsDifficulty;
+  _roundOptions.IsChampionship = _matchSettings.IsChampionship;
+  _roundOptions.NbVictories = _matchSettings.NbVictories;
+  if (RoundProvider) RoundProvider->SetOptions();
+  else Log::Error("VkMultiHelper: a round starts without a round-option provider");
+}
+
+void VkMultiHelper::Rematch() {
+  Reset();
+  if (RoundProvider) RoundProvider->Rematch();
+  Launch(MatchType);
+}
+
+bool VkMultiHelper::IsMatchOver() {
+  int target = std::max(_roundOptions.NbVictories, 1);
+  if (_roundOptions.IsChampionship) return _rounds >= target;
+  return std::any_of(_playerStats.begin(), _playerStats.end(),
+                     [target](const VkMultiPlayerStats& s) { return s.Victories >= target; });
+}
+
+int VkMultiHelper::PickPlayer(std::vector<int> pAvailablePlayers) {
+  if (pAvailablePlayers.empty()) return -1;
+  std::vector<int> fresh = pAvailablePlayers;
+  std::erase_if(fresh, [](int p) { return std::find(_previousDraws.begin(), _previousDraws.end(), p) != _previousDraws.end(); });
+  const std::vector<int>& from = fresh.empty() ? pAvailablePlayers : fresh;
+  int pick = from[static_cast<size_t>(Random::Range(0, static_cast<int>(from.size())))];
+  _previousDraws.push_back(pick);
+  while (static_cast<int>(_previousDraws.size()) > std::max(DrawsCapacity, 0)) _previousDraws.erase(_previousDraws.begin());
+  return pick;
+}
+
+int VkMultiHelper::PickPlayer(std::vector<int> pAvailablePlayers, int pExcludedPlayer) {
+  std::erase(pAvailablePlayers, pExcludedPlayer);
+  return PickPlayer(std::move(pAvailablePlayers));
+}
+
+int VkMultiHelper::PickPlayer(std::vector<int> pAvailablePlayers, const std::vector<int>& pExcludedPlayers) {
+  for (int excluded : pExcludedPlayers) std::erase(pAvailablePlayers, excluded);
+  return PickPlayer(std::move(pAvailablePlayers));
+}
+
+namespace {
+
+VkPooledFx* SpawnFx(const VkMultiHelper::Pool& pPool, Vec3 pPosition) {
+  return pPool ? VkFxManager::Spawn(pPool, pPosition) : nullptr;
+}
+
+}  // namespace
+
+void VkMultiHelper::SpawnPoof(Vec3 pPosition, const VkPlayer* pPlayer) {
+  VkPooledFx* fx = SpawnFx(PoofPool, pPosition);
+  if (!fx) return;
+  if (pPlayer) fx->ApplyColor(VkGameManager::Instance()->GetDarkPlayerColor(pPlayer->PlayerIndex()));
+  fx->Play();
+}
+
+void VkMultiHelper::SpawnLoseFx(Vec3 pPosition) {
+  if (VkPooledFx* fx = SpawnFx(LoseFxPool, pPosition)) fx->Play();
+}
+
+void VkMultiHelper::SpawnPickUp(Vec3 pPosition) {
+  if (VkPooledFx* fx = SpawnFx(PickUpFxPool, pPosition)) fx->Play();
+}
+
+void VkMultiHelper::Next(E_Option& pOption) {
+  pOption = static_cast<E_Option>((std::clamp(static_cast<int>(pOption), 0, 2) + 1) % 3);
+}
+
+void VkMultiHelper::Previous(E_Option& pOption) {
+  pOption = static_cast<E_Option>((std::clamp(static_cast<int>(pOption), 0, 2) + 2) % 3);
+}
+
+void VkMultiHelper::NextBotsDifficulty() {
+  int v = std::clamp(static_cast<int>(_matchSettings.BotsDifficulty), 0, 3);
+  _matchSettings.BotsDifficulty = static_cast<E_BotsDifficulty>((v + 1) % 4);
+}
+
+void VkMultiHelper::PreviousBotsDifficulty() {
+  int v = std::clamp(static_cast<int>(_matchSettings.BotsDifficulty), 0, 3);
+  _matchSettings.BotsDifficulty = static_cast<E_BotsDifficulty>((v + 3) % 4);
+}
+
+void VkMultiHelper::NextBotsCount(int pMinBots, int pMaxBots) {
+  if (++_matchSettings.BotsCount > pMaxBots) _matchSettings.BotsCount = pMinBots;
+}
+
+void VkMultiHelper::PreviousBotsCount(int pMinBots, int pMaxBots) {
+  if (--_matchSettings.BotsCount < pMinBots) _matchSettings.BotsCount = pMaxBots;
+}
+
+int VkMultiHelper::GetNbActiveModifers() {
+  const VkMultiPlayerOptions& s = _matchSettings;
+  int n = 0;
+  for (E_Option o : {s.SpeedUp, s.Ghost, s.Jetpack, s.AutoJump, s.Invisible, s.Handicap}) n += o != E_Option::Off;
+  return n;
+}
+
+VkMultiPlayerStats VkMultiHelper::GetStats(int pPlayerIndex) {
+  if (!IsSlot(pPlayerIndex)) {
+    Log::Warning("VkMultiHelper: no statistics for slot " + std::to_string(pPlayerIndex));
+    return VkMultiPlayerStats{};
+  }
+  return _playerStats[static_cast<size_t>(pPlayerIndex)];
+}
+
+VkMultiPlayerStats VkMultiHelper::GetStats(const VkPlayer* pPlayer) {
+  return pPlayer ? GetStats(pPlayer->PlayerIndex()) : VkMultiPlayerStats{};
+}
+
+void VkMultiHelper::IncrementVictories(int pPlayerIndex) {
+  if (!IsSlot(pPlayerIndex)) return;
+  ++_playerStats[static_cast<size_t>(pPlayerIndex)].Victories;
+  ++_totalStats.Victories;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// One player's, or the whole match's, statistics record.
+#include <memory>
+#include <vector>
+
+#include "game/core/settings/VkEnums.h"
+
+struct VkMultiPlayerStats {
+  bool IsPlaying = false;
+  int PlayerIndex = 0;  // -1 for the match totals
+  int FinalRank = 0;
+  int Damages = 0;
+  int Victories = 0;
+  int Points = 0;
+  int ShotsOnTarget = 0;
+  int ShotsTaken = 0;
+  int TotalShots = 0;
+  int SickMoves = 0;
+  int EmptyShots = 0;
+  float TimeAlive = 0;
+  int Accuracy = 0;
+  float TotalShotsRatio = 0;
+  float ShotsOnTargetRatio = 0;
+  float ShotsTakenRatio = 0;
+  float SickMovesRatio = 0;
+  int EmptyShotsRatio = 0;
+  // Shared by every copy of the record, so an award given through a copy reaches the stored one.
+  std::shared_ptr<std::vector<E_AwardType>> PremiumAwards = std::make_shared<std::vector<E_AwardType>>();
+  std::shared_ptr<std::vector<E_AwardType>> Awards = std::make_shared<std::vector<E_AwardType>>();
+
+  // Not playing, of that slot, every counter, ratio and rank 0, two new empty award lists.
+  void Reset(int pPlayerIndex) {
+    *this = VkMultiPlayerStats{};
+    PlayerIndex = pPlayerIndex;
+  }
+};
