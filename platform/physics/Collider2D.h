@@ -77,6 +77,7 @@ class Collider2D : public Component {
   bool _dirty = false;
   size_t _index = 0;
   int _layer = 0;
+  int _pairCount = 0;          // contact pairs it is in
   // Collider space to body space when the shapes were built.
   float _m[6] = {1, 0, 0, 1, 0, 0};
   Vec2 _syncedPosition;        // own static body

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "PhysicsWorld.h"
 #include "platform/core/Log.h"
@@ -61,10 +62,11 @@ b2World& PhysicsWorld::World() {
 void PhysicsWorld::OnWorldReset() {
   // Every component is gone by now; whatever is left is dropped with the Box2D world.
   for (auto* rb : _bodies) rb->_inWorld = false;
-  for (auto* c : _colliders) c->_inWorld = false;
+  for (auto* c : _colliders) c->_inWorld = false, c->_pairCount = 0;
   _bodies.clear();
   _colliders.clear();
   _pairs.clear();
+  _pairIndex.Clear();
   _events.clear();
   _stays.clear();
   ignoredPairs.clear();
@@ -325,16 +327,83 @@ void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
 
 // ---------------------------------------------------------------- contacts
 
-int PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b) const {
-  for (size_t i = 0; i < _pairs.size(); ++i) {
-    const Pair& p = _pairs[i];
-    if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return static_cast<int>(i);
+size_t PairTable::Home(const Collider2D* lo, const Collider2D* hi) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(lo) * 0x9e3779b97f4a7c15ull ^ reinterpret_cast<uintptr_t>(hi) * 0xc2b2ae3d27d4eb4full;
+  return static_cast<size_t>(h ^ (h >> 29)) & (_slots.size() - 1);
+}
+
+size_t PairTable::Locate(const Collider2D* lo, const Collider2D* hi) const {
+  size_t mask = _slots.size() - 1;
+  for (size_t i = Home(lo, hi);; i = (i + 1) & mask) {
+    const Slot& s = _slots[i];
+    if (!s.lo || (s.lo == lo && s.hi == hi)) return i;
   }
-  return -1;
+}
+
+int PairTable::Find(const Collider2D* a, const Collider2D* b) const {
+  Order(a, b);
+  const Slot& s = _slots[Locate(a, b)];
+  return s.lo ? s.index : -1;
+}
+
+void PairTable::Insert(const Collider2D* a, const Collider2D* b, int index) {
+  if (2 * (_size + 1) > _slots.size()) Grow(_slots.size() * 2);
+  Order(a, b);
+  _slots[Locate(a, b)] = Slot{a, b, index};
+  ++_size;
+}
+
+void PairTable::SetIndex(const Collider2D* a, const Collider2D* b, int index) {
+  Order(a, b);
+  Slot& s = _slots[Locate(a, b)];
+  if (s.lo) s.index = index;
+}
+
+void PairTable::Erase(const Collider2D* a, const Collider2D* b) {
+  Order(a, b);
+  size_t mask = _slots.size() - 1;
+  size_t hole = Locate(a, b);
+  if (!_slots[hole].lo) return;
+  --_size;
+  // Shift back every later entry of the run that may sit in the hole.
+  for (size_t i = (hole + 1) & mask; _slots[i].lo; i = (i + 1) & mask) {
+    size_t home = Home(_slots[i].lo, _slots[i].hi);
+    if (((i - home) & mask) >= ((i - hole) & mask)) {
+      _slots[hole] = _slots[i];
+      hole = i;
+    }
+  }
+  _slots[hole] = Slot{};
+}
+
+void PairTable::Clear() {
+  std::fill(_slots.begin(), _slots.end(), Slot{});
+  _size = 0;
+}
+
+void PairTable::Grow(size_t capacity) {
+  std::vector<Slot> old(capacity);
+  old.swap(_slots);
+  _size = 0;
+  for (const Slot& s : old)
+    if (s.lo) Insert(s.lo, s.hi, s.index);
+}
+
+void PhysicsWorld::AddPair(const Pair& p) {
+  _pairIndex.Insert(p.a, p.b, static_cast<int>(_pairs.size()));
+  _pairs.push_back(p);
+  ++p.a->_pairCount;
+  ++p.b->_pairCount;
 }
 
 void PhysicsWorld::ErasePair(int i) {
-  _pairs[i] = _pairs.back();
+  --_pairs[i].a->_pairCount;
+  --_pairs[i].b->_pairCount;
+  _pairIndex.Erase(_pairs[i].a, _pairs[i].b);
+  if (static_cast<size_t>(i) + 1 != _pairs.size()) {
+    _pairs[i] = _pairs.back();
+    _pairIndex.SetIndex(_pairs[i].a, _pairs[i].b, i);
+  }
   _pairs.pop_back();
 }
 
@@ -356,7 +425,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   int i = FindPair(a, b);
   if (i >= 0) { _pairs[i].count++; return; }  // another shape of a known pair, or shapes rebuilt
   bool trigger = a->IsTrigger() || b->IsTrigger();
-  _pairs.push_back(Pair{a, b, 1, trigger, false, _step});
+  AddPair(Pair{a, b, 1, trigger, false, _step});
   Event e{Kind::Enter, a, b, trigger, {}};
   if (!trigger) {
     Capture(contact, e.data);
@@ -382,7 +451,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 void PhysicsWorld::DropContacts(Collider2D* c) {
   // Contacts of this collider end now, while it can still be read by the other side.
   // Handlers may end other contacts: look the list up again after each exit.
-  for (;;) {
+  while (c->_pairCount > 0) {
     int i = -1;
     for (size_t k = 0; k < _pairs.size() && i < 0; ++k)
       if (_pairs[k].a == c || _pairs[k].b == c) i = static_cast<int>(k);
@@ -421,6 +490,7 @@ bool PhysicsWorld::IsTouching(const Collider2D* a, const Collider2D* b) const {
 }
 
 bool PhysicsWorld::IsTouchingLayers(const Collider2D* c, int m) const {
+  if (c->_pairCount == 0) return false;
   for (auto& p : _pairs) {
     if (p.count <= 0 || (p.a != c && p.b != c)) continue;
     const Collider2D* o = p.a == c ? p.b : p.a;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Collider2D.h"
@@ -12,6 +13,34 @@
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 inline Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+
+// Unordered collider pairs to an index, in constant time: open addressing with linear probing,
+// erased by shifting back, so a steady world neither allocates nor leaves tombstones.
+class PairTable {
+ public:
+  PairTable() { Grow(256); }
+  int Find(const Collider2D* a, const Collider2D* b) const;
+  void Insert(const Collider2D* a, const Collider2D* b, int index);  // the pair must be absent
+  void SetIndex(const Collider2D* a, const Collider2D* b, int index);
+  void Erase(const Collider2D* a, const Collider2D* b);
+  void Clear();
+  size_t Size() const { return _size; }
+
+ private:
+  struct Slot {
+    const Collider2D* lo = nullptr;  // null: free
+    const Collider2D* hi = nullptr;
+    int index = -1;
+  };
+  static void Order(const Collider2D*& a, const Collider2D*& b) {
+    if (b < a) std::swap(a, b);
+  }
+  size_t Home(const Collider2D* lo, const Collider2D* hi) const;
+  size_t Locate(const Collider2D* lo, const Collider2D* hi) const;  // its slot, or the free slot where it would go
+  void Grow(size_t capacity);
+  std::vector<Slot> _slots;
+  size_t _size = 0;
+};
 
 class PhysicsWorld final : public EngineSystem, public b2ContactListener, public b2ContactFilter {
  public:
@@ -82,7 +111,8 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
     bool trigger;
     ContactData data;
   };
-  int FindPair(const Collider2D* a, const Collider2D* b) const;
+  int FindPair(const Collider2D* a, const Collider2D* b) const { return _pairIndex.Find(a, b); }
+  void AddPair(const Pair& p);
   void ErasePair(int i);
   void Deliver();
   void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data, int eventIndex);
@@ -97,6 +127,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   std::vector<Rigidbody2D*> _bodies;
   std::vector<Collider2D*> _colliders;
   std::vector<Pair> _pairs;
+  PairTable _pairIndex;  // pair to its place in _pairs
   std::vector<Event> _events;
   std::vector<std::pair<Collider2D*, Collider2D*>> _stays;
   std::vector<Collider2D*> _dropped;
