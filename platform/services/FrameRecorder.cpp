@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/GifWriter.h"
 
@@ -42,7 +43,6 @@ FrameRecorder::~FrameRecorder() {
 }
 
 void FrameRecorder::Awake() {
-  Allocate();
   _camera = Ref<Camera>(GetComponent<Camera>());
   if (_camera) {
     _readBack = std::make_unique<FrameImage>();
@@ -59,8 +59,12 @@ void FrameRecorder::DetachFromCamera() {
 void FrameRecorder::OnCameraFrame() {
   if (_state != RecorderState::Recording || IsSaving() || !_camera || !_camera->IsActiveAndEnabled()) return;
   if (!TakeDue()) return;
-  if (!Renderer::ReadPixels(*_readBack, _camera.Get())) return;
+  auto t0 = std::chrono::steady_clock::now();
+  if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
+  _target->Resize(_width, _height);
+  if (!Renderer::ReadCamera(*_readBack, *_camera.Get(), _target)) return;
   CaptureNow(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4);
+  _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void FrameRecorder::Start() {
@@ -93,9 +97,10 @@ void FrameRecorder::Allocate() {
   _height = h;
   _capacity = capacity;
   size_t need = static_cast<size_t>(w) * h * capacity;
-  if (_ring.size() != need) {
-    _ring.assign(need, 0);
-    _ring.shrink_to_fit();
+  if (_ringSize != need) {
+    _ring.reset();
+    _ring = std::make_unique_for_overwrite<uint16_t[]>(need);
+    _ringSize = need;
   }
   _mapSrcW = _mapSrcH = 0;
   _head = _count = 0;
@@ -118,7 +123,13 @@ void FrameRecorder::Pause() {
 void FrameRecorder::Stop() {
   CancelSave();
   _state = RecorderState::Stopped;
-  _head = _count = 0;
+  FreeRing();
+}
+
+void FrameRecorder::FreeRing() {
+  _ring.reset();
+  _ringSize = 0;
+  _capacity = _head = _count = 0;
 }
 
 void FrameRecorder::Capture(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch) {
@@ -186,7 +197,7 @@ void FrameRecorder::CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, in
 const uint16_t* FrameRecorder::Frame(int pIndex) const {
   if (pIndex < 0 || pIndex >= _count) return nullptr;
   int slot = (_head - _count + pIndex + _capacity) % _capacity;
-  return _ring.data() + static_cast<size_t>(slot) * _width * _height;
+  return _ring.get() + static_cast<size_t>(slot) * _width * _height;
 }
 
 bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
@@ -249,7 +260,7 @@ void FrameRecorder::Worker(std::vector<int> pOrder, int pFd, std::string pPartPa
         error = "cancelled";
         break;
       }
-      const uint16_t* src = _ring.data() + static_cast<size_t>(pOrder[i]) * _width * _height;
+      const uint16_t* src = _ring.get() + static_cast<size_t>(pOrder[i]) * _width * _height;
       GifPalette::Quantize565(src, _width, _height, _width, indices.data());
       ok = gif.AddFrame(indices.data(), delay);
       _progress.store(0.99f * static_cast<float>(i + 1) / static_cast<float>(n), std::memory_order_release);

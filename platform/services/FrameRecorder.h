@@ -11,16 +11,19 @@
 #include "platform/core/Reflect.h"
 
 class Camera;
+class RenderTexture;
 struct FrameImage;
 
 enum class RecorderState { Stopped, Recording, Paused };
 
-// Keeps the last seconds of frames, downscaled into a fixed ring (16-bit RGB565 pixels, allocated once),
-// replays them frame by frame and saves them as an animated looping GIF on a worker thread.
+// Keeps the last seconds of frames, downscaled into a fixed ring (16-bit RGB565 pixels, allocated when
+// recording starts and freed on Stop), replays them frame by frame and saves them as an animated looping
+// GIF on a worker thread.
 //
-// Frames come from Capture (any RGBA source); on an object with a Camera the recorder also reads that
-// camera back after each drawn frame, at its own frame rate. While a save runs no frame is captured, so the
-// worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
+// Frames come from Capture (any RGBA source); on an object with a Camera the recorder also draws that
+// camera alone at the recorder's size after each frame and reads it back, at its own frame rate (the
+// frame itself is neither read nor, headless, drawn for it). While a save runs no frame is captured, so
+// the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).
 class FrameRecorder : public Component {
  public:
@@ -45,7 +48,7 @@ class FrameRecorder : public Component {
   // Recording from Stopped starts an empty ring (sized from the settings); from Paused it goes on.
   void Record();
   void Pause();
-  // Stops recording, cancels a running save (its partial file is removed) and drops the kept frames.
+  // Stops recording, cancels a running save (its partial file is removed) and frees the kept frames.
   void Stop();
   RecorderState State() const { return _state; }
   bool IsRecording() const { return _state == RecorderState::Recording; }
@@ -67,7 +70,7 @@ class FrameRecorder : public Component {
   int EffectiveFrameRate() const { return _rate; }
   float TimePerFrame() const { return 1.0f / static_cast<float>(_rate); }
   int DelayHundredths() const { return 100 / _rate; }
-  size_t MemoryBytes() const { return _ring.size() * sizeof(uint16_t); }
+  size_t MemoryBytes() const { return _ringSize * sizeof(uint16_t); }
 
   // Starts writing the kept frames to pPath (through "<pPath>.part", renamed at the end).
   // False, and nothing started, when a save already runs, there is no frame, or the file cannot be made.
@@ -85,7 +88,7 @@ class FrameRecorder : public Component {
   Event<int, const std::string&> OnFileSaved;
   Event<int, const std::string&> OnFileSaveFailed;
 
-  // Time spent in the last capture, for the benchmark (seconds).
+  // Time spent in the last capture, read-back from a camera included, for the benchmark (seconds).
   double LastCaptureSeconds() const { return _lastCaptureSeconds; }
 
   void Awake() override;
@@ -100,10 +103,12 @@ class FrameRecorder : public Component {
   void DetachFromCamera();
   void CancelSave();
   void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
-  uint16_t* Slot(int pSlot) { return _ring.data() + static_cast<size_t>(pSlot) * _width * _height; }
+  uint16_t* Slot(int pSlot) { return _ring.get() + static_cast<size_t>(pSlot) * _width * _height; }
+  void FreeRing();
 
   RecorderState _state = RecorderState::Stopped;
-  std::vector<uint16_t> _ring;
+  std::unique_ptr<uint16_t[]> _ring;  // left unfilled: pages are touched as frames come
+  size_t _ringSize = 0;
   std::vector<int> _xMap[2], _yMap[2];  // source columns and rows sampled per kept pixel
   int _mapSrcW = 0, _mapSrcH = 0;
   int _width = 0, _height = 0, _capacity = 0, _rate = 25;
@@ -125,4 +130,5 @@ class FrameRecorder : public Component {
   Ref<Camera> _camera;
   uint64_t _frameHandler = 0;
   std::unique_ptr<FrameImage> _readBack;
+  std::shared_ptr<RenderTexture> _target;  // the camera drawn at the recorder's size
 };

@@ -322,6 +322,33 @@ TEST(GifPaletteTest, PrimariesAndGreysMapToExactEntries) {
   EXPECT_NEAR(sum / 16.0, 130, 12);
 }
 
+// The ring exists only from Record to Stop: an arena that never records holds no frame memory.
+TEST_F(FrameRecorderTest, RingIsHeldOnlyWhileRecordingOrPaused) {
+  auto* go = GameObject::Create("Main Camera");
+  go->AddComponent<Camera>();
+  auto* rec = go->AddComponent<FrameRecorder>();
+  rec->Seconds = 1;
+  rec->Width = 64;
+  rec->Height = 36;
+  harness.Step(3);
+  EXPECT_EQ(rec->MemoryBytes(), 0u);
+  EXPECT_EQ(rec->Capacity(), 0);
+  rec->Record();
+  EXPECT_EQ(rec->MemoryBytes(), 25u * 64 * 36 * 2);
+  harness.Step(6);
+  rec->Pause();
+  int kept = rec->FrameCount();
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(rec->MemoryBytes(), 25u * 64 * 36 * 2);
+  rec->Stop();
+  EXPECT_EQ(rec->MemoryBytes(), 0u);
+  EXPECT_EQ(rec->FrameCount(), 0);
+  EXPECT_EQ(rec->Frame(0), nullptr);
+  rec->Record();  // and again, from empty
+  EXPECT_EQ(rec->FrameCount(), 0);
+  EXPECT_EQ(rec->MemoryBytes(), 25u * 64 * 36 * 2);
+}
+
 // The recorder on a camera of a headless scene reads each drawn frame back at its own rate.
 TEST_F(FrameRecorderTest, RecordsTheCameraOfAHeadlessScene) {
   Renderer::SetOffscreenSize(320, 180);
