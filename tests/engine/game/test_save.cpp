@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFiles.h"
 #include "Harness.h"
 #include "engine/game/MnGameSave.h"
 #include "platform/device/DataPath.h"
@@ -75,20 +75,6 @@ struct Immutable {
   }
   fs::path path;
   bool IsSet = false;
-};
-
-// No file can be opened while it lives: the process is at its limit of open files.
-struct NoFreeFile {
-  NoFreeFile() {
-    getrlimit(RLIMIT_NOFILE, &old);
-    int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ::close(lowest);
-    rlimit lim = old;
-    lim.rlim_cur = static_cast<rlim_t>(lowest);
-    setrlimit(RLIMIT_NOFILE, &lim);
-  }
-  ~NoFreeFile() { setrlimit(RLIMIT_NOFILE, &old); }
-  rlimit old{};
 };
 
 class SaveTest : public ::testing::Test {
@@ -393,7 +379,7 @@ TEST_F(SaveTest, AnOpenErrorLeavesTheFileAlone) {
   LogCapture log;
   auto* s = Create();
   {
-    NoFreeFile limit;
+    vktest::NoFreeFile limit;
     s->Init();
   }
   EXPECT_EQ(events, std::vector<std::string>{"Loaded(Error)"});

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TempFiles.h"
 #include "platform/device/DataPath.h"
 #include "platform/services/AtomicFile.h"
 
@@ -17,15 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vk-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    DataPath::Reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { DataPath::Reset(); }
   void Put(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
@@ -34,25 +23,10 @@ class AtomicFileTest : public ::testing::Test {
     std::string s;
     return AtomicFile::Read(p.string(), s) ? s : "<unreadable>";
   }
-  fs::path dir;
+  vktest::TempDir temp;
+  fs::path dir = temp.path;
 };
 
-// Writes hit the file-size limit as they would a full disk (the signal is ignored, write fails).
-struct FileSizeLimit {
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old);
-    previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-  }
-  rlimit old{};
-  void (*previous)(int) = nullptr;
-};
 }  // namespace
 
 // Whatever waits at the temporary name is never written through: the target becomes a new file
@@ -88,7 +62,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   fs::path target = dir / "shot.png";
   Put(target, "old");
   {
-    FileSizeLimit full(64);  // as a full disk
+    vktest::FileSizeLimit full(64);  // as a full disk
     std::string error;
     EXPECT_FALSE(AtomicFile::Write(target.string(), std::string(4096, 'x'), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
