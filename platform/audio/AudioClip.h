@@ -45,11 +45,11 @@ template <>
 struct FieldCodec<std::shared_ptr<AudioClip>> {
   static void Read(std::shared_ptr<AudioClip>& v, const Json& j, LoadContext& ctx) {
     v.reset();
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
-    if (!j.is_string()) { ctx.Error("expected a sound path"); return; }
-    v = AudioClip::Load(j.get<std::string>());
-    if (!v) ctx.Error("missing sound \"" + j.get<std::string>() + "\"");
-    else if (!v->IsValid()) ctx.Error("the sound \"" + j.get<std::string>() + "\" cannot be read");
+    std::string path;
+    if (!ReadAssetPath(path, j, ctx, "a sound path")) return;
+    v = AudioClip::Load(path);
+    if (!v) ctx.Error("missing sound \"" + path + "\"");
+    else if (!v->IsValid()) ctx.Error("the sound \"" + path + "\" cannot be read");
   }
   static void Remap(std::shared_ptr<AudioClip>&, CloneContext&) {}
 };

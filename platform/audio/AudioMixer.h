@@ -156,9 +156,8 @@ template <>
 struct FieldCodec<std::shared_ptr<AudioMixerGroup>> {
   static void Read(std::shared_ptr<AudioMixerGroup>& v, const Json& j, LoadContext& ctx) {
     v.reset();
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
-    if (!j.is_string()) { ctx.Error("expected \"mixer path#group\""); return; }
-    v = LoadMixerGroup(j.get<std::string>(), &ctx);
+    std::string path;
+    if (ReadAssetPath(path, j, ctx, "\"mixer path#group\"")) v = LoadMixerGroup(path, &ctx);
   }
   static void Remap(std::shared_ptr<AudioMixerGroup>&, CloneContext&) {}
 };
@@ -166,9 +165,8 @@ template <>
 struct FieldCodec<std::shared_ptr<AudioMixerSnapshot>> {
   static void Read(std::shared_ptr<AudioMixerSnapshot>& v, const Json& j, LoadContext& ctx) {
     v.reset();
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
-    if (!j.is_string()) { ctx.Error("expected \"mixer path#snapshot\""); return; }
-    v = LoadMixerSnapshot(j.get<std::string>(), &ctx);
+    std::string path;
+    if (ReadAssetPath(path, j, ctx, "\"mixer path#snapshot\"")) v = LoadMixerSnapshot(path, &ctx);
   }
   static void Remap(std::shared_ptr<AudioMixerSnapshot>&, CloneContext&) {}
 };

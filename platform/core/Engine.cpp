@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "Log.h"
 #include "Reflect.h"

@@ -1,6 +1,9 @@
 #include "Reflect.h"
 
+#include <climits>
+#include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "Log.h"
 #include "Resources.h"
@@ -44,6 +47,99 @@ void ReadFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j
     }
   }
   ctx.field = saved;
+}
+
+bool JsonIsNull(const Json& j) { return j.is_null(); }
+bool JsonIsObject(const Json& j) { return j.is_object(); }
+bool JsonString(const Json& j, std::string& out) {
+  if (!j.is_string()) return false;
+  out = j.get<std::string>();
+  return true;
+}
+bool JsonInteger(const Json& j, long long& out) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) return false;
+  out = j.get<long long>();
+  return true;
+}
+bool JsonList(const Json& j, size_t& size, LoadContext& ctx) {
+  if (!j.is_array()) {
+    ctx.Error("expected a list");
+    return false;
+  }
+  size = j.size();
+  return true;
+}
+const Json& JsonAt(const Json& j, size_t index) { return j[index]; }
+std::string JsonDump(const Json& j) { return j.dump(); }
+
+void ReadBool(bool& v, const Json& j, LoadContext& ctx) {
+  if (j.is_boolean()) v = j.get<bool>();
+  else if (j.is_number_integer()) v = j.get<long long>() != 0;
+  else ctx.Error("expected a bool");
+}
+
+bool ReadInteger(long long& v, long long min, long long max, const Json& j, LoadContext& ctx) {
+  if (!j.is_number()) { ctx.Error("expected a number"); return false; }
+  if (!j.is_number_integer()) { ctx.Error("expected an integer"); return false; }
+  long long x;
+  if (!JsonInteger(j, x) || x < min || x > max) {
+    ctx.Error(j.dump() + " is out of range");
+    return false;
+  }
+  v = x;
+  return true;
+}
+
+bool ReadReal(double& v, const Json& j, LoadContext& ctx) {
+  if (!j.is_number()) { ctx.Error("expected a number"); return false; }
+  v = j.get<double>();
+  return true;
+}
+
+void ReadString(std::string& v, const Json& j, LoadContext& ctx) {
+  if (j.is_string()) v = j.get<std::string>();
+  else if (j.is_null()) v.clear();
+  else ctx.Error("expected a text");
+}
+
+bool ReadAssetPath(std::string& path, const Json& j, LoadContext& ctx, const char* what) {
+  if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return false;
+  if (!j.is_string()) {
+    ctx.Error(std::string("expected ") + what);
+    return false;
+  }
+  path = j.get<std::string>();
+  return true;
+}
+
+const Json& RawJson::Get() const {
+  static const Json none;
+  return _value ? *_value : none;
+}
+void RawJson::Set(const Json& j) { _value = std::make_shared<const Json>(j); }
+
+void ReportOutOfRange(double value, ValueRange range, LoadContext& ctx) {
+  auto text = [](double v) { return v == std::floor(v) && std::fabs(v) < 1e15 ? std::to_string(static_cast<long long>(v)) : WriteNumber(v); };
+  ctx.Error(text(value) + " is outside " + text(range.min) + " to " + text(range.max));
+}
+
+std::string WriteNumber(double v) { return Json(v).dump(); }
+std::string WriteText(const std::string& s) { return Json(s).dump(); }
+std::string WriteList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+  return out + "]";
+}
+
+std::string WriteFields(const void* owner, const std::vector<FieldInfo>& fields) {
+  std::string out = "{";
+  for (auto& f : fields) {
+    std::string v = f.write ? f.write(owner) : std::string();
+    if (v.empty()) continue;
+    out += (out.size() > 1 ? ", " : "") + WriteText(f.name) + ": " + v;
+  }
+  return out + "}";
 }
 
 bool ReadFloats(const Json& j, float* out, int min, int max, LoadContext& ctx) {
@@ -107,6 +203,19 @@ GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* compo
     path = path.substr(0, hash);
   }
   return ctx.findObject ? ctx.findObject(path) : nullptr;
+}
+
+void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<bool(GameObject*, const std::string&)> assign) {
+  if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return;
+  LoadContext* c = &ctx;
+  ctx.deferred.push_back([ref = std::make_shared<const Json>(j), c, where = ctx.Where(), assign = std::move(assign)] {
+    std::string type;
+    bool ok = true;
+    GameObject* g = ResolveObjectRef(*ref, *c, &type, &ok);
+    if (!ok || assign(g, type)) return;
+    c->errors++;
+    LogContentError(where, "reference " + ref->dump() + " does not name an object of the right type");
+  });
 }
 
 Component* FindComponentByType(GameObject* g, const std::string& typeName) {

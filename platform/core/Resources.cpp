@@ -1,7 +1,9 @@
 #include "Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -22,6 +24,36 @@ struct CacheKey {
 std::map<CacheKey, std::shared_ptr<void>> g_cache;
 std::unordered_map<std::type_index, Resources::Loader> g_loaders;
 std::set<std::string> g_loading;  // guards against assets that refer to themselves
+
+// Content nests lists and objects at most this deep, and objects at most kMaxObjectDepth deep:
+// the parser, the reading and the object tree recurse, so deeper content is refused.
+constexpr int kMaxJsonDepth = 256;
+constexpr int kMaxObjectDepth = 64;
+
+// The deepest nesting of brackets outside texts and comments.
+int NestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && next == '/') {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (c == '/' && next == '*') {
+      i = text.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 std::string Normalise(const std::string& p) {
   std::string s = p;
@@ -86,6 +118,12 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     Log::Error("Resource path refused (outside the content root): " + path);
     return std::nullopt;
   }
+  // Only regular files are read: a pipe or a device would block or never end.
+  auto status = fs::status(full, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    Log::Error("Resource path refused (not a regular file): " + path);
+    return std::nullopt;
+  }
   return full;
 }
 
@@ -106,6 +144,10 @@ bool Resources::ReadText(const std::string& path, std::string& out) {
 bool Resources::ReadJson(const std::string& path, Json& out) {
   std::string text;
   if (!ReadText(path, text)) return false;
+  if (NestingDepth(text) > kMaxJsonDepth) {
+    Log::Error("Content: " + path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return false;
+  }
   try {
     out = Json::parse(text, nullptr, true, true);
   } catch (const std::exception& e) {
@@ -366,7 +408,7 @@ void ApplyOverrides(GameObject* g, const Json& over, LoadContext& ctx) {
   ctx.component.clear();
 }
 
-GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadContext& ctx) {
+GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadContext& ctx, int depth = 0) {
   std::string savedPath = ctx.objectPath;
   if (!j.is_object()) {
     ctx.Error("an object must be a JSON object");
@@ -379,7 +421,8 @@ GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadCon
     if (!j["template"].is_string()) {
       ctx.Error("\"template\" must be a path");
     } else {
-      auto t = Resources::Load<Template>(j["template"].get<std::string>());
+      // The template's own faults count for the file that uses it first.
+      auto t = std::static_pointer_cast<Template>(Resources::LoadAny(typeid(Template), j["template"].get<std::string>(), &ctx));
       if (!t) ctx.Error("missing template \"" + j["template"].get<std::string>() + "\"");
       else g = CloneDormant(t->Root());
     }
@@ -396,8 +439,10 @@ GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadCon
   if (j.contains("fields")) ApplyOverrides(g, j["fields"], ctx);
   if (j.contains("children")) {
     if (!j["children"].is_array()) ctx.Error("\"children\" must be a list");
+    else if (depth + 1 >= kMaxObjectDepth && !j["children"].empty())
+      ctx.Error("children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels are left out");
     else
-      for (auto& c : j["children"]) BuildObject(c, g, scene, ctx);
+      for (auto& c : j["children"]) BuildObject(c, g, scene, ctx, depth + 1);
   }
   static const char* known[] = {"name", "tag", "layer", "position", "rotation", "scale", "active",
                                 "components", "fields", "children", "template"};
@@ -427,9 +472,20 @@ bool BuildScene(Scene* scene, const Json& objects, LoadContext& ctx) {
 
 GameObject* BuildDormant(const Json& object, LoadContext& ctx) { return BuildObject(object, nullptr, World::Staging(), ctx); }
 
+namespace {
+bool HasComponentNamed(const GameObject* g, const std::string& type) {
+  for (auto& c : g->Components())
+    if (c->TypeName() == type) return true;
+  for (auto* t : g->GetTransform().Children())
+    if (HasComponentNamed(t->GetGameObject(), type)) return true;
+  return false;
+}
+}  // namespace
+
 int CheckAll() {
   int faults = 0;
   Resources::Clear();
+  if (!SceneManager::LoadBuildSettings(&faults)) ++faults;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(g_root, ec); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
@@ -444,6 +500,10 @@ int CheckAll() {
       size_t before = s->Roots().size();
       Content::BuildScene(s, j["objects"], ctx);
       std::vector<GameObject*> made(s->Roots().begin() + static_cast<long>(before), s->Roots().end());
+      // A scene that can be loaded on its own draws through a camera of its own.
+      bool additiveOnly = j.contains("additiveOnly") && j["additiveOnly"].is_boolean() && j["additiveOnly"].get<bool>();
+      if (!additiveOnly && std::none_of(made.begin(), made.end(), [](GameObject* g) { return HasComponentNamed(g, "Camera"); }))
+        ctx.Error("no camera: the scene draws nothing unless it is marked \"additiveOnly\"");
       for (auto* g : made) World::Get().DestroyNow(g);
     } else if (j.contains("type") && j["type"].is_string()) {
       Resources::LoadDataAsset(rel, &ctx);

@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "Log.h"
 #include "Reflect.h"
@@ -50,27 +51,35 @@ class SceneAccess {
   }
 };
 
-bool SceneManager::LoadBuildSettings() {
+bool SceneManager::LoadBuildSettings(int* faults) {
   g_build.clear();
+  g_buildNames.clear();
+  int bad = 0;
+  auto fault = [&bad](const std::string& message) {
+    Log::Error("Content: build.json: " + message);
+    ++bad;
+  };
   Json j;
   if (!Resources::ReadJson("build.json", j)) return false;
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    Log::Error("Content: build.json: \"scenes\" must be a list of scene paths");
+    fault("\"scenes\" must be a list of scene paths");
     return false;
   }
-  g_buildNames.clear();
   for (auto& s : j["scenes"]) {
-    if (s.is_string()) g_build.push_back(s.get<std::string>());
-    else {
-      Log::Error("Content: build.json: a scene entry is not a path");
-      g_build.emplace_back();
-    }
+    std::string entry = s.is_string() ? s.get<std::string>() : std::string();
+    std::string index = "scene " + std::to_string(g_build.size());
+    g_build.push_back(entry);
+    g_buildNames.emplace_back();
     Json scene;
-    std::string name;
-    if (!g_build.back().empty() && Resources::ReadJson(g_build.back(), scene) && scene.is_object() &&
-        scene.contains("name") && scene["name"].is_string())
-      name = scene["name"].get<std::string>();
-    g_buildNames.push_back(name);
+    if (!s.is_string()) fault(index + " is not a path");
+    else if (!Resources::ReadJson(entry, scene)) fault(index + " (" + entry + ") cannot be read");
+    else if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) fault(index + " (" + entry + ") is not a scene");
+    else if (scene.contains("name") && scene["name"].is_string()) g_buildNames.back() = scene["name"].get<std::string>();
+  }
+  if (faults) *faults += bad;
+  if (g_build.empty()) {
+    Log::Error("Content: build.json: no scene is listed, so there is no boot scene");
+    return false;
   }
   return true;
 }
@@ -151,7 +160,8 @@ Scene* SceneManager::LoadSceneNow(int index, LoadSceneMode mode) {
   Scene* scene = SceneAccess::Make(name, index);
   LoadContext ctx;
   ctx.file = path;
-  Content::BuildScene(scene, j.contains("objects") ? j["objects"] : Json::array(), ctx);
+  static const Json none = Json::array();
+  Content::BuildScene(scene, j.contains("objects") ? j["objects"] : none, ctx);
   if (mode == LoadSceneMode::Single || !g_active) g_active = scene;
   World::GoLive(scene);
   Log::Info("Scene loaded: " + name + " (build index " + std::to_string(index) + ")");

@@ -48,8 +48,9 @@ class AsyncOperation {
 
 class SceneManager {
  public:
-  // Reads content/build.json; false (logged) when it cannot.
-  static bool LoadBuildSettings();
+  // Reads content/build.json; false (logged) when it cannot or it lists no scene. Each entry that
+  // is not a path to a readable scene file is logged and counted in faults.
+  static bool LoadBuildSettings(int* faults = nullptr);
   static int SceneCountInBuild();
   static std::string ScenePathByBuildIndex(int index);
   static int BuildIndexByName(const std::string& name);

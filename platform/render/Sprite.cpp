@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

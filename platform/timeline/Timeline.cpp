@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Methods.h"
@@ -129,13 +130,13 @@ void Timeline::Prepare() {
             break;
           }
           clip._prototype = info->create();
-          if (clip.Fields.is_object()) {
+          if (clip.Fields.Get().is_object()) {
             LoadContext ctx;
             ctx.file = where;
             ctx.component = clip.Behaviour;
-            ReadFields(clip._prototype.get(), info->fields(), clip.Fields, ctx);
+            ReadFields(clip._prototype.get(), info->fields(), clip.Fields.Get(), ctx);
             for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
-          } else if (!clip.Fields.is_null()) {
+          } else if (!clip.Fields.Get().is_null()) {
             LogContentError(tw, "\"Fields\" of a clip must be an object");
           }
           break;
@@ -243,13 +244,13 @@ void TimelinePlayer::Build() {
         auto behaviour = info->create();
         CloneContext none;
         for (auto& f : info->fields()) f.copy(clip._prototype.get(), behaviour.get(), none);
-        if (clip.References.is_object()) {
+        if (clip.References.Get().is_object()) {
           LoadContext ctx;
           ctx.file = _built->AssetPath();
           ctx.objectPath = GetGameObject()->Path();
           ctx.component = clip.Behaviour;
           ctx.findObject = [this](const std::string& p) { return Resolve(p); };
-          ReadFields(behaviour.get(), info->fields(), clip.References, ctx);
+          ReadFields(behaviour.get(), info->fields(), clip.References.Get(), ctx);
           for (size_t d = 0; d < ctx.deferred.size(); ++d) ctx.deferred[d]();
         }
         run.clips[k].behaviour = std::move(behaviour);

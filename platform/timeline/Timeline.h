@@ -11,12 +11,6 @@
 #include "platform/core/Resources.h"
 #include "platform/timeline/Playable.h"
 
-// Raw JSON kept as it stands (a custom clip's fields, read when the timeline is built).
-template <> struct FieldCodec<Json> {
-  static void Read(Json& v, const Json& j, LoadContext&) { v = j; }
-  static void Remap(Json&, CloneContext&) {}
-};
-
 enum class TrackKind { Activation, Animation, Audio, Signal, Custom };
 VK_ENUM_NAMES(TrackKind, {"Activation", TrackKind::Activation}, {"Animation", TrackKind::Animation},
               {"Audio", TrackKind::Audio}, {"Signal", TrackKind::Signal}, {"Custom", TrackKind::Custom})
@@ -47,8 +41,8 @@ struct TimelineClip {
   float Float = 0;
   std::string String;
   std::string Behaviour;                  // custom: a registered behaviour type
-  Json Fields;                            // custom: the behaviour's designer fields
-  Json References;                        // custom: its scene references, by path
+  RawJson Fields;                         // custom: the behaviour's designer fields
+  RawJson References;                     // custom: its scene references, by path
   std::shared_ptr<PlayableBehaviour> _prototype;
   std::shared_ptr<AudioClip> _sound;
   mutable bool _reported = false;

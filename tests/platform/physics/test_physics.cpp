@@ -1,4 +1,5 @@
 #include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
 
 #include "Harness.h"
 #include "platform/physics/Collider2D.h"

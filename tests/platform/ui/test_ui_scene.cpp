@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include <nlohmann/json.hpp>
 
 // The UI test scene loads without a content fault, draws, and its button and toggle take taps.
 TEST_F(UiTest, TestSceneLoadsDrawsAndTakesTaps) {
