@@ -18,10 +18,11 @@ std::vector<M> Types(const std::vector<const VkIModifier*>& pModifiers) {
   return types;
 }
 
-const VkClashdomeData& Clashdome(std::vector<int> pOdds, std::vector<M> pAvailable) {
-  static VkClashdomeData data;
-  data.NbModifiersOdds = std::move(pOdds);
-  data.AvailableModifier = std::move(pAvailable);
+// Lives to the end of the full expression that reads it.
+std::unique_ptr<VkClashdomeData> Clashdome(std::vector<int> pOdds, std::vector<M> pAvailable) {
+  auto data = std::make_unique<VkClashdomeData>();
+  data->NbModifiersOdds = std::move(pOdds);
+  data->AvailableModifier = std::move(pAvailable);
   return data;
 }
 
@@ -73,12 +74,12 @@ TEST_F(ModifiersTest, PresetsHoldOnlyAllowedCompatibleModifiersInTheDrawnCount) 
   auto both = Mode("duel", {M::SpeedUp, M::FastBullet});
   auto all = Mode("all", VkModifierFactory::InOptionOrder());
   for (int i = 0; i < 50; ++i) {
-    EXPECT_TRUE(VkPreset::CreatePreset(Clashdome({1, 0, 0}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().empty());
-    EXPECT_TRUE(VkPreset::CreatePreset(Clashdome({0, 0, 0}, {M::SpeedUp}), both, kOnes).Modifiers().empty());
-    EXPECT_TRUE(VkPreset::CreatePreset(Clashdome({0, 0, 1}, {M::Jetpack}), both, kOnes).Modifiers().empty());
-    EXPECT_EQ(VkPreset::CreatePreset(Clashdome({0, 0, 1}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().size(), 1u);
+    EXPECT_TRUE(VkPreset::CreatePreset(*Clashdome({1, 0, 0}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().empty());
+    EXPECT_TRUE(VkPreset::CreatePreset(*Clashdome({0, 0, 0}, {M::SpeedUp}), both, kOnes).Modifiers().empty());
+    EXPECT_TRUE(VkPreset::CreatePreset(*Clashdome({0, 0, 1}, {M::Jetpack}), both, kOnes).Modifiers().empty());
+    EXPECT_EQ(VkPreset::CreatePreset(*Clashdome({0, 0, 1}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().size(), 1u);
 
-    VkPreset p = VkPreset::CreatePreset(Clashdome({0, 0, 0, 1}, VkModifierFactory::InOptionOrder()), all, kOnes);
+    VkPreset p = VkPreset::CreatePreset(*Clashdome({0, 0, 0, 1}, VkModifierFactory::InOptionOrder()), all, kOnes);
     EXPECT_EQ(p.GameMode(), all);
     EXPECT_EQ(p.Modifiers().size(), 3u);  // Jetpack and LowGravity go with any other
     for (const VkIModifier* a : p.Modifiers())
@@ -92,7 +93,7 @@ TEST_F(ModifiersTest, TheFirstPickFollowsTheWeights) {
   int trampoline = 0;
   const int draws = 600;
   for (int i = 0; i < draws; ++i) {
-    VkPreset p = VkPreset::CreatePreset(Clashdome({0, 1}, {M::Trampoline, M::Jetpack}), mode, weights);
+    VkPreset p = VkPreset::CreatePreset(*Clashdome({0, 1}, {M::Trampoline, M::Jetpack}), mode, weights);
     trampoline += p.Modifiers().at(0)->Type() == M::Trampoline;
   }
   EXPECT_NEAR(trampoline / double(draws), 5.0 / 6, 0.05);
@@ -103,7 +104,7 @@ TEST_F(ModifiersTest, CandidatesWhoseWeightsAreAllZeroAreStillDrawn) {
   auto drawn = VkModifierFactory::Draw({M::Jetpack, M::LowGravity}, zeros, 2);
   EXPECT_EQ(drawn.size(), 2u);
   auto mode = Mode("pair", {M::Jetpack, M::LowGravity});
-  VkPreset p = VkPreset::CreatePreset(Clashdome({0, 0, 1}, {M::Jetpack, M::LowGravity}), mode, zeros);
+  VkPreset p = VkPreset::CreatePreset(*Clashdome({0, 0, 1}, {M::Jetpack, M::LowGravity}), mode, zeros);
   EXPECT_EQ(p.Modifiers().size(), 2u);
 }
 
