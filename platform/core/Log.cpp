@@ -3,6 +3,9 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+#include <unordered_set>
+
 namespace {
 Log::Listener& ListenerSlot() {
   static Log::Listener listener;
@@ -16,6 +19,14 @@ std::shared_ptr<spdlog::logger>& Logger() {
     return l;
   }();
   return logger;
+}
+struct LoggedKeys {
+  std::mutex mutex;
+  std::unordered_set<std::string> keys;
+};
+LoggedKeys& Logged() {
+  static LoggedKeys k;
+  return k;
 }
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
@@ -47,4 +58,14 @@ bool SetLevel(std::string_view name) {
   return true;
 }
 void SetListener(Listener listener) { ListenerSlot() = std::move(listener); }
+bool LoggedOnce(const std::string& key) {
+  auto& l = Logged();
+  std::lock_guard lock(l.mutex);
+  return !l.keys.insert(key).second;
+}
+void ForgetLogged() {
+  auto& l = Logged();
+  std::lock_guard lock(l.mutex);
+  l.keys.clear();
+}
 }  // namespace Log

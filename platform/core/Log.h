@@ -19,4 +19,9 @@ void SetLevel(LogLevel level);
 using Listener = std::function<void(LogLevel, const std::string&)>;
 // Every message, whatever the level, also reaches the listener (one at a time; empty removes it).
 void SetListener(Listener listener);
+
+// For faults told once: marks the key and says whether it was marked already. The marks go with
+// the world reset.
+bool LoggedOnce(const std::string& key);
+void ForgetLogged();
 }  // namespace Log
