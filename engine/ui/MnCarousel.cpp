@@ -164,7 +164,7 @@ void MnCarouselItem::Awake() {
 }
 
 void MnCarouselItem::Start() {
-  if (auto* b = GetComponent<Button>()) b->OnClick.Add([this] { Select(Carousel.Get()); });
+  if (auto* b = GetComponent<Button>()) b->OnClick.Add(this, [this] { Select(Carousel.Get()); });
 }
 
 void MnCarouselEffect::Awake() {

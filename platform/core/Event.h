@@ -3,9 +3,12 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "Object.h"
 
 // The one multicast event type. Handlers are called in the order they were added.
 // A handler may add or remove handlers (itself included) while the event is raised:
@@ -13,6 +16,10 @@
 //
 // A handler is identified by the id that Add returns, or, for a member function,
 // by its object and function, so that it can be removed the way it was added.
+//
+// A handler bound to an engine object (a member function of it, or a callable given
+// with its owner) ends with that object: once it is destroyed the handler is dropped,
+// whether or not it removed itself.
 template <typename... Args>
 class Event {
  public:
@@ -23,11 +30,19 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  Id Add(Handler handler) { return Insert(std::move(handler), nullptr, {}); }
+  Id Add(Handler handler) { return Insert(std::move(handler), nullptr, {}, nullptr); }
 
   template <typename C>
   Id Add(C* target, void (C::*method)(Args...)) {
-    return Insert([target, method](Args... a) { (target->*method)(a...); }, target, KeyOf(method));
+    return Insert([target, method](Args... a) { (target->*method)(a...); }, target, KeyOf(method), AnchorOf(target));
+  }
+  // A callable that lives as long as its owner (a lambda that captures the owner's this).
+  // RemoveTarget(owner) removes it too.
+  template <typename O, typename F>
+    requires std::is_base_of_v<Object, O> && (!std::is_member_pointer_v<std::decay_t<F>>) &&
+             std::is_invocable_v<F&, Args...>
+  Id Add(O* owner, F&& handler) {
+    return Insert(Handler(std::forward<F>(handler)), owner, {}, owner ? owner->GetAnchor() : nullptr);
   }
 
   void Remove(Id id) {
@@ -39,7 +54,7 @@ class Event {
   void Remove(C* target, void (C::*method)(Args...)) {
     auto key = KeyOf(method);
     for (auto& e : _entries)
-      if (e.alive && e.target == target && e.method == key) { Kill(e); break; }
+      if (Live(e) && e.target == target && e.method == key) { Kill(e); break; }
     Compact();
   }
   // Removes every handler bound to this object.
@@ -74,7 +89,7 @@ class Event {
     ++_depth;
     size_t n = _entries.size();
     for (size_t i = 0; i < n && i < _entries.size(); ++i) {
-      if (!_entries[i].alive) continue;
+      if (!Live(_entries[i])) continue;
       // Copy: the handler may remove itself and the vector may move.
       std::shared_ptr<Handler> h = _entries[i].fn;
       (*h)(args...);
@@ -86,12 +101,12 @@ class Event {
 
   bool Empty() const {
     for (auto& e : _entries)
-      if (e.alive) return false;
+      if (Live(e)) return false;
     return true;
   }
   size_t Count() const {
     size_t c = 0;
-    for (auto& e : _entries) c += e.alive ? 1 : 0;
+    for (auto& e : _entries) c += Live(e) ? 1 : 0;
     return c;
   }
   explicit operator bool() const { return !Empty(); }
@@ -103,8 +118,21 @@ class Event {
     std::shared_ptr<Handler> fn;
     const void* target;
     MethodKey method;
+    std::shared_ptr<Anchor> owner;  // null for plain handlers
     bool alive;
   };
+  static bool Live(const Entry& e) { return e.alive && (!e.owner || e.owner->alive); }
+  template <typename C>
+  static std::shared_ptr<Anchor> AnchorOf(C* target) {
+    if constexpr (std::is_base_of_v<Object, C>) {
+      return target ? target->GetAnchor() : nullptr;
+    } else if constexpr (std::is_polymorphic_v<C>) {
+      auto* o = dynamic_cast<Object*>(target);
+      return o ? o->GetAnchor() : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
   template <typename M>
   static MethodKey KeyOf(M method) {
     MethodKey k{};
@@ -112,15 +140,15 @@ class Event {
     std::memcpy(k.data(), &method, sizeof(M));
     return k;
   }
-  Id Insert(Handler h, const void* target, MethodKey key) {
+  Id Insert(Handler h, const void* target, MethodKey key, std::shared_ptr<Anchor> owner) {
     Id id = ++_nextId;
-    _entries.push_back(Entry{id, std::make_shared<Handler>(std::move(h)), target, key, true});
+    _entries.push_back(Entry{id, std::make_shared<Handler>(std::move(h)), target, key, std::move(owner), true});
     return id;
   }
   void Kill(Entry& e) { e.alive = false; }
   void Compact() {
     if (_depth > 0) return;
-    std::erase_if(_entries, [](const Entry& e) { return !e.alive; });
+    std::erase_if(_entries, [](const Entry& e) { return !Live(e); });
   }
 
   std::vector<Entry> _entries;

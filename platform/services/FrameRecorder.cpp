@@ -46,7 +46,7 @@ void FrameRecorder::Awake() {
   _camera = Ref<Camera>(GetComponent<Camera>());
   if (_camera) {
     _readBack = std::make_unique<FrameImage>();
-    _frameHandler = Renderer::Get().OnFrameDrawn.Add([this] { OnCameraFrame(); });
+    _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
   }
 }
 

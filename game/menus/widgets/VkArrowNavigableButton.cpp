@@ -31,10 +31,9 @@ void VkArrowNavigableButton::Subscribe(std::function<void()> pPrevious, std::fun
   // A click by another finger is ignored whole: it neither selects the row nor runs the handler.
   auto add = [this](Button* pArrow, std::function<void()> pHandler) {
     if (!pArrow) return;
-    Ref<VkArrowNavigableButton> self(this);
-    pArrow->OnClick.Add([self, handler = std::move(pHandler)] {
+    pArrow->OnClick.Add(this, [this, handler = std::move(pHandler)] {
       if (!ByFirstFinger()) return;
-      if (VkArrowNavigableButton* row = self.Get()) row->SoundStep();
+      SoundStep();
       if (handler) handler();
     });
   };

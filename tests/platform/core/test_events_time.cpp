@@ -41,6 +41,86 @@ TEST(Event, MemberHandlersAreRemovedTheWayTheyWereAdded) {
   EXPECT_EQ(once, 1);
 }
 
+namespace {
+struct Hittable {
+  virtual ~Hittable() = default;
+  virtual void Hit() = 0;
+};
+struct Subscriber : Component, Hittable {
+  int* calls = nullptr;
+  void Hit() override { ++*calls; }
+};
+}  // namespace
+
+// Each way an object can subscribe; the subscriber dies before the raise without removing itself.
+TEST(Event, SubscriptionsOfAnObjectEndWithIt) {
+  Harness h;
+  using Subscribe = void (*)(Event<>&, Subscriber*);
+  const std::pair<const char*, Subscribe> ways[] = {
+      {"member", [](Event<>& e, Subscriber* s) { e.Add(s, &Subscriber::Hit); }},
+      {"member of an interface", [](Event<>& e, Subscriber* s) { e.Add(static_cast<Hittable*>(s), &Hittable::Hit); }},
+      {"owned lambda", [](Event<>& e, Subscriber* s) { e.Add(s, [s] { s->Hit(); }); }},
+  };
+  for (auto& [name, subscribe] : ways) {
+    for (bool atFrameEnd : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (atFrameEnd ? ", destroyed at the frame's end" : ", destroyed at once"));
+      Event<> e;
+      int calls = 0, plain = 0;
+      auto* dying = GameObject::Create("Dying")->AddComponent<Subscriber>();
+      auto* staying = GameObject::Create("Staying")->AddComponent<Subscriber>();
+      dying->calls = staying->calls = &calls;
+      subscribe(e, dying);
+      subscribe(e, staying);
+      e.Add([&] { ++plain; });
+      EXPECT_EQ(e.Count(), 3u);
+      if (atFrameEnd) {
+        Destroy(dying->GetGameObject());
+        h.Step();
+      } else {
+        DestroyImmediate(dying->GetGameObject());
+      }
+      EXPECT_EQ(e.Count(), 2u);
+      e();
+      EXPECT_EQ(calls, 1);
+      EXPECT_EQ(plain, 1);
+      DestroyImmediate(staying->GetGameObject());
+      e();
+      EXPECT_EQ(calls, 1);
+      EXPECT_EQ(plain, 2);
+    }
+  }
+}
+
+TEST(Event, AnObjectDestroyedByAnEarlierHandlerIsNotCalledInTheSameRaise) {
+  Harness h;
+  Event<> e;
+  int calls = 0;
+  auto* victim = GameObject::Create("Victim")->AddComponent<Subscriber>();
+  victim->calls = &calls;
+  e.Add([&] { DestroyImmediate(victim->GetGameObject()); });
+  e.Add(victim, &Subscriber::Hit);
+  e.Add(victim, [&] { ++calls; });
+  e();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(Event, OwnedHandlersAreRemovedWithTheirOwner) {
+  Harness h;
+  Event<int> e;
+  int owned = 0, other = 0;
+  auto* owner = GameObject::Create("Owner")->AddComponent<Subscriber>();
+  e.Add(owner, [&](int v) { owned += v; });
+  e.Add(owner, [&](int v) { owned += 10 * v; });
+  e.Add([&](int v) { other += v; });
+  e(1);
+  EXPECT_EQ(owned, 11);
+  e.RemoveTarget(owner);
+  e(5);
+  EXPECT_EQ(owned, 11);
+  EXPECT_EQ(other, 6);
+}
+
 TEST(Time, FixedStepsFollowTheScaleAndStopAtZero) {
   struct Counter : Component {
     int steps = 0;
