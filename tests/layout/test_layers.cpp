@@ -85,6 +85,9 @@ const std::set<std::string> kLaterHeadersAllowed = {
     // panel continues through a menu button.
     "game/menus/widgets/VkNotificationPanel.h",
     "game/menus/widgets/VkNavigableButton.h",
+    // The match framework takes its rounds from the cups and the clashdome the menus set up.
+    "game/menus/data/VkCupData.h",
+    "game/menus/data/VkClashdomeData.h",
     // The game manager launches a story level from its level data.
     "game/levels/VkEndlessLevelData.h",
     // The game manager creates the fighters, registers their input, shows their hearts and keeps
