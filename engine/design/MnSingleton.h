@@ -1,25 +1,37 @@
 #pragma once
 // The four singleton kinds. Each is a template over the concrete class, with one slot per class.
+// Every slot is emptied (a plain singleton made anew) when the world resets.
+#include <new>
 #include <string>
 
 #include "engine/design/MnTypeName.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
 namespace MorvinEngine::Design {
 
-// A plain object made on first use and kept for the whole run.
+// A plain object made on first use. A world reset makes it again in place: a pointer to it stays
+// good and reads the fresh object.
 template <typename T>
 class MnSingleton {
  public:
   static T* Instance() {
     static T instance;
+    static const WorldReset::On reset(&Remake);
     return &instance;
   }
 
  protected:
   MnSingleton() = default;
+
+ private:
+  static void Remake() {
+    T* p = Instance();
+    p->~T();
+    new (p) T();
+  }
 };
 
 // A scene component that registers itself when created. With IsSingle a second one is refused
@@ -39,6 +51,7 @@ class MnSingletonComponent : public Component {
       return;
     }
     _instance = static_cast<T*>(this);
+    static const WorldReset::On reset([] { _instance = nullptr; });
     if (IsSingle && !GetGameObject()->Parent()) DontDestroyOnLoad(GetGameObject());
   }
   void OnDestroy() override {
@@ -65,6 +78,7 @@ class MnSingletonPrefab : public Component {
       return;
     }
     _instance = static_cast<T*>(this);
+    static const WorldReset::On reset([] { _instance = nullptr; });
     if (!GetGameObject()->Parent()) DontDestroyOnLoad(GetGameObject());
   }
   void OnDestroy() override {
@@ -94,6 +108,11 @@ class MnAutoSingletonComponent : public Component {
   }
 
   void Awake() override {
+    static const WorldReset::On reset([] {
+      _instance = nullptr;
+      // Whoever asks after the shutdown still gets none; a new run asks anew.
+      if (!Engine::IsShutDown()) _isApplicationQuitting = false;
+    });
     if (_instance && _instance != static_cast<T*>(this)) return;
     _instance = static_cast<T*>(this);
     DontDestroyOnLoad(GetGameObject());
@@ -104,7 +123,7 @@ class MnAutoSingletonComponent : public Component {
   }
 
   static bool IsApplicationQuitting() { return _isApplicationQuitting; }
-  // A new run in the same process (tests).
+  // A new run in the same process; the world reset does it too.
   static void ResetApplicationQuitting() { _isApplicationQuitting = false; }
 
  private:

@@ -1,6 +1,11 @@
 #include "engine/game/MnTime.h"
 
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset(&MorvinEngine::Game::MnTime::Reset);
+}  // namespace
 
 namespace MorvinEngine::Game {
 
@@ -14,6 +19,11 @@ void MnTime::SetIsPaused(bool pValue) {
     Time::SetTimeScale(_previousTimeScale);
   }
   _isPaused = pValue;
+}
+
+void MnTime::Reset() {
+  _isPaused = false;
+  _previousTimeScale = 1;
 }
 
 float MnTime::TimeScale() { return Time::TimeScale(); }

@@ -14,6 +14,8 @@ class MnTime {
   static void Pause() { SetIsPaused(true); }
   static void Resume() { SetIsPaused(false); }
   static void TogglePause() { SetIsPaused(!_isPaused); }
+  // Running, with scale 1 to come back to (at every world reset).
+  static void Reset();
 
  private:
   static inline bool _isPaused = false;

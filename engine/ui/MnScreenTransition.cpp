@@ -5,6 +5,11 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { MorvinEngine::UI::MnLoadingScreen::OnLevelStart.Clear(); });
+}  // namespace
 
 namespace MorvinEngine::UI {
 

@@ -9,6 +9,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkTouchInputs::Enable = false; });
+}  // namespace
 
 using MorvinEngine::UI::MnScreen;
 

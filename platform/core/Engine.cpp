@@ -17,6 +17,11 @@ std::vector<EngineSystem*> g_systems;
 VirtualClock g_virtualClock;
 std::vector<std::string> g_layers, g_sorting;
 
+std::vector<WorldReset::Hook>& ResetHooks() {
+  static std::vector<WorldReset::Hook> hooks;
+  return hooks;
+}
+
 void DefaultLayers() {
   g_layers.assign(32, "");
   g_layers[0] = "Default";
@@ -30,6 +35,7 @@ void DefaultLayers() {
 
 void Engine::Init(const EngineOptions& options) {
   g_options = options;
+  _shutDown = false;
   Time::SetClock(options.virtualClock ? static_cast<Clock*>(&g_virtualClock) : nullptr);
   Layers::Load();
   SceneManager::LoadBuildSettings();
@@ -69,6 +75,7 @@ void Engine::Frame() {
 
 void Engine::Shutdown() {
   World::Get().SendQuit();
+  _shutDown = true;
   ResetWorld();
 }
 
@@ -78,9 +85,22 @@ void Engine::ResetWorld() {
   World::Get().DestroyAll();
   SceneManager::Reset();
   for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->OnWorldReset();
+  WorldReset::RunHooks();
+  Log::ForgetLogged();
   Routines::Reset();
   Time::Reset();
   _quit = false;
+}
+
+void WorldReset::Add(Hook hook) {
+  auto& hooks = ResetHooks();
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void WorldReset::RunHooks() {
+  // A hook may register another (a singleton made again by a reset): index, not iterators.
+  auto& hooks = ResetHooks();
+  for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();
 }
 
 // ---------------------------------------------------------------- layers

@@ -36,11 +36,30 @@ class Engine {
   static bool QuitRequested() { return _quit; }
   // Sends the quit call to every component, then destroys every object.
   static void Shutdown();
+  // From Shutdown until Init starts a new run.
+  static bool IsShutDown() { return _shutDown; }
   // Destroys every object and scene, clears time, routines and caches (tests).
   static void ResetWorld();
 
  private:
   static inline bool _quit = false;
+  static inline bool _shutDown = false;
+};
+
+// State that outlives the scenes (statics, singletons, local services) goes back to where it
+// started at every Engine::ResetWorld, so that a new run in the same process (a test, a benchmark)
+// begins as the first did. The code that owns the state registers how, once.
+class WorldReset {
+ public:
+  using Hook = void (*)();
+  // Runs at every reset, after every object is gone and the systems were told; in the order
+  // registered. Registering a hook twice keeps one.
+  static void Add(Hook hook);
+  static void RunHooks();
+  // Registers at static initialisation: `const WorldReset::On kReset([] { ... });`.
+  struct On {
+    explicit On(Hook hook) { Add(hook); }
+  };
 };
 
 // Names of the 32 object layers and of the sorting layers, from content/project.json.

@@ -9,6 +9,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
+namespace {
+const WorldReset::On kReset([] {
+  Screen::SetSleepTimeout(SleepTimeout::SystemSetting);
+  Screen::SetCursorVisible(true);
+  Screen::SetTargetFrameRate(-1);
+});
+}  // namespace
+
 int Screen::Width() { return Renderer::Width(); }
 int Screen::Height() { return Renderer::Height(); }
 

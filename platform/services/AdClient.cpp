@@ -8,6 +8,7 @@
 
 AdClient& AdClient::Get() {
   static AdClient c;
+  static const WorldReset::On reset([] { Get().Reset(); });
   return c;
 }
 
@@ -129,9 +130,12 @@ void AdClient::AfterUpdate() {
 
 void AdClient::Reset() {
   _configured = _haveSettings = false;
+  _settings = {};
   _pending.clear();
   _loaded.clear();
+  if (_showing) ServiceScreen::Get().Close();
   _showing.reset();
+  _showEnds = _showStarted = 0;
   _zones.clear();
   _appId.clear();
   _options = {};

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -17,6 +18,7 @@ std::string& Folder() {
   static std::string f;
   return f;
 }
+const WorldReset::On kReset([] { Folder().clear(); });
 std::mutex& WriteMutex() {
   static std::mutex m;
   return m;

@@ -6,13 +6,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/ServiceScreen.h"
 
 GameServices& GameServices::Get() {
   static GameServices s;
+  static const WorldReset::On reset([] { Get().Reset(); });
   return s;
+}
+
+void GameServices::Reset() {
+  _settings = {};
+  _activated = _signedIn = _forceFail = _writeFailed = false;
+  _userName.clear();
+  _achievements.clear();
+  _boards.clear();
 }
 
 GameServices::GameServices(std::string pDataDir) : _dir(std::move(pDataDir)) {}

@@ -36,6 +36,9 @@ class GameServices {
   static GameServices& Get();
   // pDataDir empty: the data directory.
   explicit GameServices(std::string pDataDir = {});
+  // Signed out, records forgotten until read again; the process's client does it at every world
+  // reset. Subscribers stay.
+  void Reset();
 
   // Reads the settings and the records (once; Authenticate does it when needed).
   void Activate();

@@ -10,6 +10,14 @@
 
 ServiceScreen& ServiceScreen::Get() {
   static ServiceScreen s;
+  // Closed without a word: whoever listened is gone with the world.
+  static const WorldReset::On reset([] {
+    ServiceScreen& screen = Get();
+    screen._open = screen._timed = false;
+    screen._title.clear();
+    screen._lines.clear();
+    screen._progress = 0;
+  });
   return s;
 }
 

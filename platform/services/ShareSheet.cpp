@@ -29,6 +29,11 @@ std::string& LastFolder() {
   static std::string f;
   return f;
 }
+const WorldReset::On kReset([] {
+  DataDir().clear();
+  OpenFolder() = true;
+  LastFolder().clear();
+});
 
 // A file name that stays inside the shared folder.
 std::string SafeName(const std::string& pPath) {

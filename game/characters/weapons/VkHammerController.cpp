@@ -6,6 +6,11 @@
 #include "game/characters/weapons/VkSword.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkHammerController::OnSmash.Clear(); });
+}  // namespace
 
 void VkSwordController::Init(VkCharacter* pCharacter) {
   VkCharacterController::Init(pCharacter);

@@ -11,6 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkManualShooterController::OnShoot.Clear(); });
+}  // namespace
 
 using MorvinEngine::MnTaskManager;
 

@@ -6,6 +6,11 @@
 #include "game/characters/look/VkCustomizedCharacter.h"
 #include "game/characters/weapons/VkGun.h"
 #include "game/characters/weapons/VkMine.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkMineShooterController::OnDropMine.Clear(); });
+}  // namespace
 
 namespace {
 void PlayAtRandomPitch(AudioSource* pSource) {

@@ -12,6 +12,11 @@
 #include "game/core/audio/VkSfxPlayers.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkPlayerBullet::OnNeedDeactivation.Clear(); });
+}  // namespace
 
 using MorvinEngine::Design::MnCoroutine;
 

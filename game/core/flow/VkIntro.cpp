@@ -9,6 +9,11 @@
 #include "platform/core/Reflect.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkIntro::IsReadyToLaunch = false; });
+}  // namespace
 
 using MorvinEngine::UI::MnLocalization;
 using MorvinEngine::UI::MnScreen;

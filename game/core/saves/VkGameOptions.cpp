@@ -3,6 +3,11 @@
 #include "engine/ui/MnScreenManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkGameOptions::DefaultLanguage = 0; });
+}  // namespace
 
 using MorvinEngine::UI::MnScreenManager;
 

@@ -4,6 +4,11 @@
 #include "game/core/saves/VkGameSave.h"
 #include "game/core/audio/VkMusicManager.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Engine.h"
+
+namespace {
+const WorldReset::On kReset([] { VkGameVersionPanel::HasBeenSeen = false; });
+}  // namespace
 
 using MorvinEngine::UI::MnLocalization;
 

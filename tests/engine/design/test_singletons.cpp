@@ -10,6 +10,7 @@ struct VkPrefabProbe : MnSingletonPrefab<VkPrefabProbe> {};
 struct AutoProbe : MnAutoSingletonComponent<AutoProbe> {};
 struct Counted : MnSingleton<Counted> {
   static inline int made = 0;
+  int value = 0;
   Counted() { ++made; }
 };
 
@@ -78,9 +79,27 @@ TEST(Singletons, AutoKindCreatesHostAndNoneAfterQuit) {
   AutoProbe::ResetApplicationQuitting();
 }
 
-TEST(Singletons, PlainKindIsMadeOnce) {
+TEST(Singletons, PlainKindIsMadeOncePerRunAndAnewInPlaceByAReset) {
+  Harness h;
   Counted* a = Counted::Instance();
-  Counted* b = Counted::Instance();
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(Counted::made, 1);
+  const int made = Counted::made;
+  a->value = 7;
+  EXPECT_EQ(Counted::Instance(), a);
+  EXPECT_EQ(Counted::made, made);
+  Engine::ResetWorld();
+  EXPECT_EQ(Counted::Instance(), a);  // a kept pointer reads the fresh object
+  EXPECT_EQ(Counted::made, made + 1);
+  EXPECT_EQ(a->value, 0);
+}
+
+TEST(Singletons, TheQuitFlagHoldsPastTheShutdownAndClearsForANewRun) {
+  {
+    Harness h;
+    ASSERT_NE(AutoProbe::Instance(), nullptr);
+    Engine::Shutdown();
+    EXPECT_EQ(AutoProbe::Instance(), nullptr);
+  }
+  Harness h;
+  EXPECT_FALSE(AutoProbe::IsApplicationQuitting());
+  EXPECT_NE(AutoProbe::Instance(), nullptr);
 }
