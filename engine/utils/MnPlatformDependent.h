@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
 #include "platform/device/Device.h"
+
+VK_ENUM_NAMES(PlatformId, {"Linux", PlatformId::Linux}, {"Windows", PlatformId::Windows}, {"MacOS", PlatformId::MacOS},
+              {"Android", PlatformId::Android}, {"IOS", PlatformId::IOS}, {"Unknown", PlatformId::Unknown})
 
 namespace MorvinEngine::Utils {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Harness.h"
 #include "engine/audio/MnFadedSound.h"
 #include "engine/extensions/MnExtensions.h"
@@ -167,6 +169,25 @@ TEST(PlatformFilters, ObjectAndComponentFollowTheirLists) {
     k->SetActive(true);
     EXPECT_EQ(p->Enabled(), c.on);
     EXPECT_TRUE(k->ActiveSelf());
+  }
+}
+
+TEST(PlatformFilters, ContentNamesThePlatformsAndRefusesOtherValues) {
+  Harness h;
+  const TypeInfo* info = TypeRegistry::Find("MnPlatformDependentObject");
+  ASSERT_NE(info, nullptr);
+  struct Case { const char* json; std::vector<PlatformId> platforms; int errors; };
+  const Case cases[] = {{R"({"Platforms": ["Android", "IOS", "MacOS"]})", {PlatformId::Android, PlatformId::IOS, PlatformId::MacOS}, 0},
+                        {R"({"Platforms": [1]})", {PlatformId::Windows}, 0},
+                        {R"({"Platforms": ["iPhonePlayer"]})", {PlatformId::Linux}, 1},
+                        {R"({"Platforms": [9]})", {PlatformId::Linux}, 1}};
+  for (const Case& c : cases) {
+    MnPlatformDependentObject o;
+    LoadContext ctx;
+    LogCapture log;
+    ReadFields(info->ownerOf(&o), info->fields(), Json::parse(c.json), ctx);
+    EXPECT_EQ(o.Platforms, c.platforms) << c.json;
+    EXPECT_EQ(ctx.errors, c.errors) << c.json;
   }
 }
 
