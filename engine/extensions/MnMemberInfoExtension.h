@@ -94,8 +94,9 @@ class MnMemberInfo {
 template <typename Owner>
 class MnMemberCollector {
  public:
-  template <typename C, typename M>
-  MnMemberCollector& Field(const char* pName, M C::*pMember) {
+  // What else a declaration gives (a valid range) is the content reader's business.
+  template <typename C, typename M, typename... Extra>
+  MnMemberCollector& Field(const char* pName, M C::*pMember, const Extra&...) {
     MnMemberInfo m = MnMemberInfo::Field<Owner>(pName, pMember);
     for (auto& existing : _members)
       if (existing.Name() == m.Name()) {
