@@ -67,6 +67,7 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
   // aside); a file that cannot be opened or read is left alone, and this run never writes over it.
   void Load() override {
     if (!_gameSave) return;
+    _keepFile = false;
     std::vector<uint8_t> bytes;
     try {
       IO::MnFileStream file = IO::MnFile::OpenRead(_path);

@@ -391,4 +391,10 @@ TEST_F(SaveTest, AnOpenErrorLeavesTheFileAlone) {
   EXPECT_EQ(ReadBytes(File()), before);
   EXPECT_FALSE(fs::exists(dir / "test.sav.corrupt"));
   EXPECT_FALSE(fs::exists(dir / "test.sav.temp"));
+
+  s->Load();  // it opens again: read, and written from then on
+  EXPECT_EQ(s->GetInt("LNG", 0), 2);
+  events.clear();
+  s->Save(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"BeginSave", "SaveSucceed"}));
 }
