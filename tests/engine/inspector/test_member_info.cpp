@@ -24,9 +24,16 @@ template <typename T> std::vector<std::string> ContentNames() {
   return names;
 }
 
+struct RangedDial : Component {
+  int Notch = 1;
+  template <typename F> static void Describe(F& f) { f.Field("Notch", &RangedDial::Notch, ValueRange{0, 9}); }
+};
+VK_REGISTER_TYPE(RangedDial);
+
 }  // namespace
 
 TEST(MemberInfo, DeclaredFieldsAreTheFieldsContentFills) {
+  EXPECT_EQ(DeclaredNames<RangedDial>(), ContentNames<RangedDial>());
   EXPECT_EQ(DeclaredNames<AudioSource>(), ContentNames<AudioSource>());
   EXPECT_EQ(DeclaredNames<RectTransform>(), ContentNames<RectTransform>());
   EXPECT_FALSE(DeclaredNames<AudioSource>().empty());
