@@ -8,7 +8,17 @@
 
 AdClient& AdClient::Get() {
   static AdClient c;
-  static const WorldReset::On reset([] { Get().Reset(); });
+  // Whoever listened is gone with the world.
+  static const WorldReset::On reset([] {
+    AdClient& client = Get();
+    client.Reset();
+    client.OnAdReceived.Clear();
+    client.OnAdExpiring.Clear();
+    client.OnRequestFailed.Clear();
+    client.OnOpened.Clear();
+    client.OnClosed.Clear();
+    client.OnReward.Clear();
+  });
   return c;
 }
 
@@ -133,8 +143,7 @@ void AdClient::Reset() {
   _settings = {};
   _pending.clear();
   _loaded.clear();
-  if (_showing) ServiceScreen::Get().Close();
-  _showing.reset();
+  _showing.reset();  // its screen goes with the world reset, unannounced
   _showEnds = _showStarted = 0;
   _zones.clear();
   _appId.clear();

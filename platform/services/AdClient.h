@@ -78,8 +78,8 @@ class AdClient : public EngineSystem {
 
   // Advances loads, expiry and the ad on screen (after the updates of each frame).
   void AfterUpdate() override;
-  // Forgets every ad, request, configuration and settings; the process's client does it at every
-  // world reset. Subscribers stay.
+  // Forgets every ad, request, configuration and settings; subscribers stay. The process's client
+  // does it at every world reset, and drops its subscribers too.
   void Reset();
 
  private:

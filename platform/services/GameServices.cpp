@@ -13,7 +13,10 @@
 
 GameServices& GameServices::Get() {
   static GameServices s;
-  static const WorldReset::On reset([] { Get().Reset(); });
+  static const WorldReset::On reset([] {
+    Get().Reset();
+    Get().OnWriteFailed.Clear();
+  });
   return s;
 }
 

@@ -36,8 +36,8 @@ class GameServices {
   static GameServices& Get();
   // pDataDir empty: the data directory.
   explicit GameServices(std::string pDataDir = {});
-  // Signed out, records forgotten until read again; the process's client does it at every world
-  // reset. Subscribers stay.
+  // Signed out, records forgotten until read again; subscribers stay. The process's client does it
+  // at every world reset, and drops its subscribers too.
   void Reset();
 
   // Reads the settings and the records (once; Authenticate does it when needed).

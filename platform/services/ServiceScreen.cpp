@@ -17,6 +17,7 @@ ServiceScreen& ServiceScreen::Get() {
     screen._title.clear();
     screen._lines.clear();
     screen._progress = 0;
+    screen.OnClosed.Clear();
   });
   return s;
 }

@@ -318,3 +318,34 @@ TEST_F(AdClientTest, PlaceholderCoversTheFrameWhileTheAdShows) {
   ASSERT_TRUE(Renderer::ReadPixels(frame));
   EXPECT_EQ(frame.At(1, 1), 0xff0000ffu);
 }
+
+// The process's own clients start every world afresh: no ad, placement, open screen or listener
+// of the last one is left, so what a run measures does not depend on the runs before it.
+TEST(ProcessServices, TheWorldResetLeavesNothingOfTheLastRun) {
+  int heard = 0;
+  {
+    Harness h;
+    AdClient& ads = AdClient::Get();
+    ServiceSettings s;
+    s.AdLoadSeconds = 0.1f;
+    s.AdShowSeconds = 30;
+    ads.SetSettings(s);
+    ads.Configure("app", {}, {{"inter"}});
+    ads.OnAdReceived.Add([&](std::shared_ptr<LoadedAd> a) { ++heard, ads.Show(a); });
+    ServiceScreen::Get().OnClosed.Add([&] { ++heard; });
+    ads.RequestAd("inter");
+    h.StepSeconds(0.2);
+    ASSERT_TRUE(ads.IsShowing());
+    ASSERT_TRUE(ServiceScreen::Get().IsOpen());
+  }
+  Harness h;
+  AdClient& ads = AdClient::Get();
+  EXPECT_FALSE(ads.IsConfigured());
+  EXPECT_FALSE(ads.IsShowing());
+  EXPECT_FALSE(ads.IsReady("inter"));
+  EXPECT_TRUE(ads.OnAdReceived.Empty());
+  EXPECT_FALSE(ServiceScreen::Get().IsOpen());
+  EXPECT_TRUE(ServiceScreen::Get().Lines().empty());
+  EXPECT_TRUE(ServiceScreen::Get().OnClosed.Empty());
+  EXPECT_EQ(heard, 1);
+}
