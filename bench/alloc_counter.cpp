@@ -1,50 +1,70 @@
 #include "alloc_counter.h"
 
+#include <cerrno>
+#include <cstddef>
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
+// glibc's allocator under its own names: the program's malloc family counts, then calls them.
+// The default operator new goes through malloc, so it is counted here too.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void* __libc_valloc(size_t);
+void* __libc_pvalloc(size_t);
+void __libc_free(void*);
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  auto a = static_cast<std::size_t>(align);
-  if (a < sizeof(void*)) a = sizeof(void*);
-  std::size_t rounded = (size + a - 1) / a * a;
-  if (rounded == 0) rounded = a;
-  if (void* p = std::aligned_alloc(a, rounded)) return p;
-  throw std::bad_alloc();
+namespace {
+std::atomic<uint64_t> g_all{0};
+thread_local uint64_t t_mine = 0;  // trivial: no allocation on first use
+
+inline void Count() {
+  g_all.fetch_add(1, std::memory_order_relaxed);
+  ++t_mine;
 }
 }  // namespace
 
-uint64_t AllocCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocCounter::Count() { return g_all.load(std::memory_order_relaxed); }
+uint64_t AllocCounter::ThreadCount() { return t_mine; }
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try { return Allocate(size); } catch (...) { return nullptr; }
+extern "C" {
+void* malloc(size_t n) {
+  Count();
+  return __libc_malloc(n);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try { return Allocate(size); } catch (...) { return nullptr; }
+void* calloc(size_t n, size_t size) {
+  Count();
+  return __libc_calloc(n, size);
 }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* realloc(void* p, size_t n) {
+  Count();
+  return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+void* memalign(size_t align, size_t n) {
+  Count();
+  return __libc_memalign(align, n);
+}
+void* aligned_alloc(size_t align, size_t n) {
+  Count();
+  return __libc_memalign(align, n);
+}
+int posix_memalign(void** out, size_t align, size_t n) {
+  if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+  Count();
+  void* p = __libc_memalign(align, n);
+  if (!p) return ENOMEM;
+  *out = p;
+  return 0;
+}
+void* valloc(size_t n) {
+  Count();
+  return __libc_valloc(n);
+}
+void* pvalloc(size_t n) {
+  Count();
+  return __libc_pvalloc(n);
+}
+}

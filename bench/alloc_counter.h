@@ -1,16 +1,17 @@
 #pragma once
-// Counts heap allocations made through operator new in the benchmark program.
+// Counts heap allocations in the benchmark program: malloc and its kin, and so operator new too.
 #include <cstdint>
 
 namespace AllocCounter {
-uint64_t Count();
+uint64_t Count();        // every thread
+uint64_t ThreadCount();  // the calling thread's own
 }  // namespace AllocCounter
 
-// Allocations made since this scope began.
+// Allocations the calling thread made since this scope began (worker threads left out).
 class AllocScope {
  public:
-  AllocScope() : _start(AllocCounter::Count()) {}
-  uint64_t Since() const { return AllocCounter::Count() - _start; }
+  AllocScope() : _start(AllocCounter::ThreadCount()) {}
+  uint64_t Since() const { return AllocCounter::ThreadCount() - _start; }
 
  private:
   uint64_t _start;

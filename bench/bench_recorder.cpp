@@ -1,5 +1,6 @@
-// The frame recorder: main-thread cost of one captured frame at 480x270, the worker's time to save
-// 5 s at 25 frames a second as a GIF, and the ring's memory. Limits: 1 ms, 1.5 s, 40 MB.
+// The frame recorder: main-thread cost of one captured frame at 480x270 (the camera's read-back with
+// it, in the developer arena, headless or in a window when there is a display), the capture alone from
+// memory, the worker's time to save 5 s at 25 frames a second as a GIF, and the ring's memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "DevArenaRun.h"
 #include "alloc_counter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/FrameRecorder.h"
 
 namespace {
@@ -65,6 +69,51 @@ void Capture(benchmark::State& state, int srcW, int srcH) {
   state.counters["ring_frames"] = rec.Capacity();
 }
 
+// The match camera's recorder in the developer arena at 1280x720: read-back and capture per captured
+// frame, side by side with reading the whole frame back and scaling it down (what a recorder reading the
+// screen pays). Argument 1 draws into a window with the accelerated renderer; skipped without a display.
+void BM_RecorderCameraFrame(benchmark::State& state) {
+  DevArenaRun run(state.range(0) != 0);
+  if (!run.Ok()) {
+    state.SkipWithError(run.Error());
+    return;
+  }
+  FrameRecorder* rec = nullptr;
+  for (Camera* c : Renderer::Cameras())
+    if (!rec) rec = c->GetGameObject()->GetComponent<FrameRecorder>();
+  if (!rec) {
+    state.SkipWithError("no recorder in the arena");
+    return;
+  }
+  double idleMB = rec->MemoryBytes() / 1048576.0;
+  rec->Record();
+  FrameImage full;
+  FrameRecorder scaled;  // the screen's way: the whole frame read, then scaled down
+  scaled.Record();
+  double ours = 0, screen = 0;
+  int64_t captured = 0;
+  double lastSeen = -1;
+  // Raised after the recorder's own handler, before the frame is shown.
+  auto handler = Renderer::Get().OnFrameDrawn.Add([&] {
+    if (rec->LastCaptureSeconds() == lastSeen) return;  // not a captured frame
+    lastSeen = rec->LastCaptureSeconds();
+    ours += lastSeen;
+    auto t0 = std::chrono::steady_clock::now();
+    Renderer::ReadPixels(full);
+    scaled.CaptureNow(full.rgba.data(), full.width, full.height, full.width * 4);
+    screen += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++captured;
+  });
+  for (auto _ : state) Engine::Frame();  // 60 a second; the recorder takes 25 of them
+  Renderer::Get().OnFrameDrawn.Remove(handler);
+  state.counters["main_ms_per_captured_frame"] = captured ? ours * 1000 / captured : 0;
+  state.counters["full_frame_ms"] = captured ? screen * 1000 / captured : 0;
+  state.counters["ring_MB_idle"] = idleMB;
+  state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
+  rec->Stop();
+  state.counters["ring_MB_stopped"] = rec->MemoryBytes() / 1048576.0;
+}
+
 void BM_RecorderCapture480x270From1280x720(benchmark::State& state) { Capture(state, 1280, 720); }
 void BM_RecorderCapture480x270From480x270(benchmark::State& state) { Capture(state, 480, 270); }
 
@@ -101,6 +150,7 @@ void BM_RecorderSaveGif5sAt25(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_RecorderCameraFrame)->Arg(0)->Arg(1)->ArgName("window")->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecorderCapture480x270From1280x720);
 BENCHMARK(BM_RecorderCapture480x270From480x270);
 BENCHMARK(BM_RecorderSaveGif5sAt25)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

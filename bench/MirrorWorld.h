@@ -1,0 +1,102 @@
+#pragma once
+// A bare Box2D world that copies another one before each step: the same bodies, shapes, layer filters,
+// poses, velocities and sleep, with no listener and no filter callback. Stepping it times what Box2D alone
+// costs for the bodies of a frame. Copying is not part of that time.
+#include <box2d/box2d.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+
+class MirrorWorld {
+ public:
+  explicit MirrorWorld(const b2World& source) : _source(source), _world(source.GetGravity()) {}
+
+  void Sync() {
+    ++_stamp;
+    for (const b2Body* b = _source.GetBodyList(); b; b = b->GetNext()) {
+      Entry& e = _bodies[b];
+      if (!e.copy) e.copy = Create(*b);
+      e.stamp = _stamp;
+      if (!SameFixtures(*b, e)) CopyFixtures(*b, e);
+      b2Body* c = e.copy;
+      if (c->IsEnabled() != b->IsEnabled()) c->SetEnabled(b->IsEnabled());
+      if (!b->IsEnabled() || b->GetType() == b2_staticBody) {
+        if (c->GetPosition() != b->GetPosition() || c->GetAngle() != b->GetAngle()) c->SetTransform(b->GetPosition(), b->GetAngle());
+        continue;
+      }
+      if (c->GetPosition() != b->GetPosition() || c->GetAngle() != b->GetAngle()) c->SetTransform(b->GetPosition(), b->GetAngle());
+      c->SetLinearVelocity(b->GetLinearVelocity());
+      c->SetAngularVelocity(b->GetAngularVelocity());
+      c->SetGravityScale(b->GetGravityScale());
+      c->SetAwake(b->IsAwake());
+    }
+    for (auto it = _bodies.begin(); it != _bodies.end();) {
+      if (it->second.stamp == _stamp) { ++it; continue; }
+      _world.DestroyBody(it->second.copy);
+      it = _bodies.erase(it);
+    }
+  }
+
+  void Step(float dt) { _world.Step(dt, 8, 3); }
+  int BodyCount() const { return _world.GetBodyCount(); }
+  int ContactCount() const { return _world.GetContactCount(); }
+
+ private:
+  struct Entry {
+    b2Body* copy = nullptr;
+    std::vector<const b2Fixture*> fixtures;  // of the source, when copied
+    std::vector<b2Fixture*> copies;
+    uint64_t stamp = 0;
+  };
+
+  b2Body* Create(const b2Body& b) {
+    b2BodyDef d;
+    d.type = b.GetType();
+    d.position = b.GetPosition();
+    d.angle = b.GetAngle();
+    d.fixedRotation = b.IsFixedRotation();
+    d.bullet = b.IsBullet();
+    d.gravityScale = b.GetGravityScale();
+    d.linearDamping = b.GetLinearDamping();
+    d.angularDamping = b.GetAngularDamping();
+    return _world.CreateBody(&d);
+  }
+
+  static bool SameFixtures(const b2Body& b, const Entry& e) {
+    size_t i = 0;
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext(), ++i)
+      if (i >= e.fixtures.size() || e.fixtures[i] != f) return false;
+    return i == e.fixtures.size();
+  }
+
+  void CopyFixtures(const b2Body& b, Entry& e) {
+    for (b2Fixture* f : e.copies) e.copy->DestroyFixture(f);
+    e.copies.clear();
+    e.fixtures.clear();
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+      // The platform filters by layer in a callback; here the same matrix is the fixtures' bits.
+      auto* collider = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+      int layer = collider && collider->GetGameObject() ? collider->GetGameObject()->layer & 15 : 0;
+      b2FixtureDef d;
+      d.shape = f->GetShape();
+      d.density = f->GetDensity();
+      d.friction = f->GetFriction();
+      d.restitution = f->GetRestitution();
+      d.isSensor = f->IsSensor();
+      d.filter.categoryBits = static_cast<uint16>(1u << layer);
+      d.filter.maskBits = static_cast<uint16>(Physics2D::GetLayerCollisionMask(layer) & 0xffff);
+      e.copies.push_back(e.copy->CreateFixture(&d));
+      e.fixtures.push_back(f);
+    }
+    e.copy->ResetMassData();
+  }
+
+  const b2World& _source;
+  b2World _world;
+  std::unordered_map<const b2Body*, Entry> _bodies;
+  uint64_t _stamp = 0;
+};
