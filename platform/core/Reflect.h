@@ -52,6 +52,7 @@ struct FieldInfo {
   // The value as JSON text, for the types that can be written; empty otherwise.
   std::function<std::string(const void*)> write;
   bool isEnum = false;
+  bool required = false;  // a component's content must set it
 };
 
 // The valid values of a number or enumeration field, bounds included.
@@ -105,6 +106,14 @@ class FieldList {
       if (x < range.min || x > range.max) ReportOutOfRange(x, range, ctx);
       else dst = v;
     });
+  }
+  // A field that a component's content must set: left out, null or "", it is a content fault.
+  template <typename C, typename M>
+  FieldList& Required(const char* name, M C::*member) {
+    Field(name, member);
+    for (auto& f : _fields)
+      if (f.name == name) f.required = true;
+    return *this;
   }
   std::vector<FieldInfo>& Fields() { return _fields; }
 

@@ -390,6 +390,14 @@ void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
     g->AddComponent(std::unique_ptr<Component>(c), info->callbacks);
     static const char* const skip[] = {"type", "enabled"};
     ReadFields(info->ownerOf(c), info->fields(), cj, ctx, skip);
+    for (const FieldInfo& f : info->fields()) {
+      if (!f.required) continue;
+      auto it = cj.find(f.name);
+      if (it != cj.end() && !it->is_null() && !(it->is_string() && it->get_ref<const std::string&>().empty())) continue;
+      ctx.field = f.name;
+      ctx.Error("must be set");
+      ctx.field.clear();
+    }
   }
   ctx.component.clear();
 }

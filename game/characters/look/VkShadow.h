@@ -4,8 +4,8 @@
 
 class VkShadow : public Component {
  public:
-  // Height of the ground line the shadows lie on.
-  static constexpr float GROUND_HEIGHT = 0.001f;
+  // Height of the ground line the shadows lie on: just above the arenas' floor, at 0.5.
+  static constexpr float GROUND_HEIGHT = 0.501f;
   void LateUpdate() override;
 };
 

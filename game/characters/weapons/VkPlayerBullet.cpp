@@ -293,11 +293,11 @@ void VkPlayerBullet::ForceDeactivate() {
   Deactivate(true, false);
 }
 
-void VkPlayerBullet::OnCollisionEnter2D(const Collision2D& pCollision) {
+void VkPlayerBullet::OnCollisionEnter2D(const Collision2D&) {
   Vec3 at = GetTransform().Position();
-  Collider2D* other = pCollision.Collider;
-  // A side wall sends it back toward the middle; anything else is where it lands.
-  if (other && (IsWall(other) || OnLayer(other, &VkSettings::WallLayerMask))) {
+  // By the side walls it is sent back toward the middle, so it never rests out of reach;
+  // anywhere else it lands.
+  if (std::abs(at.x) >= SIDE_WALL_X) {
     if (VkSpecialEffect* bounce = _bounceEffect.Get()) bounce->PlayFrom(at);
     Vec2 force = WallImpulse();
     float side = at.x > 0 ? 1.0f : -1.0f;

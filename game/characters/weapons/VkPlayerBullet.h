@@ -23,6 +23,8 @@ class VkPlayerBullet : public VkBullet {
  public:
   // Raising it takes every live player bullet out of play.
   static inline Event<> OnNeedDeactivation;
+  // A spent bullet touching anything this far from the middle or farther bounces back.
+  static constexpr float SIDE_WALL_X = 5;
 
   Ref<BoxCollider2D> _playerCollider;  // pickup trigger, off in flight
   Ref<BoxCollider2D> _enemyCollider;   // hit trigger, on in flight
@@ -65,7 +67,7 @@ class VkPlayerBullet : public VkBullet {
   void FixedUpdate() override;
   void OnTriggerEnter2D(Collider2D* pCollider) override;
   void OnTriggerExit2D(Collider2D* pCollider) override;
-  void OnCollisionEnter2D(const Collision2D& pCollision) override;
+  void OnCollisionEnter2D(const Collision2D&) override;
 
   void SetBulletColor(Color pColor) override;
   void Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, float pSpeed, int pDirection, Vec3 pStart,

@@ -21,19 +21,20 @@ class VkFxManager : public MorvinEngine::Design::MnSingletonComponent<VkFxManage
   Pool JumpSmokeFxs;
   float WallBorder = 10;
 
+  // Every pool must be set in content: an arena without one shows no effect where it is used.
   template <typename F> static void Describe(F& f) {
     MnSingletonComponent<VkFxManager>::Describe(f);
-    f.Field("DeathFxs", &VkFxManager::DeathFxs);
-    f.Field("CqcFxs", &VkFxManager::CqcFxs);
-    f.Field("RangeImpactFxs", &VkFxManager::RangeImpactFxs);
-    f.Field("CannonballFxs", &VkFxManager::CannonballFxs);
-    f.Field("ChickenAlertFxs", &VkFxManager::ChickenAlertFxs);
-    f.Field("ChickenGroundExplosionFxs", &VkFxManager::ChickenGroundExplosionFxs);
-    f.Field("ChickenExplosionFxs", &VkFxManager::ChickenExplosionFxs);
-    f.Field("ShotImpactFx", &VkFxManager::ShotImpactFx);
-    f.Field("SmokeFxs", &VkFxManager::SmokeFxs);
-    f.Field("DashSmokeFxs", &VkFxManager::DashSmokeFxs);
-    f.Field("JumpSmokeFxs", &VkFxManager::JumpSmokeFxs);
+    f.Required("DeathFxs", &VkFxManager::DeathFxs);
+    f.Required("CqcFxs", &VkFxManager::CqcFxs);
+    f.Required("RangeImpactFxs", &VkFxManager::RangeImpactFxs);
+    f.Required("CannonballFxs", &VkFxManager::CannonballFxs);
+    f.Required("ChickenAlertFxs", &VkFxManager::ChickenAlertFxs);
+    f.Required("ChickenGroundExplosionFxs", &VkFxManager::ChickenGroundExplosionFxs);
+    f.Required("ChickenExplosionFxs", &VkFxManager::ChickenExplosionFxs);
+    f.Required("ShotImpactFx", &VkFxManager::ShotImpactFx);
+    f.Required("SmokeFxs", &VkFxManager::SmokeFxs);
+    f.Required("DashSmokeFxs", &VkFxManager::DashSmokeFxs);
+    f.Required("JumpSmokeFxs", &VkFxManager::JumpSmokeFxs);
     f.Field("WallBorder", &VkFxManager::WallBorder);
   }
 

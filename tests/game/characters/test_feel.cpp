@@ -1,21 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
+#include <cmath>
 #include <memory>
 
 #include "Harness.h"
 #include "game/characters/VkJumpController.h"
 #include "game/characters/VkPlayer.h"
+#include "game/characters/weapons/VkPlayerBullet.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/settings/VkSettings.h"
-#include "platform/physics/Collider2D.h"
 
 namespace {
 
-// The shipped fighter with the shipped settings and forces, on a ground whose top is at y 0:
-// what a player feels in an arena about 18 units wide.
+// The shipped fighter with the shipped settings and forces in the first arena: the floor's top at
+// 0.5, the walls' faces at x -5.5 and 5.5, the ceiling at 5.75. What a player feels.
 struct FeelTest : ::testing::Test {
+  static constexpr float kFloor = 0.5f, kWallFace = 5.5f, kCeiling = 5.75f, kDiveHeight = 2;
   Harness h{1.0 / 60};
   VkGameManager* manager = VkGameManager::Instance();
   VkPlayer* p = nullptr;
@@ -24,76 +25,101 @@ struct FeelTest : ::testing::Test {
   void SetUp() override {
     Resources::SetContentRoot(VK_CONTENT_DIR);
     auto settingsTemplate = Resources::Load<Template>("templates/core/settings.json");
-    ASSERT_TRUE(settingsTemplate);
+    auto stage = Resources::Load<Template>("templates/arena/stage_1.json");
+    ASSERT_TRUE(settingsTemplate && stage);
     VkSettings* settings = Instantiate(*settingsTemplate)->GetComponent<VkSettings>();
-    auto fighter = Resources::Load<Template>("templates/player/player.json");
-    ASSERT_TRUE(fighter);
+    Instantiate(*stage);
     manager->SetNormalGravity();
-    for (auto [name, layer, x, y, w, hgt] : {std::tuple{"Ground", settings->GroundLayer, 0.0f, -0.5f, 18.0f, 1.0f},
-                                             std::tuple{"Left", 9, -9.5f, 5.0f, 1.0f, 10.0f},
-                                             std::tuple{"Right", 9, 9.5f, 5.0f, 1.0f, 10.0f}}) {
-      GameObject* g = GameObject::Create(name);
-      g->layer = layer;
-      g->GetTransform().SetPosition(Vec3(x, y, 0));
-      g->AddComponent<BoxCollider2D>()->SetSize(Vec2(w, hgt));
-    }
     manager->PlayerData.assign(4, VkPlayerData{});
     manager->PlayerData[0].CostumeData = std::make_shared<VkCostumeData>();
     manager->SetSignificantPositions(nullptr);
-    ASSERT_EQ(manager->CreatePlayers(1, true, settings->NormalGravityScale, false, false, fighter), 1);
+    ASSERT_EQ(manager->CreatePlayers(1, true, settings->NormalGravityScale, false, false, settings->PlayerPrefab), 1);
     p = manager->Players()[0].Get();
-    p->GetTransform().SetPosition(Vec3(-6, 0.5f, 0));
+    p->GetTransform().SetPosition(Vec3(-4.5f, kFloor, 0));
     manager->StartLevel();
-    h.StepSeconds(0.5);
+    h.StepSeconds(0.1);
     router = p->PlayerInputManager();
   }
 
+  float Y() const { return p->GetTransform().Position().y; }
+  float X() const { return p->GetTransform().Position().x; }
   float Apex(float pSeconds) {
-    float top = p->GetTransform().Position().y;
+    float top = Y();
     double end = Time::GameTime() + pSeconds;
     while (Time::GameTime() < end) {
       h.Step();
-      top = std::max(top, p->GetTransform().Position().y);
+      top = std::max(top, Y());
     }
     return top;
+  }
+  bool Grounded() const { return p->GetComponent<VkJumpController>()->IsGrounded(); }
+  void Restart(float pX) {
+    p->GetTransform().SetPosition(Vec3(pX, kFloor, 0));
+    h.StepSeconds(0.3);
   }
 };
 
 TEST_F(FeelTest, WalkJumpDoubleJumpDashAndDive) {
-  ASSERT_TRUE(p->GetComponent<VkJumpController>()->IsGrounded());
-  float ground = p->GetTransform().Position().y;
-  float x = p->GetTransform().Position().x;
-  h.StepSeconds(0.5);
-  EXPECT_NEAR(p->GetTransform().Position().x - x, 2.5f, 0.3f);  // 5 units a second
+  // It stands on the floor, where the fighters are placed.
+  ASSERT_TRUE(Grounded());
+  EXPECT_NEAR(Y(), kFloor, 0.02f);
+  float x = X();
+  h.StepSeconds(0.4);
+  EXPECT_NEAR(X() - x, 2, 0.2f);  // 5 units a second: the 11 units between the walls in about 2 s
 
+  // A jump rises about 2 units, above the height a dive needs; two chained rise about 3.4,
+  // head still under the ceiling.
+  Restart(-4.5f);
   router->Up();
-  float single = Apex(1.2f) - ground;
-  EXPECT_GT(single, 2.2f);
-  EXPECT_LT(single, 3.8f);
-  h.StepSeconds(0.5);
+  float single = Apex(1.0f);
+  EXPECT_NEAR(single - kFloor, 2.0f, 0.3f);
+  EXPECT_GT(single, kDiveHeight);
+  Restart(-4.5f);
+  router->Up();
+  h.StepSeconds(0.3);
+  router->Up();
+  float twice = Apex(1.2f);
+  EXPECT_NEAR(twice - kFloor, 3.4f, 0.4f);
+  EXPECT_LT(twice + 0.92f, kCeiling);
 
-  router->Up();
-  h.StepSeconds(0.2);
-  router->Up();
-  float twice = Apex(1.5f) - ground;
-  EXPECT_GT(twice, single + 1.0f);
-  EXPECT_LT(twice, 6.5f);  // stays under the ceiling of a 16:9 arena
-
-  p->GetTransform().SetPosition(Vec3(-6, ground, 0));
-  h.StepSeconds(0.5);
-  x = p->GetTransform().Position().x;
+  // A dash carries it about 1.8 units in its 0.15 s: a sixth of the arena; then it walks on.
+  Restart(-4.5f);
+  x = X();
   router->Right();  // facing right: a dash
   h.StepSeconds(0.3);
-  float dash = p->GetTransform().Position().x - x - 5 * 0.15f;
-  EXPECT_GT(dash, 1.8f);
-  EXPECT_LT(dash, 4.0f);
+  float dash = X() - x - 5 * 0.15f;
+  EXPECT_NEAR(dash, 1.8f, 0.35f);
 
+  // From the top of a jump, a dive slams down at once.
+  Restart(-4.5f);
   router->Up();
   h.StepSeconds(0.3);
   router->Down();
   double fallStart = Time::GameTime();
-  while (!p->GetComponent<VkJumpController>()->IsGrounded() && Time::GameTime() - fallStart < 2) h.Step();
-  EXPECT_LT(Time::GameTime() - fallStart, 0.25);  // the dive slams down
+  while (!Grounded() && Time::GameTime() - fallStart < 2) h.Step();
+  EXPECT_LT(Time::GameTime() - fallStart, 0.25);
+  EXPECT_NEAR(Y(), kFloor, 0.05f);
+}
+
+TEST_F(FeelTest, AShotThatMissesBouncesOffTheWallAndLandsWithinReach) {
+  auto bulletTemplate = Resources::Load<Template>("templates/bullets/bullet.json");
+  ASSERT_TRUE(bulletTemplate);
+  p->SetDirection(0);
+  Restart(0);  // its owner stands in the middle, out of the way
+  for (int side : {1, -1}) {
+    auto* bullet = Instantiate(*bulletTemplate)->GetComponent<VkPlayerBullet>();
+    ASSERT_NE(bullet, nullptr);
+    bullet->GetGameObject()->SetActive(true);
+    bullet->Launch(p, Color::White(), 1, 11, side, Vec3(side * 2.0f, kFloor + 0.35f, 0), "", 0);
+    double start = Time::GameTime();
+    while (!bullet->_arrowSprite->Enabled() && Time::GameTime() - start < 4) h.Step();
+    ASSERT_TRUE(bullet->_arrowSprite->Enabled()) << side;
+    // It rests on the floor about 0.8 units inside the wall, less than 5 from the middle.
+    Vec3 at = bullet->GetTransform().Position();
+    EXPECT_NEAR(at.y, kFloor + 0.11f, 0.05f) << side;
+    EXPECT_NEAR(kWallFace - side * at.x, 0.8f, 0.35f) << side;
+    EXPECT_LT(std::abs(at.x), 5) << side;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ struct Marker : Component {
 };
 VK_REGISTER_TYPE(Marker);
 
+// A component whose content must name its target.
+struct Needy : Component {
+  Ref<GameObject> Target;
+  int Count = 0;
+  template <typename F> static void Describe(F& f) {
+    f.Required("Target", &Needy::Target);
+    f.Field("Count", &Needy::Count);
+  }
+};
+VK_REGISTER_TYPE(Needy);
+
 struct SceneFixture {
   TempContent content;
   SceneFixture() {
@@ -126,6 +137,23 @@ TEST(Content, FaultsAreReportedWithFileObjectComponentAndFieldAndSkipped) {
   EXPECT_TRUE(log.Contains("missing asset \"missing.json\""));
   EXPECT_TRUE(log.Contains("does not name an object"));
   EXPECT_TRUE(log.Contains("Resource path refused (outside the content root): ../outside.json"));
+}
+
+TEST(Content, ARequiredFieldLeftUnsetIsAFaultWithItsPlace) {
+  TempContent c;
+  Harness h;
+  c.Write("build.json", R"({"scenes": ["needs.json"]})");
+  c.Write("needs.json", R"({"name": "Needs", "additiveOnly": true, "objects": [
+    {"name": "Set", "components": [{"type": "Needy", "Target": "Set"}]},
+    {"name": "Missing", "components": [{"type": "Needy", "Count": 2}]},
+    {"name": "Null", "components": [{"type": "Needy", "Target": null}]},
+    {"name": "Empty", "components": [{"type": "Needy", "Target": ""}]}
+  ]})");
+  LogCapture log;
+  EXPECT_EQ(Content::CheckAll(), 3);
+  for (const char* name : {"Missing", "Null", "Empty"})
+    EXPECT_TRUE(log.Contains(std::string("needs.json: ") + name + " [Needy.Target]: must be set")) << name;
+  EXPECT_FALSE(log.Contains("needs.json: Set [Needy"));
 }
 
 TEST(Content, PathsCannotLeaveTheContentRoot) {

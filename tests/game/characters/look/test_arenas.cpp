@@ -7,6 +7,8 @@
 #include "game/characters/VkTouchInputs.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/flow/VkSignificantPositions.h"
+#include "game/core/fx/VkFxManager.h"
+#include "game/core/fx/VkPooledFx.h"
 #include "game/characters/look/VkCamera.h"
 #include "game/characters/look/VkCustomizedCharacter.h"
 #include "game/characters/look/VkDynamicCamera.h"
@@ -69,16 +71,16 @@ TEST_F(ArenaTest, DevArenaFieldsFourDressedFightersWithTheirDisplay) {
     EXPECT_EQ(hud->FindChild(slot + "/Hearts/H0/Icon")->GetComponent<Image>()->Color, gm->GetPlayerColor(i)) << i;
   }
 
-  // Slot 0 walks and lands on the floor at height 0; the others stand still; the camera leans.
+  // Slot 0 walks on the floor at height 0.5; the others stand still; the camera leans.
   h.StepSeconds(1);
   VkPlayer* me = gm->Players()[0].Get();
   EXPECT_GT(me->GetTransform().Position().x, start[0] + 3);
-  EXPECT_NEAR(me->GetTransform().Position().y, 0, 0.05);
+  EXPECT_NEAR(me->GetTransform().Position().y, 0.5, 0.05);
   for (int i = 1; i < 4; ++i)
     EXPECT_NEAR(gm->Players()[static_cast<size_t>(i)]->GetTransform().Position().x, start[i], 0.01) << i;
   auto* rig = gm->Camera()->GetTransform().Parent()->GetGameObject()->GetComponent<VkDynamicCamera>();
   ASSERT_NE(rig, nullptr);
-  EXPECT_FLOAT_EQ(rig->DistanceMax(), 6);
+  EXPECT_FLOAT_EQ(rig->DistanceMax(), 3.5);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -89,10 +91,35 @@ TEST_F(ArenaTest, ArenasHandTheirCameraAndReferencePointsToTheGameManager) {
     ASSERT_NE(gm->Camera(), nullptr) << name;
     EXPECT_NE(gm->UICamera.Get(), nullptr) << name;
     ASSERT_NE(gm->SignificantPositions(), nullptr) << name;
-    EXPECT_FLOAT_EQ(gm->SignificantPositions()->Distance()->Position().x, 6) << name;
-    EXPECT_FLOAT_EQ(gm->SignificantPositions()->Left()->Position().y, 0) << name;
+    EXPECT_FLOAT_EQ(gm->SignificantPositions()->Distance()->Position().x, 3.5) << name;
+    EXPECT_FLOAT_EQ(gm->SignificantPositions()->Left()->Position().y, 0.5) << name;
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(ArenaTest, HitsAndDeathsPlayTheirEffects) {
+  ASSERT_NE(Load("dev_arena"), nullptr);
+  h.Step(5);
+  VkFxManager* fx = VkFxManager::Instance();
+  ASSERT_NE(fx, nullptr);
+  auto playing = [](const VkFxManager::Pool& pPool) {
+    MorvinEngine::Design::MnPool* pool = pPool.Get();
+    for (int i = 0; pool && pool->Get<VkPooledFx>(i); ++i)
+      if (pool->Get<VkPooledFx>(i)->GetGameObject()->ActiveInHierarchy()) return true;
+    return false;
+  };
+  VkPlayer* me = gm->Players()[0].Get();
+  VkPlayer* target = gm->Players()[1].Get();
+  ASSERT_TRUE(me && target);
+  me->GetComponentInChildren<VkManualShooterController>(true)->Shoot();
+  for (int i = 0; i < 100 && target->CurrentLife() == 3; ++i) h.Step();
+  EXPECT_EQ(target->CurrentLife(), 2);
+  EXPECT_TRUE(playing(fx->RangeImpactFxs));
+  EXPECT_FALSE(playing(fx->DeathFxs));
+  target->Touch(nullptr, 2, true, E_DeathType::Bullet, "");
+  EXPECT_EQ(target->State(), E_CharacterState::Dead);
+  EXPECT_TRUE(playing(fx->DeathFxs));
+  EXPECT_FALSE(log.Contains("no free effect"));
 }
 
 TEST_F(ArenaTest, TheJetpackFighterClimbsByBurstsUnderTheCeiling) {
@@ -120,10 +147,10 @@ TEST_F(ArenaTest, TheJetpackFighterClimbsByBurstsUnderTheCeiling) {
     EXPECT_TRUE(jet->IsEngineRunning());
     h.StepSeconds(0.1);
   }
-  // Bursts stop under the ceiling, which starts at 8.
+  // Bursts stop in the zone under the ceiling, which starts at 5.75.
   float y = p->GetTransform().Position().y;
-  EXPECT_GT(y, 5.0f);
-  EXPECT_LT(y, 8.0f);
+  EXPECT_GT(y, 3.5f);
+  EXPECT_LT(y + 0.92f, 5.75f);
   h.StepSeconds(1.5);
   EXPECT_TRUE(jet->IsGrounded());
   EXPECT_FALSE(jet->IsEngineRunning());

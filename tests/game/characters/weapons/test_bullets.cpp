@@ -151,11 +151,11 @@ TEST(PlayerBullet, TheDeactivationCallSpendsEveryBulletInFlight) {
   EXPECT_EQ(forced, 2);
 }
 
-TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffASideWallTowardTheMiddle) {
+TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesTowardTheMiddleFromFiveOut) {
   const struct {
     float x, push;  // where it falls from, and how hard it is thrown to the side
-    bool lands;
-  } cases[] = {{2, 0, true}, {7.5f, 0, true}, {7.5f, 6, false}, {-7.5f, -6, false}};
+    bool lands;     // on its first touch
+  } cases[] = {{2, 0, true}, {4.8f, 0, true}, {5.2f, 0, false}, {-5.2f, 0, false}, {7.5f, 6, false}};
   for (auto c : cases) {
     WeaponsArena arena;
     VkPlayer* owner = WeaponsArena::MakePlayer(0, 0);
@@ -171,19 +171,17 @@ TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesOffASideWallTowardThe
     EXPECT_FALSE(arrow->Enabled());
     bool bounced = false;
     double landedAt = -1;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 240 && landedAt < 0; ++i) {
       arena.h.Step();
       bounced |= body->Velocity().x * c.x < -1;
       if (landedAt < 0 && arrow->Enabled()) landedAt = Time::GameTime();
     }
     EXPECT_EQ(bounced, !c.lands) << c.x << " " << c.push;
-    if (c.lands) {
-      // Fallen about 0.9 units (some 0.25 s), then the arrow's delay.
-      EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15) << c.x;
-    } else {
-      // Away from the wall face at 9.
-      EXPECT_LT(std::abs(bullet->GetTransform().Position().x), 8.5f) << c.x;
-    }
+    // It always comes to rest, with its arrow, less than 5 from the middle.
+    ASSERT_GE(landedAt, 0) << c.x;
+    EXPECT_LT(std::abs(bullet->GetTransform().Position().x), 5) << c.x;
+    // Fallen about 0.9 units (some 0.25 s), then the arrow's delay.
+    if (c.lands) EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15) << c.x;
   }
 }
 
