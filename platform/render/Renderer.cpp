@@ -68,6 +68,28 @@ bool RenderView::Project(Vec3 world, Vec2& pixel, float& ppu) const {
   return true;
 }
 
+void CopyInside(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, int w, int h) {
+  SDL_Rect s{0, 0, 0, 0};
+  if (src) s = *src;
+  else SDL_QueryTexture(t, nullptr, nullptr, &s.w, &s.h);
+  if (dst.w <= 0 || dst.h <= 0 || s.w <= 0 || s.h <= 0) return;
+  float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+  float x1 = std::min(dst.x + dst.w, static_cast<float>(w)), y1 = std::min(dst.y + dst.h, static_cast<float>(h));
+  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+    SDL_RenderCopyF(r, t, &s, &dst);
+    return;
+  }
+  float kx = s.w / dst.w, ky = s.h / dst.h;  // texels per pixel
+  auto texel = [](float v, int n, bool up) { return std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, n); };
+  int u0 = texel((x0 - dst.x) * kx, s.w, false), u1 = texel((x1 - dst.x) * kx, s.w, true);
+  int v0 = texel((y0 - dst.y) * ky, s.h, false), v1 = texel((y1 - dst.y) * ky, s.h, true);
+  if (u1 <= u0 || v1 <= v0) return;
+  SDL_Rect cut{s.x + u0, s.y + v0, u1 - u0, v1 - v0};
+  SDL_FRect place{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopyF(r, t, &cut, &place);
+}
+
 uint32_t FrameImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];

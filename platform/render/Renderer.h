@@ -53,6 +53,11 @@ class RendererComponent : public Component {
   long long _sequence = 0;
 };
 
+// Copies a texture (all of it, or src) to dst, cut to a target of w x h pixels: the software renderer
+// stretches a copy that overhangs its target through a temporary surface of the whole size.
+// The cut keeps whole texels, so the part shown may shift by less than one texel.
+void CopyInside(SDL_Renderer* renderer, SDL_Texture* texture, const struct SDL_Rect* src, const struct SDL_FRect& dst, int w, int h);
+
 // RGBA pixels of a frame, top row first.
 struct FrameImage {
   int width = 0, height = 0;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +57,23 @@ int RasterStep(int drawn, int authored) {
   if (authored <= 0) return drawn;
   float steps = std::ceil(std::log2(static_cast<float>(drawn) / authored) * 4 - 1e-3f);
   return static_cast<int>(std::lround(authored * std::exp2(steps / 4)));
+}
+
+// Whether every pixel of a 32-bit surface has full alpha.
+bool Opaque(SDL_Surface* s) {
+  if (!s || s->format->BytesPerPixel != 4 || !s->format->Amask) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & s->format->Amask) != s->format->Amask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
 }
 
 std::string Lower(std::string s) {
@@ -176,7 +192,14 @@ void Sprite::DropTextures() {
   _cache.clear();
 }
 
-SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight) {
+SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
+  c.lastUse = _useClock;
+  if (opaque) *opaque = c.opaque;
+  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);  // a caller may have drawn it opaque
+  return c.texture;
+}
+
+SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
   if (_generation != Renderer::Generation()) {
     _cache.clear();  // the old renderer took its textures with it
     _generation = Renderer::Generation();
@@ -185,20 +208,13 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight) {
   if (!r) return nullptr;
   ++_useClock;
   if (!IsVector()) {
-    if (_cache.empty()) {
-      Cached c{_width, _height, SDL_CreateTextureFromSurface(r, _bitmap), 0};
-      if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-      _cache.push_back(c);
-    }
-    return _cache[0].texture;
+    if (_cache.empty()) _cache.push_back(Cached{_width, _height, SDL_CreateTextureFromSurface(r, _bitmap), 0, Opaque(_bitmap)});
+    return Hand(_cache[0], opaque);
   }
   if (_rasterFailed) return nullptr;
   int w = std::clamp(RasterStep(drawWidth, _width), 1, 4096), h = std::clamp(RasterStep(drawHeight, _height), 1, 4096);
   for (auto& c : _cache)
-    if (c.w == w && c.h == h) {
-      c.lastUse = _useClock;
-      return c.texture;
-    }
+    if (c.w == w && c.h == h) return Hand(c, opaque);
   SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
@@ -208,19 +224,19 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight) {
     return nullptr;
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  Cached made{w, h, t, _useClock, Opaque(s)};
   SDL_FreeSurface(s);
   if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   ++_rasterCount;
   constexpr size_t kMaxSizes = 4;
   if (_cache.size() >= kMaxSizes) {
     auto old = std::min_element(_cache.begin(), _cache.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
     SDL_DestroyTexture(old->texture);
-    *old = Cached{w, h, t, _useClock};
-  } else {
-    _cache.push_back(Cached{w, h, t, _useClock});
+    *old = made;
+    return Hand(*old, opaque);
   }
-  return t;
+  _cache.push_back(made);
+  return Hand(_cache.back(), opaque);
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const uint8_t* rgba, float ppu, Vec2 pivot) {

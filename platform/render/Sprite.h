@@ -73,8 +73,9 @@ class Sprite {
   // Size in world units.
   Vec2 Size() const { return {_width / _pixelsPerUnit, _height / _pixelsPerUnit}; }
 
-  // The texture to draw at about this pixel size (the size is ignored by bitmap sprites).
-  SDL_Texture* TextureFor(int drawWidth, int drawHeight);
+  // The texture to draw at about this pixel size (the size is ignored by bitmap sprites), set to blend.
+  // opaque, when given, tells whether every pixel of it is opaque: drawn untinted in alpha it needs no blending.
+  SDL_Texture* TextureFor(int drawWidth, int drawHeight, bool* opaque = nullptr);
   // How many times an SVG was rasterised (tests, benchmarks).
   int RasterCount() const { return _rasterCount; }
   // How many image files were decoded since the start (tests).
@@ -85,7 +86,9 @@ class Sprite {
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;
     uint64_t lastUse = 0;
+    bool opaque = false;
   };
+  SDL_Texture* Hand(Cached& c, bool* opaque);
   void DropTextures();
   std::string _path;
   std::vector<uint8_t> _svg;  // the SVG source, or empty for bitmaps

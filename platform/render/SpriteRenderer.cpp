@@ -35,7 +35,8 @@ void SpriteRenderer::Draw(const RenderView& view) {
   if (w < 0.5f || h < 0.5f) return;
   float reach = w + h;
   if (px.x + reach < 0 || px.y + reach < 0 || px.x - reach > view.width || px.y - reach > view.height) return;
-  SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+  bool opaque = false;
+  SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), &opaque);
   if (!tex) return;
   Vec2 pv = sprite->Pivot();
   SDL_FRect dst{px.x - pv.x * w, px.y - (1 - pv.y) * h, w, h};
@@ -46,7 +47,8 @@ void SpriteRenderer::Draw(const RenderView& view) {
   if (FlipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
   float angle = t.Rotation();
   if (angle == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(view.renderer, tex, nullptr, &dst);
+    if (opaque && Color.a >= 1) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);  // a plain copy, far cheaper in software
+    CopyInside(view.renderer, tex, nullptr, dst, view.width, view.height);
   } else {
     SDL_FPoint center{pv.x * w, (1 - pv.y) * h};
     SDL_RenderCopyExF(view.renderer, tex, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));

@@ -18,6 +18,9 @@ Window& Window::Get() {
 bool Window::Open(const WindowOptions& o) {
   if (g_window) return true;
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the input service makes the mouse finger 0 itself
+  // The software renderer's window surface goes straight to the display; through OpenGL it costs a
+  // full-window upload each frame (llvmpipe without a graphics card). The environment can still say otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Window: cannot start the video: ") + SDL_GetError());
     return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -56,7 +57,7 @@ struct Turn {
 // Copies a texture into the target rectangle, turned about the pivot.
 void Copy(const UiDrawContext& ctx, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, const Turn& turn) {
   if (turn.None()) {
-    SDL_RenderCopyF(ctx.renderer, tex, src, &dst);
+    CopyInside(ctx.renderer, tex, src, dst, ctx.width, ctx.height);
     return;
   }
   SDL_FPoint centre{turn.pivot.x - dst.x, ctx.height - turn.pivot.y - dst.y};
