@@ -65,7 +65,8 @@ std::string WriteNumber(double v);
 std::string WriteText(const std::string& s);
 std::string WriteList(const std::vector<std::string>& items);
 
-// Optional names of an enumeration's values for content ("Off", "On"); ints are always accepted.
+// Optional names of an enumeration's values for content ("Off", "On"); with names, an integer
+// in content must be one of the named values.
 template <typename E> struct EnumNames { static constexpr bool defined = false; };
 #define VK_ENUM_NAMES(E, ...)                                                   \
   template <> struct EnumNames<E> {                                             \
