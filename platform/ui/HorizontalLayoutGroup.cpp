@@ -9,6 +9,22 @@ float WidthOf(GameObject* pChild, float pCellWidth) {
 }
 }  // namespace
 
+bool HorizontalLayoutGroup::Unchanged() {
+  const auto& children = GetTransform().Children();
+  if (_spacing != Spacing || _cellWidth != CellWidth || _placed.size() != children.size()) return false;
+  for (size_t i = 0; i < children.size(); ++i) {
+    const Placed& p = _placed[i];
+    GameObject* g = children[i]->GetGameObject();
+    if (p.child != children[i] || p.active != g->ActiveSelf() || p.x != children[i]->LocalPosition().x) return false;
+    if (p.active && p.width != WidthOf(g, CellWidth)) return false;
+  }
+  return true;
+}
+
+void HorizontalLayoutGroup::LateUpdate() {
+  if (!Unchanged()) Layout();
+}
+
 void HorizontalLayoutGroup::Layout() {
   const auto& children = GetTransform().Children();
   float total = 0;
@@ -18,8 +34,7 @@ void HorizontalLayoutGroup::Layout() {
     total += WidthOf(c->GetGameObject(), CellWidth);
     ++n;
   }
-  if (n == 0) return;
-  total += Spacing * static_cast<float>(n - 1);
+  total += Spacing * static_cast<float>(n > 0 ? n - 1 : 0);
   float x = -total / 2;
   for (Transform* c : children) {
     GameObject* g = c->GetGameObject();
@@ -35,6 +50,13 @@ void HorizontalLayoutGroup::Layout() {
       c->SetLocalPosition({centre, p.y, p.z});
     }
     x += w + Spacing;
+  }
+  // What the row was laid out from, to lay it out again only when that changes.
+  _spacing = Spacing, _cellWidth = CellWidth;
+  _placed.clear();
+  for (Transform* c : children) {
+    GameObject* g = c->GetGameObject();
+    _placed.push_back({c, g->ActiveSelf(), g->ActiveSelf() ? WidthOf(g, CellWidth) : 0, c->LocalPosition().x});
   }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 
 // Lines up its active children left to right, centred on its own origin, Spacing apart.
 // A child with a rectangle is as wide as it; others (sprites in the world) are CellWidth wide.
-// The row is laid out in the late update, and at once by Layout().
+// The row is laid out in the late update when a child, its activity, width or place, or the spacing changed
+// since the last layout, and at once by Layout().
 class HorizontalLayoutGroup : public Component {
  public:
   float Spacing = 0;
@@ -17,5 +20,15 @@ class HorizontalLayoutGroup : public Component {
   }
 
   void Layout();
-  void LateUpdate() override { Layout(); }
+  void LateUpdate() override;
+
+ private:
+  struct Placed {
+    const Transform* child;
+    bool active;
+    float width, x;
+  };
+  bool Unchanged();
+  std::vector<Placed> _placed;
+  float _spacing = 0, _cellWidth = 0;
 };

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 
 TEST_F(UiTest, RectTransformsFollowAnchorsAndCanBeMovedByCode) {
   auto* panel = Box(nullptr, {100, 50}, {100, 50});
@@ -241,4 +242,39 @@ TEST_F(UiTest, TurnedRectanglesDrawAndHitTurned) {
   h.Step();
   EXPECT_NE(At(150, 50), 0x000000ffu);
   EXPECT_EQ(At(150 + 28, 50), 0x000000ffu);  // the unturned rectangle's right end is empty now
+}
+
+// A row is laid out again when a child comes, goes, widens or is moved, and the spacing changes.
+TEST_F(UiTest, HorizontalRowsFollowEveryChange) {
+  auto* row = Box(nullptr, {100, 50}, {200, 20});
+  auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+  layout->Spacing = 10;
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 3; ++i) {
+    auto* cell = RectTransform::Of(GameObject::Create("Cell", row));
+    cell->SizeDelta = {20, 20};
+    cells.push_back(cell);
+  }
+  auto xs = [&] {
+    std::vector<float> out;
+    for (auto* c : cells) out.push_back(c->AnchoredPosition.x);
+    return out;
+  };
+  h.Step();
+  EXPECT_EQ(xs(), (std::vector<float>{-30, 0, 30}));
+  cells[1]->GetGameObject()->SetActive(false);
+  h.Step();
+  EXPECT_EQ(cells[0]->AnchoredPosition.x, -15);
+  EXPECT_EQ(cells[2]->AnchoredPosition.x, 15);
+  cells[1]->GetGameObject()->SetActive(true);
+  cells[2]->SizeDelta.x = 40;
+  h.Step();
+  EXPECT_EQ(xs(), (std::vector<float>{-40, -10, 30}));
+  cells[0]->GetTransform().SetLocalPosition({0, 0, 0});  // moved by code: put back in the row
+  layout->Spacing = 0;
+  h.Step();
+  EXPECT_EQ(xs(), (std::vector<float>{-30, -10, 20}));
+  GameObject::Create("Late", row)->AddComponent<RectTransform>()->SizeDelta = {20, 20};
+  h.Step();
+  EXPECT_EQ(cells[0]->AnchoredPosition.x, -40);
 }
