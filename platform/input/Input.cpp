@@ -41,7 +41,10 @@ bool Contains(const std::vector<int32_t>& v, int32_t k) { return std::find(v.beg
 // SDL window coordinates (y down) to output pixels (y up).
 Vec2 FromWindow(Uint32 windowId, float x, float y) {
   int ww = 0, wh = 0;
-  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
+  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+    if (w == Window::Sdl()) Window::ShownSize(ww, wh);  // what the display shows of it
+    else SDL_GetWindowSize(w, &ww, &wh);
+  }
   float sw = static_cast<float>(Screen::Width()), sh = static_cast<float>(Screen::Height());
   float kx = ww > 0 ? sw / ww : 1, ky = wh > 0 ? sh / wh : 1;
   return {x * kx, sh - y * ky};

@@ -16,6 +16,7 @@ SDL_Surface* g_surface = nullptr;
 SDL_Window* g_window = nullptr;
 uint64_t g_generation = 1;
 int g_offW = 1280, g_offH = 720;
+int g_shownW = 0, g_shownH = 0;
 std::vector<RendererComponent*> g_renderers;
 std::vector<Camera*> g_cameras;
 std::vector<Canvas*> g_canvases;
@@ -140,15 +141,38 @@ SDL_Renderer* Renderer::Sdl() {
 }
 uint64_t Renderer::Generation() { return g_generation; }
 
+namespace {
+// The output size, kept to what the display shows of a window.
+void OutputSize(int& w, int& h) {
+  w = h = 0;
+  if (!Renderer::Sdl()) return;
+  SDL_GetRendererOutputSize(g_sdl, &w, &h);
+  if (g_window && g_shownW > 0 && g_shownH > 0) w = std::min(w, g_shownW), h = std::min(h, g_shownH);
+}
+
+// The screen part of the target as the viewport.
+void ScreenViewport(SDL_Renderer* r) {
+  int w = 0, h = 0, fullW = 0, fullH = 0;
+  OutputSize(w, h);
+  SDL_GetRendererOutputSize(r, &fullW, &fullH);
+  SDL_Rect shown{0, 0, w, h};
+  SDL_RenderSetViewport(r, w == fullW && h == fullH ? nullptr : &shown);
+}
+}  // namespace
+
 int Renderer::Width() {
-  int w = 0, h = 0;
-  if (Sdl()) SDL_GetRendererOutputSize(g_sdl, &w, &h);
+  int w, h;
+  OutputSize(w, h);
   return w;
 }
 int Renderer::Height() {
-  int w = 0, h = 0;
-  if (Sdl()) SDL_GetRendererOutputSize(g_sdl, &w, &h);
+  int w, h;
+  OutputSize(w, h);
   return h;
+}
+
+void Renderer::SetShownSize(int width, int height) {
+  g_shownW = std::max(0, width), g_shownH = std::max(0, height);
 }
 
 void Renderer::SetOffscreenSize(int width, int height) {
@@ -241,7 +265,7 @@ void Renderer::Paint() {
   ++_painted;
   _drawn = 0;
   SDL_SetRenderTarget(r, nullptr);
-  SDL_RenderSetViewport(r, nullptr);
+  ScreenViewport(r);
   _cameraOrder.clear();
   bool covered = false;  // a camera clears the whole screen: no need to clear it first
   for (Camera* c : g_cameras)
@@ -261,7 +285,7 @@ void Renderer::Paint() {
   for (size_t i = 0; i < _cameraOrder.size(); ++i) DrawCamera(_cameraOrder[i]);
 
   SDL_SetRenderTarget(r, nullptr);
-  SDL_RenderSetViewport(r, nullptr);
+  ScreenViewport(r);
   DrawCanvases(nullptr, Width(), Height());
   OnGui.Invoke();
   SDL_SetRenderTarget(r, nullptr);
@@ -301,8 +325,8 @@ void Renderer::DrawCamera(Camera* cam) {
   for (auto& item : _sorted) item.renderer->Draw(view);
   _drawn += static_cast<int>(_sorted.size());
   DrawCanvases(cam, vp.w, vp.h);
-  SDL_RenderSetViewport(r, nullptr);
   SDL_SetRenderTarget(r, nullptr);
+  ScreenViewport(r);
 }
 
 void Renderer::DrawCanvases(const Camera* forCamera, int width, int height) {
@@ -319,7 +343,8 @@ bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
   out.width = Width();
   out.height = Height();
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  SDL_Rect shown{0, 0, out.width, out.height};
+  bool ok = SDL_RenderReadPixels(r, &shown, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
   SDL_SetRenderTarget(r, old);
   return ok;
 }

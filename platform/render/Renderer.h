@@ -89,6 +89,9 @@ class Renderer : public EngineSystem {
   static void SetOffscreenSize(int width, int height);
   // Uses a window's renderer (called by Window); null goes back to offscreen.
   static void AttachWindow(SDL_Window* window);
+  // The part of the window's output the display really shows, from the top-left (called by Window);
+  // 0 for all of it. Width and Height, the drawing and the read-back keep to it.
+  static void SetShownSize(int width, int height);
 
   // Draws one frame now and raises OnFrameDrawn.
   void DrawFrame();

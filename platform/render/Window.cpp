@@ -2,13 +2,25 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShownSize.h"
 
 namespace {
 SDL_Window* g_window = nullptr;
-}
+int g_shownW = 0, g_shownH = 0;  // 0: as SDL has it
+
+// The size the display server really shows: without a window manager a fullscreen request is not
+// honoured, yet SDL takes the window for the display's size. The renderer draws and the UI lays out
+// for the shown size, and the mouse is read against it.
+void Settle() {
+  g_shownW = g_shownH = 0;
+  if (g_window && !ShownWindowSize(g_window, g_shownW, g_shownH)) g_shownW = g_shownH = 0;
+  Renderer::SetShownSize(g_shownW, g_shownH);
+}}
 
 Window& Window::Get() {
   static Window w;
@@ -35,6 +47,7 @@ bool Window::Open(const WindowOptions& o) {
   }
   Renderer::Install();
   Renderer::AttachWindow(g_window);
+  Settle();
   Input::Install();
   return true;
 }
@@ -44,6 +57,7 @@ void Window::Close() {
   Renderer::AttachWindow(nullptr);
   SDL_DestroyWindow(g_window);
   g_window = nullptr;
+  Settle();
 }
 
 bool Window::IsOpen() { return g_window != nullptr; }
@@ -58,10 +72,19 @@ bool Window::Fullscreen() { return g_window && (SDL_GetWindowFlags(g_window) & S
 void Window::SetFullscreen(bool fullscreen) {
   if (!g_window || fullscreen == Fullscreen()) return;
   SDL_SetWindowFullscreen(g_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Settle();
 }
 
 void Window::Resize(int width, int height) {
   if (g_window && width > 0 && height > 0) SDL_SetWindowSize(g_window, width, height);
+  Settle();
+}
+
+void Window::ShownSize(int& width, int& height) {
+  width = height = 0;
+  if (!g_window) return;
+  if (g_shownW > 0) width = g_shownW, height = g_shownH;
+  else SDL_GetWindowSize(g_window, &width, &height);
 }
 
 // Called by the input service at the start of its phase.
@@ -74,6 +97,7 @@ void Window::Input() {
       Engine::RequestQuit();
       continue;
     }
+    if (e.type == SDL_WINDOWEVENT) Settle();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
     ::Input::FeedEvent(e);
   }

@@ -31,6 +31,8 @@ class Window : public EngineSystem {
   static void SetFullscreen(bool fullscreen);
   static void ToggleFullscreen() { SetFullscreen(!Fullscreen()); }
   static void Resize(int width, int height);
+  // The window's size in its own coordinates as the display shows it (mouse positions are in these).
+  static void ShownSize(int& width, int& height);
 
   // Every SDL event, before the platform handles it (debug UI backends).
   // The input service polls the events (Input below) at the start of its phase.

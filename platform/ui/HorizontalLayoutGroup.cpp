@@ -42,7 +42,9 @@ void HorizontalLayoutGroup::Layout() {
     float w = WidthOf(g, CellWidth);
     float centre = x + w / 2;
     if (RectTransform* r = g->GetComponent<RectTransform>()) {
-      // Only the x of the pivot moves; the pivot sits at its share of the width.
+      // Only the x of the pivot moves; the pivot sits at its share of the width. A move made by code
+      // is taken in first, so that the row puts the child back at once.
+      r->Layout();
       r->AnchoredPosition.x = x + r->Pivot.x * w;
       r->Layout();
     } else {
