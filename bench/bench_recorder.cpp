@@ -79,8 +79,8 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
     return;
   }
   FrameRecorder* rec = nullptr;
-  for (Camera* c : Renderer::Cameras())
-    if (!rec) rec = c->GetGameObject()->GetComponent<FrameRecorder>();
+  for (Camera* c : Renderer::Cameras())  // the scene's, not a template's dormant copy
+    if (!rec && c->IsActiveAndEnabled()) rec = c->GetGameObject()->GetComponent<FrameRecorder>();
   if (!rec) {
     state.SkipWithError("no recorder in the arena");
     return;

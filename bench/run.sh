@@ -21,7 +21,7 @@ windowed() {
 # Every benchmark name, then one process each.
 for name in $("$bench" --benchmark_list_tests=true); do
   case "$name" in
-    *Window*) run=windowed ;;
+    *Window*|*window:1*) run=windowed ;;
     *) run=headless ;;
   esac
   $run "$bench" --benchmark_filter="^${name}\$" --benchmark_counters_tabular=true 2>/dev/null |
