@@ -44,10 +44,7 @@ bool BindBackend(SDL_Renderer* r) {
   return true;
 }
 
-void RunPass() {
-  if (g_gizmos.Empty() && g_gui.Empty()) return;
-  SDL_Renderer* r = Renderer::Sdl();
-  if (!r) return;
+void MakeContext() {
   if (!g_context) {
     g_context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -55,6 +52,13 @@ void RunPass() {
     io.LogFilename = nullptr;
   }
   ImGui::SetCurrentContext(g_context);
+}
+
+void RunPass() {
+  if (g_gizmos.Empty() && g_gui.Empty()) return;
+  SDL_Renderer* r = Renderer::Sdl();
+  if (!r) return;
+  MakeContext();
   if (!BindBackend(r)) return;
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Renderer::Width())), static_cast<float>(std::max(1, Renderer::Height())));
@@ -97,8 +101,13 @@ void MnGui::Label(const Rect& pRect, std::string_view pText, const MnGuiStyle& p
 }
 
 Vec2 MnGui::CalcSize(std::string_view pText, const MnGuiStyle& pStyle) {
-  if (!g_inPass) return {};
-  ImVec2 s = ImGui::GetFont()->CalcTextSizeA(pStyle.FontSize, 1e9f, 0, pText.data(), pText.data() + pText.size());
+  // Measured from the font atlas, so that no frame has to be drawn for it.
+  MakeContext();
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  if (atlas->Fonts.empty()) atlas->AddFontDefault();
+  if (!atlas->IsBuilt()) atlas->Build();
+  ImFont* font = g_inPass ? ImGui::GetFont() : atlas->Fonts[0];
+  ImVec2 s = font->CalcTextSizeA(pStyle.FontSize, 1e9f, 0, pText.data(), pText.data() + pText.size());
   return {s.x, s.y};
 }
 

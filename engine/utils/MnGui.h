@@ -28,7 +28,7 @@ class MnGui {
 
   // Valid only inside the pass. Rectangles are in screen pixels from the top-left corner.
   static void Label(const Rect& pRect, std::string_view pText, const MnGuiStyle& pStyle);
-  static Vec2 CalcSize(std::string_view pText, const MnGuiStyle& pStyle);  // zero outside the pass
+  static Vec2 CalcSize(std::string_view pText, const MnGuiStyle& pStyle);  // in or outside the pass
   static void Sphere(Vec3 pWorld, float pRadius, Color pColor);
   static void Line(Vec3 pFrom, Vec3 pTo, Color pColor);
   static bool InPass();

@@ -7,7 +7,6 @@ namespace MorvinEngine {
 
 void MnWatermark::Start() {
   DontDestroyOnLoad(GetGameObject()->GetTransform().Root()->GetGameObject());
-  // Text can only be measured inside the debug pass; until then the size is taken there.
   _size = Utils::MnGui::CalcSize(_watermark, _style);
 }
 
