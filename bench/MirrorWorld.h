@@ -1,7 +1,7 @@
 #pragma once
 // A bare Box2D world that copies another one before each step: the same bodies, shapes, layer filters,
-// poses, velocities and sleep, with no listener and no filter callback. Stepping it times what Box2D alone
-// costs for the bodies of a frame. Copying is not part of that time.
+// poses, velocities and sleep, with no listener and a filter that reads the 32-layer matrix. Stepping it
+// times what Box2D alone costs for the bodies of a frame. Copying is not part of that time.
 #include <box2d/box2d.h>
 
 #include <unordered_map>
@@ -11,9 +11,12 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
-class MirrorWorld {
+class MirrorWorld : b2ContactFilter {
  public:
-  explicit MirrorWorld(const b2World& source) : _source(source), _world(source.GetGravity()) {}
+  explicit MirrorWorld(const b2World& source) : _source(source), _world(source.GetGravity()) {
+    _world.SetContactFilter(this);
+    for (int l = 0; l < 32; ++l) _mask[l] = static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(l));
+  }
 
   void Sync() {
     ++_stamp;
@@ -46,6 +49,11 @@ class MirrorWorld {
   int ContactCount() const { return _world.GetContactCount(); }
 
  private:
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    auto la = a->GetUserData().pointer, lb = b->GetUserData().pointer;
+    return (_mask[la] >> lb) & 1u;
+  }
+
   struct Entry {
     b2Body* copy = nullptr;
     std::vector<const b2Fixture*> fixtures;  // of the source, when copied
@@ -78,17 +86,15 @@ class MirrorWorld {
     e.copies.clear();
     e.fixtures.clear();
     for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
-      // The platform filters by layer in a callback; here the same matrix is the fixtures' bits.
       auto* collider = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-      int layer = collider && collider->GetGameObject() ? collider->GetGameObject()->layer & 15 : 0;
+      int layer = collider && collider->GetGameObject() ? collider->GetGameObject()->layer & 31 : 0;
       b2FixtureDef d;
       d.shape = f->GetShape();
       d.density = f->GetDensity();
       d.friction = f->GetFriction();
       d.restitution = f->GetRestitution();
       d.isSensor = f->IsSensor();
-      d.filter.categoryBits = static_cast<uint16>(1u << layer);
-      d.filter.maskBits = static_cast<uint16>(Physics2D::GetLayerCollisionMask(layer) & 0xffff);
+      d.userData.pointer = static_cast<uintptr_t>(layer);
       e.copies.push_back(e.copy->CreateFixture(&d));
       e.fixtures.push_back(f);
     }
@@ -99,4 +105,5 @@ class MirrorWorld {
   b2World _world;
   std::unordered_map<const b2Body*, Entry> _bodies;
   uint64_t _stamp = 0;
+  uint32_t _mask[32];
 };
