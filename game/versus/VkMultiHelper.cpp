@@ -6,6 +6,7 @@
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/fx/VkFxManager.h"
 #include "game/core/fx/VkPooledFx.h"
+#include "game/versus/VkAwards.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -171,4 +172,51 @@ void VkMultiHelper::IncrementVictories(int pPlayerIndex) {
   if (!IsSlot(pPlayerIndex)) return;
   ++_playerStats[static_cast<size_t>(pPlayerIndex)].Victories;
   ++_totalStats.Victories;
+}
+
+void VkMultiHelper::IncrementPoints(int pPlayerIndex, int pPoints) {
+  if (IsSlot(pPlayerIndex)) _playerStats[static_cast<size_t>(pPlayerIndex)].Points += pPoints;
+}
+
+template <typename T>
+void VkMultiHelper::Count(const VkPlayer* pPlayer, T VkMultiPlayerStats::*pField, T pAmount) {
+  if (!CanCollectStats || !pPlayer || !IsSlot(pPlayer->PlayerIndex())) return;
+  _playerStats[static_cast<size_t>(pPlayer->PlayerIndex())].*pField += pAmount;
+  _totalStats.*pField += pAmount;
+}
+
+void VkMultiHelper::IncrementShotsOnTarget(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::ShotsOnTarget, 1); }
+void VkMultiHelper::IncrementShotsTaken(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::ShotsTaken, 1); }
+void VkMultiHelper::InCrementTotalShots(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::TotalShots, 1); }
+void VkMultiHelper::IncrementDamages(const VkPlayer* pPlayer, int pDamages) {
+  Count(pPlayer, &VkMultiPlayerStats::Damages, pDamages);
+}
+void VkMultiHelper::IncrementSickMoves(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::SickMoves, 1); }
+void VkMultiHelper::IncrementEmptyShots(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::EmptyShots, 1); }
+void VkMultiHelper::IncrementTimeAlive(const VkPlayer* pPlayer, float pTime) {
+  Count(pPlayer, &VkMultiPlayerStats::TimeAlive, pTime);
+}
+
+template <typename TComparer>
+void VkMultiHelper::SetRanks(int VkMultiPlayerStats::*pField) {
+  std::array<VkMultiPlayerStats, 4> sorted = _playerStats;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const VkMultiPlayerStats& a, const VkMultiPlayerStats& b) {
+    return TComparer::Compare(a, b) < 0;
+  });
+  int rank = -1, previous = -1;
+  for (size_t p = 0; p < sorted.size(); ++p) {
+    if (sorted[p].*pField != previous) rank = static_cast<int>(p) + 1;
+    if (IsSlot(sorted[p].PlayerIndex)) _playerStats[static_cast<size_t>(sorted[p].PlayerIndex)].FinalRank = rank;
+    previous = sorted[p].*pField;
+  }
+}
+
+void VkMultiHelper::SetRanksBasedOnVictories() {
+  SetRanks<VkMultiPlayerStatsVictoriesComparer>(&VkMultiPlayerStats::Victories);
+}
+void VkMultiHelper::SetRanksBasedOnPoints() { SetRanks<VkMultiPlayerStatsPointsComparer>(&VkMultiPlayerStats::Points); }
+
+void VkMultiHelper::SetAwards() {
+  for (VkMultiPlayerStats& stats : _playerStats) stats.SetRatios();
+  VkAwards::GiveAwards(_playerStats, _totalStats);
 }

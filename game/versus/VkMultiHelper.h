@@ -101,6 +101,20 @@ class VkMultiHelper {
   static VkMultiPlayerStats GetStats(const VkPlayer* pPlayer);
   static const VkMultiPlayerStats& TotalStats() { return _totalStats; }
   static void IncrementVictories(int pPlayerIndex);
+  static void IncrementPoints(int pPlayerIndex, int pPoints);
+  // Counted only while CanCollectStats, on the player's slot and the totals; no player, no count.
+  static void IncrementShotsOnTarget(const VkPlayer* pPlayer);
+  static void IncrementShotsTaken(const VkPlayer* pPlayer);
+  static void InCrementTotalShots(const VkPlayer* pPlayer);
+  static void IncrementDamages(const VkPlayer* pPlayer, int pDamages);
+  static void IncrementSickMoves(const VkPlayer* pPlayer);
+  static void IncrementEmptyShots(const VkPlayer* pPlayer);
+  static void IncrementTimeAlive(const VkPlayer* pPlayer, float pTime);
+  // FinalRank of every slot, best first; equal values share the best rank of their group (1, 1, 3, 4).
+  static void SetRanksBasedOnVictories();
+  static void SetRanksBasedOnPoints();
+  // End of the match: every slot's ratios, then the awards into the stored records.
+  static void SetAwards();
 
  private:
   // Off -> On -> Random -> Off, and back.
@@ -108,6 +122,9 @@ class VkMultiHelper {
   static void Previous(E_Option& pOption);
   static void Flip(E_Option& pOption) { pOption = pOption == E_Option::Off ? E_Option::On : E_Option::Off; }
   static bool IsSlot(int pPlayerIndex) { return pPlayerIndex >= 0 && pPlayerIndex < 4; }
+  // Adds to the player's record and the totals while stats are collected.
+  template <typename T> static void Count(const VkPlayer* pPlayer, T VkMultiPlayerStats::*pField, T pAmount);
+  template <typename TComparer> static void SetRanks(int VkMultiPlayerStats::*pField);
 
   static inline int _rounds = 0;
   static inline VkMultiPlayerOptions _matchSettings;

@@ -33,4 +33,25 @@ struct VkMultiPlayerStats {
     *this = VkMultiPlayerStats{};
     PlayerIndex = pPlayerIndex;
   }
+  // Accuracy, the four per-second ratios and the empty-shot percent, from the counters.
+  void SetRatios();
+};
+
+// Descending order for ranking: the record with more sorts first, equal values compare equal.
+struct VkMultiPlayerStatsVictoriesComparer {
+  static int Compare(const VkMultiPlayerStats& pFirst, const VkMultiPlayerStats& pSecond) {
+    return (pSecond.Victories > pFirst.Victories) - (pSecond.Victories < pFirst.Victories);
+  }
+};
+struct VkMultiPlayerStatsPointsComparer {
+  static int Compare(const VkMultiPlayerStats& pFirst, const VkMultiPlayerStats& pSecond) {
+    return (pSecond.Points > pFirst.Points) - (pSecond.Points < pFirst.Points);
+  }
+};
+
+// One player leaving a round: the round time at which it died, or the survivor's closing time.
+struct VkMultiRanking {
+  int PlayerIndex = 0;
+  float TimeAlive = 0;
+  VkMultiRanking(int pPlayerIndex, float pTimeAlive) : PlayerIndex(pPlayerIndex), TimeAlive(pTimeAlive) {}
 };

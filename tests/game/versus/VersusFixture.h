@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data directory per test (the harness's world reset ends any match), and code-built modes.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -10,6 +11,16 @@
 #include "game/core/saves/VkGameOptions.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiplayerData.h"
+#include "platform/core/Resources.h"
+
+// Whether a language file of the content holds the key.
+inline bool HasKey(const std::string& pLanguageFile, const std::string& pKey) {
+  Json j;
+  if (!Resources::ReadJson(pLanguageFile, j)) return false;
+  for (auto& k : j["Dictionary"]["Keys"])
+    if (k == pKey) return true;
+  return false;
+}
 
 class VersusTest : public DataDirTest {
  protected:

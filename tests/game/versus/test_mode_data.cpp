@@ -11,14 +11,6 @@ namespace {
 
 using ModeDataTest = VersusTest;
 
-bool HasKey(const std::string& pLanguageFile, const std::string& pKey) {
-  Json j;
-  if (!Resources::ReadJson(pLanguageFile, j)) return false;
-  for (auto& k : j["Dictionary"]["Keys"])
-    if (k == pKey) return true;
-  return false;
-}
-
 }  // namespace
 
 TEST_F(ModeDataTest, AModeAtItsDefaultsIsAPlayableRandomisableModeWithShotDistancesOfTen) {
