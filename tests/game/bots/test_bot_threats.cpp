@@ -1,0 +1,257 @@
+// Incoming bullets and moving hazards: what a bot notices and how it gets out of the way.
+#include <gtest/gtest.h>
+
+#include "BotArena.h"
+
+namespace vktest {
+namespace {
+
+enum class Air { Ground, OneJump, Spent };
+
+struct BotThreats : BotArena {
+  VkPlayer* f = nullptr;
+  VkBot* bot = nullptr;
+
+  void SetUpBot(std::vector<int> pSlots = {0}, std::vector<float> pXs = {0}) {
+    auto all = StillFighters(pSlots, pXs);
+    f = all[0];
+    bot = MakeBot(f);
+  }
+  // The fighter at a point, on the ground, after one jump (a second one left, no air dash) or
+  // after both jumps; facing right, nothing queued.
+  void Put(Vec2 pAt, Air pAir) {
+    bot->ClearActions();
+    bot->ResetFreeze();
+    Place(nullptr, f, {pAt.x, 0.5f});
+    h.Step(8);  // the waits of an earlier jump end
+    Place(nullptr, f, {pAt.x, 0.5f});
+    auto* move = bot->MoveController();
+    move->TouchGround();
+    auto* input = f->GetComponent<VkPlayerInput>();
+    if (pAir != Air::Ground) input->Jump();
+    if (pAir == Air::Spent) {
+      h.Step(8);  // the second jump's wait
+      input->Jump();
+    }
+    f->SetDirection(1);
+    Place(bot, f, pAt);
+  }
+};
+
+TEST_F(BotThreats, BulletDodgeTable) {
+  struct Case {
+    const char* name;
+    Vec2 bot;
+    Air air;
+    int facing;
+    Vec2 bullet;
+    int direction;
+    const char* queue;
+  };
+  // Skin 0.1: the bot's edge is 0.6 from its centre, a bullet's 0.15 from its own.
+  const Case cases[] = {
+      {"level, on the ground: jump", {0, 0.5f}, Air::Ground, 1, {2, 0.5f}, -1, "J"},
+      {"level, high with a jump left: dive", {0, 2.5f}, Air::OneJump, 1, {2, 2.5f}, -1, "V"},
+      {"passing above, facing it: dash toward it", {0, 0.5f}, Air::Ground, 1, {2, 1.5f}, -1, "D1"},
+      {"passing above, back to it: turn and dash", {0, 0.5f}, Air::Ground, -1, {2, 1.5f}, -1, "M1 D1"},
+      {"from the left, back to it: turn and dash", {0, 0.5f}, Air::Ground, 1, {-2, 1.5f}, 1, "M-1 D-1"},
+      {"hitting from below, a jump left: jump", {0, 2.5f}, Air::OneJump, 1, {2, 2.3f}, -1, "J"},
+      {"hitting from below, no jump left: dive", {0, 2.5f}, Air::Spent, 1, {2, 2.3f}, -1, "V"},
+      {"passing below, no dash: jump", {0, 2.5f}, Air::OneJump, 1, {2, 0.5f}, -1, "J"},
+      {"passing above, no dash, high: dive", {0, 2.5f}, Air::Spent, 1, {2, 4}, -1, "V"},
+      {"passing above, no dash, low: nothing", {0, 1.5f}, Air::Spent, 1, {2, 3}, -1, ""},
+  };
+  SetUpBot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(c.bot, c.air);
+    f->SetDirection(c.facing);
+    bot->Update(0);
+    bot->AvoidBullet(c.bullet, c.direction);
+    EXPECT_EQ(Queue(*bot), c.queue);
+  }
+}
+
+// Which bullets a bot at x 0 notices: an enemy (slot 1) and a team mate (slot 2) each shot two.
+TEST_F(BotThreats, NoticedBulletsTable) {
+  SetUpBot({0, 1, 2}, {0, 3, -3});
+  auto all = std::vector<VkPlayer*>{f, VkGameManager::Instance()->Players()[1].Get(),
+                                    VkGameManager::Instance()->Players()[2].Get()};
+  all[2]->Team = f->Team;
+  for (int i = 1; i < 3; ++i) WeaponsArena::GiveGun(all[i], 2);
+  bots.clear();
+  bot = MakeBot(f);  // gathers the bullets in hand now
+  ASSERT_EQ(bot->Bullets().size(), 4u);
+  auto shoot = [](VkPlayer* p, int d) {
+    p->SetDirection(d);
+    p->GetComponent<VkPlayerInput>()->Shoot();
+    return p->PlayerInputManager()->ShooterController()->ShotBullets().back().Get();
+  };
+  VkPlayerBullet* left = shoot(all[1], -1);
+  VkPlayerBullet* right = shoot(all[1], 1);
+  VkPlayerBullet* mate = shoot(all[2], -1);
+  ASSERT_TRUE(left && right && mate && left->IsActive());
+  auto park = [](VkPlayerBullet* b, Vec2 at) { b->GetTransform().SetPosition(Vec3(at, 0)); };
+
+  struct Case {
+    const char* name;
+    Vec2 left, right, mate;
+    std::function<void()> change;
+    const char* queue;  // bot on the ground facing right
+  };
+  const Vec2 away{100, 0};
+  const Case cases[] = {
+      {"incoming from the right", {2, 1.5f}, away, away, nullptr, "D1"},
+      {"flying away", away, {2, 1.5f}, away, nullptr, ""},
+      {"a team mate's", away, away, {2, 1.5f}, nullptr, ""},
+      {"beyond the sight box's width", {4.5f, 1.5f}, away, away, nullptr, ""},
+      {"above the sight box", {2, 2.1f}, away, away, nullptr, ""},
+      {"hidden", {2, 1.5f}, away, away, [&] { left->BulletSprite()->SetEnabled(false); }, ""},
+      {"harmless", {2, 1.5f}, away, away, [&] { left->EnemyCollider()->SetEnabled(false); }, ""},
+      {"the nearer of two answers, with its own direction", {2, 1.5f}, {-1.5f, 1.5f}, away, nullptr, "M-1 D-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    left->BulletSprite()->SetEnabled(true);
+    left->EnemyCollider()->SetEnabled(true);
+    Put({0, 0.5f}, Air::Ground);
+    park(left, c.left);
+    park(right, c.right);
+    park(mate, c.mate);
+    if (c.change) c.change();
+    bool expected = std::string(c.queue) != "";
+    EXPECT_EQ(bot->CheckBullets(), expected);
+    EXPECT_EQ(Queue(*bot), c.queue);
+  }
+}
+
+// A hazard of fixed geometry met by a bot standing at x 0 facing right.
+struct HazardCase {
+  const char* name;
+  Vec2 bot;
+  Vec2 position, look;
+  const char* queue;
+  int lockH, lockV;
+};
+
+void RunHazards(BotThreats& t, bool (VkBot::*pAvoid)(const VkIObstacle&), std::initializer_list<HazardCase> pCases) {
+  for (const HazardCase& c : pCases) {
+    SCOPED_TRACE(c.name);
+    t.Put(c.bot, Air::Ground);
+    FakeObstacle o;
+    o.position = c.position;
+    o.look = c.look;
+    (t.bot->*pAvoid)(o);
+    EXPECT_EQ(Queue(*t.bot), c.queue);
+    EXPECT_EQ(t.bot->FreezeHorizontal, c.lockH);
+    EXPECT_EQ(t.bot->FreezeVertical, c.lockV);
+  }
+}
+
+TEST_F(BotThreats, DodgeballTable) {
+  SetUpBot();
+  RunHazards(*this, &VkBot::AvoidOneDirObstacle,
+             {
+                 {"flying at it horizontally: dive and face its heading", {0, 0.5f}, {3, 0.5f}, {-1, 0}, "V M-1", 1, 1},
+                 {"behind it: turn to its back, never follow", {0, 0.5f}, {-3, 0.5f}, {-1, 0}, "", -1, 0},
+                 {"falling on it: jump", {0, 0.5f}, {0.5f, 4}, {0, -1}, "J", -1, -1},
+                 {"falling below its height: back off", {0, 3}, {0.5f, 1}, {0, -1}, "J M-1 D-1", 1, -1},
+                 {"rising under it: dive", {0, 0.5f}, {0.5f, 0}, {0, 1}, "V", -1, 1},
+                 {"any other heading: nothing", {0, 0.5f}, {-2, 0.5f}, {0.7f, 0.7f}, "", 0, 0},
+             });
+}
+
+TEST_F(BotThreats, CatTable) {
+  SetUpBot();
+  RunHazards(*this, &VkBot::AvoidObstacle,
+             {
+                 {"behind it: turn to its back", {0, 0.5f}, {-3, 0.5f}, {-1, 0}, "", -1, 0},
+                 {"coming at it on the ground: jump over", {0, 0.5f}, {2, 0.5f}, {-1, 0}, "J", -1, -1},
+                 {"just in from the wall: flee ahead", {2, 0.5f}, {4, 0.5f}, {-1, 0}, "M-1", 1, -1},
+             });
+}
+
+TEST_F(BotThreats, RocketTables) {
+  SetUpBot();
+  RunHazards(*this, &VkBot::RunAwayFromChasingObstacle,
+             {
+                 {"behind a chasing one", {0, 0.5f}, {-2, 0.5f}, {-1, 0}, "", -1, 0},
+                 {"a chasing one close ahead: turn away and dash", {0, 0.5f}, {1, 0.5f}, {-1, 0}, "M-1 D-1", 1, 0},
+             });
+  RunHazards(*this, &VkBot::RunAwayFromObstacle,
+             {
+                 {"one that hunts another, close: dash away", {0, 0.5f}, {-1, 0.5f}, {-1, 0}, "D1", -1, 0},
+             });
+}
+
+TEST_F(BotThreats, AllObstaclesCheckPicksTheNearestEarlierOnATie) {
+  SetUpBot();
+  Put({0, 0.5f}, Air::Ground);
+  FakeObstacle far, first, second, inactive, missing;
+  far.position = {3, 0.5f};
+  first.position = {-1, 0.5f};
+  second.position = {1, 0.5f};
+  inactive.position = {0.1f, 0.5f};
+  inactive.active = false;
+  missing.position = {0.1f, 0.5f};
+  missing.intersects = false;
+  std::vector<VkIObstacle*> list{&far, &inactive, &first, &missing, &second};
+  bot->AllObstaclesToAvoid = &list;
+  EXPECT_TRUE(bot->CheckObstacles(false));
+  EXPECT_EQ(bot->SingleObstacleToAvoid, &first);
+  EXPECT_FALSE(bot->ShouldCheckObstacles);
+  std::vector<VkIObstacle*> none{&inactive, &missing};
+  bot->AllObstaclesToAvoid = &none;
+  bot->FreezeHorizontal = 1;
+  EXPECT_FALSE(bot->CheckObstacles(false));
+  EXPECT_TRUE(bot->ShouldCheckObstacles) << "watching goes on every frame";
+  EXPECT_EQ(bot->FreezeHorizontal, 0) << "every check clears the locks";
+  EXPECT_EQ(bot->SingleObstacleToAvoid, nullptr);
+}
+
+TEST_F(BotThreats, PendingCheckDropsWhatTheBotWasDoingTheFirstFrameAHazardIntersects) {
+  SetUpBot();
+  WeaponsArena::GiveGun(f, 1);
+  bot->BeginMatch(std::make_shared<VkObjectiveOnlyLoop>(), std::make_shared<VkNothingObjective>());
+  Put({0, 0.5f}, Air::Ground);
+  FakeObstacle ball;
+  ball.position = {3, 0.5f};
+  ball.look = {-1, 0};
+  ball.intersects = false;
+  std::vector<VkIObstacle*> list{&ball};
+  bot->AllObstaclesToAvoid = &list;
+  bot->ShouldCheckOneDirObstacles = true;
+  bot->Move(-1);
+  bot->Jump();
+  bot->Shoot();
+  bot->Update(0.01f);
+  EXPECT_EQ(Queue(*bot), "M-1 J") << "nothing intersects: no reaction";
+  ball.intersects = true;
+  bot->Update(0.01f);
+  EXPECT_FALSE(bot->ShouldCheckOneDirObstacles);
+  EXPECT_EQ(Queue(*bot), "M-1") << "reacted at once; the dive is dropped on the ground";
+  EXPECT_TRUE(bot->ShootAction().has_value()) << "a pending shot survives";
+  EXPECT_EQ(bot->FreezeVertical, 1);
+}
+
+TEST_F(BotThreats, SingleObstacleCheck) {
+  SetUpBot();
+  Put({0, 0.5f}, Air::Ground);
+  FakeObstacle rocket;
+  rocket.position = {1, 0.5f};
+  rocket.look = {-1, 0};
+  EXPECT_FALSE(bot->CheckSingleObstacle(true)) << "no hazard given";
+  bot->SingleObstacleToAvoid = &rocket;
+  rocket.active = false;
+  EXPECT_FALSE(bot->CheckSingleObstacle(true));
+  EXPECT_TRUE(bot->ShouldCheckSingleObstacle);
+  rocket.active = true;
+  bot->IsChasedByObstacle = true;
+  bot->Jump();
+  EXPECT_TRUE(bot->CheckSingleObstacle(true));
+  EXPECT_EQ(Queue(*bot), "M-1 D-1");
+  EXPECT_FALSE(bot->ShouldCheckSingleObstacle);
+}
+
+}  // namespace
+}  // namespace vktest
