@@ -7,6 +7,7 @@
 #include "game/core/fx/VkFxManager.h"
 #include "game/core/fx/VkPooledFx.h"
 #include "game/versus/VkAwards.h"
+#include "game/versus/VkVersusPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -32,6 +33,7 @@ void VkMultiHelper::ResetStatics() {
   _playerStats = {};
   _previousDraws.clear();
   _cumulVictories = {};
+  ClearPlayers();
 }
 
 void VkMultiHelper::Init(std::span<const VkMultiplayerDataPtr> pGameModes) {
@@ -121,6 +123,14 @@ void VkMultiHelper::SpawnLoseFx(Vec3 pPosition) {
 
 void VkMultiHelper::SpawnPickUp(Vec3 pPosition) {
   if (VkPooledFx* fx = SpawnFx(PickUpFxPool, pPosition)) fx->Play();
+}
+
+void VkMultiHelper::RegisterPlayer(const VkPlayer* pPlayer, std::shared_ptr<VkVersusPlayer> pVersusPlayer) {
+  if (pPlayer && IsSlot(pPlayer->PlayerIndex())) _versusPlayers[static_cast<size_t>(pPlayer->PlayerIndex())] = std::move(pVersusPlayer);
+}
+
+VkVersusPlayer* VkMultiHelper::GetPlayer(const VkPlayer* pPlayer) {
+  return pPlayer && IsSlot(pPlayer->PlayerIndex()) ? _versusPlayers[static_cast<size_t>(pPlayer->PlayerIndex())].get() : nullptr;
 }
 
 void VkMultiHelper::Next(E_Option& pOption) {

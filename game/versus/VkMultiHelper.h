@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 
 class VkPlayer;
+class VkVersusPlayer;
 
 class VkMultiHelper {
  public:
@@ -63,6 +64,11 @@ class VkMultiHelper {
   static void SpawnPoof(Vec3 pPosition, const VkPlayer* pPlayer);
   static void SpawnLoseFx(Vec3 pPosition);
   static void SpawnPickUp(Vec3 pPosition);
+
+  // The versus players of the running round, by slot; a player without a slot is ignored.
+  static void RegisterPlayer(const VkPlayer* pPlayer, std::shared_ptr<VkVersusPlayer> pVersusPlayer);
+  static VkVersusPlayer* GetPlayer(const VkPlayer* pPlayer);
+  static void ClearPlayers() { _versusPlayers = {}; }
 
   // Menu operations on the match settings.
   static void SetGameMode(VkMultiplayerDataPtr pGameMode) { _matchSettings.GameMode = std::move(pGameMode); }
@@ -133,4 +139,5 @@ class VkMultiHelper {
   static inline std::array<VkMultiPlayerStats, 4> _playerStats;
   static inline std::vector<int> _previousDraws;
   static inline std::array<int, 4> _cumulVictories{};
+  static inline std::array<std::shared_ptr<VkVersusPlayer>, 4> _versusPlayers;
 };

@@ -56,6 +56,8 @@ class VkGameManager : public MorvinEngine::Design::MnSingleton<VkGameManager> {
   void SetSignificantPositions(VkSignificantPositions* pValue);
   // Empty and destroyed fighters both read as none.
   const std::array<Ref<VkPlayer>, VkConstants::NB_PLAYERS>& Players() const { return _players; }
+  // A slot outside 0..3 is ignored (a ghost takes its fighter's slot).
+  void SetPlayer(int pSlot, VkPlayer* pPlayer);
   VkCamera* Camera() const;
   void SetCamera(VkCamera* pValue);
   int NbUnlocksLeft() const { return _nbUnlocksLeft; }

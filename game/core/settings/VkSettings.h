@@ -50,6 +50,7 @@ class VkSettings : public MorvinEngine::Design::MnSingletonPrefab<VkSettings> {
   std::shared_ptr<Template> CostumePrefab;
   std::string AngelSpriteName;
   float ShortShotDistance = 0;
+  float FastBulletShortShotDistance = 0;
   float Gravity = 0;
   float LowGravity = 0;
   float FastBulletSpeed = 0;
@@ -126,6 +127,7 @@ template <typename F> void VkSettings::Describe(F& f) {
   f.Field("CostumePrefab", &VkSettings::CostumePrefab);
   f.Field("AngelSpriteName", &VkSettings::AngelSpriteName);
   f.Field("ShortShotDistance", &VkSettings::ShortShotDistance);
+  f.Field("FastBulletShortShotDistance", &VkSettings::FastBulletShortShotDistance);
   f.Field("Gravity", &VkSettings::Gravity);
   f.Field("LowGravity", &VkSettings::LowGravity);
   f.Field("FastBulletSpeed", &VkSettings::FastBulletSpeed);
