@@ -88,6 +88,9 @@ void CopyInside(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_
   if (u1 <= u0 || v1 <= v0) return;
   SDL_Rect cut{s.x + u0, s.y + v0, u1 - u0, v1 - v0};
   SDL_FRect place{x0, y0, x1 - x0, y1 - y0};
+  // The software renderer truncates the place's corner and size apart: a cut edge is reached whole.
+  if (x1 < dst.x + dst.w) place.w = x1 - std::floor(x0);
+  if (y1 < dst.y + dst.h) place.h = y1 - std::floor(y0);
   SDL_RenderCopyF(r, t, &cut, &place);
 }
 

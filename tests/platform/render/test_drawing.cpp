@@ -250,3 +250,13 @@ TEST_F(DrawTest, UndecodableSpriteIsNotDecodedAgain) {
   content.Write("sprites/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
   EXPECT_FALSE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
 }
+
+// A sprite that overhangs the frame is drawn up to its last column and row.
+TEST_F(DrawTest, OverhangingSpritesReachTheFrameEdges) {
+  MakeCamera();
+  MakeSprite(Solid(255, 0, 0), {9.63f, -4.57f})->GetTransform().SetLocalScale({1.3f, 1.3f});
+  h.Step();
+  EXPECT_EQ(Pixel(199, 99), kRed);
+  EXPECT_EQ(Pixel(190, 92), kRed);
+  EXPECT_EQ(Pixel(180, 99), kBlack);
+}
