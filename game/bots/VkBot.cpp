@@ -396,6 +396,166 @@ void VkBot::AvoidBullet(Vec2 pBulletPosition, int pBulletDirection) {
   }
 }
 
+// ---- enemies
+
+bool VkBot::TryAvoidEnemies() { return ShouldAvoidPlayers && CheckEnemies(); }
+
+bool VkBot::CheckEnemies() { return CheckEnemies(_botData->CheckEnemyDistance(), true); }
+
+bool VkBot::CheckEnemies(float pDistanceMax, bool pCheckIfCanShoot) {
+  float x = _playerPosition.x;
+  float best = std::numeric_limits<float>::max();
+  VkPlayer* chosen = nullptr;
+  Vec3 chosenAt{};
+  for (const Ref<VkPlayer>& ref : _allPlayers) {
+    VkPlayer* e = ref.Get();
+    if (!e || !IsEnemy(*e)) continue;
+    if (pCheckIfCanShoot) {
+      VkManualShooterController* gun = e->PlayerInputManager()->ShooterController();
+      if (!gun || !gun->CanShoot()) continue;
+    }
+    Vec3 q = SamplePosition(*e, _botData->EnemyInvisibleError());
+    float d = std::fabs(x - q.x);
+    if (d > best || d > pDistanceMax || e->Direction() != Sign(x - q.x)) continue;
+    best = d;
+    chosen = e;
+    chosenAt = q;
+  }
+  if (!chosen) return false;
+  AvoidEnemy(chosen, chosenAt);
+  return true;
+}
+
+void VkBot::AvoidEnemy(VkPlayer*, Vec3 pEnemyPosition) {
+  float x = _playerPosition.x, y = _playerPosition.y;
+  int flee = -Sign(pEnemyPosition.x);
+  Face(flee);
+  if ((flee < 0 && x > -BORDER) || (flee > 0 && x < BORDER)) Dash(flee);
+  if (std::fabs(y - pEnemyPosition.y) >= _botData->VerticalShootingSight() + _botData->Skin()) return;
+  bool higher = pEnemyPosition.y > y;
+  VkMoveController* move = MoveController();
+  if (move && move->IsGrounded()) {
+    if (higher && y >= DIVE_DISTANCE && Random::Range(0, 2) != 0) Dive();
+    else Jump();
+  } else if (higher && y >= DIVE_DISTANCE) {
+    Dive();
+  } else if (pEnemyPosition.y < y && y > DIVE_DISTANCE) {
+    Jump();
+  }
+}
+
+VkPlayer* VkBot::NearestEnemy(Vec3& opPosition, float& opDistance) {
+  opDistance = std::numeric_limits<float>::max();
+  VkPlayer* chosen = nullptr;
+  for (const Ref<VkPlayer>& ref : _allPlayers) {
+    VkPlayer* e = ref.Get();
+    if (!e || !IsEnemy(*e)) continue;
+    Vec3 q = SamplePosition(*e, _botData->EnemyInvisibleError());
+    float d = std::fabs(_playerPosition.x - q.x);
+    if (d > opDistance) continue;
+    opDistance = d;
+    opPosition = q;
+    chosen = e;
+  }
+  return chosen;
+}
+
+bool VkBot::CheckAnyEnemies() {
+  Vec3 q;
+  float d;
+  VkPlayer* e = NearestEnemy(q, d);
+  if (!e) return false;
+  AvoidEnemy(e, q);
+  return true;
+}
+
+bool VkBot::SoftCheckAnyEnemies() {
+  Vec3 q;
+  float d;
+  VkPlayer* e = NearestEnemy(q, d);
+  if (!e || d >= _botData->CheckEnemyDistance()) return false;
+  SoftAvoidEnemy(e, q);
+  return true;
+}
+
+void VkBot::SoftAvoidEnemy(VkPlayer*, Vec3 pEnemyPosition) {
+  float x = _playerPosition.x;
+  int flee = -Sign(pEnemyPosition.x);
+  Face(flee);
+  VkMoveController* move = MoveController();
+  bool grounded = move && move->IsGrounded();
+  if ((flee < 0 && grounded && x > -BORDER) || (flee > 0 && x < BORDER)) Dash(flee);
+}
+
+void VkBot::Avoid(Vec3 pPosition) {
+  int flee = -Sign(pPosition.x);
+  Face(flee);
+  Dash(flee);
+  VkMoveController* move = MoveController();
+  if (pPosition.y <= MID_AIR_DISTANCE) {
+    if (move && move->CanJump()) Jump();
+  } else if (_playerPosition.y >= DIVE_DISTANCE) {
+    Dive();
+  }
+}
+
+// ---- spots
+
+namespace {
+constexpr int SPOT_COUNT = 7;
+constexpr float SPOT_FIRST_X = -4.5f;
+constexpr float SPOT_STEP = 1.5f;
+float SpotX(int pIndex) { return pIndex * SPOT_STEP + SPOT_FIRST_X; }
+}  // namespace
+
+bool VkBot::GetLeftSafeSpot(int pCurrentIndex, std::span<const bool> pSpots, int& opIndex) {
+  for (int i = pCurrentIndex - 1; i >= 0; --i)
+    if (pSpots[i]) {
+      opIndex = i;
+      return true;
+    }
+  return false;
+}
+
+bool VkBot::GetRightSpot(int pCurrentIndex, std::span<const bool> pSpots, int& opIndex) {
+  for (int i = pCurrentIndex + 1; i < static_cast<int>(pSpots.size()); ++i)
+    if (pSpots[i]) {
+      opIndex = i;
+      return true;
+    }
+  return false;
+}
+
+void VkBot::FindChickenSafeSpot(std::span<const bool> pSafeSpots) {
+  if (pSafeSpots.size() < SPOT_COUNT) return;
+  float x = _playerPosition.x;
+  // Halves go to the even column (the default rounding mode).
+  int i = static_cast<int>(std::nearbyint(std::clamp((x - SPOT_FIRST_X) / SPOT_STEP, 0.0f, SPOT_COUNT - 1.0f)));
+  if (pSafeSpots[i]) {
+    Spot = Vec3(SpotX(i), 0, 0);
+    return;
+  }
+  int left = 0, right = 0;
+  bool hasLeft = GetLeftSafeSpot(i, pSafeSpots, left);
+  bool hasRight = GetRightSpot(i, pSafeSpots, right);
+  if (hasLeft && hasRight) Spot = Vec3(SpotX(std::fabs(SpotX(left) - x) < std::fabs(SpotX(right) - x) ? left : right), 0, 0);
+  else if (hasLeft) Spot = Vec3(SpotX(left), 0, 0);
+  else if (hasRight) Spot = Vec3(SpotX(right), 0, 0);
+}
+
+void VkBot::GoToSpotAndStay() {
+  ResetFreeze();
+  float d = Spot.x - _playerPosition.x;
+  int s = Sign(d);
+  if (_playerPosition.y >= DIVE_DISTANCE) {
+    Dive();
+    FreezeVertical = 1;
+  }
+  Face(s);
+  if (std::fabs(d) > COLLECT_DASH_MAX_DISTANCE) Dash(s);
+  FreezeHorizontal = -s;
+}
+
 // ---- obstacles
 
 bool VkBot::CheckObstacleList(bool pResetQueue, bool& pPending, bool (VkBot::*pAvoid)(const VkIObstacle&)) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "game/bots/VkBotActions.h"
@@ -102,6 +103,24 @@ class VkBot {
   bool CheckBullets();
   void AvoidBullet(Vec2 pBulletPosition, int pBulletDirection);
 
+  // Enemies: a fighter of another slot and team, not dead. Positions as the bot sees them.
+  bool TryAvoidEnemies();
+  bool CheckEnemies();
+  // The nearest enemy within pDistanceMax that faces the bot (and holds a bullet, when asked).
+  bool CheckEnemies(float pDistanceMax, bool pCheckIfCanShoot);
+  void AvoidEnemy(VkPlayer* pEnemy, Vec3 pEnemyPosition);
+  bool CheckAnyEnemies();
+  bool SoftCheckAnyEnemies();
+  void SoftAvoidEnemy(VkPlayer* pEnemy, Vec3 pEnemyPosition);
+  // Flees a point toward the other half of the arena.
+  void Avoid(Vec3 pPosition);
+
+  // Spots: seven columns at x = i * 1.5 - 4.5; Spot becomes the nearest safe one.
+  void FindChickenSafeSpot(std::span<const bool> pSafeSpots);
+  static bool GetLeftSafeSpot(int pCurrentIndex, std::span<const bool> pSpots, int& opIndex);
+  static bool GetRightSpot(int pCurrentIndex, std::span<const bool> pSpots, int& opIndex);
+  void GoToSpotAndStay();
+
   // Obstacles.
   bool CheckObstacles(bool pResetQueue);
   bool CheckOneDirObstacles(bool pResetQueue);
@@ -167,6 +186,8 @@ class VkBot {
   static Vec3 SamplePosition(const VkPlayer& pPlayer, Vec2 pError);
   // The running action gives way to the next one of the queue.
   void NextAction();
+  // The nearest enemy horizontally, as sampled now (any facing, no distance limit).
+  VkPlayer* NearestEnemy(Vec3& opPosition, float& opDistance);
   bool CheckObstacleList(bool pResetQueue, bool& pPending, bool (VkBot::*pAvoid)(const VkIObstacle&));
 
   Ref<VkPlayer> _player;

@@ -3,6 +3,12 @@
 // acted.
 #include "game/bots/VkBotInterfaces.h"
 
+// The default match loop: dodge bullets, then shooters, then the objective, else wander.
+class VkShootLoop : public VkIBotBrainLoop {
+ public:
+  void Update(VkBot& pBot) override;
+};
+
 class VkObjectiveOnlyLoop : public VkIBotBrainLoop {
  public:
   void Update(VkBot& pBot) override;
@@ -19,6 +25,32 @@ class VkAvoidObstaclesLoop : public VkIBotBrainLoop {
 };
 
 class VkAvoidSingleObstacleLoop : public VkIBotBrainLoop {
+ public:
+  void Update(VkBot& pBot) override;
+};
+
+class VkCheckEnemiesLoop : public VkIBotBrainLoop {
+ public:
+  void Update(VkBot& pBot) override;
+};
+
+// Heads for the spot every period, then dodges and pursues its objective.
+class VkGoToSpotLoop : public VkIBotBrainLoop {
+ public:
+  void Update(VkBot& pBot) override;
+};
+
+class VkOnlyGoToSpotLoop : public VkIBotBrainLoop {
+ public:
+  void Update(VkBot& pBot) override;
+};
+
+class VkCatManiaLoop : public VkIBotBrainLoop {
+ public:
+  void Update(VkBot& pBot) override;
+};
+
+class VkDodgeballLoop : public VkIBotBrainLoop {
  public:
   void Update(VkBot& pBot) override;
 };
