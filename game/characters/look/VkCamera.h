@@ -2,6 +2,7 @@
 // The arena's game camera: keeps the arena's width on every screen shape and holds what other
 // code reaches through it (the shake, the replay recorder, the alert filter, the interface camera).
 #include "engine/game/MnAspectRatioFreeCamera.h"
+#include "game/characters/look/VkColorFilter.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/services/FrameRecorder.h"
@@ -12,7 +13,7 @@ class VkCamera : public MorvinEngine::Game::MnAspectRatioFreeCamera {
 
   Ref<Animator> CameraAnimator;
   Ref<FrameRecorder> Recorder;
-  Ref<Component> AlertPostFx;
+  Ref<VkColorFilter> AlertPostFx;  // the alert and speed-up colour filter
   Ref<::Camera> UICamera;
 
   template <typename F> static void Describe(F& f) {
