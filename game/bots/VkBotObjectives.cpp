@@ -1,11 +1,102 @@
 #include "game/bots/VkBotObjectives.h"
 
+#include <cmath>
+
 #include "game/bots/VkBot.h"
+#include "game/characters/VkPlayer.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
 
 bool VkWanderObjective::Update(VkBot& pBot) {
   pBot.Wonder(false, true);
   return true;
+}
+
+void VkSeekTargetObjective::Begin(VkBot& pBot) {
+  pBot.CanShoot = true;
+  pBot.CanWonder = true;
+}
+
+bool VkSeekTargetObjective::Update(VkBot& pBot) {
+  if (!pBot.TargetEnemy()) return false;
+  if (pBot.IsInverse) SeekInverse(pBot);
+  else Seek(pBot);
+  return true;
+}
+
+namespace {
+
+// Closes the gap toward s with a dash.
+void Approach(VkBot& pBot, int s) {
+  pBot.Face(s);
+  pBot.Dash(s);
+}
+
+// Height first: up to a higher target, down to a lower one when high enough to dive.
+void MatchHeight(VkBot& pBot, float pTargetY, float pGunY) {
+  if (pTargetY > pGunY) pBot.Jump();
+  else if (pBot.CanDive()) pBot.Dive();
+}
+
+// The target is within reach, facing the bot's way: dash past it toward pSide, or turn back when
+// the wall is there.
+void GetPast(VkBot& pBot, int pSide, bool pNearWall) {
+  if (pNearWall) {
+    pBot.Move(-pSide);
+    pBot.Dash(-pSide);
+  } else {
+    pBot.Dash(pSide);
+  }
+}
+
+}  // namespace
+
+void VkSeekTargetObjective::Seek(VkBot& pBot) {
+  Vec3 g = pBot.GunPosition(), t = pBot.TargetEnemyPosition(), p = pBot.PlayerPosition();
+  int f = pBot.Player()->Direction();
+  float dx = t.x - g.x;
+  int s = VkBot::Sign(dx);
+  if (std::fabs(dx) > pBot.MaxShotDistance) {
+    Approach(pBot, s);
+    return;
+  }
+  if (f == s) {
+    if (std::fabs(t.y - g.y) > pBot.BotData().VerticalShootingSight()) MatchHeight(pBot, t.y, g.y);
+    return;
+  }
+  Vec3 q = p + Vec3(-f * VkBot::GUN_OFFSET_X, VkBot::GUN_OFFSET_Y, 0);
+  if (VkBot::Sign(t.x - q.x) == -f) {
+    pBot.Move(-f);
+    return;
+  }
+  int targetFacing = pBot.TargetEnemy()->Direction();
+  if (targetFacing != f) return;
+  if (f > 0) GetPast(pBot, 1, p.x >= VkBot::BORDER);
+  else GetPast(pBot, -1, p.x <= -VkBot::BORDER);
+}
+
+void VkSeekTargetObjective::SeekInverse(VkBot& pBot) {
+  Vec3 g = pBot.GunPosition(), t = pBot.TargetEnemyPosition(), p = pBot.PlayerPosition();
+  int f = pBot.Player()->Direction();
+  Vec3 q = p + Vec3(VkBot::GUN_OFFSET_X, VkBot::GUN_OFFSET_Y, 0);
+  float dx = t.x - q.x;
+  int s = VkBot::Sign(dx);
+  if (std::fabs(dx) > pBot.MaxShotDistance + VkBot::INVERSE_MARGIN) {
+    Approach(pBot, s);
+    return;
+  }
+  if (std::fabs(t.y - g.y) > pBot.BotData().VerticalShootingSight()) {
+    MatchHeight(pBot, t.y, g.y);
+    return;
+  }
+  if (f == s) {
+    pBot.Move(-f);
+    return;
+  }
+  int targetFacing = pBot.TargetEnemy()->Direction();
+  if (targetFacing != f) return;
+  // The wall behind the fighter matters here.
+  if (f < 0) GetPast(pBot, -1, p.x >= VkBot::BORDER);
+  else GetPast(pBot, 1, p.x <= -VkBot::BORDER);
 }
 
 bool VkCollectBulletObjective::IsGone(const VkPlayerBullet* pBullet) {

@@ -15,6 +15,21 @@ class VkWanderObjective : public VkIBotObjective {
   void Check(VkBot&) override {}
 };
 
+// Closes in on the target until it stands in the line of fire; the shot test does the rest.
+class VkSeekTargetObjective : public VkIBotObjective {
+ public:
+  bool IsMain() const override { return true; }
+  void Begin(VkBot& pBot) override;
+  bool Update(VkBot& pBot) override;
+  void End(VkBot&) override {}
+  void Check(VkBot&) override {}
+
+ private:
+  static void Seek(VkBot& pBot);
+  // The gun fires backwards.
+  static void SeekInverse(VkBot& pBot);
+};
+
 class VkNothingObjective : public VkIBotObjective {
  public:
   bool IsMain() const override { return true; }
