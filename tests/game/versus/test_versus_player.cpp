@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "engine/design/MnPool.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/look/VkCustomizedCharacter.h"
 #include "game/characters/weapons/VkManualShooterController.h"
@@ -79,6 +80,22 @@ struct VersusPlayerTest : ::testing::Test {
       versus.push_back(v);
     }
     h.StepSeconds(0.1);
+  }
+
+  // A pool of pooled effects, and how many of them are playing.
+  static MorvinEngine::Design::MnPool* Pool() {
+    auto* pool = GameObject::Create("Pool")->AddComponent<MorvinEngine::Design::MnPool>();
+    pool->ObjectToPool = Resources::Load<Template>("templates/fx/smoke.json");
+    pool->StartCount = 4;
+    pool->Grow = false;
+    pool->CreatePool();
+    return pool;
+  }
+  static int Playing(const MorvinEngine::Design::MnPool* pPool) {
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+      if (auto* fx = pPool->Get<VkPooledFx>(i); fx && fx->GetGameObject()->ActiveInHierarchy()) ++n;
+    return n;
   }
 
   VkManualShooterController* Shooter(size_t i) const {
@@ -237,6 +254,21 @@ TEST_F(VersusPlayerTest, AWeaponWithoutAVersusGunCannotPlay) {
   EXPECT_TRUE(log.Contains("no versus gun"));
 }
 
+TEST_F(VersusPlayerTest, OnlyAChangeOfVisibilityPlaysAPoof) {
+  Fighters({-3});
+  auto* poofs = Pool();
+  VkMultiHelper::PoofPool = VkMultiHelper::Pool(poofs);
+  VkVersusPlayer& v = *versus[0];
+  v.Show(true);
+  EXPECT_EQ(Playing(poofs), 0);
+  v.Show(false);
+  EXPECT_EQ(Playing(poofs), 1);
+  v.Show(false);
+  EXPECT_EQ(Playing(poofs), 1);
+  v.ShowFor(1);
+  EXPECT_EQ(Playing(poofs), 2);
+}
+
 TEST_F(VersusPlayerTest, ShowForHidesTheBodyAfterItsTimeUnlessShownAgain) {
   Fighters({-3});
   VkVersusPlayer& v = *versus[0];
@@ -300,13 +332,17 @@ TEST_F(VersusPlayerTest, ADeadOwnersBulletsGoAfterTheDrawDelta) {
 
   bullet = Shoot(0);
   ASSERT_NE(bullet, nullptr);
+  auto* loseFx = Pool();
+  VkMultiHelper::LoseFxPool = VkMultiHelper::Pool(loseFx);
   versus[0]->DeactivateBullets(logic);
   h.StepSeconds(settings->DrawDelta - 0.1);
   EXPECT_TRUE(bullet->BulletRenderer()->Enabled());
   h.StepSeconds(0.2);
   EXPECT_FALSE(bullet->CanBePicked() && bullet->EnemyCollider()->Enabled());
+  EXPECT_EQ(Playing(loseFx), 0);
   h.StepSeconds(0.5);
   EXPECT_FALSE(bullet->BulletRenderer()->Enabled());
+  EXPECT_EQ(Playing(loseFx), 1);
   // Frozen: getting it back no longer changes the dead owner's list.
   bullet->GetBackByPlayer(fighters[0]);
   EXPECT_EQ(gun->PlayerBullets().size(), 1u);
