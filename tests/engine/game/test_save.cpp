@@ -374,6 +374,10 @@ TEST_F(SaveTest, AFileThatCannotBeWrittenStillLoads) {
 // A file that cannot be opened is not a broken one: the load error is told, the run goes on with
 // the first values, and neither the load nor a later save touches the player's file.
 TEST_F(SaveTest, AnOpenErrorLeavesTheFileAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' own checks open descriptors and misreport once none is left.
+  GTEST_SKIP() << "needs a process that can run out of file descriptors";
+#endif
   WriteBytes(File(), Encode([](MnSaveTablesRef t) { t.Ints.Add("LNG", 2); }));
   Bytes before = ReadBytes(File());
   LogCapture log;
