@@ -14,6 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -31,6 +32,14 @@ inline bool RunUntil(double pSeconds, const std::function<bool()>& pUntil) {
   return false;
 }
 inline void RunFor(double pSeconds) { RunUntil(pSeconds, [] { return false; }); }
+// Frames until the game clock has gone on by the given seconds, however fast frames are drawn.
+inline void RunGameSeconds(double pSeconds) {
+  double end = Time::GameTime() + pSeconds;
+  while (Time::GameTime() < end) {
+    Engine::Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+  }
+}
 
 // A 640x360 window over a fresh world on the virtual clock; closed when it goes.
 class TestWindow {

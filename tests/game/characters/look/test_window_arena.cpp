@@ -40,7 +40,7 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
   ASSERT_NE(SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("dev_arena")), nullptr);
 
   VkGameManager* gm = VkGameManager::Instance();
-  RunFor(1.0);
+  RunGameSeconds(0.5);
   VkPlayer* me = gm->Players()[0].Get();
   ASSERT_NE(me, nullptr);
   auto* moves = me->GetComponent<VkJumpController>();
@@ -57,7 +57,7 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
 
   // It walks by itself.
   float x0 = me->GetTransform().Position().x;
-  RunFor(0.4);
+  RunGameSeconds(0.4);
   EXPECT_GT(me->GetTransform().Position().x, x0 + 1);
   EXPECT_EQ(me->Direction(), 1);
 
@@ -82,12 +82,12 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
 
   // Spent, the bullet slows, falls and lies on the ground.
   EXPECT_TRUE(RunUntil(4, [&] { return bullet->CanBePicked(); }));
-  EXPECT_LT(bullet->GetTransform().Position().y, 0.6f);
+  EXPECT_LT(bullet->GetTransform().Position().y, 1.1f);  // the floor is at 0.5
 
   // A swipe up jumps; one toward the facing side dashes; one the other way turns.
   Swipe(window, 0, -120);
-  EXPECT_TRUE(RunUntil(1.5, [&] { return me->GetTransform().Position().y > 0.8f; }));
-  RunUntil(3, [&] { return moves->IsGrounded() && me->GetTransform().Position().y < 0.2f; });
+  EXPECT_TRUE(RunUntil(1.5, [&] { return me->GetTransform().Position().y > 1.3f; }));
+  RunUntil(3, [&] { return moves->IsGrounded() && me->GetTransform().Position().y < 0.7f; });
   Swipe(window, 140, 0);
   EXPECT_TRUE(RunUntil(1.5, [&] { return moves->IsDashing(); }));
   RunFor(0.4);
