@@ -116,16 +116,35 @@ class Component : public Object {
   bool HasAwoken() const { return _awoken; }
   bool HasStarted() const { return _started; }
 
-  // Which per-frame calls the concrete type overrides (set on creation).
-  enum CallbackBits : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+  // Which per-frame and contact calls the concrete type overrides (set on creation).
+  enum CallbackBits : unsigned {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kFixedUpdate = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kCollisionExit = 32,
+    kTriggerEnter = 64,
+    kTriggerStay = 128,
+    kTriggerExit = 256,
+  };
   unsigned CallbackMask() const { return _callbacks; }
 
   template <typename T>
   static constexpr unsigned CallbacksOf() {
+    using Tick = void (Component::*)();
+    using Hit = void (Component::*)(const Collision2D&);
+    using Touch = void (Component::*)(Collider2D*);
     unsigned m = 0;
-    if constexpr (!requires { { &T::Update } -> std::same_as<void (Component::*)()>; }) m |= kUpdate;
-    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; }) m |= kLateUpdate;
-    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<void (Component::*)()>; }) m |= kFixedUpdate;
+    if constexpr (!requires { { &T::Update } -> std::same_as<Tick>; }) m |= kUpdate;
+    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Tick>; }) m |= kLateUpdate;
+    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<Tick>; }) m |= kFixedUpdate;
+    if constexpr (!requires { { &T::OnCollisionEnter2D } -> std::same_as<Hit>; }) m |= kCollisionEnter;
+    if constexpr (!requires { { &T::OnCollisionStay2D } -> std::same_as<Hit>; }) m |= kCollisionStay;
+    if constexpr (!requires { { &T::OnCollisionExit2D } -> std::same_as<Hit>; }) m |= kCollisionExit;
+    if constexpr (!requires { { &T::OnTriggerEnter2D } -> std::same_as<Touch>; }) m |= kTriggerEnter;
+    if constexpr (!requires { { &T::OnTriggerStay2D } -> std::same_as<Touch>; }) m |= kTriggerStay;
+    if constexpr (!requires { { &T::OnTriggerExit2D } -> std::same_as<Touch>; }) m |= kTriggerExit;
     return m;
   }
 

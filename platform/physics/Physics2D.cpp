@@ -16,6 +16,12 @@ constexpr int kPositionIterations = 3;
 
 bool ActiveReceiver(GameObject* g) { return g && g->IsLive() && g->ActiveInHierarchy() && !g->IsDestroying(); }
 
+Vec2 RotateDegrees(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 Vec2 BodyVelocity(const Collider2D* c) {
   Rigidbody2D* rb = c ? c->AttachedRigidbody() : nullptr;
   return rb ? rb->Velocity() : Vec2{};
@@ -315,8 +321,26 @@ void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
     m[0] = s.x; m[1] = 0; m[2] = 0; m[3] = s.y; m[4] = 0; m[5] = 0;
     return;
   }
-  // A collider on a child: its local axes seen from the body.
+  // A collider on a child: its local axes seen from the body, composed from the local poses in
+  // between so that moving the body leaves them bit for bit the same.
   Transform& bt = rb->GetTransform();
+  Transform* chain[16];
+  int depth = 0;
+  for (Transform* k = &t; k && k != &bt && depth < 16; k = k->Parent()) chain[depth++] = k;
+  if (depth > 0 && depth < 16 && chain[depth - 1]->Parent() == &bt) {
+    float rotation = 0;
+    Vec2 scale = bt.LossyScale(), offset{0, 0};
+    for (int i = depth - 1; i >= 0; --i) {
+      Vec3 lp = chain[i]->LocalPosition();
+      offset += RotateDegrees({lp.x * scale.x, lp.y * scale.y}, rotation);
+      rotation += chain[i]->LocalRotation();
+      Vec2 ls = chain[i]->LocalScale();
+      scale = {scale.x * ls.x, scale.y * ls.y};
+    }
+    Vec2 ex = RotateDegrees({scale.x, 0}, rotation), ey = RotateDegrees({0, scale.y}, rotation);
+    m[0] = ex.x; m[1] = ex.y; m[2] = ey.x; m[3] = ey.y; m[4] = offset.x; m[5] = offset.y;
+    return;
+  }
   Vec2 bp = bt.Position().XY();
   float a = -bt.Rotation() * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
   auto rot = [&](Vec2 v) { return Vec2{cs * v.x - sn * v.y, sn * v.x + cs * v.y}; };
@@ -517,9 +541,31 @@ bool PhysicsWorld::FindContact(Collider2D* a, Collider2D* b, ContactData& out) c
   return false;
 }
 
+unsigned PhysicsWorld::HandlerBit(Kind kind, bool trigger) {
+  switch (kind) {
+    case Kind::Enter: return trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+    case Kind::Stay: return trigger ? Component::kTriggerStay : Component::kCollisionStay;
+    default: return trigger ? Component::kTriggerExit : Component::kCollisionExit;
+  }
+}
+
+bool PhysicsWorld::Handles(const Collider2D* self, unsigned bit) {
+  auto any = [bit](const GameObject* g) {
+    for (auto& k : g->Components())
+      if (k->CallbackMask() & bit) return true;
+    return false;
+  };
+  const GameObject* g = self->GetGameObject();
+  if (any(g)) return true;
+  const Rigidbody2D* rb = self->_attached;
+  return rb && rb->GetGameObject() != g && any(rb->GetGameObject());
+}
+
 void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data,
                             bool selfIsFirst) {
   if (!self || !other || self->IsDestroying()) return;
+  unsigned bit = HandlerBit(kind, trigger);
+  if (!Handles(self, bit)) return;
   GameObject* receivers[2] = {self->GetGameObject(), nullptr};
   if (Rigidbody2D* rb = self->_attached; rb && rb->GetGameObject() != receivers[0]) receivers[1] = rb->GetGameObject();
   Collision2D col;
@@ -551,7 +597,7 @@ void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2
     for (size_t i = 0; i < comps.size(); ++i) {
       if (!alive || !selfRef || !otherRef || !ActiveReceiver(g) || (!self->_inWorld && kind != Kind::Exit)) break;
       Component* k = comps[i].get();
-      if (k->IsDestroying()) continue;
+      if (k->IsDestroying() || !(k->CallbackMask() & bit)) continue;
       if (trigger) {
         switch (kind) {
           case Kind::Enter: k->OnTriggerEnter2D(other); break;
@@ -609,6 +655,8 @@ void PhysicsWorld::Deliver() {
     int p = FindPair(a, b);
     if (p < 0) continue;
     bool trigger = _pairs[p].trigger;
+    unsigned bit = HandlerBit(Kind::Stay, trigger);
+    if (!Handles(a, bit) && !Handles(b, bit)) continue;
     ContactData data;
     if (!trigger) FindContact(a, b, data);
     SendPair(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, -1);

@@ -117,6 +117,9 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   void Deliver();
   void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data, int eventIndex);
   void SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data, bool selfIsFirst);
+  static unsigned HandlerBit(Kind kind, bool trigger);
+  // Some component on the collider's object, or on its body's, overrides the handler.
+  static bool Handles(const Collider2D* self, unsigned bit);
   bool FindContact(Collider2D* a, Collider2D* b, ContactData& out) const;
   static void Capture(b2Contact* c, ContactData& out);
   void UpdateAffine(Collider2D* c, float m[6]) const;
