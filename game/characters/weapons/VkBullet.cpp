@@ -1,5 +1,7 @@
 #include "game/characters/weapons/VkBullet.h"
 
+#include <cmath>
+
 #include "game/characters/VkCharacter.h"
 #include "game/core/fx/VkFxManager.h"
 #include "game/core/fx/VkPooledFx.h"
@@ -25,6 +27,8 @@ Color Dimmed(Color pColor) {
 
 void VkBullet::Awake() {
   _bulletSprite = Ref<SpriteRenderer>(GetComponent<SpriteRenderer>());
+  Vec2 scale = GetTransform().LocalScale();
+  _ownScale = Vec2(std::abs(scale.x), std::abs(scale.y));
   SetTrailColor(_trailColor);
   if (SpriteRenderer* sprite = _bulletSprite.Get()) {
     _enabledColor = sprite->Color;
@@ -56,6 +60,8 @@ void VkBullet::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages,
   _speed = pSpeed;
   _direction = pDirection;
   GetGameObject()->SetParent(nullptr, true);
+  // Detached, it would keep the holder's squash and stretch, and add it up shot after shot.
+  GetTransform().SetLocalScale(_ownScale);
   GetTransform().SetPosition(pStart + Vec3(static_cast<float>(pDirection) * _halfSize, 0, 0));
   _opponent = pOpponent;
   if (TrailRenderer* trail = _trail.Get()) {

@@ -74,4 +74,5 @@ class VkBullet : public Component {
   std::string _opponent;
   Color _enabledColor = Color::White();
   Color _disabledColor = Color::White();
+  Vec2 _ownScale{1, 1};  // its size as authored, whatever squashes the fighter holding it
 };

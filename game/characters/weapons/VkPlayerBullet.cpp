@@ -21,9 +21,19 @@ const WorldReset::On kReset([] { VkPlayerBullet::OnNeedDeactivation.Clear(); });
 using MorvinEngine::Design::MnCoroutine;
 
 namespace {
+// Before a level sets the gravity and forces (a bare arena), the settings' normal ones hold, so a
+// spent bullet still falls and bounces back from the walls.
 Vec2 WallImpulse() {
-  const auto& forces = VkGameManager::Instance()->ForcesData();
+  std::shared_ptr<VkForcesData> forces = VkGameManager::Instance()->ForcesData();
+  if (!forces)
+    if (VkSettings* settings = VkSettings::Instance()) forces = settings->Forces;
   return forces ? forces->BulletWallImpulseForce : Vec2{0, 0};
+}
+float SpentGravityScale() {
+  float scale = VkGameManager::Instance()->GravityScale;
+  if (scale != 0) return scale;
+  VkSettings* settings = VkSettings::Instance();
+  return settings && settings->NormalGravityScale != 0 ? settings->NormalGravityScale : 1;
 }
 bool OnLayer(Collider2D* pCollider, int VkSettings::*pMask) {
   VkSettings* settings = VkSettings::Instance();
@@ -231,7 +241,7 @@ void VkPlayerBullet::TouchWall(bool pPlayEffects) {
 
 void VkPlayerBullet::MakePickable() {
   _canBePicked = true;
-  if (Rigidbody2D* body = _rigidbody.Get()) body->SetGravityScale(VkGameManager::Instance()->GravityScale);
+  if (Rigidbody2D* body = _rigidbody.Get()) body->SetGravityScale(SpentGravityScale());
 }
 
 void VkPlayerBullet::Deactivate(bool pTouchWall, bool pEnableCollider) {

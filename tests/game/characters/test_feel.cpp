@@ -8,6 +8,7 @@
 #include "game/characters/VkJumpController.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
+#include "game/characters/weapons/VkManualShooterController.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/settings/VkSettings.h"
 
@@ -120,6 +121,70 @@ TEST_F(FeelTest, AShotThatMissesBouncesOffTheWallAndLandsWithinReach) {
     EXPECT_NEAR(kWallFace - side * at.x, 0.8f, 0.35f) << side;
     EXPECT_LT(std::abs(at.x), 5) << side;
   }
+}
+
+// The fighter's own gun and bullet, shot again and again at both walls from the floor and from the
+// air, near the wall and against it: walking and jumping squash the body that holds the bullet.
+TEST_F(FeelTest, ASpentBulletAlwaysFallsToTheFloorWithinReach) {
+  auto blaster = Resources::Load<Template>("templates/Weapons/Blaster.json");
+  ASSERT_TRUE(blaster);
+  GameObject* weapon = Instantiate(*blaster, p->GetTransform().Find("Body/Weapon"));
+  auto* gun = weapon->GetComponent<VkManualShooterController>();
+  gun->Init(p);
+  gun->SetAmunitionsCount(1, nullptr);
+  p->CurrentSpeed = 0;
+  for (float fromWall : {1.5f, 0.31f})  // 0.31: pressed against it
+    for (float height : {kFloor, 1.5f, 3.0f, 4.5f})
+      for (int side : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << "side " << side << " height " << height << " from wall " << fromWall);
+        p->SetDirection(side);
+        p->CurrentSpeed = 0;
+        p->Rigidbody()->SetPosition(Vec2(side * (kWallFace - fromWall), height));
+        p->Rigidbody()->SetVelocity(Vec2());
+        h.Step(3);
+        ASSERT_EQ(gun->BulletsInHand(), 1);
+        gun->Shoot();
+        VkPlayerBullet* bullet = gun->ShotBullets().back().Get();
+        p->Rigidbody()->SetPosition(Vec2(-side * 4.5f, kFloor));  // out of the way of where it lands
+        double start = Time::GameTime();
+        while (!bullet->_arrowSprite->Enabled() && Time::GameTime() - start < 4) h.Step();
+        h.StepSeconds(1.2);  // its pick-up trigger comes on
+        Vec3 at = bullet->GetTransform().Position();
+        EXPECT_TRUE(bullet->_arrowSprite->Enabled());
+        EXPECT_NEAR(at.y, kFloor + 0.11f, 0.03f);
+        EXPECT_LT(std::abs(at.x), 5);
+        EXPECT_TRUE(bullet->_playerCollider->Enabled());
+        EXPECT_NEAR(std::abs(bullet->GetTransform().LocalScale().x), 1, 1e-4f);
+        EXPECT_NEAR(bullet->GetTransform().LocalScale().y, 1, 1e-4f);
+        bullet->GetBackByPlayer(p);
+      }
+}
+
+// The shipped stage alone, before any level has set the gravity, the forces or the fighters' gravity
+// scale: a spent bullet still falls, bounces back from the wall and lands within reach.
+TEST(BareArena, ASpentBulletFallsAndBouncesBeforeALevelSetsTheGravity) {
+  Harness h{1.0 / 60};
+  Resources::SetContentRoot(VK_CONTENT_DIR);
+  auto settings = Resources::Load<Template>("templates/core/settings.json");
+  auto stage = Resources::Load<Template>("templates/arena/stage_1.json");
+  auto bulletTemplate = Resources::Load<Template>("templates/bullets/bullet.json");
+  ASSERT_TRUE(settings && stage && bulletTemplate);
+  Instantiate(*settings);
+  Instantiate(*stage);
+  ASSERT_EQ(VkGameManager::Instance()->GravityScale, 0);
+  for (float height : {0.85f, 2.5f, 4.5f})
+    for (int side : {1, -1}) {
+      SCOPED_TRACE(testing::Message() << "side " << side << " height " << height);
+      auto* bullet = Instantiate(*bulletTemplate)->GetComponent<VkPlayerBullet>();
+      bullet->GetGameObject()->SetActive(true);
+      bullet->Launch(nullptr, Color::White(), 1, 11, side, Vec3(side * 3.0f, height, 0), "", 0);
+      h.StepSeconds(4);
+      Vec3 at = bullet->GetTransform().Position();
+      EXPECT_NEAR(at.y, 0.5f + 0.11f, 0.03f);
+      EXPECT_LT(std::abs(at.x), 5);
+      EXPECT_TRUE(bullet->_arrowSprite->Enabled());
+      EXPECT_TRUE(bullet->_playerCollider->Enabled());
+    }
 }
 
 }  // namespace
