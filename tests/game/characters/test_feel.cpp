@@ -187,4 +187,22 @@ TEST(BareArena, ASpentBulletFallsAndBouncesBeforeALevelSetsTheGravity) {
     }
 }
 
+// Both shipped fighters stand on their soles: every leg's sprite ends at the fighter's origin, its feet.
+TEST(FighterArt, TheLegsOfEveryFighterReachItsFeet) {
+  Harness h;
+  Resources::SetContentRoot(VK_CONTENT_DIR);
+  for (const char* path : {"templates/player/player.json", "templates/player/jetpack_player.json"}) {
+    auto fighter = Resources::Load<Template>(path);
+    ASSERT_TRUE(fighter) << path;
+    GameObject* g = Instantiate(*fighter, Vec3(1, 0.5f, 0));
+    for (const char* leg : {"Body/LeftLeg", "Body/RightLeg", "Body/LeftSpringLeg", "Body/RightSpringLeg"}) {
+      Transform* t = g->GetTransform().Find(leg);
+      ASSERT_NE(t, nullptr) << path << " " << leg;
+      auto* sprite = t->GetGameObject()->GetComponent<SpriteRenderer>();
+      ASSERT_NE(sprite, nullptr) << path << " " << leg;
+      EXPECT_NEAR(sprite->Bounds().y, 0.5f, 0.01f) << path << " " << leg;
+    }
+  }
+}
+
 }  // namespace
