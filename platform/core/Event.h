@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Object.h"
 
 // The one multicast event type. Handlers are called in the order they were added.
@@ -34,7 +35,19 @@ class Event {
 
   template <typename C>
   Id Add(C* target, void (C::*method)(Args...)) {
-    return Insert([target, method](Args... a) { (target->*method)(a...); }, target, KeyOf(method), AnchorOf(target));
+    // The handler and its binding share one pooled block; the handler captures only the block,
+    // so it stays in std::function's own storage and adding allocates nothing once warm.
+    struct Bound {
+      Handler fn;
+      C* target;
+      void (C::*method)(Args...);
+    };
+    auto b = std::allocate_shared<Bound>(BlockPool::Allocator<Bound>());
+    b->target = target;
+    b->method = method;
+    b->fn = [p = b.get()](Args... a) { (p->target->*p->method)(a...); };
+    Handler* fn = &b->fn;
+    return Insert(std::shared_ptr<Handler>(std::move(b), fn), target, KeyOf(method), AnchorOf(target));
   }
   // A callable that lives as long as its owner (a lambda that captures the owner's this).
   // RemoveTarget(owner) removes it too.
@@ -141,8 +154,11 @@ class Event {
     return k;
   }
   Id Insert(Handler h, const void* target, MethodKey key, std::shared_ptr<Anchor> owner) {
+    return Insert(std::allocate_shared<Handler>(BlockPool::Allocator<Handler>(), std::move(h)), target, key, std::move(owner));
+  }
+  Id Insert(std::shared_ptr<Handler> fn, const void* target, MethodKey key, std::shared_ptr<Anchor> owner) {
     Id id = ++_nextId;
-    _entries.push_back(Entry{id, std::make_shared<Handler>(std::move(h)), target, key, std::move(owner), true});
+    _entries.push_back(Entry{id, std::move(fn), target, key, std::move(owner), true});
     return id;
   }
   void Kill(Entry& e) { e.alive = false; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BlockPool.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "Scene.h"
@@ -9,6 +10,8 @@
 
 namespace {
 std::vector<std::shared_ptr<RoutineCtl>> g_routines;
+// Emptied routine lists, their memory kept for the next components that stop all their routines.
+std::vector<std::vector<std::shared_ptr<RoutineCtl>>> g_spareLists;
 constexpr double kEps = 1e-7;
 // Waits on the fixed step and on the end of the frame made since their last pass: with none,
 // the pass is skipped. Ended routines are swept out only when there are some.
@@ -76,6 +79,9 @@ bool Due(RoutineCtl& c, WaitKind phase) {
 }  // namespace
 
 // ---------------------------------------------------------------- Routine
+
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Allocate(size); }
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
@@ -178,7 +184,7 @@ namespace Routines {
 RoutineHandle Start(Component* owner, Routine routine) {
   if (!routine.Valid()) return {};
   auto h = routine.Release();
-  auto ctl = std::make_shared<RoutineCtl>();
+  auto ctl = std::allocate_shared<RoutineCtl>(BlockPool::Allocator<RoutineCtl>());
   ctl->handle = h;
   ctl->owner = owner;
   h.promise().ctl = ctl;
@@ -201,9 +207,18 @@ void Stop(const RoutineHandle& handle) {
 
 void StopAll(Component* owner) {
   if (!owner || owner->_routines.empty()) return;
-  auto list = std::move(owner->_routines);
+  // The stops run other code, so they go through a copy and the owner is not touched after them.
+  // The copy is a spare list and the owner keeps its own, so neither grows once warm.
+  std::vector<std::shared_ptr<RoutineCtl>> list;
+  if (!g_spareLists.empty()) {
+    list = std::move(g_spareLists.back());
+    g_spareLists.pop_back();
+  }
+  list.assign(owner->_routines.begin(), owner->_routines.end());
   owner->_routines.clear();
   for (auto& c : list) Stop(RoutineHandle(c));
+  list.clear();
+  g_spareLists.push_back(std::move(list));
 }
 
 void RunPhase(WaitKind phase) {
@@ -241,6 +256,8 @@ void Reset() {
     c->running = false;
     if (!c->executing) DestroyFrame(*c);
   }
+  all.clear();
+  if (g_routines.empty()) g_routines.swap(all);  // keeps the memory for the next world
 }
 
 }  // namespace Routines

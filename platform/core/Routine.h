@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +55,9 @@ class Routine {
 
   struct promise_type {
     std::shared_ptr<RoutineCtl> ctl;
+    // Frames come from the block pool, so a steady game starts routines without the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {

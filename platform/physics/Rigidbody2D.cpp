@@ -71,10 +71,15 @@ void Rigidbody2D::OnEnable() {
   pw.AddBody(this);
   _body->SetEnabled(_simulated);
   // Colliders below that came first sit on static bodies of their own: take them over.
-  std::vector<Collider2D*> found;
+  // One list kept for every call (pooled objects come back each frame), used as a stack.
+  static thread_local std::vector<Collider2D*> found;
+  const size_t from = found.size();
   GetGameObject()->GetComponentsInChildren(found);
-  for (Collider2D* c : found)
+  for (size_t i = from; i < found.size(); ++i) {
+    Collider2D* c = found[i];
     if (c->IsInWorld() && c->AttachedRigidbody() != this && c->GetComponentInParent<Rigidbody2D>() == this) pw.Attach(c);
+  }
+  found.resize(from);
 }
 
 void Rigidbody2D::OnDisable() {

@@ -1,4 +1,6 @@
 #include "Harness.h"
+#include "platform/core/BlockPool.h"
+#include "platform/core/Event.h"
 
 namespace {
 struct Host : Component {
@@ -17,7 +19,13 @@ struct Host : Component {
     co_await Inner();
     log.push_back("outer done");
   }
+  void Heard() { log.push_back("heard"); }
 };
+
+size_t LiveBlocks() {
+  auto s = BlockPool::Read();
+  return s.blocks - s.free;
+}
 }  // namespace
 
 TEST(Routines, FirstStepRunsInsideStartAndZeroWaitEndsNextFrame) {
@@ -54,4 +62,67 @@ TEST(Routines, NestedRoutineAndDeactivationDropsRoutines) {
   auto r2 = host->StartRoutine(host->Waits(1));
   g->SetActive(false);
   EXPECT_FALSE(r2.IsRunning());
+}
+
+TEST(Routines, SteadyStartsStopsAndHandlersReuseTheirBlocks) {
+  Harness h;
+  auto* g = GameObject::Create("H");
+  auto* host = g->AddComponent<Host>();
+  Event<> heard;
+  auto cycle = [&] {
+    host->log.clear();
+    host->StartRoutine(host->Waits(0));
+    host->StartRoutine(host->Outer());
+    heard.Add(host, &Host::Heard);
+    heard.Add([host] { host->log.push_back("plain"); });
+    heard();
+    h.Step();
+    host->StartRoutine(host->Waits(1));
+    g->SetActive(false);  // drops the waiting routine
+    g->SetActive(true);
+    heard.Remove(host, &Host::Heard);
+    heard.Clear();
+  };
+  for (int i = 0; i < 5; ++i) cycle();
+  EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "inner", "heard", "plain", "end@" + std::to_string(Time::FrameCount()),
+                                                 "inner done", "outer done", "begin"}));
+  size_t blocks = BlockPool::Read().blocks;
+  for (int i = 0; i < 50; ++i) cycle();
+  EXPECT_EQ(BlockPool::Read().blocks, blocks);
+}
+
+TEST(Routines, ResetWorldGivesBackTheFramesOfRunningAndUnstartedRoutines) {
+  Harness h;
+  size_t live = LiveBlocks();
+  auto* host = GameObject::Create("H")->AddComponent<Host>();
+  auto waiting = host->StartRoutine(host->Waits(10));
+  auto nested = host->StartRoutine(host->Outer());
+  Routine unstarted = host->Waits(1);
+  EXPECT_GT(LiveBlocks(), live);
+  Engine::ResetWorld();
+  EXPECT_FALSE(waiting.IsRunning());
+  EXPECT_FALSE(nested.IsRunning());
+  waiting = {};
+  nested = {};
+  unstarted = Routine();  // a frame never started outlives the world, then goes back
+  EXPECT_EQ(LiveBlocks(), live);
+}
+
+TEST(BlockPool, SizesShareABlockUpToTheirClassAndLargeOnesSkipThePool) {
+  struct Case {
+    size_t first, second;
+    bool reused;
+  };
+  for (const Case& c : {Case{1, 32, true}, Case{33, 64, true}, Case{64, 65, false}, Case{2048, 2017, true}}) {
+    void* a = BlockPool::Allocate(c.first);
+    BlockPool::Free(a, c.first);
+    void* b = BlockPool::Allocate(c.second);
+    EXPECT_EQ(a == b, c.reused) << c.first << " then " << c.second;
+    BlockPool::Free(b, c.second);
+  }
+  auto before = BlockPool::Read();
+  BlockPool::Free(BlockPool::Allocate(4096), 4096);
+  auto after = BlockPool::Read();
+  EXPECT_EQ(after.blocks, before.blocks);
+  EXPECT_EQ(after.free, before.free);
 }

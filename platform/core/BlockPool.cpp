@@ -1,0 +1,93 @@
+#include "BlockPool.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VK_BLOCK_POOL_POISON 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define VK_BLOCK_POOL_POISON 1
+#endif
+#ifdef VK_BLOCK_POOL_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+constexpr std::size_t kGrain = 32;    // block sizes are multiples of this
+constexpr std::size_t kClasses = 64;  // up to 2 KiB
+static_assert(kGrain % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Lists {
+  std::mutex lock;
+  FreeBlock* head[kClasses] = {};
+  std::size_t blocks = 0, free = 0;
+};
+constinit Lists g_lists;
+
+// A block on a list is poisoned under AddressSanitizer, so that an object used after its end is
+// still caught until the block is handed out again.
+void Poison(void* p, std::size_t n) {
+#ifdef VK_BLOCK_POOL_POISON
+  ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+void Unpoison(void* p, std::size_t n) {
+#ifdef VK_BLOCK_POOL_POISON
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+// The size class of a request; kClasses when it is too large for the lists.
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : std::min((size - 1) / kGrain, kClasses); }
+}  // namespace
+
+namespace BlockPool {
+
+void* Allocate(std::size_t size) {
+  std::size_t cls = ClassOf(size);
+  if (cls == kClasses) return ::operator new(size);
+  {
+    std::lock_guard guard(g_lists.lock);
+    if (FreeBlock* b = g_lists.head[cls]) {
+      Unpoison(b, (cls + 1) * kGrain);
+      g_lists.head[cls] = b->next;
+      --g_lists.free;
+      return b;
+    }
+    ++g_lists.blocks;
+  }
+  return ::operator new((cls + 1) * kGrain);
+}
+
+void Free(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  std::size_t cls = ClassOf(size);
+  if (cls == kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  std::lock_guard guard(g_lists.lock);
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = g_lists.head[cls];
+  g_lists.head[cls] = b;
+  ++g_lists.free;
+  Poison(b, (cls + 1) * kGrain);
+}
+
+Stats Read() {
+  std::lock_guard guard(g_lists.lock);
+  return {g_lists.blocks, g_lists.free};
+}
+
+}  // namespace BlockPool
