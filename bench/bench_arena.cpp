@@ -124,7 +124,7 @@ void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
     return;
   }
   MirrorWorld bare(*Physics2D::World());
-  for (int i = 0; i < 300; ++i) {  // contacts, pools, routines and list growth out of the way
+  for (int i = 0; i < 1000; ++i) {  // contacts, pools, routines and list growth out of the way
     Steer(arenas);
     Engine::Frame();
   }

@@ -18,6 +18,7 @@
 namespace {
 constexpr std::size_t kGrain = 32;    // block sizes are multiples of this
 constexpr std::size_t kClasses = 64;  // up to 2 KiB
+constexpr std::size_t kSlabBytes = 8192;
 static_assert(kGrain % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
 struct FreeBlock {
@@ -54,9 +55,9 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : std::min((size - 
 
 namespace BlockPool {
 
-void* Allocate(std::size_t size) {
-  std::size_t cls = ClassOf(size);
-  if (cls == kClasses) return ::operator new(size);
+void* Allocate(std::size_t request) {
+  std::size_t cls = ClassOf(request);
+  if (cls == kClasses) return ::operator new(request);
   {
     std::lock_guard guard(g_lists.lock);
     if (FreeBlock* b = g_lists.head[cls]) {
@@ -65,9 +66,25 @@ void* Allocate(std::size_t size) {
       --g_lists.free;
       return b;
     }
-    ++g_lists.blocks;
   }
-  return ::operator new((cls + 1) * kGrain);
+  // A miss takes several blocks at once, the rest going on the list. Under AddressSanitizer each
+  // block is a heap block of its own, so that overflows between blocks are caught.
+  const std::size_t size = (cls + 1) * kGrain;
+#ifdef VK_BLOCK_POOL_POISON
+  const std::size_t count = 1;
+#else
+  const std::size_t count = std::clamp<std::size_t>(kSlabBytes / size, 1, 64);
+#endif
+  auto* slab = static_cast<unsigned char*>(::operator new(size * count));
+  std::lock_guard guard(g_lists.lock);
+  g_lists.blocks += count;
+  for (std::size_t i = 1; i < count; ++i) {
+    auto* b = reinterpret_cast<FreeBlock*>(slab + i * size);
+    b->next = g_lists.head[cls];
+    g_lists.head[cls] = b;
+    ++g_lists.free;
+  }
+  return slab;
 }
 
 void Free(void* p, std::size_t size) noexcept {
