@@ -33,10 +33,11 @@ struct Lists {
 constinit Lists g_lists;
 
 // A block on a list is poisoned under AddressSanitizer, so that an object used after its end is
-// still caught until the block is handed out again.
+// still caught until the block is handed out again. Its link stays readable: the leak checker
+// follows no pointer through poisoned memory.
 void Poison(void* p, std::size_t n) {
 #ifdef VK_BLOCK_POOL_POISON
-  ASAN_POISON_MEMORY_REGION(p, n);
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + sizeof(FreeBlock), n - sizeof(FreeBlock));
 #else
   (void)p, (void)n;
 #endif
