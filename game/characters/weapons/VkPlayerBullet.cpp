@@ -50,6 +50,7 @@ void Show(const Ref<SpriteRenderer>& pSprite, bool pShow) {
 
 void VkPlayerBullet::Awake() {
   VkBullet::Awake();
+  _touchedPlayers.reserve(4);  // one entry a fighter at most: no allocation in play
   for (auto& c : GetGameObject()->Components())
     if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && !collider->IsTrigger()) {
       _physicsCollider = Ref<Collider2D>(collider);
