@@ -50,7 +50,10 @@ void ParticleSystem::Emit(int count) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  if (!_playing && _particles.empty()) return;  // idle: nothing to advance
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;

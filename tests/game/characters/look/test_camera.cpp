@@ -160,4 +160,27 @@ TEST(Shadows, LieFlatOnTheGroundUnderTheirTargetAndNarrowAsItTurns) {
   EXPECT_NEAR(shadowObject->GetTransform().Position().x, 2.5f, 1e-5);
 }
 
+// Over still frames the shadow stays put; a move of its own or of its owner is caught at the next frame.
+TEST(Shadows, FollowEveryChangeAfterStillFrames) {
+  Harness h;
+  auto* owner = GameObject::Create("Owner");
+  owner->GetTransform().SetPosition(Vec3(1, 2, 0));
+  auto* shadowObject = GameObject::Create("Shadow", owner);
+  shadowObject->AddComponent<VkShadow>();
+  Transform& t = shadowObject->GetTransform();
+  h.Step(3);
+  EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
+  t.SetLocalPosition({0.4f, 1, 0});
+  t.SetLocalRotation(30);
+  h.Step();
+  EXPECT_NEAR(t.Position().x, 1, 1e-5);
+  EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
+  EXPECT_NEAR(t.Rotation(), 0, 1e-4);
+  owner->GetTransform().SetLocalScale({2, 0.5f});
+  owner->GetTransform().SetPosition(Vec3(-3, 4, 0));
+  h.Step();
+  EXPECT_NEAR(t.Position().x, -3, 1e-5);
+  EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
+}
+
 }  // namespace
