@@ -7,22 +7,10 @@
 
 void VkShadow::LateUpdate() {
   Transform& t = GetTransform();
-  const Transform* parent = t.Parent();
-  // The pose below follows from the parent's world pose alone: unchanged, it would land where it is.
-  if (parent && _placed && parent->Position() == _parentPosition && parent->Rotation() == _parentRotation &&
-      parent->LossyScale() == _parentScale && t.LocalPosition() == _placedPosition && t.LocalRotation() == _placedRotation)
-    return;
   t.SetLocalPosition({0, 0, 0});
   Vec3 p = t.Position();
   t.SetPosition(Vec3{p.x, GROUND_HEIGHT, p.z});
   t.SetRotation(0);
-  _placed = parent != nullptr;
-  if (!parent) return;
-  _parentPosition = parent->Position();
-  _parentRotation = parent->Rotation();
-  _parentScale = parent->LossyScale();
-  _placedPosition = t.LocalPosition();
-  _placedRotation = t.LocalRotation();
 }
 
 void VkScaledShadow::Awake() { _localScaleOrigin = GetTransform().LocalScale(); }

@@ -7,13 +7,6 @@ class VkShadow : public Component {
   // Height of the ground line the shadows lie on: just above the arenas' floor, at 0.5.
   static constexpr float GROUND_HEIGHT = 0.501f;
   void LateUpdate() override;
-
- private:
-  // The parent's world pose at the last placement, and the local pose it gave.
-  bool _placed = false;
-  Vec3 _parentPosition{}, _placedPosition{};
-  float _parentRotation = 0, _placedRotation = 0;
-  Vec2 _parentScale{};
 };
 
 // A shadow that narrows as its target turns from level to upright.
