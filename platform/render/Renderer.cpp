@@ -239,7 +239,6 @@ void Renderer::Render() {
 void Renderer::OnWorldReset() {
   _drawn = _painted = 0;
   _stale = true;
-  ForgetUndecodableSprites();
 }
 
 bool Renderer::FrameStale() const { return _stale || _paintedGeneration != g_generation; }

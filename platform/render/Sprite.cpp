@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Renderer.h"
@@ -118,7 +119,8 @@ bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const
 }
 }  // namespace
 
-void ForgetUndecodableSprites() { g_undecodable.clear(); }
+// Which files could not be decoded is forgotten with the world.
+const WorldReset::On kForgetUndecodable([] { g_undecodable.clear(); });
 int Sprite::DecodeCount() { return g_decodes; }
 
 // ---------------------------------------------------------------- textures
@@ -195,7 +197,6 @@ void Sprite::DropTextures() {
 SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
   c.lastUse = _useClock;
   if (opaque) *opaque = c.opaque;
-  if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);  // a caller may have drawn it opaque
   return c.texture;
 }
 

@@ -104,9 +104,6 @@ class Sprite {
   bool _rasterFailed = false;
 };
 
-// Forgets which image files could not be decoded (the world reset).
-void ForgetUndecodableSprites();
-
 // Sprite fields read through Sprite::Load, so that a missing file shows the placeholder
 // (the fault is still reported with the content location).
 template <>

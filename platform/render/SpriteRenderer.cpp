@@ -47,8 +47,11 @@ void SpriteRenderer::Draw(const RenderView& view) {
   if (FlipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
   float angle = t.Rotation();
   if (angle == 0 && flip == SDL_FLIP_NONE) {
-    if (opaque && Color.a >= 1) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);  // a plain copy, far cheaper in software
+    // An opaque sprite is a plain copy, far cheaper in software; the shared texture blends again after.
+    bool plain = opaque && Color.a >= 1;
+    if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     CopyInside(view.renderer, tex, nullptr, dst, view.width, view.height);
+    if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   } else {
     SDL_FPoint center{pv.x * w, (1 - pv.y) * h};
     SDL_RenderCopyExF(view.renderer, tex, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
