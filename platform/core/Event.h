@@ -47,7 +47,7 @@ class Event {
     b->method = method;
     b->fn = [p = b.get()](Args... a) { (p->target->*p->method)(a...); };
     Handler* fn = &b->fn;
-    return Insert(std::shared_ptr<Handler>(std::move(b), fn), target, KeyOf(method), AnchorOf(target));
+    return Insert(std::shared_ptr<Handler>(std::move(b), fn), target, KeyOf(method), ::AnchorOf(target));
   }
   // A callable that lives as long as its owner (a lambda that captures the owner's this).
   // RemoveTarget(owner) removes it too.
@@ -135,17 +135,6 @@ class Event {
     bool alive;
   };
   static bool Live(const Entry& e) { return e.alive && (!e.owner || e.owner->alive); }
-  template <typename C>
-  static std::shared_ptr<Anchor> AnchorOf(C* target) {
-    if constexpr (std::is_base_of_v<Object, C>) {
-      return target ? target->GetAnchor() : nullptr;
-    } else if constexpr (std::is_polymorphic_v<C>) {
-      auto* o = dynamic_cast<Object*>(target);
-      return o ? o->GetAnchor() : nullptr;
-    } else {
-      return nullptr;
-    }
-  }
   template <typename M>
   static MethodKey KeyOf(M method) {
     MethodKey k{};

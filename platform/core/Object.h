@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 // Base of every scene object and asset the content can refer to.
 // A Ref<T> reads as none once the object behind it has been destroyed.
@@ -25,12 +26,27 @@ class Object {
   bool _destroying = false;
 };
 
+// The lifetime marker of the object behind a pointer; none for a null pointer or one that is no
+// engine object.
+template <typename U>
+std::shared_ptr<Anchor> AnchorOf(U* p) {
+  if (!p) return nullptr;
+  if constexpr (std::is_base_of_v<Object, U>) {
+    return p->GetAnchor();
+  } else if constexpr (std::is_polymorphic_v<U>) {
+    auto* o = dynamic_cast<Object*>(p);
+    return o ? o->GetAnchor() : nullptr;
+  } else {
+    return nullptr;
+  }
+}
+
 template <typename T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : _ptr(p), _anchor(p ? AnchorOf(p) : nullptr) {}
+  Ref(T* p) : _ptr(p), _anchor(::AnchorOf(p)) {}
   template <typename U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& o) : _ptr(o.Get()), _anchor(o.Get() ? o.AnchorPtr() : nullptr) {}
@@ -46,11 +62,6 @@ class Ref {
   const std::shared_ptr<Anchor>& AnchorPtr() const { return _anchor; }
 
  private:
-  template <typename U>
-  static std::shared_ptr<Anchor> AnchorOf(U* p) {
-    if constexpr (std::is_base_of_v<Object, U>) return p->GetAnchor();
-    else return dynamic_cast<Object*>(p)->GetAnchor();
-  }
   T* _ptr = nullptr;
   std::shared_ptr<Anchor> _anchor;
 };

@@ -103,8 +103,10 @@ void ReadString(std::string& v, const Json& j, LoadContext& ctx) {
   else ctx.Error("expected a text");
 }
 
+bool JsonUnset(const Json& j) { return j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty()); }
+
 bool ReadAssetPath(std::string& path, const Json& j, LoadContext& ctx, const char* what) {
-  if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return false;
+  if (JsonUnset(j)) return false;
   if (!j.is_string()) {
     ctx.Error(std::string("expected ") + what);
     return false;
@@ -206,7 +208,7 @@ GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* compo
 }
 
 void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<bool(GameObject*, const std::string&)> assign) {
-  if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return;
+  if (JsonUnset(j)) return;
   LoadContext* c = &ctx;
   ctx.deferred.push_back([ref = std::make_shared<const Json>(j), c, where = ctx.Where(), assign = std::move(assign)] {
     std::string type;

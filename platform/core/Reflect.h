@@ -170,6 +170,8 @@ bool JsonInteger(const Json& j, long long& out);  // false when not an integer
 bool JsonList(const Json& j, size_t& size, LoadContext& ctx);
 const Json& JsonAt(const Json& j, size_t index);
 std::string JsonDump(const Json& j);
+// A reference or asset left unset: null or "".
+bool JsonUnset(const Json& j);
 
 void ReadBool(bool& v, const Json& j, LoadContext& ctx);
 bool ReadInteger(long long& v, long long min, long long max, const Json& j, LoadContext& ctx);

@@ -393,7 +393,7 @@ void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
     for (const FieldInfo& f : info->fields()) {
       if (!f.required) continue;
       auto it = cj.find(f.name);
-      if (it != cj.end() && !it->is_null() && !(it->is_string() && it->get_ref<const std::string&>().empty())) continue;
+      if (it != cj.end() && !JsonUnset(*it)) continue;
       ctx.field = f.name;
       ctx.Error("must be set");
       ctx.field.clear();
