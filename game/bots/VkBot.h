@@ -175,7 +175,7 @@ class VkBot {
   int FreezeVertical = 0;    // +1: no jumping, -1: no diving
   float MaxShotDistance = 0;
 
-  static int Sign(float pValue) { return pValue < 0 ? -1 : 1; }
+  static int Sign(float pValue) { return static_cast<int>(Mathf::Sign(pValue)); }
 
  private:
   void UpdateInfo();

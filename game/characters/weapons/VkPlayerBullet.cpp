@@ -24,17 +24,10 @@ namespace {
 // Before a level sets the gravity and forces (a bare arena), the settings' normal ones hold, so a
 // spent bullet still falls and bounces back from the walls.
 Vec2 WallImpulse() {
-  std::shared_ptr<VkForcesData> forces = VkGameManager::Instance()->ForcesData();
-  if (!forces)
-    if (VkSettings* settings = VkSettings::Instance()) forces = settings->Forces;
+  std::shared_ptr<VkForcesData> forces = VkGameManager::Instance()->ForcesOrDefault();
   return forces ? forces->BulletWallImpulseForce : Vec2{0, 0};
 }
-float SpentGravityScale() {
-  float scale = VkGameManager::Instance()->GravityScale;
-  if (scale != 0) return scale;
-  VkSettings* settings = VkSettings::Instance();
-  return settings && settings->NormalGravityScale != 0 ? settings->NormalGravityScale : 1;
-}
+float SpentGravityScale() { return VkGameManager::Instance()->GravityScaleOrDefault(); }
 bool OnLayer(Collider2D* pCollider, int VkSettings::*pMask) {
   VkSettings* settings = VkSettings::Instance();
   return settings && LayerMask::Contains(settings->*pMask, pCollider->GetGameObject()->layer);

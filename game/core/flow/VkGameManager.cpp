@@ -211,3 +211,15 @@ void VkGameManager::CheckMedalsAchievements() {
   if (silver == CupMedals.size()) achievements->SetStatValue(E_Achievements::CupSilver, 1);
   if (gold == CupMedals.size()) achievements->SetStatValue(E_Achievements::CupGold, 1);
 }
+
+std::shared_ptr<VkForcesData> VkGameManager::ForcesOrDefault() const {
+  if (_forcesData) return _forcesData;
+  VkSettings* settings = VkSettings::Instance();
+  return settings ? settings->Forces : nullptr;
+}
+
+float VkGameManager::GravityScaleOrDefault() const {
+  if (GravityScale != 0) return GravityScale;
+  VkSettings* settings = VkSettings::Instance();
+  return settings && settings->NormalGravityScale != 0 ? settings->NormalGravityScale : 1;
+}

@@ -68,6 +68,10 @@ class VkGameManager : public MorvinEngine::Design::MnSingleton<VkGameManager> {
   void SetMenuState(E_MenuState pValue) { _menuState = pValue; }
   // The settings' normal or low-gravity forces, whichever is in effect.
   const std::shared_ptr<VkForcesData>& ForcesData() const { return _forcesData; }
+  // The forces and gravity scale in effect; before a level sets them (a bare arena), the
+  // settings' normal ones.
+  std::shared_ptr<VkForcesData> ForcesOrDefault() const;
+  float GravityScaleOrDefault() const;
 
   static std::string ReplayPath() { return VkConstants::REPLAY; }
   static std::string FullReplayPath();
