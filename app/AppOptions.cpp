@@ -34,6 +34,11 @@ const char* AppUsage() {
          "  --frames N           stop after N frames\n"
          "  --seed N             seed of the random generator\n"
          "  --scene NAME|INDEX   start in this scene of the build\n"
+         "  --mode NAME          VersusDev: the versus mode played (default last_man_standing)\n"
+         "  --difficulty NAME    VersusDev: the bots' difficulty, Easy, Medium, Hard or Insane\n"
+         "  --victories N        VersusDev: victories that win the match\n"
+         "  --bots N             VersusDev: bots beside the human, 1 to 3\n"
+         "  --options LIST       VersusDev: round options on, as Ghost,Jetpack,SpeedUp,...\n"
          "  --log-level LEVEL    debug, info, warning or error\n"
          "  --screenshot FILE    write the last frame drawn as a PNG file when the game stops\n"
          "  --check-content      load every scene, template and asset, report faults, exit\n";
@@ -107,6 +112,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         return false;
       }
       o.sceneIndex = AllDigits(o.scene) ? static_cast<int>(n) : -1;
+    } else if (a == "--mode" || a == "--difficulty" || a == "--victories" || a == "--bots" || a == "--options") {
+      // Read by the developer scene, which checks the values itself.
+      const char* v = value(a.c_str());
+      if (!v) return false;
+      o.sceneArgs[a.substr(2)] = v;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
       if (!v) return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct AppOptions {
@@ -13,6 +14,8 @@ struct AppOptions {
   uint64_t seed = 0;
   std::string dataDir, contentDir, logLevel, scene, screenshot;
   int sceneIndex = -1;  // --scene given as a number
+  // What a developer scene is told: --mode, --difficulty, --victories, --bots, --options.
+  std::map<std::string, std::string> sceneArgs;
 };
 
 // The window sizes --size accepts (8K at most).

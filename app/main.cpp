@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   EngineOptions eo;
   eo.headless = opt.headless;
   eo.virtualClock = opt.headless;
+  eo.sceneArgs = opt.sceneArgs;
   Engine::Init(eo);
   if (opt.seedSet) Random::Seed(opt.seed);
   StartPlatform(opt);

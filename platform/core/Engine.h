@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct EngineOptions {
   bool headless = false;
   bool virtualClock = false;
   double virtualFrameSeconds = 1.0 / 60;
+  // Named values from the command line for a developer scene.
+  std::map<std::string, std::string> sceneArgs;
 };
 
 // The frame loop. Its order is fixed:

@@ -16,7 +16,8 @@ TEST(AppOptions, ReadsEveryOption) {
   AppOptions o;
   std::string err;
   ASSERT_TRUE(Parse({"--headless", "--frames", "30", "--size", "800x600", "--seed", "7", "--data-dir", "/tmp/x",
-                     "--log-level", "debug", "--fullscreen", "--scene", "Boot"},
+                     "--log-level", "debug", "--fullscreen", "--scene", "Boot", "--mode", "bomb", "--difficulty", "Hard",
+                     "--victories", "5", "--bots", "2", "--options", "Ghost,Jetpack"},
                     o, err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -29,12 +30,16 @@ TEST(AppOptions, ReadsEveryOption) {
   EXPECT_EQ(o.logLevel, "debug");
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.scene, "Boot");
+  // The developer scene checks these values itself.
+  const std::map<std::string, std::string> scene{
+      {"mode", "bomb"}, {"difficulty", "Hard"}, {"victories", "5"}, {"bots", "2"}, {"options", "Ghost,Jetpack"}};
+  EXPECT_EQ(o.sceneArgs, scene);
 }
 
 TEST(AppOptions, RefusesBadValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "x"}, {"--size", "800"}, {"--size", "10x10"},
-      {"--seed", "-1"}, {"--bogus"}, {"--data-dir"},
+      {"--seed", "-1"}, {"--bogus"}, {"--data-dir"}, {"--mode"},
       // Numbers are whole, plain and in range: no blanks, signs, trailing text or overflow.
       {"--frames", " 5"}, {"--frames", "5 "}, {"--frames", "+5"}, {"--frames", "5x"},
       {"--seed", "99999999999999999999"}, {"--scene", "4294967296"}, {"--scene", "4294967302"}, {"--scene", " 5"}, {"--scene", ""},

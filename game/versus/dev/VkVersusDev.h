@@ -1,0 +1,52 @@
+#pragma once
+// The developer scene that plays a versus match before the menus exist: slot 0 is the person,
+// the next slots bots; the match settings come from its fields and the command line (--mode,
+// --difficulty, --victories, --bots, --options), then the match is launched like the menus do.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/items/VkCostumeData.h"
+#include "game/core/items/VkWeaponData.h"
+#include "game/core/settings/VkEnums.h"
+#include "game/versus/VkMultiplayerData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+
+class VkVersusDev : public Component {
+ public:
+  std::shared_ptr<Template> LogicPrefab;
+  std::shared_ptr<VkGameModeList> GameModes;
+  std::vector<std::shared_ptr<VkCostumeData>> Costumes;
+  std::shared_ptr<VkWeaponData> Weapon;
+  std::string GameMode = "last_man_standing";
+  E_BotsDifficulty Difficulty = E_BotsDifficulty::Medium;
+  int NbVictories = 3;
+  int BotsCount = 3;
+  bool IsChampionship = false;
+  // Round options switched on, by name (Ghost, Jetpack, SpeedUp, ...).
+  std::vector<std::string> Options;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("LogicPrefab", &VkVersusDev::LogicPrefab);
+    f.Field("GameModes", &VkVersusDev::GameModes);
+    f.Field("Costumes", &VkVersusDev::Costumes);
+    f.Field("Weapon", &VkVersusDev::Weapon);
+    f.Field("GameMode", &VkVersusDev::GameMode);
+    f.Field("Difficulty", &VkVersusDev::Difficulty);
+    f.Field("NbVictories", &VkVersusDev::NbVictories);
+    f.Field("BotsCount", &VkVersusDev::BotsCount);
+    f.Field("IsChampionship", &VkVersusDev::IsChampionship);
+    f.Field("Options", &VkVersusDev::Options);
+  }
+
+  // Takes the command line's values over the fields; a value it cannot use keeps the field and
+  // logs a warning.
+  void ApplyArguments(const std::map<std::string, std::string>& pArguments);
+  // Slots, match settings, provider, then the launch through the game manager.
+  void Launch();
+
+  void Start() override;
+};
