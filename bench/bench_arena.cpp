@@ -1,11 +1,14 @@
 // One frame of the game's arenas, nothing drawn: the shipped stage (walls, ground, effect pools), the
-// physics layers of content/physics.json, and four fighters an arena with the shipped blaster, walking
-// to and fro and shooting whenever they hold a bullet. Bullets hit fighters and walls for real, spark
+// physics layers of content/physics.json, and four fighters an arena on the fighter template's body and
+// layer with the shipped blaster, walking to and fro and shooting whenever they hold a bullet. Bullets hit fighters and walls for real, spark
 // their effects, fall, and go back to their owner's gun (picked up, or taken back after a while).
-// Arguments: arenas side by side in one world, bullets an arena. Side by side with the bare Box2D step of
+// Arguments: arenas stacked one above the other in one world (each centred on x 0, as the game's walls
+// and bounces expect), bullets an arena. Side by side with the bare Box2D step of
 // the same bodies: a mirror world copied from the game's before each step, outside the timing.
 #include <box2d/box2d.h>
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +23,7 @@
 #include "game/core/flow/VkGameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -28,15 +32,14 @@
 namespace {
 constexpr float kStep = 0.02f;
 constexpr int kFighters = 4;
-constexpr float kSpacing = 40;       // between arena centres
+constexpr float kSpacing = 40;       // between arena floors
 constexpr int kTakeBackFrames = 50;  // a bullet spent for 1 s and not picked up goes back to its gun
-constexpr int kPlayerLayer = 10;
-constexpr float kTurnAt = 3;  // from the arena's centre; its walls stand near 5
+constexpr float kFloorTop = 0.5f;
+constexpr float kTurnAt = 3;  // from the arena's centre; its walls stand at 5.5
 
 struct Fighter {
   VkPlayer* player = nullptr;
   VkManualShooterController* gun = nullptr;
-  float centre = 0;
 };
 
 struct Arenas {
@@ -51,6 +54,27 @@ std::shared_ptr<Template> Load(const char* pPath) {
   return t;
 }
 
+// The fighter template's layer, body and solid box, nothing else of it: a dormant object to copy.
+GameObject* FighterBody() {
+  Json player;
+  if (!Resources::ReadJson("templates/player/player.json", player)) return nullptr;
+  Json body = {{"name", "Fighter"}, {"layer", player.value("layer", "Player")}, {"components", Json::array()}};
+  for (const Json& c : player["components"])
+    if (c.value("type", "") == "Rigidbody2D" || c.value("type", "") == "BoxCollider2D") body["components"].push_back(c);
+  LoadContext ctx;
+  ctx.file = "templates/player/player.json";
+  return Content::BuildDormant(body, ctx);
+}
+
+// Where the fighter's body holds its weapon, from its feet.
+Vec3 WeaponPlace() {
+  Json body;
+  if (Resources::ReadJson("templates/player/body.json", body))
+    for (const Json& c : body["children"])
+      if (c.value("name", "") == "Weapon" && c.contains("position")) return Vec3(c["position"][0].get<float>(), c["position"][1].get<float>(), 0);
+  return Vec3(0.3f, 0.22f, 0);
+}
+
 void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
   Resources::SetContentRoot(VK_CONTENT_DIR);
   Physics2D::LoadSettings();
@@ -58,17 +82,16 @@ void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
   VkGameManager::Instance()->GravityScale = 1;
   auto stage = Load("templates/arena/stage_1.json");
   auto blaster = Load("templates/Weapons/Blaster.json");
-  if (!stage || !blaster) return;
+  GameObject* body = FighterBody();
+  const Vec3 weaponAt = WeaponPlace();
+  if (!stage || !blaster || !body) return;
   int perFighter = std::max(1, pBulletsEach / kFighters);
   for (int a = 0; a < pArenas; ++a) {
-    float cx = kSpacing * static_cast<float>(a);
-    Instantiate(*stage, Vec3(cx, 0, 0));
+    float y = kSpacing * static_cast<float>(a);
+    Instantiate(*stage, Vec3(0, y, 0));
     for (int i = 0; i < kFighters; ++i) {
-      auto* g = GameObject::Create("Fighter");
-      g->layer = kPlayerLayer;
-      g->GetTransform().SetPosition(Vec2{cx - kTurnAt + 2 * static_cast<float>(i), 0.5f});
-      g->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
-      g->AddComponent<BoxCollider2D>()->SetSize({0.6f, 0.9f});
+      GameObject* g = Instantiate(body);
+      g->GetTransform().SetPosition(Vec2{-kTurnAt + 2 * static_cast<float>(i), y + kFloorTop});
       auto* player = g->AddComponent<VkPlayer>();
       player->Life = 1000000;  // hit again and again, never dead
       player->SetCurrentLife(player->Life);
@@ -76,11 +99,11 @@ void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
       player->SetPlayerIndex(i);
       player->SetDirection(i % 2 ? -1 : 1);
       GameObject* weapon = Instantiate(*blaster, &g->GetTransform());
-      weapon->GetTransform().SetLocalPosition(Vec3(0.4f, 0, 0));
+      weapon->GetTransform().SetLocalPosition(weaponAt);
       auto* gun = weapon->GetComponent<VkManualShooterController>();
       gun->Init(player);
       gun->SetAmunitionsCount(perFighter, nullptr);
-      pOut.fighters.push_back({player, gun, cx});
+      pOut.fighters.push_back({player, gun});
     }
   }
 }
@@ -91,7 +114,7 @@ void Steer(Arenas& pArenas) {
   ++pArenas.frame;
   for (size_t i = 0; i < pArenas.fighters.size(); ++i) {
     Fighter& f = pArenas.fighters[i];
-    float x = f.player->GetTransform().Position().x - f.centre;
+    float x = f.player->GetTransform().Position().x;
     if (x > kTurnAt && f.player->Direction() > 0) f.player->SetDirection(-1);
     if (x < -kTurnAt && f.player->Direction() < 0) f.player->SetDirection(1);
     if (f.gun->BulletsInHand() > 0 && (pArenas.frame + static_cast<int>(i)) % 6 == 0) f.gun->Shoot();
