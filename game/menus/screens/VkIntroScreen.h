@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/core/flow/VkLoadingScreenManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -54,11 +55,12 @@ class VkIntroScreenBase : public Component {
 
  private:
   void HandleLevelLoaded();
+  void StopListening();
   Routine ShowAsync();
   void SetHitTesting(bool pValue);
 
   std::function<void()> _onHide;
-  bool _subscribed = false;
+  Ref<VkLoadingScreenManager> _loadingScreen;
 };
 
 class VkMultiIntroScreen : public VkIntroScreenBase {

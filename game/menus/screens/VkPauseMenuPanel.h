@@ -7,6 +7,7 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "engine/ui/MnAnimatedTexts.h"
+#include "engine/ui/MnScreenManager.h"
 #include "game/menus/widgets/VkNavigableButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -63,8 +64,12 @@ class VkPauseMenuPanel : public Component {
   void OnDestroy() override;
 
  private:
-  Routine LaunchAsync();
-  Routine ResumeCounter();
+  Routine LaunchAsync() { return CountdownAsync(false); }
+  Routine ResumeCounter() { return CountdownAsync(true); }
+  // Ready, then Go; a resume first takes the panel down and at Go gives play back.
+  Routine CountdownAsync(bool pResume);
+  void ShowText(const std::string& pText, const Ref<AudioSource>& pSound);
+  void GiveBackPlay();
   void StopResume();
   void Pause();
   void HandleScreenSuspended();
@@ -72,6 +77,7 @@ class VkPauseMenuPanel : public Component {
   void SetHitTesting(bool pValue);
 
   std::optional<MorvinEngine::Design::MnCoroutine> _resumeCoroutine;
+  Ref<MorvinEngine::UI::MnScreenManager> _screenManager;
   std::string _readyText;
   std::string _goText;
   std::function<void()> _launchCallback;
