@@ -19,7 +19,7 @@ class VkTimeAttackGameMode : public Component {
   int NbBlinks = 1;
   float BlinkDuration = 1;
   float Interval = 1;
-  Ref<Transform> AlertPanel;
+  Ref<GameObject> AlertPanel;  // its parent object shows only during an alarm
   Vec3 ScaleMin{1, 1, 1};
   Vec3 ScaleMax{1, 1, 1};
   Color AlertColor{1, 1, 1, 1};
@@ -54,6 +54,8 @@ class VkTimeAttackGameMode : public Component {
  private:
   Routine AlarmAsync(std::function<void()> pCallback);
   void ShowAlert(bool pValue);
+  // One half of a blink at pT in [0, 1]: toward the alert colour and the large scale, or back.
+  void Step(bool pToAlert, float pT);
 
   bool _canAlarm = false;
   bool _reachedMax = false;

@@ -1,10 +1,14 @@
 #include "game/core/dev/VkLocalizationValidator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 
 #include "engine/ui/MnLocalization.h"
 #include "game/core/utils/VkFormat.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -46,6 +50,29 @@ void VkLocalizationValidator::Awake() {
   _allKeys = _keys;
   std::istringstream words(_keysToParse);
   for (std::string w; words >> w;) _allKeys.push_back(w);
+  ReadVersusKeys();
+}
+
+// The mode assets belong to the versus match: their files are read as they stand.
+void VkLocalizationValidator::ReadVersusKeys() {
+  _versusKeys.clear();
+  for (const std::string& path : _versusData) {
+    Json j;
+    VkLocalizedEntryKeys keys;
+    auto text = [&j](const char* pField) {
+      auto it = j.find(pField);
+      return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (Resources::ReadJson(path, j) && j.is_object()) {
+      keys.NameKey = text("KeyName");
+      keys.DescriptionKey = text("KeyDescription");
+    }
+    if (keys.NameKey.empty()) {
+      Log::Warning("VkLocalizationValidator: no versus mode name in " + path);
+      continue;
+    }
+    _versusKeys.push_back(std::move(keys));
+  }
 }
 
 void VkLocalizationValidator::Start() {
@@ -77,8 +104,8 @@ void VkLocalizationValidator::Update() {
   else if (down(KeyCode::DownArrow)) ChangeGameObject(1);
   else if (down(KeyCode::U)) browse(_currentLevelIndex, -1, _levelData.size(), labels);
   else if (down(KeyCode::I)) browse(_currentLevelIndex, 1, _levelData.size(), labels);
-  else if (down(KeyCode::J)) browse(_currentVersusLevelIndex, -1, _versusData.size(), labels);
-  else if (down(KeyCode::K)) browse(_currentVersusLevelIndex, 1, _versusData.size(), labels);
+  else if (down(KeyCode::J)) browse(_currentVersusLevelIndex, -1, _versusKeys.size(), labels);
+  else if (down(KeyCode::K)) browse(_currentVersusLevelIndex, 1, _versusKeys.size(), labels);
   else if (down(KeyCode::A)) browse(_currentKeyIndex, -1, _allKeys.size(), key);
   else if (down(KeyCode::D)) browse(_currentKeyIndex, 1, _allKeys.size(), key);
 }
@@ -139,8 +166,8 @@ void VkLocalizationValidator::RefreshLabels() {
     SetText(_titleLabel, Tr(level.NameKey));
     SetText(_descriptionLabel, Tr(level.DescriptionKey));
   }
-  if (!_versusData.empty()) {
-    const auto& mode = _versusData[Wrap(_currentVersusLevelIndex, 0, static_cast<int>(_versusData.size()))];
+  if (!_versusKeys.empty()) {
+    const auto& mode = _versusKeys[Wrap(_currentVersusLevelIndex, 0, static_cast<int>(_versusKeys.size()))];
     SetText(_versusTitleLabel, Tr(mode.NameKey));
     SetText(_versusDescriptionLabel, Tr(mode.DescriptionKey));
   }

@@ -32,7 +32,8 @@ class VkLocalizationValidator : public Component {
   std::vector<VkLocalizedEntryKeys> _levelData;
   Ref<Label> _titleLabel;
   Ref<Label> _descriptionLabel;
-  std::vector<VkLocalizedEntryKeys> _versusData;
+  // Paths of the versus mode assets, read for their name and description keys.
+  std::vector<std::string> _versusData;
   Ref<Label> _versusTitleLabel;
   Ref<Label> _versusDescriptionLabel;
   Ref<Label> _valueLabel;
@@ -73,6 +74,8 @@ class VkLocalizationValidator : public Component {
   int CurrentLevelIndex() const { return _currentLevelIndex; }
   int CurrentVersusLevelIndex() const { return _currentVersusLevelIndex; }
   int CurrentKeyIndex() const { return _currentKeyIndex; }
+  // The keys of the versus modes that could be read, in list order.
+  const std::vector<VkLocalizedEntryKeys>& VersusKeys() const { return _versusKeys; }
 
   // Whether a label's text needs more room than its rectangle gives.
   static bool Overflows(Label& pLabel);
@@ -86,6 +89,7 @@ class VkLocalizationValidator : public Component {
   void RefreshGameObject();
   void RefreshLabels();
   void RefreshKey();
+  void ReadVersusKeys();
   void ChangeLanguage(int pStep);
   void ChangeGameObject(int pStep);
   Routine CheckValidityAsync();
@@ -96,5 +100,6 @@ class VkLocalizationValidator : public Component {
   int _currentVersusLevelIndex = 0;
   int _currentKeyIndex = 0;
   std::vector<std::string> _allKeys;
+  std::vector<VkLocalizedEntryKeys> _versusKeys;
   std::optional<MorvinEngine::Design::MnCoroutine> _validity;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <climits>
 #include <type_traits>
@@ -115,7 +116,10 @@ struct LocalizationValidatorTest : vktest::CanvasLanguageTest {
   LocalizationValidatorTest()
       : CanvasLanguageTest(vktest::Lang("English", {{"K_a", "A"}, {"K_b", "B"}, {"K_c", "C"}, {"FMT", "Gold: {0}"},
                                                     {"VAL", "ten"}, {"TIP_3", "third"}, {"TIP_4", "fourth"},
-                                                    {"LONG", "a text far too long to fit in a tiny box"}}),
+                                                    {"LONG", "a text far too long to fit in a tiny box"},
+                                                    {"MODE_LAST_MAN_STANDING_NAME", "Last"},
+                                                    {"MODE_LAST_MAN_STANDING_DESCRIPTION", "Survive"},
+                                                    {"MODE_BOMB_NAME", "Bomb"}, {"MODE_BOMB_DESCRIPTION", "Pass it"}}),
                            vktest::Lang("French", {{"K_a", "Fa"}, {"FMT", "Or : {0}"}, {"VAL", "dix"}})) {
     Renderer::Install();
     Renderer::SetOffscreenSize(640, 360);
@@ -191,6 +195,47 @@ TEST_F(LocalizationValidatorTest, BrowsesKeysAndLanguagesWrappingAndMarksOverflo
   EXPECT_EQ(v->_currentLangLabel->Text, "English");
   Key(KeyCode::U);  // no levels: nothing moves
   EXPECT_EQ(v->CurrentLevelIndex(), 0);
+}
+
+TEST_F(LocalizationValidatorTest, ShowsTheShippedVersusModesAndSkipsAnUnreadableOne) {
+  Resources::SetContentRoot(VK_CONTENT_DIR);
+  LogCapture log;
+  GameObject* host = GameObject::Create("Validator", canvas);
+  host->SetActive(false);
+  auto* v = host->AddComponent<VkLocalizationValidator>();
+  v->_data = data;
+  v->_versusData = {"data/modes/last_man_standing.json", "data/modes/no_such_mode.json", "data/modes/bomb.json"};
+  v->_versusTitleLabel = Ref<Label>(MakeLabel(canvas, "ModeName"));
+  v->_versusDescriptionLabel = Ref<Label>(MakeLabel(canvas, "ModeDescription"));
+  host->SetActive(true);
+  h.Step(2);
+
+  ASSERT_EQ(v->VersusKeys().size(), 2u);
+  EXPECT_TRUE(log.Contains("no_such_mode.json"));
+  EXPECT_EQ(v->_versusTitleLabel->Text, "Last");
+  EXPECT_EQ(v->_versusDescriptionLabel->Text, "Survive");
+  Key(KeyCode::K);
+  EXPECT_EQ(v->_versusTitleLabel->Text, "Bomb");
+  EXPECT_EQ(v->_versusDescriptionLabel->Text, "Pass it");
+  Key(KeyCode::K);
+  EXPECT_EQ(v->_versusTitleLabel->Text, "Last") << "the last mode wraps to the first";
+}
+
+TEST(LocalizationValidatorScene, ListsEveryShippedVersusMode) {
+  Harness h;
+  Resources::SetContentRoot(VK_CONTENT_DIR);
+  Json scene;
+  ASSERT_TRUE(Resources::ReadJson("scenes/dev/localization_validator.json", scene));
+  Json listed;
+  for (const auto& c : scene["objects"][1]["components"])
+    if (c["type"] == "VkLocalizationValidator") listed = c["VersusData"];
+  Json modes;
+  ASSERT_TRUE(Resources::ReadJson("data/modes/game_modes.json", modes));
+  std::vector<std::string> playable;
+  for (const auto& m : modes["GameModes"])
+    if (m != "data/modes/random.json") playable.push_back(m);
+  ASSERT_EQ(playable.size(), 13u);
+  EXPECT_EQ(listed.get<std::vector<std::string>>(), playable);
 }
 
 }  // namespace

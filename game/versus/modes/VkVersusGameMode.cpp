@@ -1,0 +1,79 @@
+#include "game/versus/modes/VkVersusGameMode.h"
+
+#include "game/characters/VkPlayer.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/services/VkServiceManager.h"
+#include "game/core/settings/VkSettings.h"
+#include "game/versus/VkMultiHelper.h"
+#include "game/versus/VkVersusPlayer.h"
+#include "platform/core/Time.h"
+
+namespace {
+VkVersusPlayer* VersusOf(VkCharacter* pCharacter) {
+  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  return player ? VkMultiHelper::GetPlayer(player) : nullptr;
+}
+
+void ShowForBlink(VkCharacter* pCharacter) {
+  VkSettings* settings = VkSettings::Instance();
+  if (VkVersusPlayer* v = VersusOf(pCharacter); v && settings) v->ShowFor(settings->BlinkDuration);
+}
+}  // namespace
+
+VkPlayer* VkVersusGameMode::PresentPlayer(int pSlot) {
+  const auto& players = VkGameManager::Instance()->Players();
+  return pSlot >= 0 && pSlot < static_cast<int>(players.size()) ? players[pSlot].Get() : nullptr;
+}
+
+bool VkVersusGameMode::IsInvisibleRound() { return VkMultiHelper::RoundOptions().Invisible == E_Option::On; }
+
+void VkVersusGameMode::StartBots(std::vector<VkBot*>& pBots, const LoopFactory& pLoop,
+                                 const ObjectiveFactory& pObjective) {
+  for (VkBot* bot : pBots) {
+    if (!bot) continue;
+    bot->PickTargetEnemyFromAll();
+    bot->BeginMatch(pLoop(), pObjective());
+    bot->ShouldAvoidPlayers = true;
+    VkPlayer* player = bot->Player();
+    int slot = player ? player->PlayerIndex() : -1;
+    if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
+  }
+}
+
+void VkVersusGameMode::StartInvisible() {
+  if (VkMultiHelper::RoundOptions().Invisible == E_Option::Off) return;
+  for (int slot = 0; slot < NB_SLOTS; ++slot)
+    if (VkPlayer* player = PresentPlayer(slot))
+      if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) v->Show(false);
+}
+
+void VkVersusGameMode::SubscribeRevealHandlers(VkPlayer* pPlayer) {
+  if (!pPlayer || !IsInvisibleRound()) return;
+  pPlayer->OnTouch.Add(this, &VkVersusGameMode::OnPlayerTouched);
+  pPlayer->OnKill.Add(this, &VkVersusGameMode::OnPlayerKilled);
+}
+
+void VkVersusGameMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) {
+  ShowForBlink(pAssailant);
+  // The victim's blinking would give it away.
+  if (VkVersusPlayer* victim = VersusOf(pVictim)) victim->Show(false);
+}
+
+void VkVersusGameMode::OnPlayerKilled(VkCharacter* pAssailant, VkCharacter*) { ShowForBlink(pAssailant); }
+
+void VkVersusGameMode::CheckTwoBotsLeft() {
+  const std::vector<int>& left = AvailablePlayers();
+  if (left.size() != 2) return;
+  for (int slot : left) {
+    VkPlayer* player = PresentPlayer(slot);
+    if (!player || !player->IsBot) return;
+  }
+  if (VkBot* bot = Bot(left[Random::Range(0, 2)])) bot->ShouldAvoidPlayers = false;
+}
+
+void VkVersusGameMode::SetWinnerAchievement(int pPlayerIndex, E_Achievements pAchievement) {
+  VkPlayer* winner = PresentPlayer(pPlayerIndex);
+  if (!winner || winner->IsBot) return;
+  if (VkIAchievements* achievements = VkServiceManager::Instance()->Achievements())
+    achievements->SetStatValue(pAchievement, 1);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What every versus mode shares: the round's fighter count and remaining slots, the bot of each
+// slot, and the common rules: starting the bots, hiding everyone in an invisible round, showing a
+// fighter who hits, the duel of the last two bots and a human winner's achievement.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "game/bots/VkBot.h"
+#include "game/core/settings/VkEnums.h"
+#include "game/versus/VkIMultiplayerGameMode.h"
+#include "platform/core/GameObject.h"
+
+class VkCharacter;
+
+class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
+ public:
+  static constexpr int NB_SLOTS = 4;
+
+  int PlayerCount() const override { return _playerCount; }
+  void SetPlayerCount(int pValue) override { _playerCount = pValue; }
+  std::vector<int>& AvailablePlayers() override { return _availablePlayers; }
+  void SetAvailablePlayers(std::vector<int> pValue) override { _availablePlayers = std::move(pValue); }
+
+  // The bot that drives a slot, none for a human, an empty slot or before StartLevel.
+  VkBot* Bot(int pSlot) const { return pSlot >= 0 && pSlot < NB_SLOTS ? _bots[pSlot] : nullptr; }
+
+  // Reveal handlers (on the assailant's OnTouch and OnKill): a hit that leaves its victim alive
+  // shows the assailant for a blink and hides the victim again; a kill shows the killer.
+  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim);
+  void OnPlayerKilled(VkCharacter* pAssailant, VkCharacter* pVictim);
+
+  // The fighter of a slot, none where nobody plays.
+  static VkPlayer* PresentPlayer(int pSlot);
+  static bool IsInvisibleRound();
+
+ protected:
+  using LoopFactory = std::function<VkBot::LoopPtr()>;
+  using ObjectiveFactory = std::function<VkBot::ObjectivePtr()>;
+
+  // Each bot in list order: a target among all, a fresh loop and objective, avoiding players,
+  // kept by its slot.
+  void StartBots(std::vector<VkBot*>& pBots, const LoopFactory& pLoop, const ObjectiveFactory& pObjective);
+  template <typename Loop, typename Objective> void StartBots(std::vector<VkBot*>& pBots) {
+    StartBots(pBots, [] { return std::make_shared<Loop>(); }, [] { return std::make_shared<Objective>(); });
+  }
+  // Unless the round's Invisible option is Off, every present fighter is hidden.
+  void StartInvisible();
+  // With Invisible On, the reveal handlers follow the fighter's hits.
+  void SubscribeRevealHandlers(VkPlayer* pPlayer);
+  // When the slots left are exactly two bots, one of them, drawn at random, stops avoiding
+  // players so the duel ends.
+  void CheckTwoBotsLeft();
+  // A one-off achievement for a winner who is not a bot.
+  static void SetWinnerAchievement(int pPlayerIndex, E_Achievements pAchievement);
+
+  std::array<VkBot*, NB_SLOTS> _bots{};
+
+ private:
+  int _playerCount = 0;
+  std::vector<int> _availablePlayers;
+};
