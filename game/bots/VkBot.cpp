@@ -13,6 +13,7 @@
 #include "game/characters/weapons/VkPlayerBullet.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/utils/VkMath.h"
+#include "game/versus/VkMultiGhost.h"
 #include "platform/core/Time.h"
 
 VkBot::VkBot() { _potentialPlayerTargets.reserve(3); }
@@ -340,6 +341,39 @@ void VkBot::CollectBullet() {
   }
   if (std::fabs(dx) >= COLLECT_CLOSE_DISTANCE && _player.Get()->Direction() != s) Move(s);
   if (std::fabs(dx) > COLLECT_DASH_MAX_DISTANCE) Dash(s);
+}
+
+void VkBot::SetGhost(VkMultiGhost* pGhost) { _ghost = Ref<VkMultiGhost>(pGhost); }
+
+bool VkBot::FindBulletToSteal() {
+  _bulletToCollect.Reset();
+  VkPlayer* own = _player.Get();
+  float best = std::numeric_limits<float>::max();
+  for (const Ref<VkPlayerBullet>& ref : _bullets) {
+    VkPlayerBullet* b = ref.Get();
+    if (!b || !b->GetGameObject()->ActiveInHierarchy() || b->IsActive() || b->Ghost.Get()) continue;
+    VkPlayer* owner = b->Player();
+    if (!owner || owner->PlayerIndex() == own->PlayerIndex()) continue;
+    float d = std::fabs(b->GetTransform().Position().x - _playerPosition.x);
+    if (d > best) continue;
+    best = d;
+    _bulletToCollect = ref;
+  }
+  return _bulletToCollect.Get() != nullptr;
+}
+
+bool VkBot::CheckIfGhostStillHasBullets(bool pAssignWonder) {
+  std::vector<VkPlayerBullet*> carried;
+  if (VkMultiGhost* ghost = _ghost.Get())
+    for (const Ref<VkPlayerBullet>& b : ghost->Bullets())
+      if (b.Get()) carried.push_back(b.Get());
+  if (carried.empty()) {
+    if (pAssignWonder) SetObjective(std::make_shared<VkWonderSeekBulletObjective>());
+    return false;
+  }
+  _bulletToCollect = Ref<VkPlayerBullet>(carried[Random::Range(0, static_cast<int>(carried.size()))]);
+  SetObjective(std::make_shared<VkRunAwayWithBulletObjective>());
+  return true;
 }
 
 // ---- incoming bullets

@@ -19,6 +19,7 @@ class VkPlayerInput;
 class VkPlayerBullet;
 class VkMoveController;
 class VkManualShooterController;
+class VkMultiGhost;
 
 class VkBot {
  public:
@@ -96,6 +97,11 @@ class VkBot {
   void Wonder(bool pCanDoubleJump, bool pCanDash);
   void OnShot();
   void CollectBullet();
+  // A ghost's pick: the other fighters' bullet lying free nearest horizontally.
+  bool FindBulletToSteal();
+  // Runs away with one of the ghost's carried bullets, drawn at random; false when it carries
+  // none (then wanders again when pAssignWonder).
+  bool CheckIfGhostStillHasBullets(bool pAssignWonder);
   // The queue and the running action dropped; the shoot and jetpack slots stay.
   void ClearActions();
 
@@ -132,6 +138,9 @@ class VkBot {
 
   // What the actions, objectives and loops read.
   VkPlayer* Player() const { return _player.Get(); }
+  // The ghost body this bot steers after its fighter died; none otherwise.
+  VkMultiGhost* Ghost() const { return _ghost.Get(); }
+  void SetGhost(VkMultiGhost* pGhost);
   VkPlayerInput* PlayerInput() const { return _playerInput.Get(); }
   VkMoveController* MoveController() const;
   VkManualShooterController* ShooterController() const;
@@ -190,6 +199,7 @@ class VkBot {
   VkPlayer* NearestEnemy(Vec3& opPosition, float& opDistance);
   bool CheckObstacleList(bool pResetQueue, bool& pPending, bool (VkBot::*pAvoid)(const VkIObstacle&));
 
+  Ref<VkMultiGhost> _ghost;
   Ref<VkPlayer> _player;
   Ref<VkPlayerInput> _playerInput;
   std::shared_ptr<const VkBotData> _botData;

@@ -3,11 +3,47 @@
 #include <cmath>
 
 #include "game/bots/VkBot.h"
+#include "game/characters/VkMoveController.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
+#include "game/versus/VkMultiGhost.h"
 
 bool VkWanderObjective::Update(VkBot& pBot) {
   pBot.Wonder(false, true);
+  return true;
+}
+
+bool VkRunAwayFromPlayersObjective::Update(VkBot& pBot) { return pBot.CheckAnyEnemies(); }
+
+bool VkSoftRunAwayFromPlayers::Update(VkBot& pBot) {
+  if (!pBot.SoftCheckAnyEnemies()) {
+    VkMoveController* move = pBot.MoveController();
+    pBot.Wonder(false, move && move->IsGrounded());
+  }
+  return true;
+}
+
+bool VkGoToSpotObjective::Update(VkBot& pBot) {
+  pBot.Wonder(false, true);
+  return true;
+}
+
+void VkMeleeObjective::Begin(VkBot& pBot) {
+  pBot.CanShoot = true;
+  pBot.CanWonder = true;
+}
+
+bool VkMeleeObjective::Update(VkBot& pBot) {
+  if (!pBot.TargetEnemy() || !_meleeWeapon) return false;
+  Vec2 w = _meleeWeapon->Position();
+  Vec3 t = pBot.TargetEnemyPosition();
+  int s = VkBot::Sign(t.x - w.x);
+  pBot.Face(s);
+  pBot.Dash(s);
+  if (std::fabs(t.y - w.y) > _meleeWeapon->Size().y) {
+    if (w.y < t.y) pBot.Jump();
+    else if (pBot.CanDive()) pBot.Dive();
+  }
   return true;
 }
 
@@ -122,4 +158,65 @@ void VkCollectBulletObjective::End(VkBot& pBot) {
 
 void VkCollectBulletObjective::Check(VkBot& pBot) {
   if (IsGone(pBot.BulletToCollect())) pBot.SetObjective(pBot.MainObjective());
+}
+
+namespace {
+
+VkMultiGhost* CarrierOf(const VkPlayerBullet* pBullet) {
+  return pBullet ? dynamic_cast<VkMultiGhost*>(pBullet->Ghost.Get()) : nullptr;
+}
+
+// Gone, or shot again and flying: the ghost forgets what it lost and starts over.
+bool LostBullet(VkBot& pBot, const VkPlayerBullet* pBullet) {
+  if (!VkCollectBulletObjective::IsGone(pBullet) && !pBullet->IsActive()) return false;
+  if (VkMultiGhost* ghost = pBot.Ghost()) ghost->Clean();
+  pBot.CheckIfGhostStillHasBullets(true);
+  return true;
+}
+
+// The carrying ghost steers the bot's own fighter.
+bool CarriedByOwnGhost(const VkBot& pBot, const VkMultiGhost* pCarrier) {
+  const VkPlayer* carrier = pCarrier ? pCarrier->Player() : nullptr;
+  return carrier && pBot.Player() && carrier->PlayerIndex() == pBot.Player()->PlayerIndex();
+}
+
+}  // namespace
+
+bool VkSeekBulletObjective::Update(VkBot& pBot) {
+  pBot.CollectBullet();
+  return true;
+}
+
+void VkSeekBulletObjective::Check(VkBot& pBot) {
+  VkPlayerBullet* bullet = pBot.BulletToCollect();
+  if (LostBullet(pBot, bullet)) return;
+  VkMultiGhost* carrier = CarrierOf(bullet);
+  if (!carrier) return;  // still lying free
+  if (CarriedByOwnGhost(pBot, carrier)) pBot.SetObjective(std::make_shared<VkRunAwayWithBulletObjective>());
+  else pBot.CheckIfGhostStillHasBullets(true);
+}
+
+void VkRunAwayWithBulletObjective::Begin(VkBot& pBot) {
+  VkPlayerBullet* bullet = pBot.BulletToCollect();
+  pBot.PickTargetEnemy(CarrierOf(bullet) ? bullet->Player() : nullptr);
+}
+
+bool VkRunAwayWithBulletObjective::Update(VkBot& pBot) {
+  if (!pBot.TargetEnemy())
+    if (VkPlayerBullet* bullet = pBot.BulletToCollect()) pBot.PickTargetEnemy(bullet->Player());
+  pBot.Avoid(pBot.TargetEnemyPosition());
+  return true;
+}
+
+void VkRunAwayWithBulletObjective::Check(VkBot& pBot) {
+  VkPlayerBullet* bullet = pBot.BulletToCollect();
+  if (LostBullet(pBot, bullet)) return;
+  if (!CarriedByOwnGhost(pBot, CarrierOf(bullet))) pBot.CheckIfGhostStillHasBullets(true);
+}
+
+bool VkWonderSeekBulletObjective::Update(VkBot& pBot) {
+  pBot.Wonder(true, true);
+  if (!pBot.CheckIfGhostStillHasBullets(false) && pBot.FindBulletToSteal())
+    pBot.SetObjective(std::make_shared<VkSeekBulletObjective>());
+  return true;
 }

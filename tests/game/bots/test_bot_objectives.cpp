@@ -53,6 +53,39 @@ TEST_F(BotObjectives, SeekTable) {
   }
 }
 
+// The bot steers a carried hazard (size 1 x 1) onto its target: the hazard's place counts, not the bot's.
+TEST_F(BotObjectives, MeleeTable) {
+  struct Case {
+    const char* name;
+    Vec2 bot, weapon, target;
+    const char* queue;
+  };
+  const Case cases[] = {
+      {"target ahead: dash", {0, 0.5f}, {0.5f, 0.5f}, {3, 0.5f}, "D1"},
+      {"target behind: turn and dash", {0, 0.5f}, {0.5f, 0.5f}, {-3, 0.5f}, "M-1 D-1"},
+      {"hazard beyond the target: back toward it", {0, 0.5f}, {4, 0.5f}, {3, 0.5f}, "M-1 D-1"},
+      {"target higher than the hazard reaches: jump", {0, 0.5f}, {0.5f, 0.5f}, {3, 2}, "D1 J"},
+      {"target lower, bot high: dive", {0, 2.5f}, {0.5f, 2.5f}, {3, 0.5f}, "D1 V"},
+      {"target lower, bot low: no dive", {0, 1.5f}, {0.5f, 3}, {3, 0.5f}, "D1"},
+  };
+  auto f = StillFighters({0, 1}, {0, 3});
+  VkBot* bot = MakeBot(f[0]);
+  FakeObstacle weapon;
+  VkMeleeObjective melee(&weapon);
+  EXPECT_FALSE(melee.Update(*bot)) << "no target: nothing to do";
+  bot->PickTargetEnemy(f[1]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bot->ClearActions();
+    f[0]->SetDirection(1);
+    weapon.position = c.weapon;
+    Place(nullptr, f[1], c.target);
+    Place(bot, f[0], c.bot);
+    EXPECT_TRUE(melee.Update(*bot));
+    EXPECT_EQ(Queue(*bot), c.queue);
+  }
+}
+
 TEST_F(BotObjectives, SeekingTurnsShootingOnAndCollectingTurnsItOff) {
   auto f = StillFighters({0}, {0});
   VkBot* bot = MakeBot(f[0]);
