@@ -51,6 +51,7 @@ void VkTimeAttackGameMode::SpeedUp(std::function<void()> pCallback) {
   // With no room above 1 the song keeps its pitch.
   float range = TimeScaleMax - 1;
   SetSongPitch(range > 0 ? Mathf::Lerp(1, PitchMax, (scale - 1) / range) : 1);
+  if (!_speedUpCoroutine) _speedUpCoroutine.emplace(this);  // never woken: the alarm waits for its object
   _speedUpCoroutine->Start(AlarmAsync(std::move(pCallback)));
 }
 

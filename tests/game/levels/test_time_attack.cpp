@@ -171,6 +171,16 @@ TEST_F(TimeAttackTest, StoppingKeepsTheScaleAndDestroyingResetsIt) {
   EXPECT_FLOAT_EQ(MnTime::TimeScale(), 1);
 }
 
+TEST_F(TimeAttackTest, AComponentThatNeverWokeStillSpeedsUp) {
+  GameObject* asleep = GameObject::Create("Asleep");
+  asleep->SetActive(false);
+  auto* sleeping = asleep->AddComponent<VkTimeAttackGameMode>();
+  sleeping->TimeScaleMax = 2;
+  sleeping->StartGameMode();
+  sleeping->SpeedUp(nullptr);
+  EXPECT_NEAR(MnTime::TimeScale(), 1.1f, 1e-4);
+}
+
 TEST_F(TimeAttackTest, AMaximumOfOneKeepsScaleAndPitchAtOne) {
   mode->TimeScaleMax = 1;
   mode->PitchMax = 2;
