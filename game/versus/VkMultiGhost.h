@@ -19,7 +19,7 @@ class VkMultiGhost : public Component {
   Ref<ParticleSystem> _vfx;
   std::vector<Ref<ParticleSystem>> _subVfxs;
   int _bulletToGrabLayer = 0;
-  Ref<Transform> _bulletParent;
+  Ref<GameObject> _bulletParent;  // where carried bullets hang
   float _bulletHeight = 0;
 
   template <typename F> static void Describe(F& f) {

@@ -99,6 +99,17 @@ const std::set<std::string> kLaterHeadersAllowed = {
     // The round-option providers draw from the cups' and clashdomes' data.
     "game/menus/data/VkCupData.h",
     "game/menus/data/VkClashdomeData.h",
+    // The round controller makes, starts and steps the bots of its fighters and ghosts.
+    "game/bots/VkBot.h",
+    "game/bots/VkBotData.h",
+    "game/bots/VkBotLoops.h",
+    "game/bots/VkBotObjectives.h",
+    // The round controller drives its pause panel, round intro and outro.
+    "game/menus/screens/VkPauseMenuPanel.h",
+    "game/menus/screens/VkIntroScreen.h",
+    "game/menus/screens/VkOutroScreen.h",
+    // The round controller speeds the game up with the levels' time-attack component.
+    "game/levels/VkTimeAttackGameMode.h",
 };
 
 bool IsInterface(const std::string& path) {
