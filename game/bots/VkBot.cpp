@@ -348,6 +348,7 @@ void VkBot::SetGhost(VkMultiGhost* pGhost) { _ghost = Ref<VkMultiGhost>(pGhost);
 bool VkBot::FindBulletToSteal() {
   _bulletToCollect.Reset();
   VkPlayer* own = _player.Get();
+  if (!own) return false;
   float best = std::numeric_limits<float>::max();
   for (const Ref<VkPlayerBullet>& ref : _bullets) {
     VkPlayerBullet* b = ref.Get();
