@@ -114,7 +114,8 @@ void Canvas::FitToScreen(int w, int h) {
   rt->SizeDelta = {w / s, h / s};
   Transform& t = GetTransform();
   Vec3 p = t.Position();
-  if (p.x != w * 0.5f || p.y != h * 0.5f) t.SetPosition(Vec3{w * 0.5f, h * 0.5f, p.z});
+  float x = w * (0.5f + ScreenOffset.x), y = h * (0.5f + ScreenOffset.y);
+  if (p.x != x || p.y != y) t.SetPosition(Vec3{x, y, p.z});
   if (t.LocalScale() != Vec2{s, s}) t.SetLocalScale({s, s});
 }
 

@@ -25,6 +25,9 @@ class Canvas : public Component {
   Vec2 ReferenceResolution{1280, 720};
   float MatchWidthOrHeight = 0.5f;
   float ScaleFactor = 1;  // used when ScaleWithScreenSize is off
+  // Where a root canvas sits from the screen's centre, in screen sizes: (1, 0) is one screen to the
+  // right (menus that slide by whole screens).
+  Vec2 ScreenOffset{0, 0};
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
@@ -35,6 +38,7 @@ class Canvas : public Component {
     f.Field("ReferenceResolution", &Canvas::ReferenceResolution);
     f.Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight);
     f.Field("ScaleFactor", &Canvas::ScaleFactor);
+    f.Field("ScreenOffset", &Canvas::ScreenOffset);
   }
 
   void Awake() override;

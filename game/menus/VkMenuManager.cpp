@@ -1,0 +1,133 @@
+#include "game/menus/VkMenuManager.h"
+
+#include <string>
+
+#include "engine/game/MnTime.h"
+#include "game/core/audio/VkMusicManager.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/saves/VkGameSave.h"
+#include "game/menus/VkMainMenu.h"
+#include "game/menus/VkMenuPanel.h"
+#include "game/menus/VkMenuCamera.h"
+#include "game/menus/VkTitleScreen.h"
+#include "game/menus/VkTopMenu.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+
+using MorvinEngine::Game::MnTime;
+
+namespace {
+bool FirstLaunch() {
+  VkGameSave* save = VkGameSave::Instance();
+  return save && save->FirstLaunch();
+}
+}  // namespace
+
+VkTopMenu* MenuTopBar() {
+  VkMenuManager* m = VkMenuManager::Instance();
+  return m ? m->TopMenu() : nullptr;
+}
+
+VkTopMenu* VkMenuManager::TopMenu() const { return _topMenu.Get(); }
+VkMenuCamera* VkMenuManager::MenuCamera() const { return _menuCamera.Get(); }
+
+void VkMenuManager::Awake() {
+  MnSingletonComponent<VkMenuManager>::Awake();
+  MnTime::SetTimeScale(1);
+  CountUnlocks();
+  if (FirstLaunch()) {
+    if (Animator* a = _ftueAnimator.Get()) a->SetEnabled(true);
+    return;
+  }
+  if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayMainTheme();
+}
+
+void VkMenuManager::CountUnlocks() {
+  VkGameManager* manager = VkGameManager::Instance();
+  if (manager->NbUnlocksLeft() >= 0 || !_skinDataForMenus) return;
+  int all = 0, locked = 0;
+  for (const auto& character : _skinDataForMenus->Characters()) {
+    if (!character) continue;
+    for (const auto& costume : character->Costumes()) {
+      if (!costume) continue;
+      ++all;
+      locked += !costume->IsUnlocked();
+    }
+  }
+  manager->TotalUnlocks = all - 1;
+  manager->SetNbUnlocksLeft(locked);
+}
+
+void VkMenuManager::Start() { StartRoutine(OpenAsync()); }
+
+Routine VkMenuManager::OpenAsync() {
+  co_await NextFrame();
+  if (FirstLaunch()) {
+    // No first-launch sequence authored yet: this stands in for it, its music and its end.
+    if (!_ftueAnimator) {
+      if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayMainThemeFrom(0);
+      EndFTUE();
+    }
+    co_return;
+  }
+  OpenStoredPanel();
+}
+
+void VkMenuManager::OpenStoredPanel() {
+  E_MenuState state = VkGameManager::Instance()->MenuState();
+  VkIPanel* panel = nullptr;
+  switch (state) {
+    case E_MenuState::None:
+      if (VkTitleScreen* t = _titleScreen.Get()) t->StartMenu(false);
+      return;
+    case E_MenuState::Options:
+      return;
+    case E_MenuState::Main:
+      if (VkMainMenu* m = _mainMenu.Get()) {
+        if (VkTopMenu* top = TopMenu()) top->Show();
+        m->StartMenu();
+      }
+      return;
+    case E_MenuState::Multi: panel = MenuPanelOf(_gameModeSelectionPanel); break;
+    case E_MenuState::Coop: panel = MenuPanelOf(_levelSelectionPanel); break;
+    case E_MenuState::Battle: panel = MenuPanelOf(_clashdomePanel); break;
+    case E_MenuState::Cup: panel = MenuPanelOf(_cupPanel); break;
+    default:
+      Log::Warning("Menu: unknown menu state " + std::to_string(static_cast<int>(state)) + "; the title opens");
+      if (VkTitleScreen* t = _titleScreen.Get()) t->StartMenu(false);
+      return;
+  }
+  if (!panel) {
+    Log::Warning("Menu: no panel for the menu state " + std::to_string(static_cast<int>(state)) +
+                 "; the main menu opens");
+    panel = _mainMenu.Get();
+  }
+  if (!panel) return;
+  if (VkTopMenu* top = TopMenu()) top->Show();
+  StartMenu(panel);
+}
+
+void VkMenuManager::StartMenu(VkIPanel* pPanel) {
+  if (VkMainMenu* m = dynamic_cast<VkMainMenu*>(pPanel)) {
+    m->StartMenu();
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(pPanel);
+  VkMenuCamera* camera = MenuCamera();
+  if (camera && c)
+    if (auto at = camera->PositionOf(c->GetGameObject()))
+      if (Transform* t = camera->CameraTransform()) t->SetLocalPosition(*at);
+  pPanel->ShowPanel();
+  pPanel->GainFocus();
+}
+
+void VkMenuManager::EndFTUE() {
+  if (Animator* a = _ftueAnimator.Get()) a->SetEnabled(false);
+  if (VkGameSave* save = VkGameSave::Instance()) {
+    save->SetFirstLaunch(false);
+    save->Save(true);
+  }
+  if (VkTitleScreen* t = _titleScreen.Get()) t->StartMenu(true);
+}
+
+VK_REGISTER_TYPE(VkMenuManager);
