@@ -28,7 +28,12 @@ void SetShown(const Ref<GameObject>& pObject, bool pValue) {
 }
 }  // namespace
 
-void VkPauseMenuPanel::Start() {
+void VkPauseMenuPanel::Start() { SetUp(); }
+
+// The first frame's set-up; a Launch in the frame the panel is made runs it first.
+void VkPauseMenuPanel::SetUp() {
+  if (_isSetUp) return;
+  _isSetUp = true;
   _isPaused = false;
   // The flag reads paused while time runs at 1, so the Resume of Launch comes back to 1.
   MnTime::SetIsPaused(true);
@@ -47,6 +52,7 @@ void VkPauseMenuPanel::OnDestroy() {
 }
 
 void VkPauseMenuPanel::Launch(std::function<void()> pCallback, const std::string& pReady, const std::string& pGo) {
+  SetUp();
   // Once per panel, even when a logic launches again.
   if (MnScreenManager* m = MnScreenManager::Instance(); m && !_screenManager) {
     m->OnSuspend.Add(this, &VkPauseMenuPanel::HandleScreenSuspended);

@@ -64,6 +64,7 @@ class VkPauseMenuPanel : public Component {
   void OnDestroy() override;
 
  private:
+  void SetUp();
   Routine LaunchAsync() { return CountdownAsync(false); }
   Routine ResumeCounter() { return CountdownAsync(true); }
   // Ready, then Go; a resume first takes the panel down and at Go gives play back.
@@ -83,4 +84,5 @@ class VkPauseMenuPanel : public Component {
   std::function<void()> _launchCallback;
   bool _isPaused = false;
   bool _canPause = false;
+  bool _isSetUp = false;
 };

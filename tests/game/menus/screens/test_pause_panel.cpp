@@ -27,13 +27,14 @@ class PausePanelTest : public MenuTest {
     auto* vkCamera = cam->AddComponent<VkCamera>();
     vkCamera->Recorder = Ref<FrameRecorder>(recorder);
     gm->SetCamera(vkCamera);
-
-    auto t = Resources::Load<Template>("templates/ui/pause_panel.json");
-    ASSERT_NE(t, nullptr);
-    root = Instantiate(*t);
-    panel = root->GetComponent<VkPauseMenuPanel>();
+    MakePanel();
     ASSERT_NE(panel, nullptr);
     h.Step();
+  }
+  void MakePanel() {
+    auto t = Resources::Load<Template>("templates/ui/pause_panel.json");
+    root = t ? Instantiate(*t) : nullptr;
+    panel = root ? root->GetComponent<VkPauseMenuPanel>() : nullptr;
   }
 
   void Launch() {
@@ -74,6 +75,21 @@ TEST_F(PausePanelTest, FirstFrameRegistersThePanelWithTheClockFlaggedPausedAtSca
   EXPECT_TRUE(gm->IsInGame);
   EXPECT_TRUE(VkTouchInputs::Enable);
   EXPECT_TRUE(HitTesting());
+}
+
+TEST_F(PausePanelTest, ALaunchInTheFrameThePanelIsMadeStillPausesAndResumes) {
+  DestroyImmediate(root);
+  MakePanel();
+  Launch();
+  h.Step();
+  EXPECT_TRUE(HitTesting()) << "the first frame leaves a launched panel as it is";
+  EXPECT_EQ(Countdown(), "Ready");
+  panel->TryPause();
+  EXPECT_EQ(Time::TimeScale(), 0);
+  panel->Resume();
+  h.StepSeconds(1.1);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(PausePanelTest, ReadyThenGoForTheirOwnDurationsWithTheCallbackOnceAtGo) {
