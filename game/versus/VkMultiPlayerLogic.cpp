@@ -182,15 +182,10 @@ void VkMultiPlayerLogic::StartLevel() {
   if (VkDynamicCamera* camera = _dynamicCamera.Get()) camera->Init();
   if (VkTimeAttackGameMode* speedUp = _timeAttackGameMode.Get()) speedUp->StartGameMode();
 
-  std::shared_ptr<Template> modePrefab = round.GameMode ? round.GameMode->GameModePrefab() : nullptr;
-  if (!modePrefab) {
+  if (!MakeGameMode(round.GameMode ? round.GameMode->GameModePrefab() : nullptr)) {
     Log::Error("VkMultiPlayerLogic: the mode " + (round.GameMode ? round.GameMode->Name() : std::string("(none)")) +
-               " has no template; last man standing plays");
-    if (auto fallback = Resources::Load<VkMultiplayerData>(kFallbackMode)) modePrefab = fallback->GameModePrefab();
-  }
-  if (GameObject* made = modePrefab ? Instantiate(*modePrefab) : nullptr) {
-    _gameModeObject = Ref<GameObject>(made);
-    _gameMode = made->GetComponentInChildren<VkIMultiplayerGameMode>(true);
+               " has no template with a versus mode; last man standing plays");
+    if (auto fallback = Resources::Load<VkMultiplayerData>(kFallbackMode)) MakeGameMode(fallback->GameModePrefab());
   }
   if (!_gameMode) Log::Error("VkMultiPlayerLogic: no versus mode for this round");
   InitGameMode();
@@ -207,6 +202,13 @@ void VkMultiPlayerLogic::StartLevel() {
     Launch();
   }
   if (!settings || settings->EnableAnimationInArenas) StartRoutine(LaunchAnimatedPropAsync());
+}
+
+bool VkMultiPlayerLogic::MakeGameMode(const std::shared_ptr<Template>& pPrefab) {
+  GameObject* made = pPrefab ? Instantiate(*pPrefab) : nullptr;
+  _gameMode = made ? made->GetComponentInChildren<VkIMultiplayerGameMode>(true) : nullptr;
+  if (made && !_gameMode) Destroy(made);
+  return _gameMode != nullptr;
 }
 
 void VkMultiPlayerLogic::InitGameMode() {

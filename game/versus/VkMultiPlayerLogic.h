@@ -188,6 +188,8 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   static int GoldToGive(float pGoldToAdd);
 
  private:
+  // The mode component of the template's copy; false, with the copy gone, when it has none.
+  bool MakeGameMode(const std::shared_ptr<Template>& pPrefab);
   void InitGameMode();
   void InitPlayer(VkPlayer* pPlayer, VkAlertFeedback* pAlertFeedback);
   void PrepareGhost(VkPlayer* pPlayer);
@@ -215,7 +217,6 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   Ref<VkDynamicCamera> _dynamicCamera;
   Ref<VkEntryPoint> _entryPoint;
   VkIMultiplayerGameMode* _gameMode = nullptr;
-  Ref<GameObject> _gameModeObject;  // keeps _gameMode's lifetime readable
   std::vector<VkMultiRanking> _ranking;
   bool _canCheckEnd = true;
   std::optional<MorvinEngine::Design::MnCoroutine> _speedUpCoroutine;

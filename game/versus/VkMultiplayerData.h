@@ -33,6 +33,7 @@ class VkMultiplayerData : public DataAsset {
   void SetModifiers(std::vector<E_Modifier> pModifiers) { _modifiers = std::move(pModifiers); }
   void SetIsRandom(bool pValue) { _isRandom = pValue; }
   void SetCanBeRandomized(bool pValue) { _canBeRandomized = pValue; }
+  void SetGameModePrefab(std::shared_ptr<Template> pValue) { _gameModePrefab = std::move(pValue); }
 
   // Takes the file name, and drops (with a warning each) unusable distances and modifiers.
   void OnLoaded() override;

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "RoundFixture.h"
+#include "game/core/utils/VkFormat.h"
+#include "game/menus/screens/VkPauseMenuPanel.h"
+
+using vktest::RoundRecordingMode;
+VK_REGISTER_TYPE(RoundRecordingMode);
+
+namespace {
+
+using vktest::RoundAchievements;
+using vktest::RoundFixture;
+
+struct RoundFlowTest : RoundFixture {
+  static std::string Translate(const std::string& pKey) {
+    return MorvinEngine::UI::MnLocalization::Instance()->Translate(pKey);
+  }
+};
+
+struct OrderCase {
+  const char* name;
+  int fighters;
+  std::vector<int> deaths;
+  std::vector<std::string> tail;  // the calls after StartLevel
+};
+struct RoundOrderTest : RoundFlowTest, ::testing::WithParamInterface<OrderCase> {};
+
+// The mode sees each fighter once the controller has made its bot and coloured its attacks, and
+// before its versus player exists; PostInit once every versus player is registered; StartLevel at
+// Go with statistics on; each death after the slot left the list; End once; SetWinner last, only
+// after a round of more than two fighters.
+TEST_P(RoundOrderTest, TheModeIsCalledInItsFixedOrder) {
+  const OrderCase& c = GetParam();
+  Slots(c.fighters);
+  LaunchMatch(3, false, {}, RoundRecordingModeData());
+  ASSERT_TRUE(StartRound());
+  h.StepSeconds(0.3);
+  std::vector<std::string> expected{"PreInit"};
+  std::string slots;
+  for (int i = 0; i < c.fighters; ++i) {
+    expected.push_back("InitPlayer " + std::to_string(i) + " bots " + std::to_string(i + 1) + " dark");
+    slots += std::to_string(i);
+  }
+  expected.push_back("PlayerCount " + std::to_string(c.fighters));
+  expected.push_back("AvailablePlayers " + slots);
+  expected.push_back("PostInit wrapped " + std::to_string(c.fighters));
+  EXPECT_EQ(RoundRecordingMode::Calls, expected) << "during Ready";
+
+  ASSERT_TRUE(StepUntil([] { return Count("StartLevel") == 1; }, 5));
+  for (int slot : c.deaths) {
+    Kill(slot);
+    h.Step();
+  }
+  ASSERT_TRUE(ToOutro());
+  expected.push_back("StartLevel " + std::to_string(c.fighters) + " stats");
+  expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+  EXPECT_EQ(RoundRecordingMode::Calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versus, RoundOrderTest,
+    ::testing::Values(OrderCase{"ThreeFighters", 3, {1, 0}, {"OnPlayerDied 1 gone", "OnPlayerDied 0 gone", "End 1", "SetWinner 2 0"}},
+                      OrderCase{"Duel", 2, {0}, {"OnPlayerDied 0 gone", "End 1"}}),
+    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+
+TEST_F(RoundFlowTest, TheLastTwoDyingInTheSameFrameIsADraw) {
+  PlayToGo(3);
+  Kill(1);
+  h.Step();
+  Kill(0);
+  Kill(2);
+  ASSERT_TRUE(ToOutro());
+  VkMultiPlayerLogic* logic = Logic();
+  EXPECT_EQ(logic->Winner(), -1);
+  EXPECT_EQ(Count("SetWinner"), 0);
+  EXPECT_EQ(logic->_resultLabel->Text, Translate(logic->_drawKey));
+  EXPECT_EQ(logic->_resultLabel->Color, Color::White());
+  ASSERT_EQ(logic->Ranking().size(), 3u);
+  EXPECT_EQ(logic->Ranking()[2].PlayerIndex, 1);
+  // The outro has scored it: nobody got a victory.
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(VkMultiHelper::GetStats(slot).Victories, 0) << slot;
+}
+
+TEST_F(RoundFlowTest, TheSurvivorRanksFirstAheadOfTheLastDeath) {
+  PlayToGo(3);
+  h.StepSeconds(1);
+  Kill(1);
+  h.StepSeconds(0.5);
+  Kill(0);
+  ASSERT_TRUE(ToOutro());
+  VkMultiPlayerLogic* logic = Logic();
+  float drawDelta = VkSettings::Instance()->DrawDelta;
+  ASSERT_EQ(logic->Winner(), 2);
+  ASSERT_EQ(logic->Ranking().size(), 3u);
+  EXPECT_EQ(logic->Ranking()[0].PlayerIndex, 2);
+  EXPECT_FLOAT_EQ(logic->Ranking()[0].TimeAlive, logic->RoundTime() + 1 + drawDelta);
+  EXPECT_NEAR(logic->Ranking()[1].TimeAlive, 1.5f, 0.05f);
+  EXPECT_NEAR(logic->Ranking()[2].TimeAlive, 1.0f, 0.05f);
+  // Time alive: the round time when it closed, plus one for the survivor.
+  EXPECT_NEAR(VkMultiHelper::GetStats(2).TimeAlive, logic->RoundTime() + 1, 1e-4);
+  EXPECT_NEAR(VkMultiHelper::GetStats(0).TimeAlive, 1.5f, 0.05f);
+  EXPECT_EQ(VkMultiHelper::GetStats(2).Victories, 1);
+  std::string player = VkFormat::Format(Translate(logic->_playerKey), VkMultiPlayerLogic::PlayerNumber(2));
+  EXPECT_EQ(logic->_resultLabel->Text, VkFormat::Format(Translate(logic->_winKey), player));
+  EXPECT_EQ(logic->_resultLabel->Color, gm->GetPlayerColor(2));
+  EXPECT_EQ(RoundRecordingMode::Calls.back(), "SetWinner 2 0");
+}
+
+struct AchievementCase {
+  const char* name;
+  bool humanWinner;
+  bool winnerHit;
+  std::vector<std::string> expected;
+};
+struct RoundAchievementTest : RoundFlowTest, ::testing::WithParamInterface<AchievementCase> {};
+
+// A winner who lost no heart and never fired, with Invisible and AutoJump on: its three feats in
+// a fixed order, then the three round counters; a bot or a hurt winner only counts the round.
+TEST_P(RoundAchievementTest, TheRoundsAchievementsFollowTheWinner) {
+  const AchievementCase& c = GetParam();
+  PlayToGo(4, {c.humanWinner}, [](VkMultiPlayerOptions& o) {
+    o.Invisible = E_Option::On;
+    o.AutoJump = E_Option::On;
+  });
+  if (c.winnerHit) Fighter(0)->Touch(nullptr, 1, true, E_DeathType::God, std::string());
+  h.StepSeconds(0.2);
+  for (int slot : {1, 2, 3}) {
+    Kill(slot);
+    h.Step();
+  }
+  ASSERT_TRUE(ToOutro());
+  ASSERT_EQ(Logic()->Winner(), 0);
+  EXPECT_EQ(Logic()->HeartsLost(0), c.winnerHit ? 1 : 0);
+  std::vector<std::string> round;
+  for (const std::string& call : achievements->calls)
+    if (call.find("VersusGhost") == std::string::npos) round.push_back(call);
+  EXPECT_EQ(round, c.expected);
+}
+
+const std::vector<std::string> kCounters{"add Versus1000 1", "add Versus500 1", "add Versus100 1"};
+INSTANTIATE_TEST_SUITE_P(
+    Versus, RoundAchievementTest,
+    ::testing::Values(AchievementCase{"FlawlessHuman", true, false,
+                                      {"set VersusInvisible 1", "set VersusTrampoline 1", "set VersusNoShooting 1",
+                                       "add Versus1000 1", "add Versus500 1", "add Versus100 1"}},
+                      AchievementCase{"HurtHuman", true, true, kCounters},
+                      AchievementCase{"Bot", false, false, kCounters}),
+    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+
+// A pause during Ready holds the countdown: the launch runs once, at the resume countdown's Go.
+// While paused, no bot is stepped and neither gold nor time alive grow.
+TEST_F(RoundFlowTest, APauseDuringReadyLaunchesOnceAtTheResumeGo) {
+  Slots(3);
+  LaunchMatch(3, false, {}, RoundRecordingModeData());
+  ASSERT_TRUE(StartRound());
+  h.StepSeconds(0.3);
+  VkMultiPlayerLogic* logic = Logic();
+  VkPauseMenuPanel* pause = logic->PauseMenu();
+  ASSERT_NE(pause, nullptr);
+  pause->TryPause();
+  ASSERT_TRUE(pause->IsPaused());
+  // Bots are stepped in the same guarded step that accrues gold.
+  float gold = logic->GoldToAdd();
+  h.StepSeconds(3);
+  EXPECT_EQ(Count("StartLevel"), 0);
+  EXPECT_FLOAT_EQ(logic->GoldToAdd(), gold);
+  EXPECT_FLOAT_EQ(logic->RoundTime(), 0);
+
+  pause->Resume();
+  ASSERT_TRUE(StepUntil([] { return Count("StartLevel") == 1; }, 5));
+  EXPECT_FALSE(pause->IsPaused());
+  h.StepSeconds(3);
+  EXPECT_EQ(Count("StartLevel"), 1);
+  EXPECT_GT(logic->GoldToAdd(), gold);
+  EXPECT_GT(logic->RoundTime(), 2.5f);
+
+  // Paused in play: time alive and gold stand still.
+  pause->TryPause();
+  float time = logic->RoundTime();
+  gold = logic->GoldToAdd();
+  h.StepSeconds(2);
+  EXPECT_FLOAT_EQ(logic->RoundTime(), time);
+  EXPECT_FLOAT_EQ(logic->GoldToAdd(), gold);
+}
+
+}  // namespace
