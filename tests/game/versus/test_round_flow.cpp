@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RoundFixture.h"
+#include "game/bots/VkBot.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/menus/screens/VkPauseMenuPanel.h"
 
@@ -182,6 +183,42 @@ TEST_F(RoundFlowTest, APauseDuringReadyLaunchesOnceAtTheResumeGo) {
   h.StepSeconds(2);
   EXPECT_FLOAT_EQ(logic->RoundTime(), time);
   EXPECT_FLOAT_EQ(logic->GoldToAdd(), gold);
+}
+
+}  // namespace
+
+namespace {
+
+// A speed-up due while the game is paused waits for the resume; each one raises the time scale.
+TEST_F(RoundFlowTest, ASpeedUpDueDuringAPauseWaitsForTheResume) {
+  PlayToGo(3, {}, [](VkMultiPlayerOptions& o) { o.SpeedUp = E_Option::On; });
+  VkMultiPlayerLogic* logic = Logic();
+  float interval = logic->_speedUpFrequency;
+  ASSERT_GT(interval, 1);
+  h.StepSeconds(interval - 0.5);
+  EXPECT_FLOAT_EQ(MorvinEngine::Game::MnTime::TimeScale(), 1);
+  logic->PauseMenu()->TryPause();
+  h.StepSeconds(3);
+  EXPECT_FLOAT_EQ(MorvinEngine::Game::MnTime::TimeScale(), 0);
+  logic->PauseMenu()->Resume();
+  ASSERT_TRUE(StepUntil([] { return MorvinEngine::Game::MnTime::TimeScale() > 1.01f; }, 3));
+  EXPECT_FALSE(logic->PauseMenu()->IsPaused());
+}
+
+// When the last person dies every brain learns it, a ghost's brain already playing too.
+TEST_F(RoundFlowTest, TheLastHumanDyingTellsEveryBrain) {
+  PlayToGo(4, {true}, [](VkMultiPlayerOptions& o) { o.Ghost = E_Option::On; });
+  VkMultiPlayerLogic* logic = Logic();
+  Kill(1);
+  h.StepSeconds(logic->_spawnGhostDelay + 0.1);
+  ASSERT_NE(logic->GhostBot(1), nullptr);
+  ASSERT_NE(std::find(logic->Bots().begin(), logic->Bots().end(), logic->GhostBot(1)), logic->Bots().end());
+  for (VkBot* bot : logic->Bots()) EXPECT_FALSE(bot->NoMoreHumans);
+  Kill(0);
+  h.Step();
+  EXPECT_EQ(logic->NbHumanPlayers(), 0);
+  ASSERT_EQ(logic->Bots().size(), 3u);  // two fighters' brains and the ghost's
+  for (VkBot* bot : logic->Bots()) EXPECT_TRUE(bot->NoMoreHumans);
 }
 
 }  // namespace
