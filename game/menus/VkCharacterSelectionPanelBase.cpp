@@ -34,7 +34,7 @@ void VkCharacterSelectionPanelBase::SetInput(bool pValue) {
 int VkCharacterSelectionPanelBase::ColorIndex() const { return _colorButton ? _colorButton->ColorIndex() : 0; }
 
 bool VkCharacterSelectionPanelBase::IsRandomItem(const VkCharacterItem* pItem) const {
-  return pItem && !_allItems.empty() && pItem == _allItems.back().Get();
+  return pItem && pItem->ItemIndex == _randomItemIndex;
 }
 
 const VkSkinData* VkCharacterSelectionPanelBase::SkinOfColor(int pColorIndex) const {
@@ -61,10 +61,13 @@ void VkCharacterSelectionPanelBase::Init(const VkSkinData* pSkinData) {
         if (n >= nbItems) continue;
         if (VkCharacterItem* item = _allItems[static_cast<size_t>(n)].Get())
           item->Init(costumes[k], static_cast<int>(c), static_cast<int>(k), n);
-        if (n != nbItems - 1) _allCharacters.push_back(n);
+        _allCharacters.push_back(n);
       }
     }
   }
+  // The last item with a costume is the random pick: the whole grid, or fewer items for fewer costumes.
+  _randomItemIndex = std::min(n, nbItems) - 1;
+  if (!_allCharacters.empty() && _allCharacters.back() == _randomItemIndex) _allCharacters.pop_back();
   if (n != nbItems)
     Log::Warning("VkCharacterSelectionPanelBase: " + std::to_string(n) + " costumes for " + std::to_string(nbItems) +
                  " grid items");

@@ -101,5 +101,6 @@ class VkCharacterSelectionPanelBase : public Component, public VkIPanel {
   Ref<VkCharacterItem> _characterItem;
   Ref<VkColorButton> _colorButton;
   int _playerItemIndex = -1;
+  int _randomItemIndex = -1;
   bool _wired = false;
 };

@@ -100,6 +100,7 @@ void VkGameModeSelectionPanel::Start() {
     found = VkGameSave::CheckedIndex(1, NbVictoriesEntries());
   }
   _nbVictoriesIndex = found;
+  ApplyVictories();
 
   _currentGameModeIndex = 0;
   for (size_t i = 0; i < _gameModes.size(); ++i)
