@@ -1,9 +1,12 @@
 #pragma once
 // A bare Box2D world that copies another one before each step: the same bodies, shapes, layer filters,
 // poses, velocities and sleep, with no listener and a filter that reads the 32-layer matrix. Stepping it
-// times what Box2D alone costs for the bodies of a frame. Copying is not part of that time.
+// times what Box2D alone costs for the bodies of a frame. Copying is not part of that time. A pose its own
+// step already reached within a millimetre is left alone: a teleport would cost its next step what the
+// game's step does not pay (a broad-phase box shrunk around the body).
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -27,11 +30,9 @@ class MirrorWorld : b2ContactFilter {
       if (!SameFixtures(*b, e)) CopyFixtures(*b, e);
       b2Body* c = e.copy;
       if (c->IsEnabled() != b->IsEnabled()) c->SetEnabled(b->IsEnabled());
-      if (!b->IsEnabled() || b->GetType() == b2_staticBody) {
-        if (c->GetPosition() != b->GetPosition() || c->GetAngle() != b->GetAngle()) c->SetTransform(b->GetPosition(), b->GetAngle());
-        continue;
-      }
-      if (c->GetPosition() != b->GetPosition() || c->GetAngle() != b->GetAngle()) c->SetTransform(b->GetPosition(), b->GetAngle());
+      bool moving = b->IsEnabled() && b->GetType() != b2_staticBody;
+      if (Apart(*c, *b, moving ? kNear : 0)) c->SetTransform(b->GetPosition(), b->GetAngle());
+      if (!moving) continue;
       c->SetLinearVelocity(b->GetLinearVelocity());
       c->SetAngularVelocity(b->GetAngularVelocity());
       c->SetGravityScale(b->GetGravityScale());
@@ -52,6 +53,12 @@ class MirrorWorld : b2ContactFilter {
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
     auto la = a->GetUserData().pointer, lb = b->GetUserData().pointer;
     return (_mask[la] >> lb) & 1u;
+  }
+
+  static constexpr float kNear = 1e-3f;
+  static bool Apart(const b2Body& a, const b2Body& b, float pBy) {
+    return b2DistanceSquared(a.GetPosition(), b.GetPosition()) > pBy * pBy || std::fabs(a.GetAngle() - b.GetAngle()) > pBy ||
+           (pBy == 0 && (a.GetPosition() != b.GetPosition() || a.GetAngle() != b.GetAngle()));
   }
 
   struct Entry {

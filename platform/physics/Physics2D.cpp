@@ -563,9 +563,13 @@ bool PhysicsWorld::Handles(const Collider2D* self, unsigned bit) {
 
 void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data,
                             bool selfIsFirst) {
+  if (self && Handles(self, HandlerBit(kind, trigger))) Dispatch(kind, trigger, self, other, data, selfIsFirst);
+}
+
+void PhysicsWorld::Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data,
+                            bool selfIsFirst) {
   if (!self || !other || self->IsDestroying()) return;
   unsigned bit = HandlerBit(kind, trigger);
-  if (!Handles(self, bit)) return;
   GameObject* receivers[2] = {self->GetGameObject(), nullptr};
   if (Rigidbody2D* rb = self->_attached; rb && rb->GetGameObject() != receivers[0]) receivers[1] = rb->GetGameObject();
   Collision2D col;
@@ -616,16 +620,11 @@ void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2
 }
 
 void PhysicsWorld::SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data,
-                            int eventIndex) {
+                            size_t eventIndex) {
   SendSide(kind, trigger, first, second, data, true);
   // The first side's handlers may have ended the contact.
-  if (eventIndex >= 0) {
-    const Event& e = _events[eventIndex];
-    if (!e.first || !e.second) return;
-  } else if (FindPair(first, second) < 0) {
-    return;
-  }
-  SendSide(kind, trigger, second, first, data, false);
+  const Event& e = _events[eventIndex];
+  if (e.first && e.second) SendSide(kind, trigger, second, first, data, false);
 }
 
 void PhysicsWorld::Deliver() {
@@ -637,7 +636,7 @@ void PhysicsWorld::Deliver() {
       int p = FindPair(e.first, e.second);
       if (p >= 0) _pairs[p].entered = true;
     }
-    SendPair(e.kind, e.trigger, e.first, e.second, e.trigger ? nullptr : &_events[i].data, static_cast<int>(i));
+    SendPair(e.kind, e.trigger, e.first, e.second, e.trigger ? nullptr : &_events[i].data, i);
   }
   _deliverIndex = SIZE_MAX;
   _events.clear();
@@ -656,10 +655,14 @@ void PhysicsWorld::Deliver() {
     if (p < 0) continue;
     bool trigger = _pairs[p].trigger;
     unsigned bit = HandlerBit(Kind::Stay, trigger);
-    if (!Handles(a, bit) && !Handles(b, bit)) continue;
+    // Each side's handlers are looked for once a contact.
+    bool first = Handles(a, bit), second = Handles(b, bit);
+    if (!first && !second) continue;
     ContactData data;
     if (!trigger) FindContact(a, b, data);
-    SendPair(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, -1);
+    if (first) Dispatch(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, true);
+    // The first side's handlers may have ended the contact.
+    if (second && (!first || FindPair(a, b) >= 0)) Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
   }
 }
 

@@ -115,8 +115,12 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   void AddPair(const Pair& p);
   void ErasePair(int i);
   void Deliver();
-  void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data, int eventIndex);
+  // A queued event's contact to both sides.
+  void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data, size_t eventIndex);
+  // To one side, if it handles the kind of contact.
   void SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data, bool selfIsFirst);
+  // To one side known to handle it.
+  void Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data, bool selfIsFirst);
   static unsigned HandlerBit(Kind kind, bool trigger);
   // Some component on the collider's object, or on its body's, overrides the handler.
   static bool Handles(const Collider2D* self, unsigned bit);

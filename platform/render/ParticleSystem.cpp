@@ -5,9 +5,58 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 VK_REGISTER_TYPE(ParticleSystem);
+
+// The systems with work to do, advanced after updates and routines. A system leaves once idle.
+class ParticleRunner final : public EngineSystem {
+ public:
+  // Never freed, so that systems destroyed at exit can still leave it.
+  static ParticleRunner& Get() {
+    static ParticleRunner* runner = new ParticleRunner();
+    return *runner;
+  }
+  void Add(ParticleSystem* p) {
+    if (p->_runIndex != ParticleSystem::kNotRunning) return;
+    p->_runIndex = _running.size();
+    _running.push_back(p);
+  }
+  void Remove(ParticleSystem* p) {
+    size_t i = p->_runIndex;
+    if (i == ParticleSystem::kNotRunning) return;
+    _running[i] = _running.back();
+    _running[i]->_runIndex = i;
+    _running.pop_back();
+    p->_runIndex = ParticleSystem::kNotRunning;
+  }
+  void AfterUpdate() override {
+    float dt = Time::DeltaTime();
+    for (size_t i = 0; i < _running.size();) {
+      ParticleSystem* p = _running[i];
+      GameObject* g = p->GetGameObject();
+      // Switched off, it keeps its place and its particles, frozen, as a component skipped by updates.
+      if (p->HasStarted() && p->Enabled() && !p->IsDestroying() && g->ActiveInHierarchy() && g->IsLive()) p->Simulate(dt);
+      if (p->IsPlaying()) {
+        ++i;
+        continue;
+      }
+      Remove(p);  // the last one takes its place
+    }
+  }
+  void OnWorldReset() override {
+    for (ParticleSystem* p : _running) p->_runIndex = ParticleSystem::kNotRunning;
+    _running.clear();
+  }
+
+ private:
+  ParticleRunner() {
+    _running.reserve(64);
+    Engine::AddSystem(this);
+  }
+  std::vector<ParticleSystem*> _running;
+};
 
 namespace {
 inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
@@ -18,6 +67,10 @@ void ParticleSystem::Awake() {
   if (PlayOnAwake) Play();
 }
 
+void ParticleSystem::OnDestroy() { ParticleRunner::Get().Remove(this); }
+
+void ParticleSystem::Run() { ParticleRunner::Get().Add(this); }
+
 void ParticleSystem::Play() {
   std::sort(Bursts.begin(), Bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
   if (!_playing) {
@@ -26,6 +79,7 @@ void ParticleSystem::Play() {
     _nextBurst = 0;
   }
   _playing = true;
+  Run();
 }
 
 void ParticleSystem::Stop() { _playing = false; }
@@ -48,11 +102,7 @@ void ParticleSystem::Emit(int count) {
     q.size = StartSize;
     _particles.push_back(q);
   }
-}
-
-void ParticleSystem::Update() {
-  if (!_playing && _particles.empty()) return;  // idle: nothing to advance
-  Simulate(Time::DeltaTime());
+  if (count > 0) Run();
 }
 
 void ParticleSystem::Simulate(float dt) {

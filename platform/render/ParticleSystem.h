@@ -14,7 +14,9 @@ struct ParticleBurst {
   }
 };
 
-// Simple CPU particles in world space, simulated on scaled time. The system is its own renderer.
+// Simple CPU particles in world space, simulated on scaled time once a frame, after updates and
+// routines. The system is its own renderer. Only systems with work to do (emitting, or with live
+// particles) are visited each frame; idle ones cost nothing.
 class ParticleSystem : public RendererComponent {
  public:
   float Duration = 5;  // seconds of one cycle
@@ -66,14 +68,18 @@ class ParticleSystem : public RendererComponent {
   int ParticleCount() const { return static_cast<int>(_particles.size()); }
   float CycleTime() const { return _time; }
 
-  // Advances the simulation (Update calls it with the scaled frame time).
+  // Advances the simulation (the frame loop calls it with the scaled frame time).
   void Simulate(float dt);
 
   void Awake() override;
-  void Update() override;
+  void OnDestroy() override;
   void Draw(const RenderView& view) override;
 
  private:
+  friend class ParticleRunner;
+  void Run();  // joins the systems the frame loop advances
+  static constexpr size_t kNotRunning = static_cast<size_t>(-1);
+  size_t _runIndex = kNotRunning;
   struct Particle {
     Vec2 position, velocity;
     float age, lifetime, size;

@@ -27,6 +27,7 @@ Color Dimmed(Color pColor) {
 
 void VkBullet::Awake() {
   _bulletSprite = Ref<SpriteRenderer>(GetComponent<SpriteRenderer>());
+  _body = Ref<Rigidbody2D>(GetComponent<Rigidbody2D>());
   Vec2 scale = GetTransform().LocalScale();
   _ownScale = Vec2(std::abs(scale.x), std::abs(scale.y));
   SetTrailColor(_trailColor);
@@ -72,8 +73,29 @@ void VkBullet::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages,
 
 void VkBullet::FixedUpdate() {
   if (_direction == 0) return;
-  Vec2 step = GetTransform().Right() * (Time::FixedDeltaTime() * static_cast<float>(_direction) * _speed);
-  GetTransform().Translate(Vec3(step, 0));
+  Advance(Time::FixedDeltaTime() * _speed);
+}
+
+void VkBullet::Advance(float pDistance) {
+  Rigidbody2D* body = _body.Get();
+  bool simulated = body && body->IsActiveAndEnabled() && body->Simulated() && body->BodyType() != RigidbodyType2D::Static;
+  if (pDistance == 0) {
+    if (_drivesBody && simulated) StopBody();
+    _drivesBody = false;
+    return;
+  }
+  Vec2 step = GetTransform().Right() * (pDistance * static_cast<float>(_direction));
+  if (!simulated) {
+    GetTransform().Translate(Vec3(step, 0));
+    return;
+  }
+  body->SetVelocity(step / Time::FixedDeltaTime());
+  _drivesBody = true;
+}
+
+void VkBullet::StopBody() {
+  if (Rigidbody2D* body = _body.Get()) body->SetVelocity({0, 0});
+  _drivesBody = false;
 }
 
 bool VkBullet::CanTouch(VkCharacter*) { return true; }

@@ -6,6 +6,7 @@
 #include "game/core/settings/VkEnums.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -64,8 +65,16 @@ class VkBullet : public Component {
   void BaseTriggerEnter(Collider2D* pCollider);
   void BaseTriggerExit(Collider2D* pCollider);
   void SpawnImpactSfx();
+  // Moves the bullet pDistance along its heading over this fixed step: a simulated body is given the
+  // velocity that carries it there (the step moves it, and keeps its broad-phase box ahead of it), an
+  // object without one is moved at once. Zero lets go of the body, stopped once.
+  void Advance(float pDistance);
+  // Stops the body and lets it go: what it is given next (gravity, an impulse) is its own.
+  void StopBody();
 
   Ref<VkCharacter> _character;
+  Ref<Rigidbody2D> _body;
+  bool _drivesBody = false;  // the body moves at the velocity Advance gave it
   Ref<SpriteRenderer> _bulletSprite;
   int _damages = 0;
   float _speed = 1;

@@ -49,7 +49,6 @@ void VkPlayerBullet::Awake() {
       _physicsCollider = Ref<Collider2D>(collider);
       break;
     }
-  _rigidbody = Ref<Rigidbody2D>(GetComponent<Rigidbody2D>());
   if (_pickUpPrefab) {
     GameObject* pickUp = Instantiate(*_pickUpPrefab);
     if (pickUp) {
@@ -140,7 +139,7 @@ void VkPlayerBullet::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDa
   Subscribe();
   if (TrailRenderer* trail = _trail.Get()) trail->Clear();
   if (Collider2D* solid = _physicsCollider.Get()) solid->SetEnabled(true);
-  if (Rigidbody2D* body = _rigidbody.Get()) {
+  if (Rigidbody2D* body = _body.Get()) {
     body->SetConstraints(RigidbodyConstraints2D::FreezeRotation);
     body->SetBodyType(RigidbodyType2D::Dynamic);
     body->SetGravityScale(0);
@@ -163,12 +162,12 @@ void VkPlayerBullet::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDa
 void VkPlayerBullet::FixedUpdate() {
   if (_isShortRange && _traveledDistanceLeft > 0) {
     float step = std::min(_traveledDistanceLeft, Time::FixedDeltaTime() * _speed);
-    GetTransform().Translate(Vec3(GetTransform().Right() * (step * static_cast<float>(_direction)), 0));
     _traveledDistanceLeft -= step;
     if (_traveledDistanceLeft <= 0) {
-      Deactivate(false, true);
+      Deactivate(false, true);  // stops the body: its last step comes after
       _isShortRange = false;
     }
+    Advance(step);
     return;
   }
   VkBullet::FixedUpdate();
@@ -229,19 +228,19 @@ void VkPlayerBullet::SpawnImpactVfx(Vec3 pPosition) {
 void VkPlayerBullet::TouchWall(bool pPlayEffects) {
   VkBullet::TouchWall(pPlayEffects);
   Vec2 force = WallImpulse();
-  if (Rigidbody2D* body = _rigidbody.Get())
+  if (Rigidbody2D* body = _body.Get())
     body->AddForce({force.x * static_cast<float>(-_direction), force.y}, ForceMode2D::Impulse);
 }
 
 void VkPlayerBullet::MakePickable() {
   _canBePicked = true;
-  if (Rigidbody2D* body = _rigidbody.Get()) body->SetGravityScale(SpentGravityScale());
+  if (Rigidbody2D* body = _body.Get()) body->SetGravityScale(SpentGravityScale());
 }
 
 void VkPlayerBullet::Deactivate(bool pTouchWall, bool pEnableCollider) {
   Unsubscribe();
   if (!_hasBeenInit) return;
-  if (Rigidbody2D* body = _rigidbody.Get()) body->SetVelocity({0, 0});
+  StopBody();
   if (pEnableCollider) _activationRoutine->Start(ActivationAsync());
   if (pTouchWall) {
     if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->Color = _disabledColor;
@@ -305,7 +304,7 @@ void VkPlayerBullet::OnCollisionEnter2D(const Collision2D&) {
     if (VkSpecialEffect* bounce = _bounceEffect.Get()) bounce->PlayFrom(at);
     Vec2 force = WallImpulse();
     float side = at.x > 0 ? 1.0f : -1.0f;
-    if (Rigidbody2D* body = _rigidbody.Get()) body->AddForce({-force.x * side, force.y}, ForceMode2D::Impulse);
+    if (Rigidbody2D* body = _body.Get()) body->AddForce({-force.x * side, force.y}, ForceMode2D::Impulse);
     return;
   }
   if (GameObject* holder = _landVfxParent.Get()) holder->GetTransform().SetPosition(at);
@@ -342,7 +341,7 @@ void VkPlayerBullet::PickUpByGhost(Component* pGhost) {
   if (_slowDownRoutine) _slowDownRoutine->Stop();
   _speed = 0;
   if (Collider2D* solid = _physicsCollider.Get()) solid->SetEnabled(false);
-  if (Rigidbody2D* body = _rigidbody.Get()) {
+  if (Rigidbody2D* body = _body.Get()) {
     body->SetVelocity({0, 0});
     body->SetConstraints(RigidbodyConstraints2D::FreezeAll);
     body->SetBodyType(RigidbodyType2D::Kinematic);

@@ -116,7 +116,6 @@ class VkPlayerBullet : public VkBullet {
   Routine ArrowAsync();
 
   Ref<Collider2D> _physicsCollider;
-  Ref<Rigidbody2D> _rigidbody;
   bool _hasBeenShot = false;
   std::optional<MorvinEngine::Design::MnCoroutine> _activationRoutine;
   std::optional<MorvinEngine::Design::MnCoroutine> _slowDownRoutine;

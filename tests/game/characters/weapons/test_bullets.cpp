@@ -211,3 +211,25 @@ TEST(PlayerBullet, ItsOwnerTakesItBackInFlightOnlyOnceItSlowsAndItSlowsAgainWhen
     arena.h.StepSeconds(1);  // the target's blinking
   }
 }
+
+TEST(PlayerBullet, AFlyingBulletKeepsItsSpeedAndAWallThrowsItBackWithTheWallImpulse) {
+  for (int direction : {1, -1}) {
+    WeaponsArena arena;
+    VkPlayer* owner = WeaponsArena::MakePlayer(0, 6.0f * static_cast<float>(direction), direction);
+    VkManualShooterController* gun = WeaponsArena::GiveGun(owner, 1, 10);
+    arena.h.Step();
+    gun->Shoot();
+    VkPlayerBullet* bullet = gun->ShotBullets()[0].Get();
+    auto* body = bullet->GetComponent<Rigidbody2D>();
+    arena.h.Step();
+    // Its speed's worth a fixed step.
+    float x = bullet->GetTransform().Position().x;
+    arena.h.Step();
+    EXPECT_NEAR(bullet->GetTransform().Position().x - x, 0.2f * static_cast<float>(direction), 1e-4) << direction;
+    ASSERT_TRUE(arena.StepUntil([&] { return !bullet->IsActive(); }, 1)) << direction;
+    // The wall's impulse (3, 4) is what it moves by once spent, not the flight's speed or a stop.
+    arena.h.Step(2);
+    EXPECT_LT(body->Velocity().x * static_cast<float>(direction), -2) << direction;
+    EXPECT_GT(body->Velocity().y, 2) << direction;
+  }
+}
