@@ -13,7 +13,7 @@ enum class AnimatedProperty {
   None, PositionX, PositionY, PositionZ, Rotation, ScaleX, ScaleY,
   ColorR, ColorG, ColorB, ColorA, Alpha, Active, Sprite
 };
-VK_ENUM_NAMES(AnimatedProperty, {"LocalPosition.x", AnimatedProperty::PositionX},
+VK_ENUM_NAMES(AnimatedProperty, {"None", AnimatedProperty::None}, {"LocalPosition.x", AnimatedProperty::PositionX},
               {"LocalPosition.y", AnimatedProperty::PositionY}, {"LocalPosition.z", AnimatedProperty::PositionZ},
               {"LocalRotation", AnimatedProperty::Rotation}, {"LocalScale.x", AnimatedProperty::ScaleX},
               {"LocalScale.y", AnimatedProperty::ScaleY}, {"Color.r", AnimatedProperty::ColorR},
