@@ -3,6 +3,7 @@
 #include "engine/ui/MnLocalization.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 
 void VkCreditsPanel::Awake() {
   if (Canvas* c = _canvas.Get()) c->SetEnabled(false);
@@ -23,6 +24,8 @@ void VkCreditsPanel::OnPointerUp(PointerEventData& e) {
 }
 
 float VkCreditsPanel::ScrollHeight() const {
+  // A canvas just switched on has not taken the screen's size yet.
+  if (Canvas* c = GetComponent<Canvas>()) c->FitToScreen(Renderer::Width(), Renderer::Height());
   float own = RectTransform::Of(GetGameObject())->Size().y;
   return own + (_textTransform ? _textTransform->Size().y : 0);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Reflect.h"
 
 namespace {
+constexpr float kGreyedAlpha = 0.4f;
 
 struct Wiring {
   Ref<VkNavigableButton> VkMainMenu::*button;
@@ -30,7 +31,10 @@ void VkMainMenu::Start() {
     if (VkNavigableButton* b = (this->*w.button).Get()) b->OnClick.Add(this, w.handler);
   // What cannot be reached yet is greyed.
   auto grey = [](const Ref<VkNavigableButton>& pButton, bool pReachable) {
-    if (VkNavigableButton* b = pButton.Get(); b && !pReachable) b->SetInteractable(false);
+    VkNavigableButton* b = pButton.Get();
+    if (!b || pReachable) return;
+    b->SetInteractable(false);
+    if (CanvasGroup* g = b->GetComponent<CanvasGroup>()) g->Alpha = kGreyedAlpha;
   };
   grey(_clashdomeButton, MenuPanelOf(_clashdomePanel));
   grey(_cupButton, MenuPanelOf(_cupPanel));

@@ -6,6 +6,8 @@
 #include "game/core/audio/VkMusicManager.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/saves/VkGameSave.h"
+#include "game/menus/VkCharacterSelectionPanelBase.h"
+#include "game/menus/VkGameModeSelectionPanel.h"
 #include "game/menus/VkMainMenu.h"
 #include "game/menus/VkMenuPanel.h"
 #include "game/menus/VkMenuCamera.h"
@@ -34,12 +36,26 @@ VkMenuCamera* VkMenuManager::MenuCamera() const { return _menuCamera.Get(); }
 void VkMenuManager::Awake() {
   MnSingletonComponent<VkMenuManager>::Awake();
   MnTime::SetTimeScale(1);
+  LinkCharacterSelections();
   CountUnlocks();
   if (FirstLaunch()) {
     if (Animator* a = _ftueAnimator.Get()) a->SetEnabled(true);
     return;
   }
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayMainTheme();
+}
+
+// Each character selection goes back to the panel that leads to it.
+void VkMenuManager::LinkCharacterSelections() {
+  const std::pair<Ref<Component>*, Ref<Component>*> links[] = {
+      {&_clashdomeCharacterSelectionPanel, &_clashdomePanel},
+      {&_cupCharacterSelectionPanel, &_cupPanel},
+      {&_multiCharacterSelectionPanel, &_gameModeSelectionPanel},
+      {&_coopCharacterSelectionPanel, &_levelSelectionPanel},
+  };
+  for (const auto& [selection, previous] : links)
+    if (auto* panel = dynamic_cast<VkCharacterSelectionPanelBase*>(selection->Get()))
+      panel->SetPreviousPanel(MenuPanelOf(*previous));
 }
 
 void VkMenuManager::CountUnlocks() {
@@ -88,7 +104,13 @@ void VkMenuManager::OpenStoredPanel() {
         m->StartMenu();
       }
       return;
-    case E_MenuState::Multi: panel = MenuPanelOf(_gameModeSelectionPanel); break;
+    case E_MenuState::Multi:
+      if (auto* selection = dynamic_cast<VkGameModeSelectionPanel*>(_gameModeSelectionPanel.Get())) {
+        if (VkTopMenu* top = TopMenu()) top->Show();
+        selection->StartMenu();
+        return;
+      }
+      break;
     case E_MenuState::Coop: panel = MenuPanelOf(_levelSelectionPanel); break;
     case E_MenuState::Battle: panel = MenuPanelOf(_clashdomePanel); break;
     case E_MenuState::Cup: panel = MenuPanelOf(_cupPanel); break;

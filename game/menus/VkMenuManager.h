@@ -64,5 +64,6 @@ class VkMenuManager : public MorvinEngine::Design::MnSingletonComponent<VkMenuMa
  private:
   Routine OpenAsync();
   void OpenStoredPanel();
+  void LinkCharacterSelections();
   void CountUnlocks();
 };

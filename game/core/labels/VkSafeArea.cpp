@@ -5,6 +5,8 @@
 #include "game/core/saves/VkGameOptions.h"
 #include "platform/anim/Methods.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 
 using MorvinEngine::UI::MnScreenManager;
 
@@ -25,6 +27,8 @@ void VkTitleSafePanel::UpdateSize() {
   RectTransform* root = _root.Get();
   RectTransform* panel = _panel.Get();
   if (!root || !panel) return;
+  // A canvas not yet drawn or hit-tested has not taken the screen's size.
+  if (Canvas* canvas = root->GetComponent<Canvas>()) canvas->FitToScreen(Renderer::Width(), Renderer::Height());
   float size = VkGameOptions::DEFAULT_SCREEN_SIZE;
   if (VkGameOptions* options = VkGameOptions::Instance()) size = options->ScreenSize();
   panel->SizeDelta = root->SizeDelta * size;

@@ -1,4 +1,5 @@
 #include "../BootFixture.h"
+#include "game/menus/VkTitleScreen.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -11,7 +12,7 @@ TEST_F(DirectStartTest, TheMenuOpenedDirectlyIsTranslated) {
     const char* system;
     int stored;  // -2: no options file yet
     const char* title;
-  } cases[] = {{"fr", -2, "Menu principal"}, {"fr", 0, "Main menu"}, {"en", 1, "Menu principal"}, {"en", 7, "Main menu"}};
+  } cases[] = {{"fr", -2, "Touchez pour jouer"}, {"fr", 0, "Tap to play"}, {"en", 1, "Touchez pour jouer"}, {"en", 7, "Tap to play"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.system) + " " + std::to_string(c.stored));
     NewRun();
@@ -20,8 +21,12 @@ TEST_F(DirectStartTest, TheMenuOpenedDirectlyIsTranslated) {
     LogCapture log;
     VkIntro::PrepareDirectStart();
     ASSERT_NE(SceneManager::LoadSceneNow(3), nullptr);
-    h.Step(2);
-    Label* title = Find<Label>();
+    h.Step(4);
+    // The menu opens on the title screen.
+    auto* screen = Find<VkTitleScreen>();
+    ASSERT_NE(screen, nullptr);
+    GameObject* tap = screen->GetGameObject()->FindChild("Safe/TapToPlay");
+    Label* title = tap ? tap->GetComponent<Label>() : nullptr;
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Text, c.title);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);

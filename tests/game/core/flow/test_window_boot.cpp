@@ -9,6 +9,8 @@
 #include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/services/VkConsentPanel.h"
 #include "game/services/VkPrivacySettingsPanel.h"
+#include "game/menus/VkMainMenu.h"
+#include "game/menus/VkTitleScreen.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ struct FreshStart : FirstStart {
 
 }  // namespace
 
-TEST(Window, BootChainIsAnsweredWithTheMouse) {
+TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";
   TestWindow window("VkBootWindowTest");
   ASSERT_TRUE(window.Open());
@@ -86,6 +88,29 @@ TEST(Window, BootChainIsAnsweredWithTheMouse) {
   EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 2);
   Engine::Frame();
   EXPECT_TRUE(window.PixelIs({4, 4}, kIntroBackground)) << std::hex << window.Pixel({4, 4});
+
+  // A click, or a few seconds, and the intro stand-in gives way to the menu's title screen.
+  window.Click({320, 180});
+  ASSERT_TRUE(RunUntil(15, [&] { return FirstStart::SceneIs("Menu") && !loading->GetCanvas()->Enabled(); }))
+      << "the menu comes up";
+  VkTitleScreen* title = nullptr;
+  ASSERT_TRUE(RunUntil(5, [&] { return (title = FirstStart::Find<VkTitleScreen>()) && title->HasInput(); }));
+  Rect screen{0, 0, 640, 360};
+  GameObject* gameName = title->GetGameObject()->FindChild("Safe/Name");
+  EXPECT_TRUE(screen.Contains(ScreenRect(gameName).Center()));
+  EXPECT_TRUE(RunUntil(2, [&] { return window.Shows(ScreenRect(gameName), kTitleYellow); })) << "the game's name shows";
+
+  // A click on the title slides on to the main menu, whose buttons all stand on screen.
+  window.Click(ScreenRect(title->_button.Get()).Center());
+  VkMainMenu* main = nullptr;
+  ASSERT_TRUE(RunUntil(5, [&] { return (main = FirstStart::Find<VkMainMenu>()) && main->HasInput(); }))
+      << "the main menu takes the focus";
+  GameObject* heading = main->GetGameObject()->FindChild("Safe/Title");
+  EXPECT_TRUE(RunUntil(2, [&] { return window.Shows(ScreenRect(heading), kTitleYellow); })) << "its heading shows";
+  for (VkNavigableButton* b : {main->_multiPlayerButton.Get(), main->_optionButton.Get()}) {
+    Rect r = ScreenRect(b);
+    EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.x + r.width, r.y + r.height})) << b->GetGameObject()->name;
+  }
 
   SaveFile options(start.File("options"));
   ASSERT_TRUE(options.read);
