@@ -20,6 +20,8 @@ class VkCupData : public DataAsset {
   // The record of that round, 0-based; the last one past the end, an empty one when there is none.
   const VkCupRoundData& GetData(int pRound) const;
   std::vector<VkCupRoundData>& MutableRounds() { return _rounds; }
+  // The medal of a final rank: gold for 1, silver for 2, bronze for 3, none for any other rank.
+  static E_Medal ConvertRankToMedal(int pRank) { return pRank >= 1 && pRank <= 3 ? static_cast<E_Medal>(4 - pRank) : E_Medal::None; }
 
   // Drops rounds without a mode, with a warning each.
   void OnLoaded() override;
