@@ -95,12 +95,13 @@ void VkVersusDev::Launch() {
   VkGameManager* gm = VkGameManager::Instance();
   gm->ResetPlayerData();
   gm->SetPlayerColorIndex(0);
-  const int bots = std::clamp(BotsCount, 1, 3);
+  const int human = HumanPlays ? 1 : 0;
+  const int bots = std::clamp(BotsCount, 2 - human, 4 - human);
   for (int i = 0; i < static_cast<int>(gm->PlayerData.size()); ++i) {
     auto slot = static_cast<size_t>(i);
-    bool plays = i <= bots && slot < Costumes.size();
+    bool plays = i < human + bots && slot < Costumes.size();
     gm->PlayerData[slot].CostumeData = plays ? Costumes[slot] : nullptr;
-    gm->PlayerData[slot].IsBot = i != 0;
+    gm->PlayerData[slot].IsBot = i >= human;
     if (slot < gm->WeaponData.size()) gm->WeaponData[slot] = Weapon;
   }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The developer scene that plays a versus match before the menus exist: slot 0 is the person,
-// the next slots bots; the match settings come from its fields and the command line (--mode,
-// --difficulty, --victories, --bots, --options), then the match is launched like the menus do.
+// The developer scene that plays a versus match before the menus exist: slot 0 is the person
+// (or a bot too when HumanPlays is off), the next slots bots; the match settings come from its
+// fields and the command line (--mode, --difficulty, --victories, --bots, --options), then the
+// match is launched like the menus do.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ class VkVersusDev : public Component {
   E_BotsDifficulty Difficulty = E_BotsDifficulty::Medium;
   int NbVictories = 3;
   int BotsCount = 3;
+  // Off: every fighter is a bot, BotsCount of them (2 to 4).
+  bool HumanPlays = true;
   bool IsChampionship = false;
   // Round options switched on, by name (Ghost, Jetpack, SpeedUp, ...).
   std::vector<std::string> Options;
@@ -38,6 +41,7 @@ class VkVersusDev : public Component {
     f.Field("Difficulty", &VkVersusDev::Difficulty);
     f.Field("NbVictories", &VkVersusDev::NbVictories);
     f.Field("BotsCount", &VkVersusDev::BotsCount);
+    f.Field("HumanPlays", &VkVersusDev::HumanPlays);
     f.Field("IsChampionship", &VkVersusDev::IsChampionship);
     f.Field("Options", &VkVersusDev::Options);
   }
