@@ -68,7 +68,11 @@ void VkGoldScreen::Awake() {
   _rewardTimeoutCoroutine.emplace(this);
 }
 
-void VkGoldScreen::OnDestroy() { StopWaitingForReward(); }
+// An open chest screen goes with the gold screen that opened it.
+void VkGoldScreen::OnDestroy() {
+  StopWaitingForReward();
+  if (GameObject* chest = _chestGO.Get()) Destroy(chest);
+}
 
 void VkGoldScreen::SetHitTesting(bool pValue) {
   if (GraphicRaycaster* r = _graphicRaycaster.Get()) r->SetEnabled(pValue);

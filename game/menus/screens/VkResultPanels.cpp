@@ -107,9 +107,14 @@ void VkMultiPlayerScoreUI::Show(int pPlayerIndex) {
   };
   for (int i = 0; i < static_cast<int>(_crowns.size()); ++i)
     if (auto* crown = _crowns[static_cast<size_t>(i)].Get()) place(crown->GetGameObject(), i);
+  int victories = VkMultiHelper::GetStats(pPlayerIndex).Victories;
   for (int i = 0; i < static_cast<int>(_otherCrowns.size()); ++i)
-    if (Image* crown = _otherCrowns[static_cast<size_t>(i)].Get()) place(crown->GetGameObject(), i);
-  SetHeight(VkMultiHelper::GetStats(pPlayerIndex).Victories);
+    if (Image* crown = _otherCrowns[static_cast<size_t>(i)].Get()) {
+      place(crown->GetGameObject(), i);
+      // Places won in earlier rounds show their crown already.
+      crown->Color = i >= v - victories ? Color(0, 0, 0, 0) : Color::White();
+    }
+  SetHeight(victories);
   SetWonRound(false);
 }
 
