@@ -3,6 +3,7 @@
 #include "SetupFixture.h"
 #include "engine/ui/MnLocalization.h"
 #include "game/core/settings/VkSettings.h"
+#include "game/versus/VkMultiPlayerLogic.h"
 #include "game/versus/VkRoundOptionsProviders.h"
 
 namespace {
@@ -207,18 +208,26 @@ TEST_F(MatchSetup, LaunchWritesTheSettingsAndTheRoundsPlayThem) {
   SaveFile before = OptionsFile();
   EXPECT_NE(StoredInt(before, VkMultiPlayerOptions::SPEED_UP), std::optional<int>(1)) << "not written before the launch";
 
+  const int rounds = Modes()->_nbRoundsValues[0];  // the menu scene goes with the launch
   ToBotPanel();
   Tap("MultiCharacterSelection/BotPanel/Box/Continue");
   EXPECT_EQ(VkGameManager::Instance()->MenuState(), E_MenuState::Multi);
   EXPECT_EQ(VkMultiHelper::MatchType, E_MatchType::Custom);
   ASSERT_NE(std::dynamic_pointer_cast<VkCustomRoundOptionsProvider>(VkMultiHelper::RoundProvider), nullptr);
 
+  // The first arena loads with the versus round controller, which takes its round from the set-up.
+  ASSERT_TRUE(StepUntil([] { return FirstStart::Find<VkMultiPlayerLogic>() != nullptr; }, 10));
+  EXPECT_EQ(VkMultiHelper::Rounds(), 1);
+  ASSERT_TRUE(VkMultiHelper::RoundOptions().GameMode);
+  EXPECT_EQ(VkMultiHelper::RoundOptions().GameMode->Name(), only);
+  EXPECT_EQ(VkMultiHelper::RoundOptions().SpeedUp, E_Option::On);
+
   SaveFile after = OptionsFile();
   ASSERT_TRUE(after.read);
   EXPECT_EQ(StoredInt(after, VkMultiPlayerOptions::SPEED_UP), 1);
   EXPECT_EQ(StoredInt(after, VkMultiPlayerOptions::GHOST), 1);
   EXPECT_EQ(StoredInt(after, VkMultiPlayerOptions::JETPACK), 2);
-  EXPECT_EQ(StoredInt(after, VkMultiPlayerOptions::NB_VICTORIES), Modes()->_nbRoundsValues[0]);
+  EXPECT_EQ(StoredInt(after, VkMultiPlayerOptions::NB_VICTORIES), rounds);
   ASSERT_NE(after.bools.Find(VkMultiPlayerOptions::MATCH_TYPE), nullptr);
   EXPECT_TRUE(*after.bools.Find(VkMultiPlayerOptions::MATCH_TYPE));
 
@@ -228,7 +237,7 @@ TEST_F(MatchSetup, LaunchWritesTheSettingsAndTheRoundsPlayThem) {
     ASSERT_TRUE(r.GameMode);
     EXPECT_EQ(r.GameMode->Name(), only) << "the random entry draws from the rotation";
     EXPECT_TRUE(r.IsChampionship);
-    EXPECT_EQ(r.NbVictories, Modes()->_nbRoundsValues[0]);
+    EXPECT_EQ(r.NbVictories, rounds);
     EXPECT_EQ(r.SpeedUp, E_Option::On);
     EXPECT_EQ(r.Ghost, E_Option::On);
     EXPECT_NE(r.Jetpack, E_Option::Random) << "a random option is drawn for the round";
