@@ -10,11 +10,7 @@ opts=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   opts=(-DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  # Full unwinding on malloc, so that a leak inside a library without frame pointers still shows
-  # the library's function and the suppressions can name it.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0"
-  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  source tools/sanitizer-env.sh
 fi
 tools/build.sh "$dir" "${opts[@]}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
