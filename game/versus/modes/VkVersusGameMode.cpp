@@ -40,6 +40,18 @@ void VkVersusGameMode::StartBots(std::vector<VkBot*>& pBots, const LoopFactory& 
   }
 }
 
+void VkVersusGameMode::ArmEveryoneForThemselves(E_GunType pType) {
+  for (int slot = 0; slot < NB_SLOTS; ++slot) {
+    VkPlayer* player = PresentPlayer(slot);
+    if (!player) continue;
+    player->Team = slot;
+    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
+      v->TagGunToKillPlayers();
+      v->SetGunType(pType);
+    }
+  }
+}
+
 void VkVersusGameMode::StartInvisible() {
   if (VkMultiHelper::RoundOptions().Invisible == E_Option::Off) return;
   for (int slot = 0; slot < NB_SLOTS; ++slot)

@@ -44,6 +44,8 @@ class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
   template <typename Loop, typename Objective> void StartBots(std::vector<VkBot*>& pBots) {
     StartBots(pBots, [] { return std::make_shared<Loop>(); }, [] { return std::make_shared<Objective>(); });
   }
+  // Free for all: every present fighter is its own team, its gun of pType hitting the others.
+  static void ArmEveryoneForThemselves(E_GunType pType);
   // Unless the round's Invisible option is Off, every present fighter is hidden.
   void StartInvisible();
   // With Invisible On, the reveal handlers follow the fighter's hits.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../bots/BotArena.h"
@@ -48,6 +49,8 @@ template <typename Mode> struct ModeRound : ::testing::Test {
   std::vector<std::unique_ptr<VkBot>> brains;
   std::vector<VkBot*> bots;
   std::shared_ptr<RecordingAchievements> achievements = std::make_shared<RecordingAchievements>();
+  // The mode is made from this template when set, from a bare component otherwise.
+  std::string modeTemplate;
 
   void SetUp() override {
     Resources::SetContentRoot(VK_CONTENT_DIR);
@@ -74,7 +77,14 @@ template <typename Mode> struct ModeRound : ::testing::Test {
     manager->SetSignificantPositions(nullptr);
     int n = static_cast<int>(pBots.size());
     ASSERT_EQ(manager->CreatePlayers(n, true, settings->NormalGravityScale, false, false, settings->PlayerPrefab), n);
-    mode = GameObject::Create("Mode")->AddComponent<Mode>();
+    if (modeTemplate.empty()) {
+      mode = GameObject::Create("Mode")->AddComponent<Mode>();
+    } else {
+      auto made = Resources::Load<Template>(modeTemplate);
+      ASSERT_TRUE(made) << modeTemplate;
+      mode = Instantiate(*made)->template GetComponentInChildren<Mode>(true);
+      ASSERT_NE(mode, nullptr) << modeTemplate;
+    }
     mode->PreInit();
     std::vector<int> slots;
     for (int i = 0; i < n; ++i) {

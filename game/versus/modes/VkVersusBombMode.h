@@ -1,0 +1,72 @@
+#pragma once
+// One fighter holds a bomb that counts down and passes it on by hitting someone with its
+// harmless gun; everyone is invincible but to the blast. After each blast a new holder is
+// drawn and the next bomb is shorter.
+#include <optional>
+#include <vector>
+
+#include "engine/design/MnCoroutine.h"
+#include "game/versus/modes/VkBombMulti.h"
+#include "game/versus/modes/VkMultiExplosion.h"
+#include "game/versus/modes/VkVersusGameMode.h"
+#include "platform/core/Resources.h"
+
+class VkVersusBombMode : public VkVersusGameMode {
+ public:
+  static constexpr int TEAM_NO_BOMB = 0;
+
+  std::shared_ptr<Template> _bombPrefab;
+  std::shared_ptr<Template> _invisibleBombPrefab;
+  std::shared_ptr<Template> _explosionPrefab;  // with the death type Bomb
+  float _bombTimer = 10;
+  float _bombDelay = 1.5f;
+  int _decrementValue = 3;
+  float _minBombTimer = 4;
+
+  template <typename F> static void Describe(F& f) {
+    VkVersusGameMode::Describe(f);
+    f.Required("BombPrefab", &VkVersusBombMode::_bombPrefab);
+    f.Required("InvisibleBombPrefab", &VkVersusBombMode::_invisibleBombPrefab);
+    f.Required("ExplosionPrefab", &VkVersusBombMode::_explosionPrefab);
+    f.Field("BombTimer", &VkVersusBombMode::_bombTimer);
+    f.Field("BombDelay", &VkVersusBombMode::_bombDelay);
+    f.Field("DecrementValue", &VkVersusBombMode::_decrementValue);
+    f.Field("MinBombTimer", &VkVersusBombMode::_minBombTimer);
+  }
+
+  void PreInit() override;
+  void PostInit() override;
+  void InitPlayer(VkPlayer* pPlayer) override;
+  void StartLevel(std::vector<VkBot*>& pBots) override;
+  void End() override { _canPassBomb = false; }
+  void OnPlayerDied(VkPlayer*) override {}
+  void SetWinner(int, int) override {}
+
+  // The holder's harmless hit on another fighter passes the bomb.
+  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim);
+  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType);
+  void PassBomb(VkPlayer* pPlayer, bool pResetTimer);
+
+  VkBombMulti* Bomb() const { return _bomb.Get(); }
+  int CurrentPlayerIndex() const { return _currentPlayerIndex; }
+  int PreviousHolder() const { return _previousHolder; }
+  bool CanPassBomb() const { return _canPassBomb; }
+
+ private:
+  // The blast: the next bomb is shorter and comes after a pause, whether the blast reached its
+  // holder or not.
+  void OnBombExploded();
+  Routine PassBombAsync();
+  Routine ActivateBombAsync(Ref<VkPlayer> pPlayer);
+  // A fresh bomb for a holder drawn among the others; false when one fighter or none is left.
+  bool DrawHolder();
+  void MakeHolder(VkPlayer* pPlayer);
+  void MakeRunner(VkPlayer* pPlayer);
+
+  int _currentPlayerIndex = -1;
+  Ref<VkBombMulti> _bomb;
+  bool _canPassBomb = true;
+  int _previousHolder = -1;
+  std::optional<MorvinEngine::Design::MnCoroutine> _passRoutine;
+  std::optional<MorvinEngine::Design::MnCoroutine> _activateRoutine;
+};
