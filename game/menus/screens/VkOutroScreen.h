@@ -1,86 +1,194 @@
 #pragma once
-// The end of a round: keeps the replay, grants the gold, scores the round and moves the match
-// on. A stand-in until the round results screens exist: it shows the round's result, the match
-// standing and the gold, and continues after a short while or on a tap.
+// The replay screen at the end of a versus round or a story level: loops the last seconds of play
+// (slow motion while a button is held), saves them meanwhile as an animated GIF with its progress,
+// shares the GIF through the share sheet, and on skip moves on to the round results or the gold
+// screen.
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/design/MnCoroutine.h"
+#include "game/menus/screens/VkChests.h"
+#include "game/menus/widgets/VkNavigableButton.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widgets.h"
 
+class FrameRecorder;
+class VkCoopOutroMenu;
+class VkEndlessLevelData;
+class VkIntermediateResultPanel;
 class VkMultiPlayerLogic;
+class VkPointsResultPanel;
 
-class VkOutroScreenBase : public Component {
+// Held from the moment the first finger reaches it until it leaves or lifts, with the interface
+// sound and the animator bool IS_SELECTED.
+class VkHoldButton : public VkChestHoldButton {
  public:
-  Ref<Label> _resultLabel;
-  Ref<Label> _standingLabel;
-  Ref<Label> _goldLabel;
-  Ref<Label> _continueLabel;
-  Ref<Button> _continueButton;
-  float _continueDelay = 2;  // real seconds before the screen moves on by itself
-  std::string _goldKey;
-  std::string _continueKey;
+  static inline const int BOOL_IS_SLECTED = Animator::StringToHash("IS_SELECTED");
+  static inline const int BOOL_IS_ENABLED = Animator::StringToHash("IS_ENABLED");
+
+  bool _playUISound = true;
 
   template <typename F> static void Describe(F& f) {
-    Component::Describe(f);
-    f.Field("ResultLabel", &VkOutroScreenBase::_resultLabel);
-    f.Field("StandingLabel", &VkOutroScreenBase::_standingLabel);
-    f.Field("GoldLabel", &VkOutroScreenBase::_goldLabel);
-    f.Field("ContinueLabel", &VkOutroScreenBase::_continueLabel);
-    f.Field("ContinueButton", &VkOutroScreenBase::_continueButton);
-    f.Field("ContinueDelay", &VkOutroScreenBase::_continueDelay);
-    f.Field("GoldKey", &VkOutroScreenBase::_goldKey);
-    f.Field("ContinueKey", &VkOutroScreenBase::_continueKey);
+    VkChestHoldButton::Describe(f);
+    f.Field("PlayUISound", &VkHoldButton::_playUISound);
   }
-
-  // Saves the recorded frames as the replay GIF when the level camera records; else nothing.
-  void SaveReplay();
-  // Activates the screen with pGoldToAdd capped at the settings' MaxGoldToGive, and grants it.
-  virtual void Show(int pGoldToAdd);
-  // Leaves the screen; runs once.
-  void Continue();
-
-  int GoldToAdd() const { return _goldToAdd; }
-  bool HasContinued() const { return _hasContinued; }
 
   void Awake() override;
 
  protected:
-  virtual void DisplayResults() {}
-  virtual void OnContinue() {}
+  void Select() override;
+  void Unselect() override;
 
  private:
-  Routine ContinueAfterDelayAsync();
+  Ref<Animator> _animator;
+};
 
+class VkOutroScreenBase : public Component {
+ public:
+  static constexpr const char* SHARE_HASHTAG = "#VkArena";
+  static constexpr const char* PERCENTAGE = "%";
+
+  Ref<GameObject> _screenPanel;
+  Ref<RawImage> _replayImage;
+  float _slowMotionSpeed = 0.3f;
+  Ref<AudioSource> _onSfx;
+  Ref<AudioSource> _loopSfx;
+  Ref<GraphicRaycaster> _graphicRaycaster;
+  Ref<VkNavigableButton> _skipButton;
+  Ref<VkHoldButton> _slowMotionButton;
+  Ref<VkNavigableButton> _shareButton;
+  Ref<Canvas> _waitCanvas;  // a canvas of its own, so its cancel button answers while the screen's do not
+  Ref<Label> _progressionLabel;
+  Ref<Image> _progressionBar;
+  Ref<Button> _cancelButton;
+
+  template <typename F> static void Describe(F& f) {
+    Component::Describe(f);
+    f.Field("ScreenPanel", &VkOutroScreenBase::_screenPanel);
+    f.Field("ReplayImage", &VkOutroScreenBase::_replayImage);
+    f.Field("SlowMotionSpeed", &VkOutroScreenBase::_slowMotionSpeed);
+    f.Field("OnSfx", &VkOutroScreenBase::_onSfx);
+    f.Field("LoopSfx", &VkOutroScreenBase::_loopSfx);
+    f.Field("GraphicRaycaster", &VkOutroScreenBase::_graphicRaycaster);
+    f.Field("SkipButton", &VkOutroScreenBase::_skipButton);
+    f.Field("SlowMotionButton", &VkOutroScreenBase::_slowMotionButton);
+    f.Field("ShareButton", &VkOutroScreenBase::_shareButton);
+    f.Field("WaitCanvas", &VkOutroScreenBase::_waitCanvas);
+    f.Field("ProgressionLabel", &VkOutroScreenBase::_progressionLabel);
+    f.Field("ProgressionBar", &VkOutroScreenBase::_progressionBar);
+    f.Field("CancelButton", &VkOutroScreenBase::_cancelButton);
+  }
+
+  VkOutroScreenBase();
+  ~VkOutroScreenBase() override;
+
+  // Keeps the recorder's frames for the replay and starts writing them as the replay GIF.
+  void SaveReplay();
+  // Shows the replay; the gold passed on is pGoldToAdd capped at the settings' MaxGoldToGive.
+  void Show(int pGoldToAdd);
+  void HandleSkip();
+  void Share();
+  void CancelShare();
+  void SlowMotionOn() { _internalTimeScale = _slowMotionSpeed; }
+  void SlowMotionOff() { _internalTimeScale = 1; }
+
+  // The recorder's reports; they only store what the routines read.
+  void HandleFileSaveProgressed(int pId, float pProgression);
+  void HandleFileSaved(int pId, const std::string& pFilePath);
+  void HandleFileSaveFailed(int pId, const std::string& pReason);
+
+  int GoldToAdd() const { return _goldToAdd; }
+  float InternalTimeScale() const { return _internalTimeScale; }
+  int FrameCount() const { return _frameCount; }
+  int ShownFrame() const { return _shownFrame; }
+  bool CanShare() const { return _canShare.load(std::memory_order_acquire); }
+  bool SaveFailed() const { return _saveFailed.load(std::memory_order_acquire); }
+  bool IsWaitingToShare() const { return _shareAsync && _shareAsync->IsRunning(); }
+  bool HasMovedOn() const { return _hasMovedOn; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ protected:
+  virtual void NextPanel();
+  void SetHitTesting(bool pValue);
+
+ private:
+  Routine Replay(float pTimePerFrame);
+  Routine UpdateProgressionAsync();
+  Routine WaitToShare();
+  void ShowFrame(int pIndex);
+  void StopListening();
+  void EnableLevelCamera(bool pValue);
+
+  std::optional<MorvinEngine::Design::MnCoroutine> _shareAsync;
+  std::optional<MorvinEngine::Design::MnCoroutine> _updateProgressionAsync;
+  float _internalTimeScale = 1;
   int _goldToAdd = 0;
-  bool _hasContinued = false;
+  Ref<FrameRecorder> _recorder;
+  int _frameCount = 0;
+  int _shownFrame = -1;
+  std::vector<uint8_t> _pixels;
+  std::atomic<bool> _canShare{false};
+  std::atomic<bool> _saveFailed{false};
+  std::atomic<bool> _shouldUpdateProgression{false};
+  std::atomic<float> _progression{0};
+  bool _isListening = false;
+  bool _hasMovedOn = false;
 };
 
 class VkMultiOutroScreen : public VkOutroScreenBase {
  public:
-  std::string _drawKey;
-  std::string _winnerKey;
-  std::string _victoriesKey;
-  std::string _pointsKey;
+  Ref<VkIntermediateResultPanel> _intermediateResultPanel;
+  Ref<VkPointsResultPanel> _pointsResultPanel;
 
   template <typename F> static void Describe(F& f) {
     VkOutroScreenBase::Describe(f);
-    f.Field("DrawKey", &VkMultiOutroScreen::_drawKey);
-    f.Field("WinnerKey", &VkMultiOutroScreen::_winnerKey);
-    f.Field("VictoriesKey", &VkMultiOutroScreen::_victoriesKey);
-    f.Field("PointsKey", &VkMultiOutroScreen::_pointsKey);
+    f.Field("IntermediateResultPanel", &VkMultiOutroScreen::_intermediateResultPanel);
+    f.Field("PointsResultPanel", &VkMultiOutroScreen::_pointsResultPanel);
   }
 
-  VkMultiPlayerLogic* MultiplayerLogic() const { return _multiplayerLogic.Get(); }
-  void SetMultiplayerLogic(VkMultiPlayerLogic* pValue) { _multiplayerLogic = Ref<VkMultiPlayerLogic>(pValue); }
+  VkMultiPlayerLogic* MultiplayerLogic() const;
+  void SetMultiplayerLogic(VkMultiPlayerLogic* pValue);
 
  protected:
-  // Scores the round through the controller and shows the standing of the match.
-  void DisplayResults() override;
-  // The match over: awards and back to the menu; else the next round.
-  void OnContinue() override;
+  // The round results: by points in a championship, by victories otherwise.
+  void NextPanel() override;
 
  private:
   Ref<VkMultiPlayerLogic> _multiplayerLogic;
+};
+
+class VkCoopOutroScreen : public VkOutroScreenBase {
+ public:
+  Ref<VkCoopOutroMenu> _outroMenu;
+  std::shared_ptr<VkEndlessLevelData> _levelData;
+  float _fadeStoryEndDuration = 3;
+  std::shared_ptr<Template> _goldScreenPrefab;
+
+  template <typename F> static void Describe(F& f) {
+    VkOutroScreenBase::Describe(f);
+    f.Field("OutroMenu", &VkCoopOutroScreen::_outroMenu);
+    f.Field("LevelData", &VkCoopOutroScreen::_levelData);
+    f.Field("FadeStoryEndDuration", &VkCoopOutroScreen::_fadeStoryEndDuration);
+    f.Field("GoldScreenPrefab", &VkCoopOutroScreen::_goldScreenPrefab);
+  }
+
+  // The gold screen's continue: the outro menu, or the end cinematic once every level has a star.
+  void End();
+
+ protected:
+  void NextPanel() override;
+
+ private:
+  void ShowEnd();
 };

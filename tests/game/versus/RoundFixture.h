@@ -23,7 +23,11 @@
 #include "game/core/services/VkServiceManager.h"
 #include "game/core/settings/VkSettings.h"
 #include "game/menus/screens/VkIntroScreen.h"
+#include "game/menus/screens/VkFinalResults.h"
+#include "game/menus/screens/VkGoldScreen.h"
+#include "game/menus/screens/VkOutroMenus.h"
 #include "game/menus/screens/VkOutroScreen.h"
+#include "game/menus/screens/VkResultPanels.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiPlayerLogic.h"
 #include "game/versus/VkMultiplayerData.h"
@@ -265,8 +269,37 @@ struct RoundFixture : ::testing::Test {
     return true;
   }
 
-  // Plays the running round to its outro; the outro then moves on by itself.
+  // Plays the running round to its replay screen.
   bool PlayRound() { return StartRound() && StepUntil(OutroShown, 240); }
+
+  // Moves on from a shown replay as a player would: watches it for two seconds, skips it and
+  // continues the round results; then the gold screen's continue loads the next round, or, once the
+  // match is decided, the final results and their gold screen lead to the outro menu, which quits
+  // to the menu.
+  void PassResults() {
+    h.StepSeconds(2);
+    VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
+    VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
+    ASSERT_NE(outro, nullptr);
+    outro->HandleSkip();
+    VkRoundResultPanel* panel = outro->_intermediateResultPanel.Get();
+    if (VkMultiHelper::RoundOptions().IsChampionship) panel = outro->_pointsResultPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    panel->Skip();
+    panel->Continue();
+    VkMultiResultPanel* results = panel->_resultPanel.Get();
+    ASSERT_NE(results, nullptr);
+    if (results->GetGameObject()->ActiveSelf()) {
+      results->Skip();
+      results->Continue();
+      ASSERT_NE(results->GoldScreen(), nullptr);
+      results->GoldScreen()->Continue();
+      results->_outroMenu->Quit();
+    } else {
+      ASSERT_NE(results->GoldScreen(), nullptr);
+      results->GoldScreen()->Continue();
+    }
+  }
 };
 
 }  // namespace vktest

@@ -79,7 +79,8 @@ TEST_F(RoundFlowTest, TheLastTwoDyingInTheSameFrameIsADraw) {
   EXPECT_EQ(logic->_resultLabel->Color, Color::White());
   ASSERT_EQ(logic->Ranking().size(), 3u);
   EXPECT_EQ(logic->Ranking()[2].PlayerIndex, 1);
-  // The outro has scored it: nobody got a victory.
+  // The round results score it: nobody gets a victory.
+  logic->OutroScreen()->HandleSkip();
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(VkMultiHelper::GetStats(slot).Victories, 0) << slot;
 }
 
@@ -101,7 +102,8 @@ TEST_F(RoundFlowTest, TheSurvivorRanksFirstAheadOfTheLastDeath) {
   // Time alive: the round time when it closed, plus one for the survivor.
   EXPECT_NEAR(VkMultiHelper::GetStats(2).TimeAlive, logic->RoundTime() + 1, 1e-4);
   EXPECT_NEAR(VkMultiHelper::GetStats(0).TimeAlive, 1.5f, 0.05f);
-  EXPECT_EQ(VkMultiHelper::GetStats(2).Victories, 1);
+  logic->OutroScreen()->HandleSkip();
+  EXPECT_EQ(VkMultiHelper::GetStats(2).Victories, 1) << "scored by the round results";
   std::string player = VkFormat::Format(Translate(logic->_playerKey), VkMultiPlayerLogic::PlayerNumber(2));
   EXPECT_EQ(logic->_resultLabel->Text, VkFormat::Format(Translate(logic->_winKey), player));
   EXPECT_EQ(logic->_resultLabel->Color, gm->GetPlayerColor(2));

@@ -13,7 +13,7 @@ struct MatchCase {
 };
 struct RoundMatchTest : RoundFixture, ::testing::WithParamInterface<MatchCase> {};
 
-// Four bots play last man standing rounds, each in a freshly loaded arena started by the outro,
+// Four bots play last man standing rounds, each in a freshly loaded arena started from the results,
 // until the match is decided; then the match hands out its awards and goes back to the menu.
 TEST_P(RoundMatchTest, FourBotsPlayRoundsUntilTheMatchIsDecided) {
   const MatchCase& c = GetParam();
@@ -35,8 +35,9 @@ TEST_P(RoundMatchTest, FourBotsPlayRoundsUntilTheMatchIsDecided) {
       EXPECT_GE(logic->Ranking()[i - 1].TimeAlive, logic->Ranking()[i].TimeAlive);
     VkMultiOutroScreen* outro = logic->OutroScreen();
     EXPECT_GE(outro->GoldToAdd(), 1);
-    // The outro moves on by itself: the next arena, or the menu once the match is decided.
+    // Through the results: the next arena, or the menu once the match is decided.
     Scene* arena = SceneManager::GetActiveScene();
+    PassResults();
     ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 10));
   }
   int victories = 0, points = 0;

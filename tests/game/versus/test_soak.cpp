@@ -161,6 +161,8 @@ struct Soak : RoundFixture {
         return failure = where + ": the round ended without ranking everyone (" + Standing(logic) + ")", false;
       rounds.push_back(Standing(logic));
       Scene* arena = SceneManager::GetActiveScene();
+      PassResults();
+      if (HasFatalFailure()) return failure = where + ": the results do not move on", false;
       if (!StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 20))
         return failure = where + ": the outro never moves on", false;
     }

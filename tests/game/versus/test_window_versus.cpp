@@ -19,7 +19,10 @@
 #include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/core/settings/VkSettings.h"
 #include "game/menus/screens/VkIntroScreen.h"
+#include "game/menus/screens/VkFinalResults.h"
+#include "game/menus/screens/VkGoldScreen.h"
 #include "game/menus/screens/VkOutroScreen.h"
+#include "game/menus/screens/VkResultPanels.h"
 #include "game/menus/screens/VkPauseMenuPanel.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiPlayerLogic.h"
@@ -158,16 +161,27 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   RunFor(0.3);
   EXPECT_GT(logic->RoundTime(), pausedAt);
 
-  // The round plays out to its result banner, then the stand-in screen, then a new arena.
+  // The round plays out to its result banner, the replay, the round results and the gold screen, then a new arena.
   GameObject* banner = logic->_resultAnimator.Get() ? logic->_resultAnimator->GetGameObject() : nullptr;
   ASSERT_NE(banner, nullptr);
   ASSERT_TRUE(RunUntil(240, [&] { return banner->ActiveSelf(); })) << "the round ends";
   RunFor(0.4);
   shots.Take("result_banner");
   ASSERT_TRUE(RunUntil(10, [&] { return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf(); }))
-      << "the stand-in screen follows";
+      << "the replay follows";
   RunFor(0.3);
-  shots.Take("round_screen");
+  shots.Take("replay");
+  VkMultiOutroScreen* outro = logic->OutroScreen();
+  window.Click(Centre(outro->_skipButton.Get()));
+  VkRoundResultPanel* results = outro->_intermediateResultPanel.Get();
+  ASSERT_TRUE(RunUntil(3, [&] { return results->GetGameObject()->ActiveSelf(); })) << "the round results follow";
+  RunFor(2);
+  shots.Take("round_results");
+  window.Click(Centre(results->_continueButton.Get()));
+  ASSERT_TRUE(RunUntil(3, [&] { return results->_resultPanel->GoldScreen() != nullptr; })) << "the gold screen follows";
+  RunFor(2);
+  shots.Take("gold_screen");
+  window.Click(Centre(results->_resultPanel->GoldScreen()->_continueButton.Get()));
   ASSERT_TRUE(RunUntil(20, [&] {
     return SceneManager::GetActiveScene()->BuildIndex() != firstArena && (intro = ShownIntro()) != nullptr;
   })) << "the next round comes in another arena";
