@@ -70,8 +70,10 @@ void Capture(benchmark::State& state, int srcW, int srcH) {
 }
 
 // The match camera's recorder in the developer arena at 1280x720: read-back and capture per captured
-// frame, side by side with reading the whole frame back and scaling it down (what a recorder reading the
-// screen pays). Argument 1 draws into a window with the accelerated renderer; skipped without a display.
+// frame as the recorder counts it, the whole frame's extra time while recording (frames timed idle and
+// recording), side by side with reading the whole frame back and scaling it down (what a recorder reading
+// the screen pays, timed apart: its wait for the drawing would hide the recorder's). Argument 1 draws into
+// a window with the accelerated renderer; skipped without a display.
 void BM_RecorderCameraFrame(benchmark::State& state) {
   DevArenaRun run(state.range(0) != 0);
   if (!run.Ok()) {
@@ -85,33 +87,58 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
     state.SkipWithError("no recorder in the arena");
     return;
   }
+  auto timeFrames = [](int n) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) Engine::Frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+  };
   double idleMB = rec->MemoryBytes() / 1048576.0;
+  double idleFrame = timeFrames(300);
   rec->Record();
+  double ours = 0;
+  int64_t captured = 0, frames = 0;
+  double lastSeen = -1;
+  auto counted = Renderer::Get().OnFrameDrawn.Add([&] {  // after the recorder's own handler
+    if (rec->LastCaptureSeconds() == lastSeen) return;  // no frame reached the ring
+    lastSeen = rec->LastCaptureSeconds();
+    ours += lastSeen;
+    ++captured;
+  });
+  auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) {  // 60 a second; the recorder takes 25 of them
+    Engine::Frame();
+    ++frames;
+  }
+  double recordingFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+  Renderer::Get().OnFrameDrawn.Remove(counted);
+  state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
+  int64_t ringFrames = rec->FrameCount();
+  rec->Stop();
+  state.counters["ring_MB_stopped"] = rec->MemoryBytes() / 1048576.0;
+
   FrameImage full;
   FrameRecorder scaled;  // the screen's way: the whole frame read, then scaled down
   scaled.Record();
-  double ours = 0, screen = 0;
-  int64_t captured = 0;
-  double lastSeen = -1;
-  // Raised after the recorder's own handler, before the frame is shown.
-  auto handler = Renderer::Get().OnFrameDrawn.Add([&] {
-    if (rec->LastCaptureSeconds() == lastSeen) return;  // not a captured frame
-    lastSeen = rec->LastCaptureSeconds();
-    ours += lastSeen;
-    auto t0 = std::chrono::steady_clock::now();
+  double screen = 0;
+  int64_t screened = 0;
+  auto whole = Renderer::Get().OnFrameDrawn.Add([&] {
+    auto s0 = std::chrono::steady_clock::now();
     Renderer::ReadPixels(full);
     scaled.CaptureNow(full.rgba.data(), full.width, full.height, full.width * 4);
-    screen += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++captured;
+    screen += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+    ++screened;
   });
-  for (auto _ : state) Engine::Frame();  // 60 a second; the recorder takes 25 of them
-  Renderer::Get().OnFrameDrawn.Remove(handler);
+  timeFrames(120);
+  Renderer::Get().OnFrameDrawn.Remove(whole);
+
   state.counters["main_ms_per_captured_frame"] = captured ? ours * 1000 / captured : 0;
-  state.counters["full_frame_ms"] = captured ? screen * 1000 / captured : 0;
+  state.counters["frame_ms_idle"] = idleFrame * 1000;
+  state.counters["frame_ms_recording"] = recordingFrame * 1000;
+  state.counters["extra_ms_per_captured_frame"] = captured ? (recordingFrame - idleFrame) * frames * 1000 / captured : 0;
+  state.counters["captured"] = static_cast<double>(captured);
+  state.counters["ring_frames"] = static_cast<double>(ringFrames);
+  state.counters["full_frame_ms"] = screened ? screen * 1000 / screened : 0;
   state.counters["ring_MB_idle"] = idleMB;
-  state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
-  rec->Stop();
-  state.counters["ring_MB_stopped"] = rec->MemoryBytes() / 1048576.0;
 }
 
 void BM_RecorderCapture480x270From1280x720(benchmark::State& state) { Capture(state, 1280, 720); }

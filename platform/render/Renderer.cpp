@@ -1,9 +1,12 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -241,6 +244,10 @@ void Renderer::OnWorldReset() {
   _stale = true;
 }
 
+void Renderer::Flush() {
+  if (g_sdl) SDL_RenderFlush(g_sdl);
+}
+
 bool Renderer::FrameStale() const { return _stale || _paintedGeneration != g_generation; }
 
 void Renderer::FitCanvases() {
@@ -351,26 +358,10 @@ bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
   return ok;
 }
 
-bool Renderer::ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target) {
-  SDL_Renderer* r = Sdl();
-  SDL_Texture* t = target ? target->Handle() : nullptr;
-  if (!r || !t) return false;
-  SDL_Texture* old = SDL_GetRenderTarget(r);
-  std::shared_ptr<RenderTexture> own = std::exchange(camera.TargetTexture, target);
-  Get().DrawCamera(&camera);
-  camera.TargetTexture = std::move(own);
-  SDL_SetRenderTarget(r, t);
-  out.width = target->Width();
-  out.height = target->Height();
-  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
-  SDL_SetRenderTarget(r, old);
-  return ok;
-}
-
-bool Renderer::ReadPixels(FrameImage& out, RenderTexture& texture) {
-  SDL_Renderer* r = Sdl();
-  if (r && Get().FrameStale()) Get().Paint();
+namespace {
+// The texture's pixels as they stand, nothing drawn for them.
+bool ReadTarget(FrameImage& out, RenderTexture& texture) {
+  SDL_Renderer* r = Renderer::Sdl();
   SDL_Texture* t = texture.Handle();
   if (!r || !t) return false;
   SDL_Texture* old = SDL_GetRenderTarget(r);
@@ -381,4 +372,121 @@ bool Renderer::ReadPixels(FrameImage& out, RenderTexture& texture) {
   bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
   SDL_SetRenderTarget(r, old);
   return ok;
+}
+}  // namespace
+
+bool Renderer::ReadPixels(FrameImage& out, RenderTexture& texture) {
+  if (Sdl() && Get().FrameStale()) Get().Paint();
+  return ReadTarget(out, texture);
+}
+
+bool Renderer::DrawCameraInto(Camera& camera, const std::shared_ptr<RenderTexture>& target) {
+  SDL_Renderer* r = Sdl();
+  if (!r || !target || !target->Handle()) return false;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  std::shared_ptr<RenderTexture> own = std::exchange(camera.TargetTexture, target);
+  Get().DrawCamera(&camera);
+  camera.TargetTexture = std::move(own);
+  SDL_SetRenderTarget(r, old);
+  return true;
+}
+
+TextureReadBack::Result Renderer::ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target,
+                                             TextureReadBack& reader) {
+  if (!DrawCameraInto(camera, target)) return TextureReadBack::Result::Failed;
+  return reader.Start(*target, out);
+}
+
+// ---------------------------------------------------------------- read-back without a stall
+
+namespace {
+// The buffer calls of OpenGL 2.1, looked up once per renderer.
+struct PixelBufferCalls {
+  PFNGLGENBUFFERSPROC genBuffers = nullptr;
+  PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
+  PFNGLBINDBUFFERPROC bindBuffer = nullptr;
+  PFNGLBUFFERDATAPROC bufferData = nullptr;
+  PFNGLMAPBUFFERPROC mapBuffer = nullptr;
+  PFNGLUNMAPBUFFERPROC unmapBuffer = nullptr;
+  void(APIENTRY* readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
+  void(APIENTRY* pixelStorei)(GLenum, GLint) = nullptr;
+  uint64_t generation = 0;
+  bool ok = false;
+};
+
+// The calls when the current renderer draws with OpenGL, else null.
+const PixelBufferCalls* PixelBuffers() {
+  static PixelBufferCalls calls;
+  if (calls.generation == g_generation) return calls.ok ? &calls : nullptr;
+  calls = PixelBufferCalls{};
+  calls.generation = g_generation;
+  SDL_RendererInfo info;
+  if (!g_sdl || !g_window || SDL_GetRendererInfo(g_sdl, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0) return nullptr;
+  auto get = [](auto& f, const char* name) { f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name)); };
+  get(calls.genBuffers, "glGenBuffers");
+  get(calls.deleteBuffers, "glDeleteBuffers");
+  get(calls.bindBuffer, "glBindBuffer");
+  get(calls.bufferData, "glBufferData");
+  get(calls.mapBuffer, "glMapBuffer");
+  get(calls.unmapBuffer, "glUnmapBuffer");
+  get(calls.readPixels, "glReadPixels");
+  get(calls.pixelStorei, "glPixelStorei");
+  calls.ok = calls.genBuffers && calls.deleteBuffers && calls.bindBuffer && calls.bufferData && calls.mapBuffer &&
+             calls.unmapBuffer && calls.readPixels && calls.pixelStorei;
+  return calls.ok ? &calls : nullptr;
+}
+}  // namespace
+
+TextureReadBack::~TextureReadBack() {
+  const PixelBufferCalls* gl = _buffer && _generation == g_generation ? PixelBuffers() : nullptr;
+  if (gl) gl->deleteBuffers(1, &_buffer);
+}
+
+TextureReadBack::Result TextureReadBack::Start(RenderTexture& texture, FrameImage& out) {
+  _pending = false;
+  const PixelBufferCalls* gl = PixelBuffers();
+  SDL_Renderer* r = Renderer::Sdl();
+  SDL_Texture* t = texture.Handle();
+  if (!r || !t) return Result::Failed;
+  if (!gl) return ReadTarget(out, texture) ? Result::Ready : Result::Failed;
+  if (_generation != g_generation) _buffer = 0, _bytes = 0;  // died with its renderer
+  _generation = g_generation;
+  _width = texture.Width();
+  _height = texture.Height();
+  size_t bytes = static_cast<size_t>(_width) * _height * 4;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, t);
+  SDL_RenderFlush(r);  // the drawing reaches OpenGL before the copy is queued behind it
+  if (!_buffer) gl->genBuffers(1, &_buffer);
+  gl->bindBuffer(GL_PIXEL_PACK_BUFFER, _buffer);
+  if (bytes != _bytes) {
+    gl->bufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+    _bytes = bytes;
+  }
+  gl->pixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl->pixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // A target's rows lie top first in its framebuffer (the renderer draws targets upside down).
+  gl->readPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl->bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  SDL_SetRenderTarget(r, old);
+  _pending = true;
+  return Result::Queued;
+}
+
+bool TextureReadBack::Collect(FrameImage& out) {
+  if (!_pending) return false;
+  _pending = false;
+  const PixelBufferCalls* gl = _generation == g_generation ? PixelBuffers() : nullptr;
+  if (!gl || !_buffer) return false;
+  gl->bindBuffer(GL_PIXEL_PACK_BUFFER, _buffer);
+  const void* pixels = gl->mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+  if (pixels) {
+    out.width = _width;
+    out.height = _height;
+    out.rgba.resize(_bytes);
+    std::memcpy(out.rgba.data(), pixels, _bytes);
+    gl->unmapBuffer(GL_PIXEL_PACK_BUFFER);
+  }
+  gl->bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  return pixels != nullptr;
 }

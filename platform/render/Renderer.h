@@ -66,6 +66,33 @@ struct FrameImage {
   uint32_t At(int x, int y) const;
 };
 
+// Reads a render texture back without stalling the frame where it can. On an OpenGL renderer Start only
+// queues the copy into a pixel buffer and Collect maps it a frame later, when a GPU has long finished, so
+// neither waits for the drawing (a software OpenGL such as llvmpipe still waits in Start); on other
+// renderers Start reads the pixels at once.
+class TextureReadBack {
+ public:
+  enum class Result { Failed, Ready, Queued };
+  TextureReadBack() = default;
+  TextureReadBack(const TextureReadBack&) = delete;
+  TextureReadBack& operator=(const TextureReadBack&) = delete;
+  ~TextureReadBack();
+  // Ready: out holds the pixels now. Queued: Collect gives them. A read still queued is dropped.
+  Result Start(RenderTexture& texture, FrameImage& out);
+  bool Pending() const { return _pending; }
+  // The queued read's pixels (waiting for them if the GPU is not done); false when none is queued or
+  // the renderer that drew them is gone.
+  bool Collect(FrameImage& out);
+  void Drop() { _pending = false; }
+
+ private:
+  unsigned _buffer = 0;  // the pixel buffer, on the renderer of _generation
+  size_t _bytes = 0;
+  int _width = 0, _height = 0;
+  uint64_t _generation = 0;
+  bool _pending = false;
+};
+
 // The drawing service. Headless it draws with SDL's software renderer into an offscreen surface;
 // with a window it draws with the window's (accelerated when possible) renderer.
 // A frame: cameras by depth (each followed by its camera-space canvases), then overlay canvases
@@ -99,8 +126,13 @@ class Renderer : public EngineSystem {
   static bool ReadPixels(FrameImage& out, const Camera* camera = nullptr);
   static bool ReadPixels(FrameImage& out, RenderTexture& texture);
   // Draws one camera alone into a texture of its own and reads that back, leaving the frame as it is:
-  // a small copy of a camera's view costs a small draw and a small read.
-  static bool ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target);
+  // a small copy of a camera's view costs a small draw and a small read, through reader: Ready when out
+  // holds the pixels, Queued when reader.Collect gives them.
+  static TextureReadBack::Result ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target,
+                                            TextureReadBack& reader);
+
+  // Hands the drawing queued so far to the GPU (what showing the frame would do anyway).
+  static void Flush();
 
   // Raised inside the frame, after the canvases: immediate-mode debug drawing.
   Event<> OnGui;
@@ -138,6 +170,8 @@ class Renderer : public EngineSystem {
   void Paint();
   void FitCanvases();
   void DrawCamera(Camera* camera);
+  // Draws the camera alone into target, leaving its own target as it was.
+  static bool DrawCameraInto(Camera& camera, const std::shared_ptr<RenderTexture>& target);
   void DrawCanvases(const Camera* forCamera, int width, int height);
   struct SortItem {
     int layer, order;

@@ -46,6 +46,7 @@ void FrameRecorder::Awake() {
   _camera = Ref<Camera>(GetComponent<Camera>());
   if (_camera) {
     _readBack = std::make_unique<FrameImage>();
+    _reader = std::make_unique<TextureReadBack>();
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
   }
 }
@@ -57,14 +58,26 @@ void FrameRecorder::DetachFromCamera() {
 }
 
 void FrameRecorder::OnCameraFrame() {
+  Collect();  // the read queued a frame ago: long done by now
   if (_state != RecorderState::Recording || IsSaving() || !_camera || !_camera->IsActiveAndEnabled()) return;
   if (!TakeDue()) return;
+  Renderer::Flush();  // the frame's own drawing is not the recorder's time
   auto t0 = std::chrono::steady_clock::now();
   if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
   _target->Resize(_width, _height);
-  if (!Renderer::ReadCamera(*_readBack, *_camera.Get(), _target)) return;
+  auto read = Renderer::ReadCamera(*_readBack, *_camera.Get(), _target, *_reader);
+  _queuedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (read != TextureReadBack::Result::Ready) return;
   CaptureNow(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4);
   _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void FrameRecorder::Collect() {
+  if (!_reader || !_reader->Pending()) return;
+  auto t0 = std::chrono::steady_clock::now();
+  if (!_reader->Collect(*_readBack)) return;  // its renderer is gone
+  CaptureNow(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4);
+  _lastCaptureSeconds = _queuedSeconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void FrameRecorder::Start() {
@@ -117,10 +130,12 @@ void FrameRecorder::Record() {
 }
 
 void FrameRecorder::Pause() {
+  Collect();
   if (_state == RecorderState::Recording) _state = RecorderState::Paused;
 }
 
 void FrameRecorder::Stop() {
+  if (_reader) _reader->Drop();
   CancelSave();
   _state = RecorderState::Stopped;
   FreeRing();
@@ -216,6 +231,7 @@ bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
 }
 
 bool FrameRecorder::Save(const std::string& pPath) {
+  if (!IsSaving()) Collect();
   if (IsSaving()) {
     Log::Warning("frame recorder: a save is already running, " + pPath + " refused");
     return false;

@@ -12,6 +12,7 @@
 
 class Camera;
 class RenderTexture;
+class TextureReadBack;
 struct FrameImage;
 
 enum class RecorderState { Stopped, Recording, Paused };
@@ -22,7 +23,9 @@ enum class RecorderState { Stopped, Recording, Paused };
 //
 // Frames come from Capture (any RGBA source); on an object with a Camera the recorder also draws that
 // camera alone at the recorder's size after each frame and reads it back, at its own frame rate (the
-// frame itself is neither read nor, headless, drawn for it). While a save runs no frame is captured, so
+// frame itself is neither read nor, headless, drawn for it). On OpenGL the read-back does not wait for
+// the GPU: such a frame lands in the ring a frame on (at once when the recorder pauses or saves). While a
+// save runs no frame is captured, so
 // the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).
 class FrameRecorder : public Component {
@@ -100,6 +103,7 @@ class FrameRecorder : public Component {
   void Allocate();
   bool TakeDue();  // pacing: true when a frame period has passed
   void OnCameraFrame();
+  void Collect();  // the camera frame read back a frame ago into the ring
   void DetachFromCamera();
   void CancelSave();
   void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
@@ -130,5 +134,7 @@ class FrameRecorder : public Component {
   Ref<Camera> _camera;
   uint64_t _frameHandler = 0;
   std::unique_ptr<FrameImage> _readBack;
+  std::unique_ptr<TextureReadBack> _reader;
+  double _queuedSeconds = 0;  // main-thread time of the frame still on its way, so far
   std::shared_ptr<RenderTexture> _target;  // the camera drawn at the recorder's size
 };
