@@ -324,7 +324,9 @@ void VkBot::OnShot() {
     return;
   }
   _bulletToCollect = gun->ShotBullets().front();
-  SetObjective(std::make_shared<VkCollectBulletObjective>());
+  // Stateless: one for every bot, so that a shot makes no allocation.
+  static const ObjectivePtr collectObjective = std::make_shared<VkCollectBulletObjective>();
+  SetObjective(collectObjective);
 }
 
 void VkBot::CollectBullet() {
