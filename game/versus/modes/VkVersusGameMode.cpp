@@ -27,6 +27,22 @@ VkPlayer* VkVersusGameMode::PresentPlayer(int pSlot) {
 
 bool VkVersusGameMode::IsInvisibleRound() { return VkMultiHelper::RoundOptions().Invisible == E_Option::On; }
 
+VkPlayer* VkVersusGameMode::RoundFighter(VkCharacter* pCharacter) {
+  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  if (!player || player->IsGhost()) return nullptr;
+  int slot = player->PlayerIndex();
+  return slot >= 0 && slot < NB_SLOTS ? player : nullptr;
+}
+
+int VkVersusGameMode::ColorIndex(int pSlot) {
+  const std::vector<int>& colors = VkGameManager::Instance()->PlayerColorIndexs;
+  return pSlot >= 0 && pSlot < static_cast<int>(colors.size()) ? colors[static_cast<size_t>(pSlot)] : pSlot;
+}
+
+void VkVersusGameMode::ShowPlayer(VkPlayer* pPlayer, bool pShow) {
+  if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(pPlayer)) v->Show(pShow);
+}
+
 void VkVersusGameMode::StartBots(std::vector<VkBot*>& pBots, const LoopFactory& pLoop,
                                  const ObjectiveFactory& pObjective) {
   for (VkBot* bot : pBots) {

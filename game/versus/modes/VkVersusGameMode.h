@@ -33,6 +33,12 @@ class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
   // The fighter of a slot, none where nobody plays.
   static VkPlayer* PresentPlayer(int pSlot);
   static bool IsInvisibleRound();
+  // A fighter of the round in its slot; none for a ghost or a character that is no player.
+  static VkPlayer* RoundFighter(VkCharacter* pCharacter);
+  // The colour index of a slot (the slot itself when none is set).
+  static int ColorIndex(int pSlot);
+  // Shows or hides a fighter through its versus player.
+  static void ShowPlayer(VkPlayer* pPlayer, bool pShow);
 
  protected:
   using LoopFactory = std::function<VkBot::LoopPtr()>;
