@@ -52,8 +52,12 @@ Routine VkVersusDivineEyeMode::MoveEye(bool pOpen) {
   VkDivineEye* eye = _divineEye.Get();
   if (!eye) co_return;
   eye->Move(pOpen ? eye->OpenEyeAsync() : eye->CloseEyeAsync());
-  Ref<VkDivineEye> ref(eye);
-  co_await WaitWhile([ref] { return ref.Get() && ref->IsMoving(); });
+  // A plain loop: a capturing predicate built inside the awaited expression was destroyed twice,
+  // taking the eye's lifetime marker with it.
+  while (VkDivineEye* moving = _divineEye.Get()) {
+    if (!moving->IsMoving()) break;
+    co_await NextFrame();
+  }
 }
 
 void VkVersusDivineEyeMode::OnPlayerDied(VkPlayer*) { CheckTwoBotsLeft(); }
