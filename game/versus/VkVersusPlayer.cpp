@@ -5,7 +5,6 @@
 #include "game/characters/VkPlayer.h"
 #include "game/characters/look/VkCustomizedCharacter.h"
 #include "game/characters/look/VkPlayerAmunitionsUI.h"
-#include "game/characters/weapons/VkBullet.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/core/settings/VkSettings.h"
 #include "game/versus/VkMultiHelper.h"
@@ -61,10 +60,7 @@ VkManualShooterController* VkVersusPlayer::Init(Component* pCaller, VkPlayer* pP
   if (GameObject* body = pPlayer->Body.Get()) {
     std::vector<SpriteRenderer*> renderers;
     body->GetComponentsInChildren<SpriteRenderer>(renderers, true);
-    // Bullets held in hand are the gun's: hiding the fighter must not leave them hidden once shot,
-    // where a hidden bullet reads as taken back.
-    for (SpriteRenderer* r : renderers)
-      if (!r->GetComponentInParent<VkBullet>()) _spriteRenders.emplace_back(r);
+    for (SpriteRenderer* r : renderers) _spriteRenders.emplace_back(r);
   }
   gun->SetWeaponEnabled(false);
   return shooter;
