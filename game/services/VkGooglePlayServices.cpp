@@ -88,6 +88,22 @@ void VkGooglePlayLeaderboard::UpdateScore(int pLeaderboardIndex, int pScore) {
   if (SignedIn()) _services.ReportScore(LEADERBOARD_IDS[pLeaderboardIndex], pScore);
 }
 
+void VkGooglePlayLeaderboard::GetResult(int pLeaderboardIndex, E_LeaderboardType pType, int pRange) {
+  if (!SignedIn()) {
+    OnGetResult.Invoke(VkLeaderboardResult::NetWorkError);
+    return;
+  }
+  if (pLeaderboardIndex < 0 || pLeaderboardIndex >= static_cast<int>(LEADERBOARD_IDS.size()) || pRange <= 0) {
+    OnGetResult.Invoke(VkLeaderboardResult::Empty);
+    return;
+  }
+  std::vector<VkLeaderboardEntry> entries;
+  for (const LeaderboardEntry& e :
+       _services.Scores(LEADERBOARD_IDS[static_cast<size_t>(pLeaderboardIndex)], pType == E_LeaderboardType::MyScore, pRange))
+    entries.emplace_back(e.Rank, e.PlayerName, e.Score);
+  OnGetResult.Invoke(VkLeaderboardResult(std::move(entries)));
+}
+
 void VkGooglePlayLeaderboard::Show() {
   if (!_user) return;
   if (_user->IsSignedIn()) {

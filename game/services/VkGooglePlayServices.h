@@ -72,8 +72,9 @@ class VkGooglePlayLeaderboard : public VkILeaderboard {
 
   E_LeaderboardUI UIType() override { return E_LeaderboardUI::Custom; }
   void Init() override { OnInitialized.Invoke(); }
-  // The services give no results back: OnGetResult is never raised.
-  void GetResult(int, E_LeaderboardType, int) override {}
+  // Answers at once through OnGetResult: the board's best pRange entries (only the player's own
+  // for MyScore); a network error when signed out, an empty list for a board that does not exist.
+  void GetResult(int pLeaderboardIndex, E_LeaderboardType pType, int pRange) override;
   void UpdateScore(int pLeaderboardIndex, int pScore) override;
   void Show() override;
 

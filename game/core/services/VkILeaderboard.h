@@ -12,7 +12,7 @@ struct VkLeaderboardEntry {
   std::string Profile;
   int64_t Score = 0;
 
-  VkLeaderboardEntry(int32_t pRank, std::string pProfile, int32_t pScore)
+  VkLeaderboardEntry(int32_t pRank, std::string pProfile, int64_t pScore)
       : Rank(pRank), Profile(std::move(pProfile)), Score(pScore) {}
 };
 

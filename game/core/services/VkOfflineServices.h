@@ -53,7 +53,8 @@ class VkDummyLeaderboard : public VkILeaderboard {
  public:
   E_LeaderboardUI UIType() override { return E_LeaderboardUI::None; }
   void Init() override { OnInitialized.Invoke(); }
-  void GetResult(int, E_LeaderboardType, int) override {}
+  // Offline there are no scores: an empty list, at once.
+  void GetResult(int, E_LeaderboardType, int) override { OnGetResult.Invoke(VkLeaderboardResult::Empty); }
   void UpdateScore(int, int) override {}
   void Show() override {}
 };

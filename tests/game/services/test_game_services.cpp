@@ -97,10 +97,30 @@ TEST_F(GameServicesTest, ScoresGoToTheLevelBoardOnlyWhenSignedIn) {
   EXPECT_EQ(services->Scores("level_1")[0].Score, 40);
   EXPECT_EQ(services->Scores("level_10")[0].Score, 7);
 
-  int results = 0;
-  leaderboard->OnGetResult.Add([&](const VkLeaderboardResult&) { ++results; });
+}
+
+// A request is answered before it returns: the board's entries, a network error when signed out,
+// an empty list for a board that does not exist.
+TEST_F(GameServicesTest, ResultsAnswerAtOnce) {
+  std::vector<VkLeaderboardResult> results;
+  leaderboard->OnGetResult.Add([&](const VkLeaderboardResult& r) { results.push_back(r); });
   leaderboard->GetResult(0, E_LeaderboardType::Global, 10);
-  EXPECT_EQ(results, 0);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].HadNerworkError);
+  SignIn(true);
+  leaderboard->UpdateScore(0, 3000000);
+  for (E_LeaderboardType type : {E_LeaderboardType::Global, E_LeaderboardType::MyScore, E_LeaderboardType::Friends}) {
+    leaderboard->GetResult(0, type, 10);
+    ASSERT_FALSE(results.back().HadNerworkError);
+    ASSERT_EQ(results.back().Entries.size(), 1u);
+    EXPECT_EQ(results.back().Entries[0].Rank, 1);
+    EXPECT_EQ(results.back().Entries[0].Score, 3000000);
+  }
+  for (int board : {-1, 10}) {
+    leaderboard->GetResult(board, E_LeaderboardType::Global, 10);
+    EXPECT_FALSE(results.back().HadNerworkError);
+    EXPECT_TRUE(results.back().Entries.empty());
+  }
 }
 
 TEST_F(GameServicesTest, ScreensSignInFirstAndARefusedSignInLeavesNoPendingScreen) {
