@@ -204,7 +204,8 @@ void VkGameModeSelectionPanel::ApplyVictories() {
   VkMultiHelper::SetNbVictories(value);
   if (VkArrowNavigableButton* row = Row(E_MultiOptionType::VictoriesCount)) row->Refresh(Translate(_victoriesKeys[i]));
   if (VkValueLocalizedString* label = _victoryLabel.Get()) {
-    label->Key = championship ? _championshipTitleKey : _winnerTakesAllTitleKey;
+    bool one = value == 1 && !_winnerTakesAllTitleOneKey.empty();
+    label->Key = championship ? _championshipTitleKey : one ? _winnerTakesAllTitleOneKey : _winnerTakesAllTitleKey;
     label->SetValue(std::to_string(value));
   }
 }

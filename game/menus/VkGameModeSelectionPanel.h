@@ -55,6 +55,7 @@ class VkGameModeSelectionPanel : public Component, public VkIPanel {
   Ref<VkMenuCamera> _menuCamera;
   Vec3 _cameraPosition{0, 0, 0};
   std::string _winnerTakesAllTitleKey;
+  std::string _winnerTakesAllTitleOneKey;  // the same for a single victory
   std::string _championshipTitleKey;
   std::string _winnerTakesAllKey;
   std::string _championshipKey;
@@ -83,6 +84,7 @@ class VkGameModeSelectionPanel : public Component, public VkIPanel {
     f.Field("MenuCamera", &VkGameModeSelectionPanel::_menuCamera);
     f.Field("CameraPosition", &VkGameModeSelectionPanel::_cameraPosition);
     f.Field("WinnerTakesAllTitleKey", &VkGameModeSelectionPanel::_winnerTakesAllTitleKey);
+    f.Field("WinnerTakesAllTitleOneKey", &VkGameModeSelectionPanel::_winnerTakesAllTitleOneKey);
     f.Field("ChampionshipTitleKey", &VkGameModeSelectionPanel::_championshipTitleKey);
     f.Field("WinnerTakesAllKey", &VkGameModeSelectionPanel::_winnerTakesAllKey);
     f.Field("ChampionshipKey", &VkGameModeSelectionPanel::_championshipKey);

@@ -82,7 +82,16 @@ Routine VkMenuManager::OpenAsync() {
     // No first-launch sequence authored yet: this stands in for it, its music and its end.
     if (!_ftueAnimator) {
       if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayMainThemeFrom(0);
-      EndFTUE();
+      // A match played before any menu (the developer scene) comes back to the panel it stands for.
+      if (VkGameManager::Instance()->MenuState() == E_MenuState::None) {
+        EndFTUE();
+        co_return;
+      }
+      if (VkGameSave* save = VkGameSave::Instance()) {
+        save->SetFirstLaunch(false);
+        save->Save(true);
+      }
+      OpenStoredPanel();
     }
     co_return;
   }

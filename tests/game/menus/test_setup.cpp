@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SetupFixture.h"
+#include "engine/MnLanguageData.h"
 #include "engine/ui/MnLocalization.h"
 #include "game/core/settings/VkSettings.h"
 #include "game/versus/VkMultiPlayerLogic.h"
@@ -70,6 +71,31 @@ TEST_F(MatchSetup, MatchTypeAndLengthStoreTheTargetOfTheListInForce) {
   Arrow("MatchType", false);
   EXPECT_FALSE(Settings().IsChampionship);
   EXPECT_EQ(Settings().NbVictories, Modes()->_nbVictoriesValues[3]);
+}
+
+// The victory label takes its singular for a single victory, in both languages.
+TEST_F(MatchSetup, VictoryLabelCountsOneVictoryInTheSingular) {
+  Open();
+  auto* loc = MorvinEngine::UI::MnLocalization::Instance();
+  auto* label = Get<Label>("GameModeSelection/Panel/Match/VictoryLabel");
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(Modes()->_nbVictoriesValues[0], 1);
+  struct Case {
+    const char* language;
+    const char* one;
+    const char* three;
+  } cases[] = {
+      {"localization/english.json", "First to 1 victory", "First to 3 victories"},
+      {"localization/french.json", "Premier à 1 victoire", "Premier à 3 victoires"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    loc->LoadLanguage(Resources::Load<MorvinEngine::MnLanguageData>(c.language));
+    Arrow("Victories", false);
+    EXPECT_EQ(label->Text, c.one);
+    Arrow("Victories", true);
+    EXPECT_EQ(label->Text, c.three);
+  }
 }
 
 TEST_F(MatchSetup, ModeCarouselWrapsAndDescribesTheMode) {
