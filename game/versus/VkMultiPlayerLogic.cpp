@@ -438,7 +438,9 @@ void VkMultiPlayerLogic::RemoveBot(int pPlayerIndex) {
 
 Routine VkMultiPlayerLogic::LaunchAnimatedPropAsync() {
   co_await NextFrame();
-  // The arenas have no animated props yet: nothing to start.
+  if (VkEntryPoint* entry = _entryPoint.Get())
+    for (const Ref<VkAnimatedProp>& prop : entry->AnimatedProps())
+      if (VkAnimatedProp* p = prop.Get()) p->StartLevel();
 }
 
 VkPlayer* VkMultiPlayerLogic::GhostPlayer(int pSlot) const {

@@ -110,6 +110,8 @@ const std::set<std::string> kLaterHeadersAllowed = {
     "game/menus/screens/VkOutroScreen.h",
     // The round controller speeds the game up with the levels' time-attack component.
     "game/levels/VkTimeAttackGameMode.h",
+    // The entry point lists the arena's animated props, which the round controller starts.
+    "game/levels/VkAnimatedProp.h",
     // The title screen asks the rate-us panel whether to show, and shows it.
     "game/services/VkRateUsPanel.h",
 };

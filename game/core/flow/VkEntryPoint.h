@@ -5,12 +5,14 @@
 
 #include "game/core/flow/VkSignificantPositions.h"
 #include "game/characters/look/VkCamera.h"
+#include "game/levels/VkAnimatedProp.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 
 class VkEntryPoint : public Component {
  public:
+  std::vector<Ref<VkAnimatedProp>> _animatedProps;
   Ref<AudioSource> _song;
   std::vector<float> _songEntryPoints;  // start times in seconds
   Ref<Collider2D> _leftWall;
@@ -22,6 +24,7 @@ class VkEntryPoint : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
+    f.Field("AnimatedProps", &VkEntryPoint::_animatedProps);
     f.Field("Song", &VkEntryPoint::_song);
     f.Field("SongEntryPoints", &VkEntryPoint::_songEntryPoints);
     f.Field("LeftWall", &VkEntryPoint::_leftWall);
@@ -34,6 +37,7 @@ class VkEntryPoint : public Component {
 
   void Awake() override;
 
+  const std::vector<Ref<VkAnimatedProp>>& AnimatedProps() const { return _animatedProps; }
   AudioSource* Song() const { return _song.Get(); }
   const std::vector<float>& SongEntryPoints() const { return _songEntryPoints; }
   Collider2D* LeftWall() const { return _leftWall.Get(); }

@@ -1,0 +1,97 @@
+#pragma once
+// Cats hop across the arena: they fall under their own gravity, land, wait and jump again,
+// walking only in the air. The hop sits on a child of the cat character and moves its parent.
+#include <optional>
+
+#include "engine/design/MnCoroutine.h"
+#include "game/characters/VkCharacterController.h"
+#include "game/characters/weapons/VkBullet.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+
+class VkCat : public VkCharacterController {
+ public:
+  static constexpr float GROUND_HEIGHT = 0.5f;
+
+  float GravityScale = 3;
+  float JumpForce = 15;
+  Ref<AudioSource> JumpSfx;
+  bool IsMulti = false;  // a versus cat: the round's AutoJump option skips the wait
+
+  template <typename F> static void Describe(F& f) {
+    VkCharacterController::Describe(f);
+    f.Field("GravityScale", &VkCat::GravityScale);
+    f.Field("JumpForce", &VkCat::JumpForce);
+    f.Field("JumpSfx", &VkCat::JumpSfx);
+    f.Field("IsMulti", &VkCat::IsMulti);
+  }
+
+  float SpeedY() const { return _speedY; }
+  bool IsWaiting() const { return _isWaiting; }
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void Revive() override;
+  void OnTriggerEnter2D(Collider2D* pCollider) override { Land(pCollider); }
+
+ protected:
+  virtual void Land(Collider2D* pCollider);
+  void Jump();
+
+  float _speedY = 0;
+  Ref<GameObject> _parent;
+  bool _isWaiting = false;
+  float _waitingTime = 0;
+  bool _wait = true;
+};
+
+// Lands on the ground only; anything else makes it vanish.
+class VkExplodingCat : public VkCat {
+ public:
+  void Launch() {}
+  void Explode();
+
+ protected:
+  void Land(Collider2D* pCollider) override;
+};
+
+// A marker with no behaviour.
+class VkExplosion : public Component {};
+
+// The blast left where a player killed a cat: a growing hit owned by the killer.
+class VkCatExplosion : public VkBullet {
+ public:
+  float _explosionDuration = 0.2f;
+  float _explosionStayDuration = 0.3f;
+  float _startRange = 1;
+  float _range = 1;
+  Ref<SpriteRenderer> _explosionSprite;
+  Ref<Collider2D> _explosionCollider;
+  Ref<Collider2D> _playerExplosionCollider;
+  Ref<AudioSource> _sfx;
+  Ref<ParticleSystem> _fx;
+
+  template <typename F> static void Describe(F& f) {
+    VkBullet::Describe(f);
+    f.Field("ExplosionDuration", &VkCatExplosion::_explosionDuration);
+    f.Field("ExplosionStayDuration", &VkCatExplosion::_explosionStayDuration);
+    f.Field("StartRange", &VkCatExplosion::_startRange);
+    f.Field("Range", &VkCatExplosion::_range);
+    f.Field("ExplosionSprite", &VkCatExplosion::_explosionSprite);
+    f.Field("ExplosionCollider", &VkCatExplosion::_explosionCollider);
+    f.Field("PlayerExplosionCollider", &VkCatExplosion::_playerExplosionCollider);
+    f.Field("Sfx", &VkCatExplosion::_sfx);
+    f.Field("Fx", &VkCatExplosion::_fx);
+  }
+
+  void Awake() override;
+  void FixedUpdate() override {}
+  void Explode(Component* pCat, VkCharacter* pAssailant);
+
+ private:
+  Routine ExplodeAsync();
+
+  std::optional<MorvinEngine::Design::MnCoroutine> _routine;
+};
