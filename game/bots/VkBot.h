@@ -2,7 +2,6 @@
 // The brain that plays one versus fighter in place of a person. It presses the same inputs a
 // touch player does, through the fighter's VkPlayerInput, after a reaction time; the round
 // controller steps it once per frame.
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -159,7 +158,7 @@ class VkBot {
 
   // The queue, for labels and tests.
   const std::optional<VkBotAction>& CurrentAction() const { return _currentAction; }
-  const std::deque<VkBotAction>& ActionQueue() const { return _actionQueue; }
+  const VkBotActionQueue& ActionQueue() const { return _actionQueue; }
   const std::optional<VkBotAction>& ShootAction() const { return _shootAction; }
   const std::optional<VkBotAction>& JetpackAction() const { return _jetpackAction; }
 
@@ -211,7 +210,7 @@ class VkBot {
   std::optional<VkBotAction> _currentAction;
   std::optional<VkBotAction> _shootAction;
   std::optional<VkBotAction> _jetpackAction;
-  std::deque<VkBotAction> _actionQueue;
+  VkBotActionQueue _actionQueue;
   bool _useTargetPickerOverride = false;
   VkITargetPicker* _targetPickerOverride = nullptr;
   LoopPtr _brainLoop;

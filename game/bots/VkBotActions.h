@@ -1,7 +1,9 @@
 #pragma once
 // The timed presses of a bot: each waits its delay, then presses one input of the fighter, or is
 // dropped without a press the first frame it can no longer be carried out. Small value records.
+#include <cstddef>
 #include <variant>
+#include <vector>
 
 class VkBot;
 
@@ -72,3 +74,62 @@ inline bool CanBePerformed(const VkBotAction& pAction, const VkBot& pBot) {
 inline void Update(VkBotAction& pAction, VkBot& pBot, float pDeltaTime) {
   std::visit([&](auto& a) { a.Update(pBot, pDeltaTime); }, pAction);
 }
+
+// The actions waiting behind the running one, first in first out. A ring over storage that only
+// grows when full, so a bot's steady play makes no allocation.
+class VkBotActionQueue {
+ public:
+  static constexpr size_t INITIAL_CAPACITY = 16;
+
+  VkBotActionQueue() : _items(INITIAL_CAPACITY, VkWaitAction(0)) {}
+
+  bool empty() const { return _count == 0; }
+  size_t size() const { return _count; }
+  size_t capacity() const { return _items.size(); }
+  const VkBotAction& front() const { return _items[_head]; }
+  const VkBotAction& operator[](size_t pIndex) const { return _items[(_head + pIndex) % _items.size()]; }
+
+  void push_back(const VkBotAction& pAction) {
+    if (_count == _items.size()) Grow();
+    _items[(_head + _count) % _items.size()] = pAction;
+    ++_count;
+  }
+  void pop_front() {
+    _head = (_head + 1) % _items.size();
+    --_count;
+  }
+  void clear() {
+    _head = 0;
+    _count = 0;
+  }
+
+  class const_iterator {
+   public:
+    const_iterator(const VkBotActionQueue* pQueue, size_t pIndex) : _queue(pQueue), _index(pIndex) {}
+    const VkBotAction& operator*() const { return (*_queue)[_index]; }
+    const_iterator& operator++() {
+      ++_index;
+      return *this;
+    }
+    bool operator!=(const const_iterator& pOther) const { return _index != pOther._index; }
+
+   private:
+    const VkBotActionQueue* _queue;
+    size_t _index;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, _count}; }
+
+ private:
+  // Doubles the storage, the waiting actions moved to its start in order.
+  void Grow() {
+    std::vector<VkBotAction> bigger(_items.size() * 2, VkWaitAction(0));
+    for (size_t i = 0; i < _count; ++i) bigger[i] = (*this)[i];
+    _items.swap(bigger);
+    _head = 0;
+  }
+
+  std::vector<VkBotAction> _items;
+  size_t _head = 0;
+  size_t _count = 0;
+};

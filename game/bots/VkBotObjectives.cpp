@@ -136,9 +136,7 @@ void VkSeekTargetObjective::SeekInverse(VkBot& pBot) {
 }
 
 bool VkCollectBulletObjective::IsGone(const VkPlayerBullet* pBullet) {
-  if (!pBullet || !pBullet->GetGameObject()->ActiveInHierarchy()) return true;
-  const SpriteRenderer* sprite = pBullet->BulletSprite();
-  return !sprite || !sprite->Enabled();
+  return !pBullet || !pBullet->GetGameObject()->ActiveInHierarchy() || !pBullet->HasBeenShot();
 }
 
 void VkCollectBulletObjective::Begin(VkBot& pBot) {
@@ -166,9 +164,15 @@ VkMultiGhost* CarrierOf(const VkPlayerBullet* pBullet) {
   return pBullet ? dynamic_cast<VkMultiGhost*>(pBullet->Ghost.Get()) : nullptr;
 }
 
-// Gone, or shot again and flying: the ghost forgets what it lost and starts over.
+// Taken out of play: hidden for good once its owner died.
+bool Vanished(const VkPlayerBullet* pBullet) {
+  const SpriteRenderer* sprite = pBullet->BulletSprite();
+  return !sprite || !sprite->Enabled();
+}
+
+// Gone, vanished, or shot again and flying: the ghost forgets what it lost and starts over.
 bool LostBullet(VkBot& pBot, const VkPlayerBullet* pBullet) {
-  if (!VkCollectBulletObjective::IsGone(pBullet) && !pBullet->IsActive()) return false;
+  if (!VkCollectBulletObjective::IsGone(pBullet) && !Vanished(pBullet) && !pBullet->IsActive()) return false;
   if (VkMultiGhost* ghost = pBot.Ghost()) ghost->Clean();
   pBot.CheckIfGhostStillHasBullets(true);
   return true;

@@ -78,7 +78,7 @@ class VkCollectBulletObjective : public VkTemporaryObjective {
   void End(VkBot& pBot) override;
   void Check(VkBot& pBot) override;
 
-  // Hidden (picked back) or switched off.
+  // Back in a hand or switched off; how it is drawn does not matter.
   static bool IsGone(const VkPlayerBullet* pBullet);
 };
 

@@ -49,6 +49,8 @@ void VkMultiplayerGun::OnLaunchBullet(VkBullet* pBullet) {
   if (BoxCollider2D* hit = bullet->EnemyCollider(); hit && IsLayer(_bulletLayer))
     hit->GetGameObject()->layer = _bulletLayer;
   bullet->SetOverrideImpactVfx(_useHarmlessSprite ? _overrideImpactVfx.Get() : nullptr);
+  // Hidden in the hand of an invisible fighter, it shows once it flies.
+  if (SpriteRenderer* sprite = bullet->BulletSprite()) sprite->SetEnabled(true);
   bullet->OnGotBack.Remove(this, &VkMultiplayerGun::HandleGotBulletBack);
   bullet->OnGotBack.Add(this, &VkMultiplayerGun::HandleGotBulletBack);
   if (std::none_of(_playerBullets.begin(), _playerBullets.end(), [&](auto& r) { return r.Get() == bullet; }))

@@ -114,8 +114,11 @@ void VkVersusPlayer::Apply(bool pShow) {
   if (player && pShow != _isShown) VkMultiHelper::SpawnPoof(player->GetTransform().Position(), player);
   _isShown = pShow;
   if (player) player->IsInvisible = !pShow;
+  // A shot bullet has left the body: hiding or showing the fighter no longer touches it.
+  GameObject* body = player ? player->Body.Get() : nullptr;
   for (auto& ref : _spriteRenders)
-    if (SpriteRenderer* r = ref.Get()) r->SetEnabled(pShow);
+    if (SpriteRenderer* r = ref.Get(); r && (!body || r->GetTransform().IsChildOf(&body->GetTransform())))
+      r->SetEnabled(pShow);
 }
 
 void VkVersusPlayer::ShowFor(float pDuration) {

@@ -2,6 +2,8 @@
 // the choice after a shot and the walk to a bullet.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "BotArena.h"
 
 namespace vktest {
@@ -280,6 +282,56 @@ TEST_F(BotActions, ShotBulletIsCollectedOnRealPhysics) {
   }
   EXPECT_TRUE(back) << "bullet picked back, main objective resumed";
   EXPECT_TRUE(b->CanShoot);
+}
+
+// The waiting actions keep their order through the ring's wrap and growth, and a queue that
+// stays short never grows its storage.
+TEST(BotActionQueue, FirstInFirstOutThroughWrapAndGrowth) {
+  VkBotActionQueue queue;
+  std::deque<int> expected;
+  const size_t start = queue.capacity();
+  auto check = [&] {
+    ASSERT_EQ(queue.size(), expected.size());
+    size_t i = 0;
+    for (const VkBotAction& a : queue) EXPECT_EQ(std::get<VkMoveAction>(a)._direction, expected[i++]);
+  };
+  int next = 0;
+  // Steady play: a few in, a few out, many times round the ring.
+  for (int round = 0; round < 100; ++round) {
+    for (int k = 0; k < 3; ++k) queue.push_back(VkMoveAction(0, next)), expected.push_back(next++);
+    for (int k = 0; k < 3; ++k) queue.pop_front(), expected.pop_front();
+  }
+  EXPECT_EQ(queue.capacity(), start);
+  // A burst past the capacity while the head sits mid-ring.
+  for (int k = 0; k < 5; ++k) queue.push_back(VkMoveAction(0, next)), expected.push_back(next++);
+  queue.pop_front(), expected.pop_front();
+  for (size_t k = 0; k < 3 * start; ++k) queue.push_back(VkMoveAction(0, next)), expected.push_back(next++);
+  EXPECT_GT(queue.capacity(), start);
+  check();
+  EXPECT_EQ(std::get<VkMoveAction>(queue.front())._direction, expected.front());
+  queue.clear();
+  EXPECT_TRUE(queue.empty());
+  queue.push_back(VkWaitAction(1));
+  EXPECT_EQ(queue.size(), 1u);
+}
+
+// Whether its bullet is drawn (a hidden fighter's was not) does not tell the bot it is back: only
+// the pick-up ends the collecting.
+TEST_F(BotActions, CollectingEndsOnThePickUpNotOnHowTheBulletIsDrawn) {
+  SetUpBot();
+  WeaponsArena::GiveGun(f, 1);
+  auto main = std::make_shared<VkNothingObjective>();
+  bot->BeginMatch(std::make_shared<VkObjectiveOnlyLoop>(), main);
+  f->GetComponent<VkPlayerInput>()->Shoot();
+  bot->OnShot();
+  VkPlayerBullet* bullet = bot->BulletToCollect();
+  ASSERT_NE(bullet, nullptr);
+  bullet->BulletSprite()->SetEnabled(false);
+  bot->Update(1);
+  EXPECT_FALSE(bot->Objective()->IsMain()) << "a hidden bullet in play is still to collect";
+  bullet->GetBackByPlayer(f);
+  bot->Update(1);
+  EXPECT_EQ(bot->Objective(), main);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "RoundFixture.h"
+#include "game/bots/VkBot.h"
 #include "game/characters/look/VkCamera.h"
 #include "game/characters/weapons/VkManualShooterController.h"
+#include "game/characters/weapons/VkPlayerBullet.h"
 #include "game/versus/dev/VkVersusDev.h"
 
 namespace {
@@ -75,6 +78,13 @@ int SoakRounds() {
   return n > 0 ? n : 16;
 }
 
+// The case to start from (VK_SOAK_FIRST), to replay a reported stall.
+int FirstCase() {
+  const char* text = std::getenv("VK_SOAK_FIRST");
+  int n = text ? std::atoi(text) : 0;
+  return n > 0 ? n : 0;
+}
+
 struct Soak : RoundFixture {
   // What a round left: its result and where the fighters stood, one line each.
   std::vector<std::string> rounds;
@@ -117,6 +127,24 @@ struct Soak : RoundFixture {
     return out.str();
   }
 
+  // What a bot is doing, for a stall's report.
+  static std::string BotState(VkBot& pBot) {
+    std::ostringstream out;
+    const VkBot::ObjectivePtr& o = pBot.Objective();
+    VkPlayerBullet* bullet = pBot.BulletToCollect();
+    out << "bot " << pBot.Player()->PlayerIndex() << " " << (o ? typeid(*o).name() : "none") << " target "
+        << (pBot.TargetEnemy() ? pBot.TargetEnemy()->PlayerIndex() : -1) << " shot " << pBot.MaxShotDistance
+        << (pBot.CanShoot ? " can shoot" : "") << " queue " << pBot.ActionQueue().size()
+        << (pBot.CurrentAction() ? " running " + std::to_string(pBot.CurrentAction()->index()) : "")
+        << (pBot.IsFrozen ? " frozen" : "") << " locks " << pBot.FreezeHorizontal << "," << pBot.FreezeVertical;
+    if (bullet) {
+      Vec3 at = bullet->GetTransform().Position();
+      out << " bullet (" << at.x << ", " << at.y << ")" << (bullet->IsActive() ? " flying" : "")
+          << (bullet->CanBePicked() ? " pickable" : "") << (bullet->HasBeenShot() ? " shot" : "");
+    }
+    return out.str();
+  }
+
   // Plays the case's match from its launch to the menu; false with `failure` set when a round
   // stalls or the match does not end.
   bool PlayMatch(const MatchCase& pCase) {
@@ -154,6 +182,9 @@ struct Soak : RoundFixture {
                      std::to_string(player->CurrentLife()) + " bullets " + std::to_string(gun ? gun->BulletsInHand() : -1) +
                      " facing " + std::to_string(player->Direction());
           }
+        if (logic)
+          for (VkBot* bot : logic->Bots())
+            if (bot && bot->Player()) state += "; " + BotState(*bot);
         return failure = where + ": stalled after " + std::to_string(kRoundSeconds) + " s (" + state + ")", false;
       }
       if (logic->NbPlayers() != pCase.fighters || logic->Ranking().size() != static_cast<size_t>(pCase.fighters) ||
@@ -182,10 +213,18 @@ TEST_F(Soak, BotRoundsEndAcrossOptions) {
   if (!std::getenv("VK_SOAK_ROUNDS")) GTEST_SKIP() << "set VK_SOAK_ROUNDS to run the soak";
   const int wanted = SoakRounds();
   int played = 0;
-  for (int i = 0; played < wanted || i < static_cast<int>(kOptionSets.size()); ++i) {
+  const int first = FirstCase();
+  for (int i = first; played < wanted || i < first + static_cast<int>(kOptionSets.size()); ++i) {
     rounds.clear();
-    ASSERT_TRUE(PlayMatch(CaseAt(i))) << failure;
+    bool ended = PlayMatch(CaseAt(i));
+    EXPECT_TRUE(ended) << failure;
     played += static_cast<int>(rounds.size());
+    if (!ended) {
+      // Every stall of the run is reported; the next match starts from a fresh game.
+      if (HasFatalFailure()) return;
+      TearDown();
+      SetUp();
+    }
   }
   RecordProperty("rounds", played);
 }

@@ -304,6 +304,26 @@ TEST_F(VersusPlayerTest, ShowForHidesTheBodyAfterItsTimeUnlessShownAgain) {
   EXPECT_FALSE(fighters[0]->IsInvisible);
 }
 
+// A hidden fighter's bullet shows once shot and stays shown while the fighter hides and shows
+// again; back in hand it hides with the body.
+TEST_F(VersusPlayerTest, AHiddenFightersShotBulletShowsUntilItIsBackInHand) {
+  Fighters({-3, 3});
+  VkVersusPlayer& v = *versus[0];
+  v.Show(false);
+  VkPlayerBullet* bullet = Shoot(0);
+  ASSERT_NE(bullet, nullptr);
+  SpriteRenderer* sprite = bullet->BulletSprite();
+  EXPECT_TRUE(sprite->Enabled()) << "shot from a hidden hand";
+  v.Show(true);
+  v.Show(false);
+  EXPECT_TRUE(sprite->Enabled()) << "hiding the fighter again leaves its bullet in play";
+  bullet->GetBackByPlayer(fighters[0]);
+  v.Show(true);
+  v.Show(false);
+  EXPECT_FALSE(sprite->Enabled()) << "back in hand, it hides with the body";
+  EXPECT_TRUE(Shoot(0)->BulletSprite()->Enabled());
+}
+
 TEST_F(VersusPlayerTest, HarmlessShotsHitForNothingWithTheirOwnImpact) {
   Fighters({-3, 0});
   auto* fx = GameObject::Create("HarmlessImpact")->AddComponent<VkPooledFx>();
