@@ -89,14 +89,18 @@ void VkVersusGameMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVi
 
 void VkVersusGameMode::OnPlayerKilled(VkCharacter* pAssailant, VkCharacter*) { ShowForBlink(pAssailant); }
 
-void VkVersusGameMode::CheckTwoBotsLeft() {
-  const std::vector<int>& left = AvailablePlayers();
-  if (left.size() != 2) return;
+int VkVersusGameMode::DrawFreeBotOfLastTwo() const {
+  const std::vector<int>& left = _availablePlayers;
+  if (left.size() != 2) return -1;
   for (int slot : left) {
     VkPlayer* player = PresentPlayer(slot);
-    if (!player || !player->IsBot) return;
+    if (!player || !player->IsBot) return -1;
   }
-  if (VkBot* bot = Bot(left[Random::Range(0, 2)])) bot->ShouldAvoidPlayers = false;
+  return left[static_cast<size_t>(Random::Range(0, 2))];
+}
+
+void VkVersusGameMode::CheckTwoBotsLeft() {
+  if (VkBot* bot = Bot(DrawFreeBotOfLastTwo())) bot->ShouldAvoidPlayers = false;
 }
 
 void VkVersusGameMode::SetWinnerAchievement(int pPlayerIndex, E_Achievements pAchievement) {

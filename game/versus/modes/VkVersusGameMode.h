@@ -59,6 +59,8 @@ class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
   // When the slots left are exactly two bots, one of them, drawn at random, stops avoiding
   // players so the duel ends.
   void CheckTwoBotsLeft();
+  // When the slots left are exactly two bots, one of them drawn at random; -1 otherwise.
+  int DrawFreeBotOfLastTwo() const;
   // A one-off achievement for a winner who is not a bot.
   static void SetWinnerAchievement(int pPlayerIndex, E_Achievements pAchievement);
 

@@ -23,14 +23,10 @@ void VkVersusGoldRushMode::StartLevel(std::vector<VkBot*>& pBots) {
 void VkVersusGoldRushMode::OnPlayerDied(VkPlayer* pPlayer) {
   if (!pPlayer || pPlayer->IsGhost()) return;
   ForgetHolder(pPlayer->PlayerIndex());
-  const std::vector<int>& left = AvailablePlayers();
-  if (left.size() != 2) return;
-  for (int slot : left) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player || !player->IsBot) return;
-  }
+  int free = DrawFreeBotOfLastTwo();
+  if (free < 0) return;
   _onlyBots = true;
-  _botFreeIndex = left[static_cast<size_t>(Random::Range(0, 2))];
+  _botFreeIndex = free;
 }
 
 void VkVersusGoldRushMode::SetWinner(int pPlayerIndex, int pHeartLost) {
