@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -40,6 +44,56 @@ inline void RunGameSeconds(double pSeconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
   }
 }
+
+// Frames until the condition holds, at most pFrames of them; true when it held.
+inline bool FramesUntil(int pFrames, const std::function<bool()>& pUntil) {
+  for (int i = 0; i < pFrames; ++i) {
+    Engine::Frame();
+    if (pUntil()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  return false;
+}
+inline void Frames(int pFrames) { FramesUntil(pFrames, [] { return false; }); }
+
+// The first live component of the type in the loaded scenes, active or not.
+template <typename T> T* Live() {
+  for (int i = 0; i < SceneManager::SceneCount(); ++i)
+    for (GameObject* root : SceneManager::GetSceneAt(i)->Roots())
+      if (T* c = root->GetComponentInChildren<T>(true); c && !c->GetGameObject()->IsDestroying()) return c;
+  return nullptr;
+}
+
+// The screenshots of one test, numbered in order, in screenshots/<name> next to the test binary
+// (build/tests/screenshots/ in CI).
+class Screenshots {
+ public:
+  explicit Screenshots(const std::string& pName) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    dir = (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots" / pName;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+  }
+  // The last frame shown, as NN_name.png.
+  void Take(const std::string& pName) {
+    FrameImage frame;
+    ASSERT_TRUE(Renderer::ReadPixels(frame) && frame.width > 0) << pName;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4,
+                                                         SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d_", ++_count);
+    std::filesystem::path file = dir / (prefix + pName + ".png");
+    EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0) << file;
+    SDL_FreeSurface(s);
+  }
+
+  std::filesystem::path dir;
+
+ private:
+  int _count = 0;
+};
 
 // A 640x360 window over a fresh world on the virtual clock; closed when it goes.
 class TestWindow {

@@ -1,9 +1,7 @@
 // The versus developer scene in a real window under X (run with VK_WINDOW_TEST=1 inside xvfb-run,
 // SDL_VIDEODRIVER=x11), played with the mouse through xdotool. Skipped otherwise. Each step leaves
-// a screenshot in shots/VersusDevIsPlayedWithTheMouse under the working folder.
+// a screenshot in screenshots/VersusDevIsPlayedWithTheMouse next to the test binary.
 #include <gtest/gtest.h>
-
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "Harness.h"
 #include "WindowTest.h"
+#include "../menus/WindowScreens.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkTouchInputs.h"
 #include "game/characters/weapons/VkManualShooterController.h"
@@ -35,20 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename T> T* Live() {
-  for (int i = 0; i < SceneManager::SceneCount(); ++i)
-    for (GameObject* root : SceneManager::GetSceneAt(i)->Roots())
-      if (T* c = root->GetComponentInChildren<T>(true); c && !c->GetGameObject()->IsDestroying()) return c;
-  return nullptr;
-}
-
-// The round's intro once it takes taps: its start button on, the loading screen gone.
-VkMultiIntroScreen* ShownIntro() {
-  VkMultiIntroScreen* intro = Live<VkMultiIntroScreen>();
-  VkLoadingScreenManager* loading = VkLoadingScreenManager::Instance();
-  bool covered = loading && loading->GetCanvas() && loading->GetCanvas()->Enabled();
-  return intro && intro->_startButton && intro->_startButton->IsInteractable() && !covered ? intro : nullptr;
-}
+using windowscreens::ShownIntro;
 
 Vec2 Centre(Component* pOf) { return RectTransform::Of(pOf->GetGameObject())->WorldRect().Center(); }
 
@@ -60,29 +46,6 @@ void Swipe(const TestWindow& pWindow, int pDx, int pDy) {
              std::to_string(200 + pDy * i / 3);
   pWindow.Mouse(moves + " sleep 0.03 mouseup 1");
 }
-
-struct Shots {
-  fs::path dir = fs::current_path() / "shots" / "VersusDevIsPlayedWithTheMouse";
-  int count = 0;
-  Shots() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-  }
-  // The last frame shown, as NN_name.png.
-  void Take(const std::string& pName) {
-    FrameImage frame;
-    ASSERT_TRUE(Renderer::ReadPixels(frame) && frame.width > 0) << pName;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4,
-                                                         SDL_PIXELFORMAT_ABGR8888);
-    ASSERT_NE(s, nullptr);
-    char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%02d_", ++count);
-    fs::path file = dir / (prefix + pName + ".png");
-    EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0) << file;
-    SDL_FreeSurface(s);
-  }
-};
 
 }  // namespace
 
@@ -97,7 +60,7 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   ASSERT_TRUE(SceneManager::LoadBuildSettings());
   VkIntro::PrepareDirectStart();
   ASSERT_NE(SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("VersusDev")), nullptr);
-  Shots shots;
+  Screenshots shots("VersusDevIsPlayedWithTheMouse");
   VkGameManager* gm = VkGameManager::Instance();
 
   // The intro names the mode; its start button begins the countdown.

@@ -1,0 +1,44 @@
+#pragma once
+// What the window tests of the menus and rounds share: objects' rectangles on screen, whether
+// they take touches, and the round's intro once it can be started.
+#include <gtest/gtest.h>
+
+#include "WindowTest.h"
+#include "game/core/flow/VkLoadingScreenManager.h"
+#include "game/menus/screens/VkIntroScreen.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace windowscreens {
+
+inline Rect ScreenRect(const GameObject* pOf) { return RectTransform::Of(const_cast<GameObject*>(pOf))->WorldRect(); }
+inline Rect ScreenRect(const Component* pOf) { return ScreenRect(pOf->GetGameObject()); }
+inline Vec2 Centre(const Component* pOf) { return ScreenRect(pOf).Center(); }
+
+// The whole rectangle lies on the screen (a pixel of slack for rounding).
+inline bool OnScreen(const Rect& pRect) {
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  return pRect.width > 0 && pRect.height > 0 && pRect.x >= -1 && pRect.y >= -1 && pRect.x + pRect.width <= w + 1 &&
+         pRect.y + pRect.height <= h + 1;
+}
+
+// The object is shown and its canvas takes touches.
+inline bool TakesTouches(const Component* pOf) {
+  GameObject* g = pOf ? pOf->GetGameObject() : nullptr;
+  auto* r = g && g->ActiveInHierarchy() ? g->GetComponentInParent<GraphicRaycaster>() : nullptr;
+  return r && r->Enabled();
+}
+
+inline bool LoadingScreenUp() {
+  VkLoadingScreenManager* loading = VkLoadingScreenManager::Instance();
+  return loading && loading->GetCanvas() && loading->GetCanvas()->Enabled();
+}
+
+// The round's intro once it takes taps: its start button on, the loading screen gone.
+inline VkMultiIntroScreen* ShownIntro() {
+  VkMultiIntroScreen* intro = Live<VkMultiIntroScreen>();
+  return intro && intro->_startButton && intro->_startButton->IsInteractable() && !LoadingScreenUp() ? intro : nullptr;
+}
+
+}  // namespace windowscreens
