@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RoundFixture.h"
+#include "modes/ModeSoak.h"
 #include "game/bots/VkBot.h"
 #include "game/characters/look/VkCamera.h"
 #include "game/characters/weapons/VkManualShooterController.h"
@@ -21,8 +22,10 @@ namespace {
 
 using vktest::RoundFixture;
 
-// Real seconds of a round, from its intro to its outro, past which it counts as stalled.
-constexpr double kRoundSeconds = 300;
+// Game seconds of a round, from its intro to its outro, past which it counts as stalled. Two Easy
+// bots bouncing on trampolines with short fast shots hit about once a minute and a round of theirs
+// can pass five minutes; a bot that stopped playing never ends one.
+constexpr double kRoundSeconds = 900;
 // Rounds after which a match that has not ended counts as stalled.
 constexpr int kMatchRounds = 20;
 
@@ -84,6 +87,8 @@ int FirstCase() {
   int n = text ? std::atoi(text) : 0;
   return n > 0 ? n : 0;
 }
+
+using SoakModes = vktest::ModeSoak;
 
 struct Soak : RoundFixture {
   // What a round left: its result and where the fighters stood, one line each.
@@ -207,9 +212,7 @@ struct Soak : RoundFixture {
 // until VK_SOAK_ROUNDS rounds have been played (16 by default) and every option set has had its
 // match. Every round ends with a winner or a draw, every match ends.
 TEST_F(Soak, BotRoundsEndAcrossOptions) {
-  // Known open fault: two bots can hold still face to face inside each other's reach, one of them
-  // without a bullet left to collect, and the round never ends. The soak runs only when asked
-  // (CI asks, and reports the stall without failing the run) until the bots break that standoff.
+  // Long: it runs when asked, as CI does.
   if (!std::getenv("VK_SOAK_ROUNDS")) GTEST_SKIP() << "set VK_SOAK_ROUNDS to run the soak";
   const int wanted = SoakRounds();
   int played = 0;
@@ -227,6 +230,28 @@ TEST_F(Soak, BotRoundsEndAcrossOptions) {
     }
   }
   RecordProperty("rounds", played);
+}
+
+// Rounds of every mode that plays, VK_SOAK_MODE_ROUNDS each (2 by default), each mode starting
+// one step further through the two, three and four bots, with and without ghosts; each round must
+// end with a winner or a draw.
+TEST_F(SoakModes, EveryModesBotRoundsEnd) {
+  const char* text = std::getenv("VK_SOAK_MODE_ROUNDS");
+  const int rounds = text && std::atoi(text) > 0 ? std::atoi(text) : 2;
+  auto list = Resources::Load<VkGameModeList>("data/modes/game_modes.json");
+  ASSERT_TRUE(list);
+  std::vector<std::string> modes;
+  for (const VkMultiplayerDataPtr& mode : list->GameModes())
+    if (mode && !mode->IsRandom() && mode->GameModePrefab()) modes.push_back(mode->AssetPath());
+  ASSERT_GE(modes.size(), 7u);
+  for (size_t m = 0; m < modes.size(); ++m) {
+    if (m > 0) {
+      TearDown();
+      SetUp();
+    }
+    Soak(modes[m], rounds, 0x5a00 + 0x100 * m, static_cast<int>(m) * 4);
+  }
+  RecordProperty("modes", static_cast<int>(modes.size()));
 }
 
 using Determinism = Soak;

@@ -22,11 +22,14 @@ struct ModeSoak : RoundFixture {
   }
 
   // Plays pRounds one-round matches of the mode; the failure names the round that did not end.
-  void Soak(const std::string& pModeAsset, int pRounds, uint64_t pSeed) {
+  // Round k (from pFirst on) has 2 + k % 3 fighters, with ghosts when (k / 3) is odd: any six
+  // rounds in a row play every count with and without ghosts.
+  void Soak(const std::string& pModeAsset, int pRounds, uint64_t pSeed, int pFirst = 0) {
     int winners = 0;
     for (int i = 0; i < pRounds; ++i) {
-      const int fighters = 2 + i % 3;
-      const bool ghost = (i / 3) % 2 == 1;
+      const int k = pFirst + i;
+      const int fighters = 2 + k % 3;
+      const bool ghost = (k / 3) % 2 == 1;
       const uint64_t seed = pSeed + static_cast<uint64_t>(i);
       std::string where = pModeAsset + " round " + std::to_string(i) + ": seed " + std::to_string(seed) + ", " +
                           std::to_string(fighters) + " bots" + (ghost ? ", ghosts" : "");
