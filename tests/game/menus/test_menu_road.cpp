@@ -121,6 +121,7 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   VkGoldScreen* gold = results->_resultPanel->GoldScreen();
   ASSERT_TRUE(StepUntil([&] { return Takes(gold->_continueButton.Get()); }, 5));
   Tap(gold->_continueButton->GetGameObject());
+  EXPECT_TRUE(gold->GetGameObject()->ActiveInHierarchy()) << "it stays under the loading screen";
   ASSERT_TRUE(StepUntil([&] { return VkMultiHelper::Rounds() == 2 && Logic() && !Logic()->GetGameObject()->IsDestroying(); }));
 
   ASSERT_NO_FATAL_FAILURE(StartRound());
