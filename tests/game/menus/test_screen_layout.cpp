@@ -9,11 +9,13 @@
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkTouchInputs.h"
 #include "game/core/flow/VkLoadingScreenManager.h"
+#include "game/core/settings/VkSettings.h"
 #include "game/menus/VkBotPanel.h"
 #include "game/menus/VkCreditsPanel.h"
 #include "game/menus/VkGameModeOptionPanel.h"
 #include "game/menus/VkGameModeSelectionPanel.h"
 #include "game/menus/VkMultiCharacterSelectionPanel.h"
+#include "game/menus/screens/VkChests.h"
 #include "game/menus/screens/VkFinalResults.h"
 #include "game/menus/screens/VkGoldScreen.h"
 #include "game/menus/screens/VkIntroScreen.h"
@@ -94,6 +96,7 @@ class ScreenLayout : public MenuSceneTest {
     Renderer::SetOffscreenSize(pLook.width, pLook.height);
     WriteLaterStart(pLook.language);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    VkGameSave::Instance()->SetCoins(VkSettings::Instance()->ChestCost);
     Check(Title()->GetGameObject(), "title");
     TapAndSettle(Title()->_button.Get());
     Check(Main()->GetGameObject(), "main_menu");
@@ -152,6 +155,23 @@ class ScreenLayout : public MenuSceneTest {
     VkGoldScreen* gold = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (gold = final->GoldScreen()) && !gold->IsCounting(); }, 10));
     Check(gold->GetGameObject(), "gold_screen");
+    // The chest the purse pays for, held open, and its reward.
+    Tap(gold->_openChestButton->GetGameObject());
+    VkChestScreen* chest = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+      chest = gold->ChestScreen() ? gold->ChestScreen()->GetComponentInChildren<VkChestScreen>() : nullptr;
+      return chest && Takes(chest->_holdButton.Get());
+    }, 5));
+    Check(chest->GetGameObject(), "chest");
+    Vec2 on = RectTransform::Of(chest->_holdButton->GetGameObject())->WorldRect().Center();
+    Input::InjectTouchBegan(0, on);
+    VkChestRewardScreen* reward = chest->_rewardScreen.Get();
+    ASSERT_TRUE(StepUntil([&] { return Takes(reward->_continueButton.Get()); }, 10)) << "the chest opens";
+    Input::InjectTouchEnded(0, on);
+    h.StepSeconds(0.5);
+    Check(reward->GetGameObject(), "chest_reward");
+    Tap(reward->_continueButton->GetGameObject());
+    ASSERT_TRUE(StepUntil([&] { return !gold->ChestScreen() && Takes(gold->_continueButton.Get()); }, 5));
     Tap(gold->_continueButton->GetGameObject());
     VkMultiOutroMenu* menu = final->_outroMenu.Get();
     ASSERT_TRUE(StepUntil([&] { return Takes(menu->_quitButton.Get()); }, 5));
