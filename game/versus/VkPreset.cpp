@@ -8,7 +8,8 @@
 
 VkPreset VkPreset::CreatePreset(const VkClashdomeData& pClashdomeData, VkMultiplayerDataPtr pGameMode,
                                 std::span<const int> pModifiersWeight) {
-  int count = VkRandomHelper::Pick(pClashdomeData.NbModifiersOdds);
+  // Odds that are all 0 draw nothing: a preset without modifiers.
+  int count = std::max(0, VkRandomHelper::Pick(pClashdomeData.NbModifiersOdds));
   std::vector<E_Modifier> candidates;
   if (pGameMode)
     for (E_Modifier m : pGameMode->Modifiers())

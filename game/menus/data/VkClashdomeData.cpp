@@ -1,5 +1,7 @@
 #include "game/menus/data/VkClashdomeData.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 void VkClashdomeData::OnLoaded() {
@@ -17,6 +19,8 @@ void VkClashdomeData::OnLoaded() {
       Log::Warning(AssetPath() + ": a negative modifier-count odd is taken as 0");
       odd = 0;
     }
+  if (std::ranges::all_of(NbModifiersOdds, [](int odd) { return odd == 0; }))
+    Log::Warning(AssetPath() + ": every modifier-count odd is 0; its presets hold no modifier");
 }
 
 VK_REGISTER_TYPE(VkClashdomeData);

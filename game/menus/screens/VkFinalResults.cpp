@@ -10,9 +10,11 @@
 #include "game/core/settings/VkSettings.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/menus/data/VkCupData.h"
+#include "game/menus/screens/VkCupScreen.h"
 #include "game/menus/screens/VkGoldScreen.h"
 #include "game/menus/screens/VkOutroMenus.h"
 #include "game/versus/VkMultiHelper.h"
+#include "game/versus/VkRoundOptionsProviders.h"
 #include "platform/core/Time.h"
 #include "game/menus/screens/VkScreenInput.h"
 #include "platform/core/Log.h"
@@ -237,15 +239,54 @@ void VkMultiResultPanel::Continue() {
     for (VkMultiPlayerResultUI* card : ActiveResults()) card->ShowAll(_awardKey);
   }
   GiveFirstWin();
-  VkGameManager* gm = VkGameManager::Instance();
-  if (VkMultiHelper::MatchType == E_MatchType::Cup) {
-    // The human of a cup plays slot 0. The cups' medal records and medal screen come with the cups.
-    E_Medal medal = VkCupData::ConvertRankToMedal(VkMultiHelper::GetStats(0).FinalRank);
-    Log::Info("VkMultiResultPanel: cup finished with medal " + std::to_string(static_cast<int>(medal)));
-    gm->CheckMedalsAchievements();
-  }
+  if (VkMultiHelper::MatchType == E_MatchType::Cup && SettleCupMedal()) return;
   if (VkGameSave* save = VkGameSave::Instance()) save->Save(true);
   EndMatch();
+}
+
+bool VkMultiResultPanel::SettleCupMedal() {
+  auto* provider = dynamic_cast<VkCupOptionsProvider*>(VkMultiHelper::RoundProvider.get());
+  const VkCupData* cup = provider ? provider->CupData().get() : nullptr;
+  if (!cup) {
+    Log::Error("VkMultiResultPanel: a cup ends without its cup; no medal is kept");
+    return false;
+  }
+  // The human of a cup plays slot 0.
+  E_Medal medal = VkCupData::ConvertRankToMedal(VkMultiHelper::GetStats(0).FinalRank);
+  E_BotsDifficulty difficulty = VkMultiHelper::MatchSettings().BotsDifficulty;
+  VkGameManager* gm = VkGameManager::Instance();
+  int index = cup->Index();
+  if (index >= 0) {
+    if (gm->CupMedals.size() <= static_cast<size_t>(index)) gm->CupMedals.resize(static_cast<size_t>(index) + 1, 0);
+    int& kept = gm->CupMedals[static_cast<size_t>(index)];
+    kept = std::max(kept, static_cast<int>(medal));
+  } else {
+    Log::Warning("VkMultiResultPanel: the cup has no place in the medal table");
+  }
+  gm->CheckMedalsAchievements();
+  if (!cup->HasNewMedal(medal, difficulty)) return false;
+  cup->WinMedal(medal, difficulty);
+  if (VkGameSave* save = VkGameSave::Instance()) save->Save(true);
+  ShowMedalPanel(medal);
+  return true;
+}
+
+void VkMultiResultPanel::ShowMedalPanel(E_Medal pMedal) {
+  GetGameObject()->SetActive(false);
+  GameObject* made = _medalScreenPrefab ? Instantiate(*_medalScreenPrefab) : nullptr;
+  VkCupScreen* screen = made ? made->GetComponentInChildren<VkCupScreen>(true) : nullptr;
+  if (!screen) {
+    Log::Error("VkMultiResultPanel: no medal screen template; going on without it");
+    if (made) Destroy(made);
+    EndMatch();
+    return;
+  }
+  made->SetActive(true);
+  _medalScreen = Ref<VkCupScreen>(screen);
+  Ref<VkMultiResultPanel> self(this);
+  screen->Show([self] {
+    if (VkMultiResultPanel* p = self.Get()) p->EndMatch();
+  }, pMedal);
 }
 
 void VkMultiResultPanel::GiveFirstWin() {

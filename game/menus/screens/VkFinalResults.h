@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
+class VkCupScreen;
 class VkGoldScreen;
 class VkMultiOutroMenu;
 
@@ -138,6 +139,7 @@ class VkMultiResultPanel : public Component {
   int AwardCountMax() const { return _awardCountMax; }
   bool IsDisplaying() const { return _displayCoroutine && _displayCoroutine->IsRunning(); }
   VkGoldScreen* GoldScreen() const { return _goldScreen.Get(); }
+  VkCupScreen* MedalScreen() const { return _medalScreen.Get(); }
 
   void Awake() override;
 
@@ -145,6 +147,9 @@ class VkMultiResultPanel : public Component {
   Routine DisplayScoreAsync(bool pShowPoints);
   void ShowStage(VkMultiPlayerResultUI::Stat pStat);
   void GiveFirstWin();
+  // Raises the cup's medals; true when a better medal opens the medal screen.
+  bool SettleCupMedal();
+  void ShowMedalPanel(E_Medal pMedal);
   void EndMatch();
   void ShowOutroPanel();
   void SetHitTesting(bool pValue);
@@ -153,4 +158,5 @@ class VkMultiResultPanel : public Component {
   int _awardCountMax = 0;
   int _goldToAdd = 0;
   Ref<VkGoldScreen> _goldScreen;
+  Ref<VkCupScreen> _medalScreen;
 };

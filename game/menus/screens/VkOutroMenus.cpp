@@ -2,8 +2,10 @@
 
 #include "game/core/audio/VkMusicManager.h"
 #include "game/core/flow/VkGameManager.h"
+#include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/menus/data/VkClashdomeData.h"
 #include "game/menus/screens/VkIntroScreen.h"
+#include "game/menus/screens/VkVotePanel.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkRoundOptionsProviders.h"
 #include "game/menus/screens/VkScreenInput.h"
@@ -57,13 +59,22 @@ void VkMultiOutroMenu::Retry() {
   VkMultiHelper::Rematch();
   if (VkMusicManager* m = VkMusicManager::Instance()) m->UnPause();
   if (auto* vote = dynamic_cast<VkBattleRoundOptionsProvider*>(VkMultiHelper::RoundProvider.get())) {
-    // No vote screen yet: a clashdome without a first mode starts on the next mode of its list.
-    if (!vote->Data() || vote->Data()->FirstGameModeToLaunch < 0)
-      Log::Warning("VkMultiOutroMenu: no vote screen; the first round takes the next mode");
+    // A clashdome without a first mode votes before its first round, as at the first launch.
+    if ((!vote->Data() || vote->Data()->FirstGameModeToLaunch < 0) && OpenVote(_votePrefab, this)) return;
     vote->SetFirstMatch();
   }
   VkGameManager* gm = VkGameManager::Instance();
   gm->LaunchMulti(gm->GameLogicPrefab);
+}
+
+bool VkMultiOutroMenu::OpenVote(const std::shared_ptr<Template>& pVotePrefab, VkIDeactivable* pDeactivable) {
+  VkLoadingScreenManager* loading = VkLoadingScreenManager::Instance();
+  if (!pVotePrefab || !loading) {
+    Log::Warning("VkMultiOutroMenu: no vote screen; the round is drawn by the provider");
+    return false;
+  }
+  loading->InstantiateVotePrefab<VkVotePanel>(pVotePrefab, pDeactivable);
+  return true;
 }
 
 void VkMultiOutroMenu::Deactivate() {
@@ -71,10 +82,8 @@ void VkMultiOutroMenu::Deactivate() {
 }
 
 void VkMultiOutroMenu::LaunchNextRound(const std::shared_ptr<Template>& pVotePrefab, VkIDeactivable* pDeactivable) {
-  (void)pVotePrefab;
-  (void)pDeactivable;
-  if (VkMultiHelper::RoundProvider && VkMultiHelper::RoundProvider->NeedVote())
-    Log::Warning("VkMultiOutroMenu: no vote screen; the next round is drawn by the provider");
+  if (VkMultiHelper::RoundProvider && VkMultiHelper::RoundProvider->NeedVote() && OpenVote(pVotePrefab, pDeactivable))
+    return;
   VkGameManager* gm = VkGameManager::Instance();
   gm->LaunchMulti(gm->GameLogicPrefab);
 }

@@ -59,6 +59,8 @@ class VkMultiOutroMenu : public VkOutroMenuBase, public VkIDeactivable {
   void Retry() override;
   void Deactivate() override;
 
+  // The vote screen over the loading screen, pDeactivable switched off first; false without one.
+  static bool OpenVote(const std::shared_ptr<Template>& pVotePrefab, VkIDeactivable* pDeactivable);
   // The next round of the match: through the vote when the round provider asks for one, else at
   // once with the stored round controller.
   static void LaunchNextRound(const std::shared_ptr<Template>& pVotePrefab, VkIDeactivable* pDeactivable);

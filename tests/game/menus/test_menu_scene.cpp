@@ -27,6 +27,8 @@ class MenuFocusTest : public MenuSceneTest {
     note("main", Main());
     note("options", Options());
     note("modes", Manager()->_gameModeSelectionPanel.Get());
+    note("clashdome", Manager()->_clashdomePanel.Get());
+    note("cups", Manager()->_cupPanel.Get());
     return p;
   }
   void ExpectFocus(const std::string& pPanel, size_t pBackHandlers) {
@@ -113,8 +115,8 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
       {E_MenuState::Main, "main", true, nullptr},
       {E_MenuState::Options, "", true, nullptr},
       {E_MenuState::Multi, "modes", true, nullptr},
-      // Panels that are not in the scene yet give way to the main menu.
-      {E_MenuState::Battle, "main", true, "no panel for the menu state 4"},
+      {E_MenuState::Battle, "clashdome", true, nullptr},
+      {E_MenuState::Cup, "cups", true, nullptr},
       {static_cast<E_MenuState>(42), "title", false, "unknown menu state 42"},
   };
   for (const Case& c : cases) {
@@ -137,8 +139,7 @@ TEST_F(MenuFocusTest, GreyedButtonsDoNothing) {
   WriteLaterStart();
   BootToMenu(E_MenuState::Main);
   VkMainMenu* main = Main();
-  for (VkNavigableButton* b : {main->_clashdomeButton.Get(), main->_cupButton.Get(), main->_coopButton.Get(),
-                               main->_tutorialButton.Get()}) {
+  for (VkNavigableButton* b : {main->_coopButton.Get(), main->_tutorialButton.Get()}) {
     SCOPED_TRACE(b->GetGameObject()->name);
     EXPECT_FALSE(b->Interactable());
     EXPECT_LT(b->GetComponent<CanvasGroup>()->Alpha, 1);
@@ -149,6 +150,25 @@ TEST_F(MenuFocusTest, GreyedButtonsDoNothing) {
   }
   EXPECT_TRUE(main->_optionButton->Interactable());
   EXPECT_TRUE(main->_multiPlayerButton->Interactable());
+}
+
+// The clashdome and the cups lead right to their panels, whose back returns to the main menu.
+TEST_F(MenuFocusTest, ClashdomeAndCupsLeadToTheirPanelsAndBackReturns) {
+  WriteLaterStart();
+  BootToMenu(E_MenuState::Main);
+  struct Case {
+    Ref<VkNavigableButton> VkMainMenu::*button;
+    const char* panel;
+  } cases[] = {{&VkMainMenu::_clashdomeButton, "clashdome"}, {&VkMainMenu::_cupButton, "cups"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    TapAndSettle((Main()->*c.button).Get());
+    ExpectFocus(c.panel, 1);
+    EXPECT_EQ(CameraAt().x, 2);
+    Back();
+    ExpectFocus("main", 1);
+    EXPECT_EQ(CameraAt(), (Vec3{1, 0, 0}));
+  }
 }
 
 // Versus leads one step right to the custom match's mode selection, whose back returns.
