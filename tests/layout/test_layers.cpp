@@ -112,6 +112,10 @@ const std::set<std::string> kLaterHeadersAllowed = {
     "game/levels/VkTimeAttackGameMode.h",
     // The entry point lists the arena's animated props, which the round controller starts.
     "game/levels/VkAnimatedProp.h",
+    // Cat mania's and chicken rain's hazards are the levels' cats and chickens.
+    "game/levels/VkEnemy.h",
+    "game/levels/VkCat.h",
+    "game/levels/VkChicken.h",
     // The title screen asks the rate-us panel whether to show, and shows it.
     "game/services/VkRateUsPanel.h",
 };

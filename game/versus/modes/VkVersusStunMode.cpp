@@ -1,0 +1,38 @@
+#include "game/versus/modes/VkVersusStunMode.h"
+
+#include "game/characters/VkPlayer.h"
+#include "game/core/fx/VkPooledFx.h"
+
+void VkVersusStunMode::MakeFreezeRoutines() {
+  for (auto& r : _freezeRoutines) r.emplace(this);
+}
+
+void VkVersusStunMode::InitStunnedPlayer(VkPlayer* pPlayer) {
+  pPlayer->OnTouch.Add(this, &VkVersusStunMode::OnStunned);
+  pPlayer->SetIsInvincible(true);
+}
+
+void VkVersusStunMode::OnStunned(VkCharacter* pAssailant, VkCharacter* pVictim) {
+  VkPlayer* victim = RoundFighter(pVictim);
+  if (!victim) return;
+  if (IsInvisibleRound()) OnPlayerTouched(pAssailant, pVictim);
+  auto& routine = _freezeRoutines[static_cast<size_t>(victim->PlayerIndex())];
+  if (!routine) routine.emplace(this);
+  routine->Start(FreezePlayerAsync(Ref<VkPlayer>(victim), Ref<VkPlayer>(dynamic_cast<VkPlayer*>(pAssailant))));
+}
+
+Routine VkVersusStunMode::FreezePlayerAsync(Ref<VkPlayer> pVictim, Ref<VkPlayer> pAssailant) {
+  VkPlayer* victim = pVictim.Get();
+  if (!victim) co_return;
+  int slot = victim->PlayerIndex();
+  victim->Freeze(true, pAssailant.Get());
+  if (VkBot* bot = Bot(slot)) bot->Freeze();
+  if (MorvinEngine::Design::MnPool* pool = _freezeFxPool.Get())
+    if (auto* fx = pool->Spawn<VkPooledFxWithSfx>()) {
+      fx->GetTransform().SetPosition(victim->GetTransform().Position());
+      fx->Play();
+    }
+  co_await WaitForSeconds(_freezeDuration);
+  if ((victim = pVictim.Get())) victim->UnFreeze();
+  if (VkBot* bot = Bot(slot)) bot->UnFreeze();
+}
