@@ -5,6 +5,10 @@
 namespace AllocCounter {
 uint64_t Count();        // every thread
 uint64_t ThreadCount();  // the calling thread's own
+// Heap bytes in use (usable sizes, every thread), and the most in use since the last ResetPeak.
+int64_t LiveBytes();
+int64_t PeakBytes();
+void ResetPeak();
 }  // namespace AllocCounter
 
 // Allocations the calling thread made since this scope began (worker threads left out).

@@ -5,15 +5,12 @@
 // at 320 the software drawing of the full-screen layers no longer hides the boot's own work.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "BootRun.h"
 #include "alloc_counter.h"
-#include "engine/game/MnGameSaveCodec.h"
 #include "engine/ui/MnLocalization.h"
 #include "game/core/flow/VkIntro.h"
 #include "game/core/services/VkServiceManager.h"
@@ -23,44 +20,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/DataPath.h"
-#include "platform/device/Device.h"
 #include "platform/render/Renderer.h"
 
-using namespace MorvinEngine::Game;
-
 namespace {
-
-void WriteSave(const std::string& pPath, MnIntTable& pInts, MnBoolTable& pBools, MnStringTable& pStrings) {
-  MnFloatTable floats;
-  auto bytes = MnSaveCodec::Encode({pInts, floats, pBools, pStrings}, {});
-  std::ofstream(pPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
-}
-
-// Options with consent and privacy answered, progress past the first launch on this device.
-void WriteAnsweredFiles(const std::string& pDir) {
-  MnIntTable ints;
-  MnBoolTable bools;
-  MnStringTable strings;
-  bools.Set("CST", true);
-  bools.Set("AKP", true);
-  WriteSave(pDir + "/options.sav", ints, bools, strings);
-  MnBoolTable progress;
-  progress.Set("FL", false);
-  strings.Set("DID", Device::UniqueIdentifier());
-  WriteSave(pDir + "/progress.sav", ints, progress, strings);
-}
-
-bool InMenu() {
-  Scene* s = SceneManager::GetActiveScene();
-  return SceneManager::SceneCount() == 1 && s && s->Name() == "Menu";
-}
-
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using BootRun::InMenu;
+using BootRun::PeakRssKb;
+using BootRun::WriteAnsweredFiles;
 
 void BM_BootToMenu(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);

@@ -3,6 +3,7 @@
 //   BM_VersusRoundFrameVsBareBox2D: one frame of play (the fighters made unkillable so that the
 //     round never ends) side by side with the bare Box2D step of the same bodies, and the heap
 //     allocations of a frame once the round has settled.
+//   BM_VersusBombFrameVsBareBox2D: the same frame in a bomb round.
 //   BM_VersusRoundPlaySpeed: whole rounds from Go to the last fighter standing; seconds of play per
 //     wall-clock second.
 // Argument "replay": 0 pauses the camera's replay recorder at Go, so that nothing is drawn; 1 leaves
@@ -44,7 +45,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 // a data folder of its own; the round then runs up to its Go.
 class VersusRun {
  public:
-  explicit VersusRun(uint64_t pSeed) {
+  explicit VersusRun(uint64_t pSeed, const char* pMode = "last_man_standing") {
     Log::SetLevel(LogLevel::Error);
     EngineOptions o;
     o.headless = true;
@@ -69,6 +70,7 @@ class VersusRun {
         fields["HumanPlays"] = false;
         fields["BotsCount"] = 4;
         fields["NbVictories"] = 99;
+        fields["GameMode"] = pMode;
         LoadContext ctx;
         ctx.file = "scenes/dev/versus_dev.json";
         Template launcher(Content::BuildDormant(object, ctx), ctx.file);
@@ -116,8 +118,8 @@ class VersusRun {
   std::string _dir, _error;
 };
 
-void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) {
-  VersusRun run(7);
+void FrameVsBareBox2D(benchmark::State& state, const char* pMode, bool pReplay) {
+  VersusRun run(7, pMode);
   if (!run.Ok()) {
     state.SkipWithError(run.Error());
     return;
@@ -127,7 +129,7 @@ void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) {
       player->Life = 1000000;
       player->SetCurrentLife(player->Life);
     }
-  VersusRun::KeepReplay(state.range(0) != 0);
+  VersusRun::KeepReplay(pReplay);
   MirrorWorld bare(*Physics2D::World());
   for (int i = 0; i < 1500; ++i) Engine::Frame();  // contacts, pools, routines and lists grown
   if (VkMultiPlayerLogic* logic = VersusRun::Logic(); !logic || logic->IsEnding()) {
@@ -161,6 +163,7 @@ void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) {
   state.counters["frames_allocating"] = static_cast<double>(allocFrames) / n;
   state.counters["bodies"] = static_cast<double>(bodies) / n;
 }
+void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) { FrameVsBareBox2D(state, "last_man_standing", state.range(0) != 0); }
 BENCHMARK(BM_VersusRoundFrameVsBareBox2D)->Arg(0)->Arg(1)->ArgName("replay")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 // Each iteration a new seeded round, timed (by its own clock, set-up left out) from its Go until
@@ -192,4 +195,7 @@ void BM_VersusRoundPlaySpeed(benchmark::State& state) {
   state.counters["round_play_s"] = play / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_VersusRoundPlaySpeed)->Arg(0)->Arg(1)->ArgName("replay")->Iterations(8)->Unit(benchmark::kMillisecond);
+// The mode with the most bodies of those that play (the bomb, its blasts and the fighters it throws).
+void BM_VersusBombFrameVsBareBox2D(benchmark::State& state) { FrameVsBareBox2D(state, "bomb", state.range(0) != 0); }
+BENCHMARK(BM_VersusBombFrameVsBareBox2D)->Arg(0)->ArgName("replay")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 }  // namespace
