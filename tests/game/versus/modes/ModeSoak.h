@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 
 #include "../RoundFixture.h"
+#include "game/versus/modes/VkVersusLastManStandingMode.h"
 
 namespace vktest {
 
@@ -46,6 +48,10 @@ struct ModeSoak : RoundFixture {
       ASSERT_TRUE(StartRound()) << where << ": no intro";
       VkMultiPlayerLogic* logic = Logic();
       ASSERT_NE(logic, nullptr) << where;
+      // A template whose mode cannot be made falls back to last man standing.
+      ASSERT_NE(logic->GameMode(), nullptr) << where;
+      const bool isFallback = typeid(*logic->GameMode()) == typeid(VkVersusLastManStandingMode);
+      ASSERT_EQ(isFallback, pModeAsset == "data/modes/last_man_standing.json") << where << ": not the mode asked for";
       // The round is over once everyone is ranked and its outro shows.
       auto over = [&] {
         VkMultiPlayerLogic* l = Logic();
