@@ -83,10 +83,10 @@ void VkMultiExplosion::TouchCharacter(VkCharacter* pCharacter) {
 }
 
 void VkMultiExplosion::RetryPlayersInside() {
-  // Touching can end contacts: walk a copy.
-  std::vector<Ref<VkPlayer>> inside;
-  for (const Inside& i : _inside) inside.push_back(i.player);
-  for (const Ref<VkPlayer>& ref : inside)
+  // Touching can end contacts: walk a copy, kept from frame to frame.
+  _retry.clear();
+  for (const Inside& i : _inside) _retry.push_back(i.player);
+  for (const Ref<VkPlayer>& ref : _retry)
     if (VkPlayer* player = ref.Get(); player && !HasHit(player->PlayerIndex())) TouchCharacter(player);
 }
 

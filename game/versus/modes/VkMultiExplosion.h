@@ -73,4 +73,5 @@ class VkMultiExplosion : public VkBullet {
   std::optional<MorvinEngine::Design::MnCoroutine> _updateCoroutine;
   std::vector<int> _explodedCharacters;
   std::vector<Inside> _inside;
+  std::vector<Ref<VkPlayer>> _retry;
 };
