@@ -21,10 +21,12 @@ void VkChicken::Init(E_StartPosition pSide, E_ChickenType pLane, int& pSortingIn
   scale.x = pSide == E_StartPosition::Right ? -std::fabs(scale.x) : std::fabs(scale.x);
   t.SetLocalScale(scale);
   t.SetPosition(_startPosition + Vec3(static_cast<float>(pLane) * OFFSET, 0, 0));
-  std::vector<SpriteRenderer*> sprites;
-  GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
+  if (!_spritesFound) {
+    GetGameObject()->GetComponentsInChildren<SpriteRenderer>(_sprites, true);
+    _spritesFound = true;
+  }
   int highest = 0;
-  for (SpriteRenderer* s : sprites) {
+  for (SpriteRenderer* s : _sprites) {
     s->SortingOrder += pSortingIndex;
     highest = std::max(highest, s->SortingOrder);
   }

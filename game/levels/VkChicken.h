@@ -3,6 +3,7 @@
 // on the ground, and after the alert it drops. It hurts the first character it meets and bursts,
 // or bursts on the ground.
 #include <optional>
+#include <vector>
 
 #include "engine/design/MnCoroutine.h"
 #include "game/core/settings/VkEnums.h"
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 class VkCharacter;
 
@@ -62,4 +64,6 @@ class VkChicken : public Component {
   Routine AlertAndFallAsync(float pDelay);
 
   std::optional<MorvinEngine::Design::MnCoroutine> _routine;
+  std::vector<SpriteRenderer*> _sprites;  // found once: a chicken's sprites do not change
+  bool _spritesFound = false;
 };

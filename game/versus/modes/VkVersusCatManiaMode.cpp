@@ -115,7 +115,9 @@ void VkVersusCatManiaMode::SpawnCat(int pCount) {
     _lastSpriteIndex = cat->SortAbove(_lastSpriteIndex);
     _wave.push_back(cat);
   }
-  std::stable_sort(_wave.begin(), _wave.end(), VkEnemyComparer());
+  // By delay, equal ones in spawn order (an insertion sort: nothing to allocate).
+  for (size_t i = 1; i < _wave.size(); ++i)
+    for (size_t j = i; j > 0 && VkEnemyComparer()(_wave[j], _wave[j - 1]); --j) std::swap(_wave[j], _wave[j - 1]);
   for (VkEnemy* cat : _wave) cat->GetGameObject()->SetActive(false);
 }
 

@@ -19,6 +19,8 @@ void VkVersusChickenRainMode::PreInit() {
   _spawnRoutine.emplace(this);
   _notifyRoutine.emplace(this);
   _extraChickens.reserve(2);
+  _goToSpotLoop = std::make_shared<VkOnlyGoToSpotLoop>();
+  _shootLoop = std::make_shared<VkShootLoop>();
 }
 
 void VkVersusChickenRainMode::PostInit() {
@@ -106,7 +108,7 @@ Routine VkVersusChickenRainMode::NotifyBotsAsync() {
   for (VkBot* bot : _bots)
     if (bot) {
       bot->FindChickenSafeSpot(_safeSpots);
-      bot->SetBrainLoop(std::make_shared<VkOnlyGoToSpotLoop>(), true);
+      bot->SetBrainLoop(_goToSpotLoop, true);
     }
 }
 
@@ -115,7 +117,7 @@ void VkVersusChickenRainMode::HandleChickenExploded(VkChicken* pChicken) {
   for (VkBot* bot : _bots)
     if (bot) {
       bot->FindChickenSafeSpot(_safeSpots);
-      bot->SetBrainLoop(std::make_shared<VkShootLoop>(), true);
+      bot->SetBrainLoop(_shootLoop, true);
       bot->ResetFreeze();
     }
 }

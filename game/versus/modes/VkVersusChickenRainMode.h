@@ -68,4 +68,7 @@ class VkVersusChickenRainMode : public VkVersusStunMode {
   MorvinEngine::MnPlaylistedRandomEnum<E_ChickenType> _randomChickensPlaylist;
   std::vector<E_ChickenType> _extraChickens;
   std::array<bool, NB_COLUMNS> _safeSpots{};
+  // The bots' loops hold no state: one of each serves every bot and every wave.
+  VkBot::LoopPtr _goToSpotLoop;
+  VkBot::LoopPtr _shootLoop;
 };

@@ -1,0 +1,158 @@
+#pragma once
+// A versus round of four bots as the versus developer scene launches it, headless and drawn by
+// nobody, in a fresh world with a data folder of its own; it runs up to its Go. Then a frame of
+// play measured beside the bare Box2D step of the same bodies, with the frame's heap allocations.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "MirrorWorld.h"
+#include "alloc_counter.h"
+#include "game/characters/VkPlayer.h"
+#include "game/characters/look/VkCamera.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/flow/VkIntro.h"
+#include "game/menus/screens/VkIntroScreen.h"
+#include "game/versus/VkMultiHelper.h"
+#include "game/versus/VkMultiPlayerLogic.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/device/DataPath.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/services/FrameRecorder.h"
+
+namespace vkbench {
+
+constexpr float kRoundStep = 0.02f;  // one fixed step a frame
+constexpr int kRoundMaxFrames = 60 * 60 * 10;
+
+class VersusRound {
+ public:
+  VersusRound(uint64_t pSeed, const char* pMode) {
+    Log::SetLevel(LogLevel::Error);
+    EngineOptions o;
+    o.headless = true;
+    o.virtualClock = true;
+    o.virtualFrameSeconds = kRoundStep;
+    Engine::Init(o);
+    Engine::ResetWorld();
+    Random::Seed(pSeed);
+    Resources::SetContentRoot(VK_CONTENT_DIR);
+    SceneManager::LoadBuildSettings();
+    char tmpl[] = "/tmp/vk-bench-round-XXXXXX";
+    _dir = mkdtemp(tmpl) ? tmpl : "";
+    if (!_dir.empty()) DataPath::Set(_dir);
+    VkIntro::PrepareDirectStart();
+    Json scene;
+    if (!Resources::ReadJson("scenes/dev/versus_dev.json", scene)) { _error = "no versus developer scene"; return; }
+    for (Json object : scene["objects"]) {
+      if (object.contains("template")) {
+        if (auto t = Resources::Load<Template>(object["template"].get<std::string>())) Instantiate(*t);
+      } else if (object.value("name", "") == "VersusDev") {
+        Json& fields = object["components"][0];
+        fields["HumanPlays"] = false;
+        fields["BotsCount"] = 4;
+        fields["NbVictories"] = 99;
+        fields["GameMode"] = pMode;
+        LoadContext ctx;
+        ctx.file = "scenes/dev/versus_dev.json";
+        Template launcher(Content::BuildDormant(object, ctx), ctx.file);
+        Instantiate(launcher);
+      }
+    }
+    if (!Until([] { return Intro() && Intro()->_startButton && Intro()->_startButton->IsInteractable(); })) {
+      _error = "the round's intro never shows";
+      return;
+    }
+    Intro()->_startButton->Press();
+    if (!Until([] { return VkMultiHelper::CanCollectStats; })) _error = "the round never reaches its Go";
+  }
+  ~VersusRound() {
+    VkGameManager::Instance()->GameLogicPrefab.reset();
+    Engine::ResetWorld();
+    std::error_code ec;
+    if (!_dir.empty()) std::filesystem::remove_all(_dir, ec);
+    DataPath::Reset();
+  }
+  bool Ok() const { return _error.empty(); }
+  const char* Error() const { return _error.c_str(); }
+
+  static void KeepReplay(bool pValue) {
+    VkCamera* camera = VkGameManager::Instance()->Camera();
+    if (FrameRecorder* recorder = camera ? camera->Recorder.Get() : nullptr; recorder && !pValue) recorder->Pause();
+  }
+  // Nobody dies: the round goes on for as long as it is measured.
+  static void Unkillable() {
+    for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players())
+      if (VkPlayer* player = p.Get()) {
+        player->Life = 1000000;
+        player->SetCurrentLife(player->Life);
+      }
+  }
+  template <typename F> static bool Until(F pDone) {
+    for (int i = 0; i < kRoundMaxFrames; ++i) {
+      if (pDone()) return true;
+      Engine::Frame();
+    }
+    return pDone();
+  }
+  template <typename T> static T* Find() {
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+      for (GameObject* root : SceneManager::GetSceneAt(i)->Roots())
+        if (T* c = root->GetComponentInChildren<T>(true)) return c;
+    return nullptr;
+  }
+  static VkMultiIntroScreen* Intro() { return Find<VkMultiIntroScreen>(); }
+  static VkMultiPlayerLogic* Logic() { return Find<VkMultiPlayerLogic>(); }
+
+ private:
+  std::string _dir, _error;
+};
+
+// Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D step of its bodies.
+inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
+  MirrorWorld bare(*Physics2D::World());
+  for (int i = 0; i < pWarmFrames; ++i) Engine::Frame();
+  if (VkMultiPlayerLogic* logic = VersusRound::Logic(); !logic || logic->IsEnding()) {
+    state.SkipWithError("the round ended");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  double frame = 0, raw = 0;
+  uint64_t allocs = 0, allocFrames = 0;
+  int64_t bodies = 0;
+  for (auto _ : state) {
+    bare.Sync();
+    AllocScope a;
+    auto t0 = Clock::now();
+    Engine::Frame();
+    auto t1 = Clock::now();
+    uint64_t made = a.Since();
+    allocs += made;
+    allocFrames += made > 0;
+    bare.Step(kRoundStep);
+    auto t2 = Clock::now();
+    frame += seconds(t1 - t0);
+    raw += seconds(t2 - t1);
+    bodies += bare.BodyCount();
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = frame / n * 1e6;
+  state.counters["box2d_us"] = raw / n * 1e6;
+  state.counters["ratio"] = raw > 0 ? frame / raw : 0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+  state.counters["frames_allocating"] = static_cast<double>(allocFrames) / n;
+  state.counters["bodies"] = static_cast<double>(bodies) / n;
+}
+
+}  // namespace vkbench
