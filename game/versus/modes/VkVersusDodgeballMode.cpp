@@ -41,7 +41,7 @@ void VkVersusDodgeballMode::PlayAll(const std::vector<Ref<AudioSource>>& pSource
 
 void VkVersusDodgeballMode::PreInit() {
   _shotByBall.fill(false);
-  _freezes.Init(this);
+  MakeFreezeRoutines();
   _cycle.emplace(this);
   _positionsCount = std::max(static_cast<int>(std::min(_yPositions.size(), _legsHeights.size())) - 1, 0);
   if (_yPositions.empty() || _legsHeights.empty()) return;
@@ -71,9 +71,7 @@ void VkVersusDodgeballMode::PostInit() {
 }
 
 void VkVersusDodgeballMode::InitPlayer(VkPlayer* pPlayer) {
-  if (!pPlayer) return;
-  pPlayer->OnTouch.Add(this, &VkVersusDodgeballMode::OnPlayerTouched);
-  pPlayer->SetIsInvincible(true);
+  if (pPlayer) InitStunnedPlayer(pPlayer);
 }
 
 void VkVersusDodgeballMode::StartLevel(std::vector<VkBot*>& pBots) {
@@ -99,13 +97,6 @@ void VkVersusDodgeballMode::SetWinner(int pPlayerIndex, int) {
 void VkVersusDodgeballMode::OnPlayerTouchedByBall(VkPlayer* pPlayer) {
   int slot = pPlayer ? pPlayer->PlayerIndex() : -1;
   if (_isPlaying && slot >= 0 && slot < NB_SLOTS) _shotByBall[static_cast<size_t>(slot)] = true;
-}
-
-void VkVersusDodgeballMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) {
-  VkPlayer* victim = RoundFighter(pVictim);
-  if (!victim) return;
-  if (IsInvisibleRound()) VkVersusGameMode::OnPlayerTouched(pAssailant, pVictim);
-  _freezes.Stun(victim, RoundFighter(pAssailant), Bot(victim->PlayerIndex()), _freezeDuration, _freezeFxPool);
 }
 
 VkDodgeball* VkVersusDodgeballMode::Fire(VkDodgeballCannon* pCannon, int pVerticalDirection) {

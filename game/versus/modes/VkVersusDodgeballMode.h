@@ -8,18 +8,15 @@
 #include "engine/design/MnCoroutine.h"
 #include "engine/design/MnPool.h"
 #include "game/versus/modes/VkDodgeball.h"
-#include "game/versus/modes/VkStunFreezes.h"
-#include "game/versus/modes/VkVersusGameMode.h"
+#include "game/versus/modes/VkVersusStunMode.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 
-class VkVersusDodgeballMode : public VkVersusGameMode {
+class VkVersusDodgeballMode : public VkVersusStunMode {
  public:
   static constexpr int LEGS_COUNT = 2;
 
   Ref<MorvinEngine::Design::MnPool> _dodgeballPool;
-  Ref<MorvinEngine::Design::MnPool> _freezeFxPool;
-  float _freezeDuration = 1.5f;
   std::vector<float> _yPositions{0.5f, 2, 3.5f};  // the cannon heights, at least two
   std::vector<float> _legsHeights{0.5f, 2, 3.5f};  // the stilt height at each
   float _shootFrequency = 1;  // one move
@@ -35,10 +32,8 @@ class VkVersusDodgeballMode : public VkVersusGameMode {
   float _lineBorder = 5;
 
   template <typename F> static void Describe(F& f) {
-    VkVersusGameMode::Describe(f);
+    VkVersusStunMode::Describe(f);
     f.Required("DodgeballPool", &VkVersusDodgeballMode::_dodgeballPool);
-    f.Field("FreezeFxPool", &VkVersusDodgeballMode::_freezeFxPool);
-    f.Field("FreezeDuration", &VkVersusDodgeballMode::_freezeDuration);
     f.Field("YPositions", &VkVersusDodgeballMode::_yPositions);
     f.Field("LegsHeights", &VkVersusDodgeballMode::_legsHeights);
     f.Field("ShootFrequency", &VkVersusDodgeballMode::_shootFrequency);
@@ -63,8 +58,6 @@ class VkVersusDodgeballMode : public VkVersusGameMode {
   // A human winner never hit by a ball, whatever its other hearts.
   void SetWinner(int pPlayerIndex, int pHeartsLost) override;
 
-  // The stun of a shot.
-  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim);
   void OnPlayerTouchedByBall(VkPlayer* pPlayer);
 
   // The bots' way of seeing a ball's height: -1 below the middle height, 0 at it, 1 above.
@@ -73,7 +66,6 @@ class VkVersusDodgeballMode : public VkVersusGameMode {
   int CurrentPosition() const { return _currentPosition; }
   bool ShotByBall(int pSlot) const { return pSlot >= 0 && pSlot < NB_SLOTS && _shotByBall[static_cast<size_t>(pSlot)]; }
   bool IsPlaying() const { return _isPlaying; }
-  bool IsFrozen(int pSlot) const { return _freezes.IsFrozen(pSlot); }
   const std::vector<VkIObstacle*>& AllObstacles() const { return _allObstacles; }
 
  private:
@@ -83,7 +75,6 @@ class VkVersusDodgeballMode : public VkVersusGameMode {
   static void PlayAll(const std::vector<Ref<AudioSource>>& pSources);
   VkDodgeball* Fire(VkDodgeballCannon* pCannon, int pVerticalDirection);
 
-  VkStunFreezes _freezes;
   std::optional<MorvinEngine::Design::MnCoroutine> _cycle;
   std::vector<VkIObstacle*> _allObstacles;
   int _currentPosition = 1;

@@ -152,8 +152,12 @@ TEST_P(AlienTheft, OnlyALivingFightersHitOnTheHolderTakesTheLeashAndPutsTheAlien
   EXPECT_FLOAT_EQ(Alien()->Scale(), Alien()->_scaleMin);
   h.StepSeconds(Alien()->_fastInactiveDuration + 0.05);
   EXPECT_TRUE(Alien()->IsAwake());
-  if (VkBot* bot = mode->Bot(thief)) EXPECT_FALSE(bot->IsGunEnabled);
-  if (VkBot* bot = mode->Bot(holder)) EXPECT_TRUE(bot->IsGunEnabled);
+  if (VkBot* bot = mode->Bot(thief)) {
+    EXPECT_FALSE(bot->IsGunEnabled);
+  }
+  if (VkBot* bot = mode->Bot(holder)) {
+    EXPECT_TRUE(bot->IsGunEnabled);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, AlienTheft,

@@ -158,15 +158,13 @@ TEST_F(Dodgeball, AStunFreezesItsVictimForTheDurationAfterTheLastStun) {
   mode->End();
   mode->_freezeDuration = 1;
   Shoots(0, 1);
-  EXPECT_TRUE(mode->IsFrozen(1));
   EXPECT_EQ(fighters[1]->SpeedFactor(), 0);
   EXPECT_TRUE(mode->Bot(1)->IsFrozen);
   h.StepSeconds(0.6);
-  mode->OnPlayerTouched(fighters[0], fighters[1]);
+  mode->OnStunned(fighters[0], fighters[1]);
   h.StepSeconds(0.7);
-  EXPECT_TRUE(mode->IsFrozen(1)) << "the second stun restarted the wait";
+  EXPECT_EQ(fighters[1]->SpeedFactor(), 0) << "the second stun restarted the wait";
   h.StepSeconds(0.4);
-  EXPECT_FALSE(mode->IsFrozen(1));
   EXPECT_EQ(fighters[1]->SpeedFactor(), 1);
   EXPECT_FALSE(mode->Bot(1)->IsFrozen);
 }

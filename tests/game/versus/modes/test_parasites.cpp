@@ -109,11 +109,15 @@ TEST_P(ParasiteBites, EachParasiteBitesItsCarrierOnceUpToItsLife) {
     EXPECT_TRUE(fighters[i]->IsInvincible()) << i;
   }
   EXPECT_NEAR(frozenFor, (c.waves + 1) * mode->_parasitesExplosionDelay, 0.1);
-  for (size_t i = 0; i < 3; ++i)
-    if (fighters[i]->CurrentLife() > 0) EXPECT_EQ(mode->Carried(static_cast<int>(i)), 0) << "emptied " << i;
-  // The dead carry no set into the next countdown.
-  for (size_t i = 0; i < 3; ++i)
-    if (fighters[i]->CurrentLife() <= 0) EXPECT_EQ(mode->Parasites(static_cast<int>(i)), nullptr) << i;
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // The living are emptied; the dead carry no set into the next countdown.
+    if (fighters[i]->CurrentLife() > 0) {
+      EXPECT_EQ(mode->Carried(static_cast<int>(i)), 0);
+    } else {
+      EXPECT_EQ(mode->Parasites(static_cast<int>(i)), nullptr);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, ParasiteBites,
