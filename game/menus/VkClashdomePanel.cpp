@@ -110,7 +110,7 @@ void VkClashdomePanel::ShowPanel() {
   } else {
     _nbVictoriesIndex = found;
   }
-  _animate = false;
+  _description.Animate = false;
   ShowGameMode();
   ShowPlayerLevel();
   ShowMatchType();
@@ -122,7 +122,7 @@ void VkClashdomePanel::ShowPanel() {
 
 void VkClashdomePanel::GainFocus() {
   VkSetupPanels::SetInput(_graphicRaycaster, true);
-  _animate = true;
+  _description.Animate = true;
   VkSetupPanels::SubscribeBack(this, &VkClashdomePanel::HandleGoingBack);
 }
 
@@ -231,24 +231,11 @@ std::string VkClashdomePanel::MatchTypeDescriptionKey() const {
   return Settings().IsChampionship ? _championshipDescriptionKey : _winnerTakesAllDescriptionKey;
 }
 
-void VkClashdomePanel::ShowDescription(const std::string& pKey) {
-  std::string text = Translate(pKey);
-  if (auto* label = _descriptionLabel.Get()) label->UpdateText(text, _animate && text != _previousText);
-  _previousText = text;
-}
+void VkClashdomePanel::ShowDescription(const std::string& pKey) { _description.Show(_descriptionLabel, pKey); }
 
-void VkClashdomePanel::ShowDescriptionQuietly(const std::string& pKey) {
-  bool animate = _animate;
-  _animate = false;
-  ShowDescription(pKey);
-  _animate = animate;
-}
+void VkClashdomePanel::ShowDescriptionQuietly(const std::string& pKey) { _description.ShowQuietly(_descriptionLabel, pKey); }
 
-void VkClashdomePanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
-  if (pRow == _currentButton.Get()) return;
-  if (VkArrowNavigableButton* previous = _currentButton.Get()) previous->Unselect();
-  _currentButton = Ref<VkArrowNavigableButton>(pRow);
-}
+void VkClashdomePanel::HandleRowSelected(VkArrowNavigableButton* pRow) { VkSetupPanels::SelectRow(_currentButton, pRow); }
 
 // ---------------------------------------------------------------- character selection
 

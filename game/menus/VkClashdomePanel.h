@@ -10,6 +10,7 @@
 #include "game/core/labels/VkInputLocalizedString.h"
 #include "game/menus/VkCharacterSelectionPanelBase.h"
 #include "game/menus/VkIPanel.h"
+#include "game/menus/VkSetupPanels.h"
 #include "game/menus/data/VkClashdomeData.h"
 #include "game/menus/widgets/VkArrowNavigableButton.h"
 #include "game/menus/widgets/VkNavigableButton.h"
@@ -124,9 +125,8 @@ class VkClashdomePanel : public Component, public VkIPanel {
   E_ClashdomeMode _currentMode = E_ClashdomeMode::Vote;
   int _currentPlayerLevel = 0;
   int _nbVictoriesIndex = 1;
-  bool _animate = false;
+  VkSetupPanels::Description _description;
   Ref<VkArrowNavigableButton> _currentButton;
-  std::string _previousText;
 };
 
 class VkClashdomeCharacterSelectionPanel : public VkCharacterSelectionPanelBase {

@@ -218,24 +218,11 @@ void VkGameModeSelectionPanel::ShowOption(E_MultiOptionType pRow, E_Option pValu
   if (VkArrowNavigableButton* row = Row(pRow)) row->Refresh(OptionWord(pValue));
 }
 
-void VkGameModeSelectionPanel::ShowDescription(const std::string& pKey) {
-  std::string text = Translate(pKey);
-  if (auto* label = _descriptionLabel.Get()) label->UpdateText(text, _animate && text != _previousText);
-  _previousText = text;
-}
+void VkGameModeSelectionPanel::ShowDescription(const std::string& pKey) { _description.Show(_descriptionLabel, pKey); }
 
-void VkGameModeSelectionPanel::ShowDescriptionQuietly(const std::string& pKey) {
-  bool animate = _animate;
-  _animate = false;
-  ShowDescription(pKey);
-  _animate = animate;
-}
+void VkGameModeSelectionPanel::ShowDescriptionQuietly(const std::string& pKey) { _description.ShowQuietly(_descriptionLabel, pKey); }
 
-void VkGameModeSelectionPanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
-  if (pRow == _currentButton.Get()) return;
-  if (VkArrowNavigableButton* previous = _currentButton.Get()) previous->Unselect();
-  _currentButton = Ref<VkArrowNavigableButton>(pRow);
-}
+void VkGameModeSelectionPanel::HandleRowSelected(VkArrowNavigableButton* pRow) { VkSetupPanels::SelectRow(_currentButton, pRow); }
 
 void VkGameModeSelectionPanel::StepGameMode(int pStep) {
   if (_gameModes.empty()) return;
@@ -265,7 +252,7 @@ void VkGameModeSelectionPanel::StartMenu() {
 }
 
 void VkGameModeSelectionPanel::ShowPanel() {
-  _animate = false;
+  _description.Animate = false;
   ShowGameMode();
   ShowMatchType();
   ApplyVictories();
@@ -280,7 +267,7 @@ void VkGameModeSelectionPanel::ShowPanel() {
 
 void VkGameModeSelectionPanel::GainFocus() {
   VkSetupPanels::SetInput(_graphicRaycaster, true);
-  _animate = true;
+  _description.Animate = true;
   VkSetupPanels::SubscribeBack(this, &VkGameModeSelectionPanel::GoBack);
 }
 

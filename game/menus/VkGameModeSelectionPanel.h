@@ -9,6 +9,7 @@
 #include "engine/ui/MnAnimatedTexts.h"
 #include "game/core/labels/VkInputLocalizedString.h"
 #include "game/menus/VkIPanel.h"
+#include "game/menus/VkSetupPanels.h"
 #include "game/menus/widgets/VkArrowNavigableButton.h"
 #include "game/menus/widgets/VkNavigableButton.h"
 #include "game/versus/VkMultiplayerData.h"
@@ -141,7 +142,6 @@ class VkGameModeSelectionPanel : public Component, public VkIPanel {
 
   int _currentGameModeIndex = 0;
   int _nbVictoriesIndex = 0;
-  bool _animate = false;
+  VkSetupPanels::Description _description;
   Ref<VkArrowNavigableButton> _currentButton;
-  std::string _previousText;
 };

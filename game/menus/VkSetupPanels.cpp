@@ -26,4 +26,23 @@ void SetInput(const Ref<GraphicRaycaster>& pRaycaster, bool pValue) {
 
 std::string Translate(const std::string& pKey) { return MorvinEngine::UI::MnLocalization::Instance()->Translate(pKey); }
 
+void Description::Show(const Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh>& pLabel, const std::string& pKey) {
+  std::string text = Translate(pKey);
+  if (auto* label = pLabel.Get()) label->UpdateText(text, Animate && text != _previousText);
+  _previousText = text;
+}
+
+void Description::ShowQuietly(const Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh>& pLabel, const std::string& pKey) {
+  bool animate = Animate;
+  Animate = false;
+  Show(pLabel, pKey);
+  Animate = animate;
+}
+
+void SelectRow(Ref<VkArrowNavigableButton>& pCurrent, VkArrowNavigableButton* pRow) {
+  if (pRow == pCurrent.Get()) return;
+  if (VkArrowNavigableButton* previous = pCurrent.Get()) previous->Unselect();
+  pCurrent = Ref<VkArrowNavigableButton>(pRow);
+}
+
 }  // namespace VkSetupPanels

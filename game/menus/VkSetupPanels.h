@@ -3,7 +3,9 @@
 // translation of keys.
 #include <string>
 
+#include "engine/ui/MnAnimatedTexts.h"
 #include "game/menus/VkTopMenu.h"
+#include "game/menus/widgets/VkArrowNavigableButton.h"
 #include "game/menus/VkMenuCamera.h"
 #include "platform/ui/Canvas.h"
 
@@ -20,6 +22,21 @@ VkTopMenu* TopMenu();
 void SetTopMenuInteractable(bool pValue);
 void SetInput(const Ref<GraphicRaycaster>& pRaycaster, bool pValue);
 std::string Translate(const std::string& pKey);
+
+// A set-up panel's description label: its text pops in only while animation is on and the text
+// changes; a quiet refresh never pops.
+class Description {
+ public:
+  bool Animate = false;
+  void Show(const Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh>& pLabel, const std::string& pKey);
+  void ShowQuietly(const Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh>& pLabel, const std::string& pKey);
+
+ private:
+  std::string _previousText;
+};
+
+// pRow becomes the selected row; the one selected before is unselected.
+void SelectRow(Ref<VkArrowNavigableButton>& pCurrent, VkArrowNavigableButton* pRow);
 
 template <typename C> void SubscribeBack(C* pTarget, void (C::*pHandler)()) {
   if (VkTopMenu* top = TopMenu()) top->SubscribeBack(pTarget, pHandler);

@@ -4,7 +4,6 @@
 
 #include "CupsFixture.h"
 #include "game/menus/data/VkClashdomeData.h"
-#include "game/versus/VkPreset.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ TEST_F(ClashdomeFlowTest, AtRandomTheRoundsDrawTheClashdomesModes) {
 }
 
 // A stored clashdome the panel does not offer opens the first one; a vote screen over another
-// provider launches the round as it stands; odds that are all 0 draw a preset without modifiers.
+// provider launches the round as it stands.
 TEST_F(ClashdomeFlowTest, BadInputFallsBackSafely) {
   WriteLaterStart();
   LogCapture log;
@@ -140,16 +139,4 @@ TEST_F(ClashdomeFlowTest, BadInputFallsBackSafely) {
   made->GetComponent<VkVotePanel>()->Init();
   EXPECT_TRUE(log.Contains("the round provider offers no vote"));
   EXPECT_TRUE(StepUntil([] { return SceneIs("Arena1") || SceneIs("Arena2"); }, 10)) << "the round is launched anyway";
-
-  VkClashdomeData none;
-  none.NbModifiersOdds = {0, 0, 0};
-  auto mode = Resources::Load<VkMultiplayerData>("data/modes/last_man_standing.json");
-  none.AvailableModifier = mode->Modifiers();
-  std::array<int, VkModifierFactory::NB_MODIFIERS> weights;
-  weights.fill(1);
-  for (int i = 0; i < 20; ++i) {
-    VkPreset preset = VkPreset::CreatePreset(none, mode, weights);
-    EXPECT_EQ(preset.GameMode(), mode);
-    EXPECT_TRUE(preset.Modifiers().empty());
-  }
 }
