@@ -4,6 +4,7 @@
 #include "TempContent.h"
 #include "game/menus/data/VkClashdomeData.h"
 #include "game/menus/data/VkCupData.h"
+#include "game/versus/VkPreset.h"
 
 using MatchDataTest = VersusTest;
 
@@ -30,4 +31,33 @@ TEST_F(MatchDataTest, ACupRoundPastTheEndReadsTheLastRecord) {
   EXPECT_EQ(cup.GetData(1).Modifiers, (std::vector<E_Modifier>{E_Modifier::Jetpack}));
   EXPECT_EQ(cup.GetData(5).GameMode, b);
   EXPECT_EQ(cup.GetData(-1).GameMode, a);
+}
+
+// Odds that are all 0 are warned of at load and give presets without modifiers.
+TEST_F(MatchDataTest, AClashdomeWhoseOddsAreAllZeroStillDrawsPresets) {
+  vktest::TempContent content;
+  content.Write("data/modes/a.json", R"({"type": "VkMultiplayerData", "Modifiers": ["SpeedUp", "Jetpack"]})");
+  content.Write("data/clashdomes/c.json", R"({"type": "VkClashdomeData", "GameModes": ["data/modes/a.json"],
+      "AvailableModifier": ["SpeedUp", "Jetpack"], "NbModifiersOdds": [0, 0, 0]})");
+  LogCapture log;
+  auto c = Resources::LoadData<VkClashdomeData>("data/clashdomes/c.json");
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(log.Contains("every modifier-count odd is 0"));
+  std::array<int, VkModifierFactory::NB_MODIFIERS> weights;
+  weights.fill(1);
+  VkPreset preset = VkPreset::CreatePreset(*c, c->GameModes[0], weights);
+  EXPECT_EQ(preset.GameMode(), c->GameModes[0]);
+  EXPECT_TRUE(preset.Modifiers().empty());
+}
+
+// A cup without a save key keeps its medals under its file name.
+TEST_F(MatchDataTest, ACupWithoutASaveKeyIsKeyedByItsFileName) {
+  vktest::TempContent content;
+  content.Write("data/modes/a.json", R"({"type": "VkMultiplayerData"})");
+  content.Write("data/cups/golden.json", R"({"type": "VkCupData", "Rounds": [{"GameMode": "data/modes/a.json"}]})");
+  LogCapture log;
+  auto cup = Resources::LoadData<VkCupData>("data/cups/golden.json");
+  ASSERT_TRUE(cup);
+  EXPECT_EQ(cup->MedalKey(E_BotsDifficulty::Hard), "golden2");
+  EXPECT_TRUE(log.Contains("no save key"));
 }
