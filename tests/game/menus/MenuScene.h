@@ -7,6 +7,7 @@
 #include "engine/ui/MnLocalization.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/saves/VkGameSave.h"
+#include "game/menus/VkGameModeSelectionPanel.h"
 #include "game/menus/VkMainMenu.h"
 #include "game/menus/VkMenuCamera.h"
 #include "game/menus/VkMenuManager.h"
@@ -14,6 +15,7 @@
 #include "game/menus/VkTitleScreen.h"
 #include "game/menus/VkTopMenu.h"
 #include "game/services/VkRateUsPanel.h"
+#include "game/versus/VkMultiHelper.h"
 
 class MenuSceneTest : public BootTest {
  protected:
@@ -63,6 +65,13 @@ class MenuSceneTest : public BootTest {
   }
   void TapAndSettle(Component* pTarget) { TapAndSettle(pTarget->GetGameObject()); }
   void Back() { TapAndSettle(Top()->_backButton.Get()); }
+  // The set-up's mode arrow until the named mode is chosen.
+  void ChooseMode(VkGameModeSelectionPanel* pModes, const std::string& pName) {
+    VkMultiPlayerOptions& settings = VkMultiHelper::MatchSettings();
+    for (size_t i = 0; i <= pModes->GameModes().size() && !(settings.GameMode && settings.GameMode->Name() == pName); ++i)
+      TapAndSettle(pModes->Row(E_MultiOptionType::GameMode)->_rightArrow.Get());
+    ASSERT_TRUE(settings.GameMode && settings.GameMode->Name() == pName) << pName;
+  }
 
   static std::string Translate(const std::string& pKey) {
     return MorvinEngine::UI::MnLocalization::Instance()->Translate(pKey);

@@ -1,9 +1,11 @@
 #pragma once
 // What the window tests of the menus and rounds share: objects' rectangles on screen, whether
-// they take touches, and the round's intro once it can be started.
+// they take touches, the round's intro once it can be started, and the bots' fall.
 #include <gtest/gtest.h>
 
 #include "WindowTest.h"
+#include "game/characters/VkPlayer.h"
+#include "game/core/flow/VkGameManager.h"
 #include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/menus/screens/VkIntroScreen.h"
 #include "platform/core/Scene.h"
@@ -39,6 +41,18 @@ inline bool LoadingScreenUp() {
 inline VkMultiIntroScreen* ShownIntro() {
   VkMultiIntroScreen* intro = Live<VkMultiIntroScreen>();
   return intro && intro->_startButton && intro->_startButton->IsInteractable() && !LoadingScreenUp() ? intro : nullptr;
+}
+
+// Every bot falls at once, invincible or not, as a hazard strikes.
+inline void KillTheBots() {
+  for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players()) {
+    VkPlayer* fighter = p.Get();
+    if (!fighter || !fighter->IsBot || fighter->CurrentLife() <= 0) continue;
+    bool invincible = fighter->IsInvincible();
+    fighter->SetIsInvincible(false);
+    fighter->Touch(nullptr, fighter->CurrentLife(), true, E_DeathType::God, std::string());
+    fighter->SetIsInvincible(invincible);
+  }
 }
 
 }  // namespace windowscreens

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MenuScene.h"
+#include "WindowScreens.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkTouchInputs.h"
 #include "game/core/flow/VkLoadingScreenManager.h"
@@ -96,6 +97,8 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   BootToMenu();
   TapAndSettle(Title()->_button.Get());
   TapAndSettle(Main()->_multiPlayerButton.Get());
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseMode(dynamic_cast<VkGameModeSelectionPanel*>(Manager()->_gameModeSelectionPanel.Get()), "last_man_standing"));
   TapPath("GameModeSelection/Panel/ContinueButton");
   TapPath("MultiCharacterSelection/Selection/Validate");
   ASSERT_TRUE(StepUntil([] { return Obj("MultiCharacterSelection/BotPanel")->ActiveInHierarchy(); }, 3));
@@ -106,10 +109,7 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   ASSERT_NO_FATAL_FAILURE(StartRound());
   ASSERT_NO_FATAL_FAILURE(PauseAndResume(RoundText(1)));
   // The bots fall: the round ends and its screens lead to the next one.
-  VkGameManager* gm = VkGameManager::Instance();
-  for (const Ref<VkPlayer>& p : gm->Players())
-    if (VkPlayer* fighter = p.Get(); fighter && fighter->IsBot)
-      fighter->Touch(nullptr, fighter->CurrentLife(), true, E_DeathType::God, std::string());
+  windowscreens::KillTheBots();
   ASSERT_TRUE(StepUntil([&] { return Logic()->OutroScreen() && Logic()->OutroScreen()->GetGameObject()->ActiveSelf(); }, 10));
   VkMultiOutroScreen* outro = Logic()->OutroScreen();
   h.StepSeconds(0.5);

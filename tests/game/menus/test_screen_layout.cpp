@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MenuScene.h"
-#include "WindowTest.h"
+#include "WindowScreens.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkTouchInputs.h"
 #include "game/core/flow/VkLoadingScreenManager.h"
@@ -107,6 +107,7 @@ class ScreenLayout : public MenuSceneTest {
     TapAndSettle(Main()->_multiPlayerButton.Get());
     auto* modes = dynamic_cast<VkGameModeSelectionPanel*>(Manager()->_gameModeSelectionPanel.Get());
     ASSERT_NE(modes, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(modes, "last_man_standing"));
     // First to one victory: the round decides the match.
     TapAndSettle(modes->Row(E_MultiOptionType::VictoriesCount)->_leftArrow.Get());
     ASSERT_EQ(VkMultiHelper::MatchSettings().NbVictories, 1);
@@ -137,9 +138,7 @@ class ScreenLayout : public MenuSceneTest {
     Check(pause->GetGameObject(), "pause");
     Tap(pause->_resumeButton->GetGameObject());
     ASSERT_TRUE(StepUntil([&] { return !pause->IsPaused(); }, 3));
-    for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players())
-      if (VkPlayer* fighter = p.Get(); fighter && fighter->IsBot)
-        fighter->Touch(nullptr, fighter->CurrentLife(), true, E_DeathType::God, std::string());
+    windowscreens::KillTheBots();
     ASSERT_TRUE(StepUntil([&] { return Logic()->OutroScreen() && Takes(Logic()->OutroScreen()->_skipButton.Get()); }, 10));
     VkMultiOutroScreen* outro = Logic()->OutroScreen();
     Check(outro->GetGameObject(), "replay");

@@ -173,9 +173,7 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
   window.Click({320, 200});
   EXPECT_TRUE(FramesUntil(kScreen, [&] { return gun->BulletsInHand() < inHand; })) << "a click shoots";
   shots.Take("fight");
-  for (const Ref<VkPlayer>& p : gm->Players())
-    if (VkPlayer* fighter = p.Get(); fighter && fighter->IsBot)
-      fighter->Touch(nullptr, fighter->CurrentLife(), true, E_DeathType::God, std::string());
+  KillTheBots();
 
   // The replay, the round results, the final results, the gold screen and the outro menu.
   ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf(); }))

@@ -46,18 +46,6 @@ std::vector<std::string> PlayableModes() {
   return names;
 }
 
-// Every bot falls at once, invincible or not, as a hazard strikes.
-void KillTheBots() {
-  for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players()) {
-    VkPlayer* fighter = p.Get();
-    if (!fighter || !fighter->IsBot || fighter->CurrentLife() <= 0) continue;
-    bool invincible = fighter->IsInvincible();
-    fighter->SetIsInvincible(false);
-    fighter->Touch(nullptr, fighter->CurrentLife(), true, E_DeathType::God, std::string());
-    fighter->SetIsInvincible(invincible);
-  }
-}
-
 }  // namespace
 
 TEST(Window, EveryModePlaysARoundAgainstThreeBots) {
