@@ -252,13 +252,14 @@ bool Renderer::FrameStale() const { return _stale || _paintedGeneration != g_gen
 
 void Renderer::FitCanvases() {
   if (!g_canvasFitter || !Sdl()) return;
+  _fitTargets.clear();
   for (Camera* c : g_cameras) {
     if (!Drawable(c)) continue;
     bool own = c->TargetTexture != nullptr;
     SDL_Rect vp = ViewportOf(c, own ? c->TargetTexture->Width() : Width(), own ? c->TargetTexture->Height() : Height());
-    if (vp.w > 0 && vp.h > 0) g_canvasFitter(c, vp.w, vp.h);
+    if (vp.w > 0 && vp.h > 0) _fitTargets.push_back({c, vp.w, vp.h});
   }
-  g_canvasFitter(nullptr, Width(), Height());
+  g_canvasFitter(_fitTargets.data(), _fitTargets.size(), Width(), Height());
 }
 
 void Renderer::DrawFrame() {

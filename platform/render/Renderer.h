@@ -162,13 +162,19 @@ class Renderer : public EngineSystem {
   // into the current target of this size.
   using CanvasDrawer = void (*)(const Camera* camera, SDL_Renderer*, int width, int height);
   static void SetCanvasDrawer(CanvasDrawer drawer);
-  // The same canvases, only sized to their target (the frames that are not drawn).
-  using CanvasFitter = void (*)(const Camera* camera, int width, int height);
+  // The same canvases, only sized to their target (the frames that are not drawn), in one call: the
+  // drawable cameras with their viewport sizes, then the screen's size for the overlays.
+  struct FitTarget {
+    const Camera* camera;
+    int width, height;
+  };
+  using CanvasFitter = void (*)(const FitTarget* cameras, size_t count, int width, int height);
   static void SetCanvasFitter(CanvasFitter fitter);
 
  private:
   void Paint();
   void FitCanvases();
+  std::vector<FitTarget> _fitTargets;
   void DrawCamera(Camera* camera);
   // Draws the camera alone into target, leaving its own target as it was.
   static bool DrawCameraInto(Camera& camera, const std::shared_ptr<RenderTexture>& target);

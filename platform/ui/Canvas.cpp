@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -18,9 +19,10 @@ VK_REGISTER_TYPE(RectMask);
 
 namespace {
 long long g_canvasSequence = 0;
+uint64_t g_canvasStamp = 1;  // bumped whenever a canvas comes or goes
 std::vector<Canvas*> g_order;
 
-bool Live(const Component* c) { return c->GetGameObject() && c->GetGameObject()->IsLive() && c->IsActiveAndEnabled(); }
+bool Live(const Component* c) { return c->GetGameObject() && c->IsActiveAndEnabled() && c->GetGameObject()->IsLive(); }
 
 SDL_Rect ToSdl(const Rect& r, int height) {
   return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(height - (r.y + r.height))),
@@ -69,9 +71,22 @@ void Select(const Camera* camera) {
   });
 }
 
-void FitCanvases(const Camera* camera, int width, int height) {
-  Select(camera);
-  for (Canvas* c : g_order) c->FitToScreen(width, height);
+// Each live root canvas sized to its camera's viewport (a camera not drawn: left alone) or, for the
+// overlays, to the screen; order plays no part.
+void FitCanvases(const Renderer::FitTarget* cameras, size_t count, int width, int height) {
+  for (Canvas* c : Renderer::Canvases()) {
+    if (!Live(c)) continue;
+    if (c->RenderMode == RenderMode::ScreenSpaceOverlay || !c->WorldCamera) {
+      c->FitToScreen(width, height);
+      continue;
+    }
+    const Camera* camera = c->WorldCamera.Get();
+    for (size_t i = 0; i < count; ++i)
+      if (cameras[i].camera == camera) {
+        c->FitToScreen(cameras[i].width, cameras[i].height);
+        break;
+      }
+  }
 }
 
 void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) {
@@ -87,11 +102,15 @@ void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) 
 
 Canvas::Canvas() {
   _sequence = ++g_canvasSequence;
+  ++g_canvasStamp;
   Renderer::Register(this);
   Renderer::SetCanvasDrawer(&DrawCanvases);
   Renderer::SetCanvasFitter(&FitCanvases);
 }
-Canvas::~Canvas() { Renderer::Unregister(this); }
+Canvas::~Canvas() {
+  ++g_canvasStamp;
+  Renderer::Unregister(this);
+}
 
 void Canvas::Awake() {
   EventSystem::Install();
@@ -106,10 +125,24 @@ float Canvas::EffectiveScale(int w, int h) const {
   return std::exp2(lw + (lh - lw) * m);
 }
 
+bool Canvas::Fitted(const FitInputs& in, const RectTransform* rt) const {
+  // A canvas under another object follows it: only a root object's fit is known to hold.
+  const Transform& t = GetTransform();
+  constexpr Vec2 kCentre{0.5f, 0.5f};
+  return _fitted && in == _fitInputs && !t.Parent() && t.LocalPosition() == _fitPosition && t.LocalScale() == _fitScale &&
+         rt->SizeDelta == _fitSize && rt->AnchorMin == kCentre && rt->AnchorMax == kCentre && rt->Pivot == kCentre;
+}
+
 void Canvas::FitToScreen(int w, int h) {
   if (!IsRootCanvas()) return;
+  RectTransform* rt = _rect.Get();
+  if (!rt || rt->IsDestroying()) {
+    rt = RectTransform::Of(GetGameObject());
+    _rect = Ref<RectTransform>(rt);
+  }
+  FitInputs in{w, h, ScaleWithScreenSize, ReferenceResolution, ScreenOffset, MatchWidthOrHeight, ScaleFactor};
+  if (Fitted(in, rt)) return;
   float s = EffectiveScale(w, h);
-  RectTransform* rt = RectTransform::Of(GetGameObject());
   rt->AnchorMin = rt->AnchorMax = rt->Pivot = {0.5f, 0.5f};
   rt->SizeDelta = {w / s, h / s};
   Transform& t = GetTransform();
@@ -117,18 +150,45 @@ void Canvas::FitToScreen(int w, int h) {
   float x = w * (0.5f + ScreenOffset.x), y = h * (0.5f + ScreenOffset.y);
   if (p.x != x || p.y != y) t.SetPosition(Vec3{x, y, p.z});
   if (t.LocalScale() != Vec2{s, s}) t.SetLocalScale({s, s});
+  _fitInputs = in;
+  _fitPosition = t.LocalPosition();
+  _fitScale = t.LocalScale();
+  _fitSize = rt->SizeDelta;
+  _fitted = true;
 }
 
 bool Canvas::IsRootCanvas() const {
-  for (GameObject* g = GetGameObject() ? GetGameObject()->Parent() : nullptr; g; g = g->Parent())
-    if (g->GetComponent<Canvas>()) return false;
-  return true;
+  // The parents as they were when last looked at, and no canvas made or gone since: the same answer.
+  const Transform* t = GetGameObject() ? GetTransform().Parent() : nullptr;
+  bool same = _chainStamp == g_canvasStamp && _chainLength >= 0;
+  int n = 0;
+  for (; t && n < kChain; t = t->Parent(), ++n) same = same && n < _chainLength && _chain[n] == t;
+  if (!t && same && n == _chainLength) return _root;
+  bool root = true;
+  for (GameObject* g = GetGameObject() ? GetGameObject()->Parent() : nullptr; g && root; g = g->Parent())
+    if (g->GetComponent<Canvas>()) root = false;
+  if (t) {  // deeper than kept: asked again each time
+    _chainLength = -1;
+    return root;
+  }
+  t = GetGameObject() ? GetTransform().Parent() : nullptr;
+  for (n = 0; t; t = t->Parent(), ++n) _chain[n] = t;
+  _chainLength = n;
+  _chainStamp = g_canvasStamp;
+  _root = root;
+  return root;
 }
 
 CanvasGroup::State CanvasGroup::Of(const GameObject* object) {
   State s;
   for (const GameObject* g = object; g; g = g->Parent()) {
-    auto* group = g->GetComponent<CanvasGroup>();
+    // Asked for every control each frame: the exact type is matched, cheaper than a cast.
+    const CanvasGroup* group = nullptr;
+    for (auto& c : g->Components())
+      if (typeid(*c) == typeid(CanvasGroup) && !c->IsDestroying()) {
+        group = static_cast<const CanvasGroup*>(c.get());
+        break;
+      }
     if (!group || !group->Enabled()) continue;
     s.alpha *= group->Alpha;
     s.interactable = s.interactable && group->Interactable;

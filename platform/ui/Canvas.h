@@ -4,6 +4,7 @@
 #include "platform/core/Reflect.h"
 
 class Camera;
+class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 VK_ENUM_NAMES(RenderMode, {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
@@ -44,20 +45,41 @@ class Canvas : public Component {
   void Awake() override;
   // The scale factor in effect for a screen size.
   float EffectiveScale(int screenWidth, int screenHeight) const;
-  // Sizes the root rectangle to the screen (the renderer and the event system call it each frame).
+  // Sizes the root rectangle to the screen (the renderer and the event system call it each frame);
+  // nothing is done while the screen, the settings and what the last fit wrote are unchanged.
   void FitToScreen(int screenWidth, int screenHeight);
-  // Whether this canvas is a root (not nested in another canvas).
+  // Whether this canvas is a root (not nested in another canvas). Kept while its parents and the
+  // set of canvases stay the same.
   bool IsRootCanvas() const;
   // Order among canvases: creation order, to break ties of SortOrder.
   long long Sequence() const { return _sequence; }
 
  private:
+  struct FitInputs {
+    int width = 0, height = 0;
+    bool scaleWithScreenSize = false;
+    Vec2 referenceResolution, screenOffset;
+    float match = 0, scaleFactor = 0;
+    bool operator==(const FitInputs&) const = default;
+  };
+  bool Fitted(const FitInputs& pInputs, const RectTransform* pRect) const;
+
   long long _sequence = 0;
+  static constexpr int kChain = 8;
+  mutable const Transform* _chain[kChain] = {};
+  mutable int _chainLength = -1;  // -1: not known
+  mutable uint64_t _chainStamp = 0;
+  mutable bool _root = true;
+  Ref<RectTransform> _rect;
+  FitInputs _fitInputs;
+  Vec3 _fitPosition;
+  Vec2 _fitScale, _fitSize;
+  bool _fitted = false;
 };
 
 // Fades and locks a subtree. Nested groups multiply their alphas and combine their flags,
 // unless IgnoreParentGroups.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float Alpha = 1;
   bool Interactable = true;

@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 
+class RectTransform;
+
 // Lines up its active children left to right, centred on its own origin, Spacing apart.
 // A child with a rectangle is as wide as it; others (sprites in the world) are CellWidth wide.
 // The row is laid out in the late update when a child, its activity, width or place, or the spacing changed
@@ -23,12 +25,16 @@ class HorizontalLayoutGroup : public Component {
   void LateUpdate() override;
 
  private:
+  // What a child was laid out from: its rectangle is kept so that the check each frame looks for
+  // no component; a component added or removed makes the row look again.
   struct Placed {
     const Transform* child;
-    bool active;
+    Ref<RectTransform> rect;
+    size_t components;
+    bool hasRect, active;
     float width, x;
   };
-  bool Unchanged();
+  bool Unchanged() const;
   std::vector<Placed> _placed;
   float _spacing = 0, _cellWidth = 0;
 };

@@ -18,6 +18,7 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Vec2 RectTransform::Size() const {
+  if (AnchorMin == AnchorMax) return SizeDelta;  // the parent's size plays no part
   RectTransform* p = ParentRect();
   if (!p) return SizeDelta;
   Vec2 ps = p->Size();

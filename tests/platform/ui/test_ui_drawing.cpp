@@ -277,4 +277,44 @@ TEST_F(UiTest, HorizontalRowsFollowEveryChange) {
   GameObject::Create("Late", row)->AddComponent<RectTransform>()->SizeDelta = {20, 20};
   h.Step();
   EXPECT_EQ(cells[0]->AnchoredPosition.x, -40);
+  auto* stretched = RectTransform::Of(GameObject::Create("Stretched", row));  // as wide as the row less 180
+  stretched->AnchorMin = {0, 0.5f};
+  stretched->AnchorMax = {1, 0.5f};
+  stretched->SizeDelta = {-180, 20};
+  h.Step();
+  EXPECT_EQ(cells[0]->AnchoredPosition.x, -50);
+  RectTransform::Of(row)->SizeDelta.x = 240;
+  h.Step();
+  EXPECT_EQ(cells[0]->AnchoredPosition.x, -70);
+}
+
+// A root canvas is fitted again when moved by code, when its settings or the screen change, and when a
+// nested canvas becomes a root.
+TEST_F(UiTest, CanvasesFitAgainAfterEveryChange) {
+  RectTransform* root = RectTransform::Of(canvas->GetGameObject());
+  h.Step();
+  EXPECT_EQ(root->WorldRect(), (Rect{0, 0, 200, 100}));
+  canvas->GetTransform().SetPosition(Vec3{0, 0, 0});
+  h.Step();
+  EXPECT_EQ(root->WorldRect(), (Rect{0, 0, 200, 100}));
+  canvas->ScreenOffset = {1, 0};
+  h.Step();
+  EXPECT_EQ(root->WorldRect(), (Rect{200, 0, 200, 100}));
+  canvas->ScreenOffset = {0, 0};
+  canvas->ScaleFactor = 2;
+  h.Step();
+  EXPECT_EQ(root->SizeDelta, (Vec2{100, 50}));
+  Renderer::SetOffscreenSize(100, 50);
+  h.Step();
+  EXPECT_EQ(root->SizeDelta, (Vec2{50, 25}));
+  Renderer::SetOffscreenSize(200, 100);
+
+  auto* inner = Box(nullptr, {10, 10}, {20, 20}, "Inner");
+  auto* nested = inner->AddComponent<Canvas>();
+  nested->ScaleWithScreenSize = false;
+  h.Step();
+  EXPECT_EQ(RectTransform::Of(inner)->SizeDelta, (Vec2{20, 20}));
+  inner->SetParent(nullptr);
+  h.Step();
+  EXPECT_EQ(RectTransform::Of(inner)->WorldRect(), (Rect{0, 0, 200, 100}));
 }
