@@ -129,7 +129,9 @@ void VkAlienLeash::Init(VkGun* pGun, SpriteRenderer* pGunRenderer, std::shared_p
   _leashSprite = std::move(pLeashSprite);
   _alienTransform = Ref<GameObject>(pAlien);
   _gunSprite = pGunRenderer ? pGunRenderer->Sprite : nullptr;
-  Hide();
+  // Hidden, but the gun stays as the round set it: off until the round hands the guns out.
+  _shown = false;
+  GetGameObject()->SetActive(false);
 }
 
 void VkAlienLeash::UpdateLine() {

@@ -41,6 +41,7 @@ struct AlienMode : vktest::PlayingRound<VkVersusAlienPetMode> {
 
 TEST_F(AlienMode, TheHolderWalksTheAlienWithItsGunHeldByTheLeashWhileTheOthersHuntIt) {
   Round({false, true, true, true});
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(GunOf(i)->WeaponEnabled()) << "no gun before the round starts " << i;
   Go();
   h.Step();
   int holder = Holder();
