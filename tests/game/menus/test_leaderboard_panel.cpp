@@ -6,6 +6,7 @@
 #include "Harness.h"
 #include "game/core/services/VkServiceManager.h"
 #include "game/menus/VkLeaderboardPanel.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -146,4 +147,52 @@ TEST_F(LeaderboardPanelTest, ALateAnswerShowsTheLoadingCanvasFirst) {
   panel->HidePanel();
   board->Answer();  // no longer heard
   EXPECT_TRUE(panel->IsWaiting());
+}
+
+// A looping sound already playing is left alone; others play at a pitch in [0.9, 1.1]; a random
+// sound is one of its group's children; indices out of range do nothing.
+TEST(MultiSoundPlayer, PlaysByIndexOrAtRandomAndLeavesARunningLoop) {
+  Harness h;
+  auto clip = AudioClip::FromSamples("tone", std::vector<int16_t>(44100, 1000), 1, 44100);
+  GameObject* g = GameObject::Create("Sounds");
+  auto* bank = g->AddComponent<VkMultiSoundPlayer>();
+  auto* loop = GameObject::Create("Loop", g)->AddComponent<AudioSource>();
+  loop->SetLoop(true);
+  auto* shot = GameObject::Create("Shot", g)->AddComponent<AudioSource>();
+  loop->SetClip(clip);
+  shot->SetClip(clip);
+  bank->Sounds = {Ref<AudioSource>(loop), Ref<AudioSource>(shot)};
+  GameObject* group = GameObject::Create("Group", g);
+  std::vector<AudioSource*> choices;
+  for (int i = 0; i < 3; ++i) {
+    choices.push_back(GameObject::Create("Choice", group)->AddComponent<AudioSource>());
+    choices.back()->SetClip(clip);
+  }
+  bank->RandomSounds = {Ref<GameObject>(group), Ref<GameObject>()};
+  h.Step();
+
+  bank->PlayIndexedSound(0);
+  ASSERT_TRUE(loop->IsPlaying());
+  float pitch = loop->Pitch();
+  EXPECT_GE(pitch, 0.9f);
+  EXPECT_LE(pitch, 1.1f);
+  for (int i = 0; i < 5; ++i) bank->PlayIndexedSound(0);
+  EXPECT_EQ(loop->Pitch(), pitch) << "a running loop is left alone";
+  bank->PauseIndexedSound(0);
+  EXPECT_FALSE(loop->IsPlaying());
+  bank->PlayIndexedSound(1);
+  EXPECT_TRUE(shot->IsPlaying());
+  bank->StopIndexedSound(1);
+  EXPECT_FALSE(shot->IsPlaying());
+  for (int i : {-1, 2}) {
+    bank->PlayIndexedSound(i);
+    bank->PlayRandomSound(i);
+  }
+  bank->PlayRandomSound(1);  // an unset group
+  int playing = 0;
+  for (AudioSource* s : choices) playing += s->IsPlaying();
+  EXPECT_EQ(playing, 0);
+  bank->PlayRandomSound(0);
+  for (AudioSource* s : choices) playing += s->IsPlaying();
+  EXPECT_EQ(playing, 1);
 }
