@@ -117,6 +117,8 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
       {E_MenuState::Multi, "modes", true, nullptr},
       {E_MenuState::Battle, "clashdome", true, nullptr},
       {E_MenuState::Cup, "cups", true, nullptr},
+      // A panel that is not in the scene yet gives way to the main menu.
+      {E_MenuState::Coop, "main", true, "no panel for the menu state 2"},
       {static_cast<E_MenuState>(42), "title", false, "unknown menu state 42"},
   };
   for (const Case& c : cases) {
