@@ -232,12 +232,13 @@ TEST_F(Soak, BotRoundsEndAcrossOptions) {
   RecordProperty("rounds", played);
 }
 
-// Rounds of every mode that plays, VK_SOAK_MODE_ROUNDS each (2 by default), each mode starting
-// one step further through the two, three and four bots, with and without ghosts; each round must
-// end with a winner or a draw.
+// Rounds of every mode that plays, VK_SOAK_MODE_ROUNDS each, the modes spread over two, three
+// and four bots with and without ghosts (any six modes in a row play each once); each round must
+// end with a winner or a draw. Long: the modes' own tests play their rounds, this runs when asked.
 TEST_F(SoakModes, EveryModesBotRoundsEnd) {
   const char* text = std::getenv("VK_SOAK_MODE_ROUNDS");
-  const int rounds = text && std::atoi(text) > 0 ? std::atoi(text) : 2;
+  if (!text || std::atoi(text) <= 0) GTEST_SKIP() << "set VK_SOAK_MODE_ROUNDS to run the modes' soak";
+  const int rounds = std::atoi(text);
   auto list = Resources::Load<VkGameModeList>("data/modes/game_modes.json");
   ASSERT_TRUE(list);
   std::vector<std::string> modes;
@@ -249,7 +250,7 @@ TEST_F(SoakModes, EveryModesBotRoundsEnd) {
       TearDown();
       SetUp();
     }
-    Soak(modes[m], rounds, 0x5a00 + 0x100 * m, static_cast<int>(m) * 4);
+    Soak(modes[m], rounds, 0x5a00 + 0x100 * m, static_cast<int>(m) * 5);
   }
   RecordProperty("modes", static_cast<int>(modes.size()));
 }
