@@ -130,18 +130,19 @@ VkChestScreen::~VkChestScreen() = default;
 
 void VkChestScreen::Awake() {
   SetHitTesting(false);
-  if (VkChestHoldButton* b = _holdButton.Get()) {
-    Ref<VkChest> chest = _chest;
-    b->OnDown = [chest] {
-      if (VkChest* c = chest.Get()) c->Down();
-    };
-    b->OnUp = [chest] {
-      if (VkChest* c = chest.Get()) {
-        c->Release();
-        c->Stop();
-      }
-    };
-  }
+  if (VkChestHoldButton* b = _holdButton.Get()) b->Opens(_chest);
+}
+
+void VkChestHoldButton::Opens(Ref<VkChest> pChest) {
+  OnDown = [pChest] {
+    if (VkChest* c = pChest.Get()) c->Down();
+  };
+  OnUp = [pChest] {
+    if (VkChest* c = pChest.Get()) {
+      c->Release();
+      c->Stop();
+    }
+  };
 }
 
 void VkChestScreen::SetHitTesting(bool pValue) { SetHit(_graphicRaycaster, pValue); }

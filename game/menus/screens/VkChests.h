@@ -36,6 +36,8 @@ class VkIChestScreen {
 };
 
 // Held from the moment the first finger reaches it until it leaves or lifts.
+class VkChest;
+
 class VkChestHoldButton : public Component, public IPointerEnterHandler, public IPointerExitHandler {
  public:
   std::function<void()> OnDown;
@@ -44,6 +46,8 @@ class VkChestHoldButton : public Component, public IPointerEnterHandler, public 
   template <typename F> static void Describe(F& f) { Component::Describe(f); }
 
   bool IsHeld() const { return _isHeld; }
+  // Holding the button charges the chest; letting go releases it.
+  void Opens(Ref<VkChest> pChest);
   void OnPointerEnter(PointerEventData& e) override;
   void OnPointerExit(PointerEventData& e) override;
 

@@ -6,18 +6,7 @@
 
 void VkCupScreen::Awake() {
   VkSetHitTesting(_graphicRaycaster, this, false);
-  if (VkChestHoldButton* b = _holdButton.Get()) {
-    Ref<VkChest> chest = _chest;
-    b->OnDown = [chest] {
-      if (VkChest* c = chest.Get()) c->Down();
-    };
-    b->OnUp = [chest] {
-      if (VkChest* c = chest.Get()) {
-        c->Release();
-        c->Stop();
-      }
-    };
-  }
+  if (VkChestHoldButton* b = _holdButton.Get()) b->Opens(_chest);
 }
 
 void VkCupScreen::Show(std::function<void()> pOnExit, E_Medal pMedal) {

@@ -33,18 +33,7 @@ void VkVersusCatManiaMode::PreInit() {
 }
 
 void VkVersusCatManiaMode::PostInit() {
-  for (int slot = 0; slot < NB_SLOTS; ++slot) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = slot;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
-      v->TagAsEnemy();
-      v->TagGunToKillPlayers();
-      v->TagGunToKillEnemies();
-      v->UseHarmlessBullets(true);
-      v->SetGunType(E_GunType::Stun);
-    }
-  }
+  ArmStunGuns();
   if (MorvinEngine::Design::MnPool* pool = _catPool.Get())
     for (int i = 0; i < pool->StartCount; ++i)
       if (VkMultiCat* cat = pool->Get<VkMultiCat>(i)) Register(cat);

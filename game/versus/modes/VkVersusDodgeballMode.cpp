@@ -52,18 +52,7 @@ void VkVersusDodgeballMode::PreInit() {
 }
 
 void VkVersusDodgeballMode::PostInit() {
-  for (int slot = 0; slot < NB_SLOTS; ++slot) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = slot;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
-      v->TagAsEnemy();
-      v->TagGunToKillPlayers();
-      v->TagGunToKillEnemies();
-      v->UseHarmlessBullets(true);
-      v->SetGunType(E_GunType::Stun);
-    }
-  }
+  ArmStunGuns();
   _allObstacles.clear();
   if (MorvinEngine::Design::MnPool* pool = _dodgeballPool.Get())
     for (int i = 0; i < pool->StartCount; ++i)

@@ -2,6 +2,8 @@
 
 #include "game/characters/VkPlayer.h"
 #include "game/core/fx/VkPooledFx.h"
+#include "game/versus/VkMultiHelper.h"
+#include "game/versus/VkVersusPlayer.h"
 
 void VkVersusStunMode::MakeFreezeRoutines() {
   for (auto& r : _freezeRoutines) r.emplace(this);
@@ -10,6 +12,21 @@ void VkVersusStunMode::MakeFreezeRoutines() {
 void VkVersusStunMode::InitStunnedPlayer(VkPlayer* pPlayer) {
   pPlayer->OnTouch.Add(this, &VkVersusStunMode::OnStunned);
   pPlayer->SetIsInvincible(true);
+}
+
+void VkVersusStunMode::ArmStunGuns() {
+  for (int slot = 0; slot < NB_SLOTS; ++slot) {
+    VkPlayer* player = PresentPlayer(slot);
+    if (!player) continue;
+    player->Team = slot;
+    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
+      v->TagAsEnemy();
+      v->TagGunToKillPlayers();
+      v->TagGunToKillEnemies();
+      v->UseHarmlessBullets(true);
+      v->SetGunType(E_GunType::Stun);
+    }
+  }
 }
 
 void VkVersusStunMode::OnStunned(VkCharacter* pAssailant, VkCharacter* pVictim) {

@@ -29,6 +29,8 @@ class VkVersusStunMode : public VkVersusGameMode {
   void MakeFreezeRoutines();
   // Invincible, and stunned by the others' hits.
   void InitStunnedPlayer(VkPlayer* pPlayer);
+  // Each fighter its own team, its gun a harmless stun gun that hits fighters and hazards.
+  void ArmStunGuns();
 
  private:
   Routine FreezePlayerAsync(Ref<VkPlayer> pVictim, Ref<VkPlayer> pAssailant);
