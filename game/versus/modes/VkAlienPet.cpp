@@ -79,6 +79,7 @@ void VkAlienPet::Update() {
   if (!target) return;
   Transform& t = GetTransform();
   Vec3 to = target->GetTransform().Position();
+  to.x = Mathf::Clamp(to.x, -_maxX, _maxX);
   t.SetPosition(Vec3::Lerp(t.Position(), Vec3(to.x, to.y, t.Position().z), Mathf::Clamp01(_speed * static_cast<float>(Time::DeltaTime()))));
 }
 

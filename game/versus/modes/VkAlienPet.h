@@ -21,6 +21,7 @@ class VkGun;
 class VkAlienPet : public Component, public VkIObstacle {
  public:
   float _speed = 3;
+  float _maxX = 4.5f;  // it follows no further out than this, inside the arena's walls
   float _inactiveDuration = 2;
   float _fastInactiveDuration = 1;
   float _scaleMin = 0.6f;
@@ -42,6 +43,7 @@ class VkAlienPet : public Component, public VkIObstacle {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Speed", &VkAlienPet::_speed);
+    f.Field("MaxX", &VkAlienPet::_maxX);
     f.Field("InactiveDuration", &VkAlienPet::_inactiveDuration);
     f.Field("FastInactiveDuration", &VkAlienPet::_fastInactiveDuration);
     f.Field("ScaleMin", &VkAlienPet::_scaleMin);

@@ -230,3 +230,20 @@ using AlienPetRounds = vktest::ModeSoak;
 TEST_F(AlienPetRounds, BotRoundsEndWithAWinnerOrADraw) { Soak("data/modes/alien_pet.json", SoakRounds(6), 0xa11e); }
 
 }  // namespace
+
+// However far out its leash reaches, the alien follows no further than inside the walls.
+TEST_F(AlienMode, TheAlienStaysInsideTheWalls) {
+  Round({false, true, true, true});
+  Go();
+  h.StepSeconds(mode->_rocketShotDelay + 0.1);
+  ASSERT_TRUE(Alien()->IsFollowing());
+  for (float x : {8.0f, -8.0f}) {
+    SCOPED_TRACE(x);
+    GameObject* beyond = GameObject::Create("Beyond");
+    beyond->GetTransform().SetPosition(Vec3(x, 1, 0));
+    Alien()->SetTarget(Holder(), beyond, false);
+    h.StepSeconds(3);
+    EXPECT_LE(std::abs(Alien()->GetTransform().Position().x), Alien()->_maxX + 1e-4f);
+    EXPECT_NEAR(std::abs(Alien()->GetTransform().Position().x), Alien()->_maxX, 0.1f) << "it still goes as far as it may";
+  }
+}
