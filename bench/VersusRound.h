@@ -118,6 +118,9 @@ class VersusRound {
   std::string _dir, _error;
 };
 
+// True while a measured frame runs: `break malloc if vkbench::gMeasuring` in a debugger finds what allocates.
+inline volatile bool gMeasuring = false;
+
 // Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D step of its bodies.
 inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
   MirrorWorld bare(*Physics2D::World());
@@ -135,7 +138,9 @@ inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
     bare.Sync();
     AllocScope a;
     auto t0 = Clock::now();
+    gMeasuring = true;
     Engine::Frame();
+    gMeasuring = false;
     auto t1 = Clock::now();
     uint64_t made = a.Since();
     allocs += made;
