@@ -64,3 +64,26 @@ TEST_F(BodySync, ChildShapesFollowTheirBodyWithoutBeingRebuilt) {
   EXPECT_EQ(Physics2D::OverlapPoint(tip), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint(hit->GetTransform().TransformPoint({1.9f, 0})), trigger);
 }
+
+// A sleeping body whose pose code writes back unchanged, on its own or under a turned parent far
+// from the origin, is not moved again and stays asleep.
+TEST_F(BodySync, PoseWrittenToItsOwnValueLeavesTheBodyAsleep) {
+  auto* parent = GameObject::Create("Parent");
+  parent->GetTransform().SetPosition(Vec2{1000.3f, -7.1f});
+  parent->GetTransform().SetRotation(30);
+  auto* child = Resting("Child", {0, 0});
+  child->GetTransform().SetParent(&parent->GetTransform(), false);
+  child->GetTransform().SetLocalPosition({0.37f, 0.11f, 0});
+  auto* alone = Resting("Alone", {-40.7f, 3.3f});
+  h.Step(60);
+  for (GameObject* g : {child, alone}) ASSERT_TRUE(g->GetComponent<Rigidbody2D>()->IsSleeping()) << g->name;
+  for (int i = 0; i < 10; ++i) {
+    for (GameObject* g : {child, alone}) {
+      Transform& t = g->GetTransform();
+      t.SetPosition(t.Position());
+      t.SetRotation(t.Rotation());
+    }
+    h.Step(1);
+  }
+  for (GameObject* g : {child, alone}) EXPECT_TRUE(g->GetComponent<Rigidbody2D>()->IsSleeping()) << g->name;
+}
