@@ -4,14 +4,18 @@
 //   BM_ChickenRainFrameVsBareBox2D: every wave drops the most chickens.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "VersusRound.h"
 #include "game/versus/modes/VkVersusCatManiaMode.h"
 #include "game/versus/modes/VkVersusChickenRainMode.h"
 
 namespace {
 
-void BM_CatManiaFrameVsBareBox2D(benchmark::State& state) {
-  vkbench::VersusRound round(7, "cat_mania");
+// A four-bot round of the mode, its waves grown to their most, then its frames measured.
+template <typename Mode, typename Grow>
+void LargestWaveFrame(benchmark::State& state, const char* pMode, Grow pGrow) {
+  vkbench::VersusRound round(7, pMode);
   if (!round.Ok()) {
     state.SkipWithError(round.Error());
     return;
@@ -19,34 +23,28 @@ void BM_CatManiaFrameVsBareBox2D(benchmark::State& state) {
   vkbench::VersusRound::Unkillable();
   vkbench::VersusRound::KeepReplay(false);
   VkMultiPlayerLogic* logic = vkbench::VersusRound::Logic();
-  auto* mode = logic ? dynamic_cast<VkVersusCatManiaMode*>(logic->GameMode()) : nullptr;
+  auto* mode = logic ? dynamic_cast<Mode*>(logic->GameMode()) : nullptr;
   if (!mode) {
-    state.SkipWithError("no cat mania");
+    state.SkipWithError((std::string("no ") + pMode).c_str());
     return;
   }
-  while (mode->CatCount() < mode->_catCountMax) mode->IncrementCatCounter();
-  state.counters["wave"] = mode->CatCount();
+  state.counters["wave"] = pGrow(*mode);
   vkbench::MeasureFrames(state, 1500);
+}
+
+void BM_CatManiaFrameVsBareBox2D(benchmark::State& state) {
+  LargestWaveFrame<VkVersusCatManiaMode>(state, "cat_mania", [](VkVersusCatManiaMode& m) {
+    while (m.CatCount() < m._catCountMax) m.IncrementCatCounter();
+    return m.CatCount();
+  });
 }
 BENCHMARK(BM_CatManiaFrameVsBareBox2D)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 void BM_ChickenRainFrameVsBareBox2D(benchmark::State& state) {
-  vkbench::VersusRound round(7, "chicken_rain");
-  if (!round.Ok()) {
-    state.SkipWithError(round.Error());
-    return;
-  }
-  vkbench::VersusRound::Unkillable();
-  vkbench::VersusRound::KeepReplay(false);
-  VkMultiPlayerLogic* logic = vkbench::VersusRound::Logic();
-  auto* mode = logic ? dynamic_cast<VkVersusChickenRainMode*>(logic->GameMode()) : nullptr;
-  if (!mode) {
-    state.SkipWithError("no chicken rain");
-    return;
-  }
-  while (mode->ChickenCount() < mode->_chickenCountMax) mode->IncrementChickenCounter();
-  state.counters["wave"] = mode->ChickenCount();
-  vkbench::MeasureFrames(state, 1500);
+  LargestWaveFrame<VkVersusChickenRainMode>(state, "chicken_rain", [](VkVersusChickenRainMode& m) {
+    while (m.ChickenCount() < m._chickenCountMax) m.IncrementChickenCounter();
+    return m.ChickenCount();
+  });
 }
 BENCHMARK(BM_ChickenRainFrameVsBareBox2D)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
