@@ -6,14 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include "MirrorWorld.h"
-#include "alloc_counter.h"
+#include "BesideBare.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/look/VkCamera.h"
 #include "game/core/flow/VkGameManager.h"
@@ -118,9 +116,6 @@ class VersusRound {
   std::string _dir, _error;
 };
 
-// True while a measured frame runs: `break malloc if vkbench::gMeasuring` in a debugger finds what allocates.
-inline volatile bool gMeasuring = false;
-
 // Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D step of its bodies.
 inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
   MirrorWorld bare(*Physics2D::World());
@@ -129,35 +124,7 @@ inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
     state.SkipWithError("the round ended");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-  double frame = 0, raw = 0;
-  uint64_t allocs = 0, allocFrames = 0;
-  int64_t bodies = 0;
-  for (auto _ : state) {
-    bare.Sync();
-    AllocScope a;
-    auto t0 = Clock::now();
-    gMeasuring = true;
-    Engine::Frame();
-    gMeasuring = false;
-    auto t1 = Clock::now();
-    uint64_t made = a.Since();
-    allocs += made;
-    allocFrames += made > 0;
-    bare.Step(kRoundStep);
-    auto t2 = Clock::now();
-    frame += seconds(t1 - t0);
-    raw += seconds(t2 - t1);
-    bodies += bare.BodyCount();
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = frame / n * 1e6;
-  state.counters["box2d_us"] = raw / n * 1e6;
-  state.counters["ratio"] = raw > 0 ? frame / raw : 0;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
-  state.counters["frames_allocating"] = static_cast<double>(allocFrames) / n;
-  state.counters["bodies"] = static_cast<double>(bodies) / n;
+  TimeBesideBare(state, bare, kRoundStep, [] { Engine::Frame(); }, [] {});
 }
 
 }  // namespace vkbench

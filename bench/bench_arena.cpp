@@ -10,13 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
-#include "MirrorWorld.h"
-#include "alloc_counter.h"
+#include "BesideBare.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
@@ -130,8 +128,6 @@ void Steer(Arenas& pArenas) {
   }
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
   EngineOptions o;
@@ -151,34 +147,19 @@ void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
     Steer(arenas);
     Engine::Frame();
   }
-  double frame = 0, raw = 0;
-  uint64_t allocs = 0;
-  int64_t inFlight = 0, bodies = 0;
-  using Clock = std::chrono::steady_clock;
-  for (auto _ : state) {
-    bare.Sync();
-    AllocScope a;
-    auto t0 = Clock::now();
-    Steer(arenas);
-    Engine::Frame();
-    auto t1 = Clock::now();
-    allocs += a.Since();
-    bare.Step(kStep);
-    auto t2 = Clock::now();
-    frame += Seconds(t1 - t0);
-    raw += Seconds(t2 - t1);
-    for (auto& f : arenas.fighters)
-      for (auto& b : f.gun->ShotBullets())
-        if (b && b->_enemyCollider && b->_enemyCollider->Enabled()) ++inFlight;
-    bodies += bare.BodyCount();
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = frame / n * 1e6;
-  state.counters["box2d_us"] = raw / n * 1e6;
-  state.counters["ratio"] = raw > 0 ? frame / raw : 0;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
-  state.counters["bullets_in_flight"] = static_cast<double>(inFlight) / n;
-  state.counters["bodies"] = static_cast<double>(bodies) / n;
+  int64_t inFlight = 0;
+  vkbench::TimeBesideBare(
+      state, bare, kStep,
+      [&] {
+        Steer(arenas);
+        Engine::Frame();
+      },
+      [&] {
+        for (auto& f : arenas.fighters)
+          for (auto& b : f.gun->ShotBullets())
+            if (b && b->_enemyCollider && b->_enemyCollider->Enabled()) ++inFlight;
+      });
+  state.counters["bullets_in_flight"] = static_cast<double>(inFlight) / static_cast<double>(state.iterations());
   Engine::ResetWorld();
 }
 // Arenas, bullets an arena.
