@@ -47,14 +47,17 @@ void VkMultiCat::SetValues() {
   CurrentSpeed = Speed;
 }
 
+void VkMultiCat::TakeAuthoredOrders() {
+  if (_ordersTaken) return;
+  std::vector<SpriteRenderer*> sprites;
+  GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
+  for (SpriteRenderer* s : sprites) _authoredOrders.emplace_back(Ref<SpriteRenderer>(s), s->SortingOrder);
+  _ordersTaken = true;
+}
+
 int VkMultiCat::SortAbove(int pBase) {
   // Orders are laid over the authored ones, never over a base an earlier wave gave.
-  if (!_ordersTaken) {
-    std::vector<SpriteRenderer*> sprites;
-    GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
-    for (SpriteRenderer* s : sprites) _authoredOrders.emplace_back(Ref<SpriteRenderer>(s), s->SortingOrder);
-    _ordersTaken = true;
-  }
+  TakeAuthoredOrders();
   int highest = pBase;
   for (auto& [sprite, order] : _authoredOrders)
     if (SpriteRenderer* s = sprite.Get()) {

@@ -37,6 +37,8 @@ class VkMultiCat : public VkEnemy, public VkIObstacle {
   void SetValues();
   // Sorting orders from pBase over the authored ones; the next free base.
   int SortAbove(int pBase);
+  // Keeps the authored orders once, before any wave changes them.
+  void TakeAuthoredOrders();
 
  private:
   std::vector<std::pair<Ref<SpriteRenderer>, int>> _authoredOrders;

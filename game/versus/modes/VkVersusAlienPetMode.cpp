@@ -79,16 +79,24 @@ void VkVersusAlienPetMode::MakeHolderBot(VkBot* pBot) {
   pBot->ResetFreeze();
   pBot->IsGunEnabled = false;
   pBot->ShouldCheckSingleObstacle = false;
-  pBot->SetMainObjective(std::make_shared<VkMeleeObjective>(_alien.Get()));
-  pBot->SetBrainLoop(std::make_shared<VkShootLoop>(), false);
+  pBot->SetMainObjective(MeleeObjective());
+  pBot->SetBrainLoop(Shared<VkShootLoop>(), false);
+}
+
+VkBot::ObjectivePtr VkVersusAlienPetMode::MeleeObjective() {
+  if (!_meleeObjective || _meleeAlien != _alien.Get()) {
+    _meleeAlien = _alien.Get();
+    _meleeObjective = std::make_shared<VkMeleeObjective>(_alien.Get());
+  }
+  return _meleeObjective;
 }
 
 void VkVersusAlienPetMode::MakeChaserBot(VkBot* pBot, bool pResetBrain) {
   if (!pBot) return;
   pBot->IsGunEnabled = true;
   pBot->ShouldCheckSingleObstacle = true;
-  pBot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
-  pBot->SetBrainLoop(std::make_shared<VkAvoidSingleObstacleLoop>(), pResetBrain);
+  pBot->SetMainObjective(Shared<VkSeekTargetObjective>());
+  pBot->SetBrainLoop(Shared<VkAvoidSingleObstacleLoop>(), pResetBrain);
 }
 
 void VkVersusAlienPetMode::StartLevel(std::vector<VkBot*>& pBots) {
@@ -108,11 +116,11 @@ void VkVersusAlienPetMode::StartLevel(std::vector<VkBot*>& pBots) {
     bot->PickTargetEnemyFromAll();
     bot->ShouldAvoidPlayers = true;
     if (player == holder) {
-      bot->BeginMatch(std::make_shared<VkShootLoop>(), std::make_shared<VkMeleeObjective>(_alien.Get()));
+      bot->BeginMatch(Shared<VkShootLoop>(), MeleeObjective());
       bot->IsGunEnabled = false;
       bot->ShouldCheckSingleObstacle = false;
     } else {
-      bot->BeginMatch(std::make_shared<VkAvoidSingleObstacleLoop>(), std::make_shared<VkSeekTargetObjective>());
+      bot->BeginMatch(Shared<VkAvoidSingleObstacleLoop>(), Shared<VkSeekTargetObjective>());
       bot->IsGunEnabled = true;
       bot->ShouldCheckSingleObstacle = true;
     }
@@ -220,8 +228,8 @@ Routine VkVersusAlienPetMode::PassTargetAsync() {
     if (VkBot* bot = Bot(slot)) {
       bot->ResetFreeze();
       bot->ShouldCheckSingleObstacle = false;
-      bot->SetMainObjective(std::make_shared<VkWanderObjective>());
-      bot->SetBrainLoop(std::make_shared<VkObjectiveOnlyLoop>(), true);
+      bot->SetMainObjective(Shared<VkWanderObjective>());
+      bot->SetBrainLoop(Shared<VkObjectiveOnlyLoop>(), true);
       bot->PickTargetEnemy(nullptr);
     }
   co_await WaitForSeconds(_targetDelay);

@@ -79,6 +79,8 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
   Routine PassTargetAsync();
   void MakeHolderBot(VkBot* pBot);
   void MakeChaserBot(VkBot* pBot, bool pResetBrain);
+  // The holders' objective on the current alien, made again only when the alien changes.
+  VkBot::ObjectivePtr MeleeObjective();
   GameObject* LeashPoint(int pSlot) const;
 
   int _currentPlayerIndex = -1;
@@ -89,4 +91,6 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
   Ref<VkColoredVfx> _explodeVfx;
   std::optional<MorvinEngine::Design::MnCoroutine> _shootRoutine;
   std::optional<MorvinEngine::Design::MnCoroutine> _passRoutine;
+  VkBot::ObjectivePtr _meleeObjective;
+  const VkAlienPet* _meleeAlien = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "game/characters/VkPlayer.h"
 #include "game/core/services/VkServiceManager.h"
 #include "game/versus/VkMultiHelper.h"
-#include "game/versus/modes/VkModeFighters.h"
 #include "game/versus/VkVersusPlayer.h"
 
 void VkVersusBombMode::PreInit() {
@@ -67,11 +66,11 @@ void VkVersusBombMode::StartLevel(std::vector<VkBot*>& pBots) {
     if (!player) continue;
     bool holds = player == holder;
     if (holds) {
-      bot->BeginMatch(std::make_shared<VkShootLoop>(), std::make_shared<VkSeekTargetObjective>());
+      bot->BeginMatch(Shared<VkShootLoop>(), Shared<VkSeekTargetObjective>());
       bot->ShouldAvoidPlayers = false;
       bot->PickTargetEnemyFromAll();
     } else {
-      bot->BeginMatch(std::make_shared<VkShootLoop>(), std::make_shared<VkSoftRunAwayFromPlayers>());
+      bot->BeginMatch(Shared<VkShootLoop>(), Shared<VkSoftRunAwayFromPlayers>());
       bot->ShouldAvoidPlayers = true;
       bot->PickTargetEnemy(nullptr);
     }
@@ -79,7 +78,7 @@ void VkVersusBombMode::StartLevel(std::vector<VkBot*>& pBots) {
     if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
   }
   if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off)
-    for (int slot = 0; slot < NB_SLOTS; ++slot) VkModeFighters::Show(PresentPlayer(slot), slot != _currentPlayerIndex);
+    for (int slot = 0; slot < NB_SLOTS; ++slot) ShowPlayer(PresentPlayer(slot), slot != _currentPlayerIndex);
 }
 
 void VkVersusBombMode::MakeHolder(VkPlayer* pPlayer) {
@@ -87,7 +86,7 @@ void VkVersusBombMode::MakeHolder(VkPlayer* pPlayer) {
   if (VkBot* bot = Bot(pPlayer->PlayerIndex())) {
     bot->ShouldAvoidPlayers = false;
     bot->PickTargetEnemyFromAll();
-    bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+    bot->SetMainObjective(Shared<VkSeekTargetObjective>());
   }
 }
 
@@ -96,13 +95,13 @@ void VkVersusBombMode::MakeRunner(VkPlayer* pPlayer) {
   if (VkBot* bot = Bot(pPlayer->PlayerIndex())) {
     bot->ShouldAvoidPlayers = true;
     bot->PickTargetEnemy(nullptr);
-    bot->SetMainObjective(std::make_shared<VkSoftRunAwayFromPlayers>());
+    bot->SetMainObjective(Shared<VkSoftRunAwayFromPlayers>());
   }
 }
 
 void VkVersusBombMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) {
-  VkPlayer* passer = VkModeFighters::InRound(pAssailant);
-  VkPlayer* receiver = VkModeFighters::InRound(pVictim);
+  VkPlayer* passer = RoundFighter(pAssailant);
+  VkPlayer* receiver = RoundFighter(pVictim);
   if (!_canPassBomb || !passer || !receiver || passer == receiver) return;
   if (passer->State() == E_CharacterState::Dead || passer->PlayerIndex() != _currentPlayerIndex) return;
   // Only to a fighter still in the round: never a ghost.
@@ -111,7 +110,7 @@ void VkVersusBombMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVi
       std::find(left.begin(), left.end(), receiver->PlayerIndex()) == left.end())
     return;
   VkMultiHelper::SpawnLoseFx(passer->GetTransform().Position());
-  if (IsInvisibleRound()) VkModeFighters::Show(passer, true);
+  if (IsInvisibleRound()) ShowPlayer(passer, true);
   MakeRunner(passer);
   MakeHolder(receiver);
   PassBomb(receiver, false);
@@ -129,7 +128,7 @@ void VkVersusBombMode::PassBomb(VkPlayer* pPlayer, bool pResetTimer) {
     VkMultiHelper::SpawnPickUp(pPlayer->GetTransform().Position());
   }
   _currentPlayerIndex = pPlayer->PlayerIndex();
-  if (IsInvisibleRound()) VkModeFighters::Show(pPlayer, false);
+  if (IsInvisibleRound()) ShowPlayer(pPlayer, false);
   bomb->Glue(pPlayer);
   _activateRoutine->Start(ActivateBombAsync(Ref<VkPlayer>(pPlayer)));
 }
@@ -169,7 +168,7 @@ void VkVersusBombMode::OnBombExploded() {
   _bombTimer = std::max(_bombTimer - static_cast<float>(_decrementValue), _minBombTimer);
   _decrementValue = std::max(_decrementValue - 1, 1);
   if (VkPlayer* holder = PresentPlayer(_currentPlayerIndex)) {
-    if (IsInvisibleRound() && holder->State() != E_CharacterState::Dead) VkModeFighters::Show(holder, true);
+    if (IsInvisibleRound() && holder->State() != E_CharacterState::Dead) ShowPlayer(holder, true);
     MakeRunner(holder);
   }
   _passRoutine->Start(PassBombAsync());
@@ -179,14 +178,14 @@ Routine VkVersusBombMode::PassBombAsync() {
   _canPassBomb = false;
   for (VkBot* bot : _bots)
     if (bot) {
-      bot->SetMainObjective(std::make_shared<VkWanderObjective>());
-      bot->SetBrainLoop(std::make_shared<VkObjectiveOnlyLoop>(), false);
+      bot->SetMainObjective(Shared<VkWanderObjective>());
+      bot->SetBrainLoop(Shared<VkObjectiveOnlyLoop>(), false);
     }
   co_await WaitForSeconds(_bombDelay);
   for (VkBot* bot : _bots)
     if (bot) {
-      bot->SetMainObjective(std::make_shared<VkSoftRunAwayFromPlayers>());
-      bot->SetBrainLoop(std::make_shared<VkShootLoop>(), false);
+      bot->SetMainObjective(Shared<VkSoftRunAwayFromPlayers>());
+      bot->SetBrainLoop(Shared<VkShootLoop>(), false);
     }
   DrawHolder();
 }

@@ -45,7 +45,7 @@ void VkVersusCaptureTheFlagMode::GiveFlags() {
   for (int slot : left)
     if (VkBot* bot = Bot(slot)) {
       bot->ShouldAvoidPlayers = true;
-      bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+      bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     }
   int without = -1;
   if (_nextFlagIndex < 0) {
@@ -60,7 +60,7 @@ void VkVersusCaptureTheFlagMode::GiveFlags() {
     // The last two fighters take the one flag in turn.
     int holder = left[static_cast<size_t>(_nextFlagIndex % static_cast<int>(left.size()))];
     ReceiveFlag(PresentPlayer(holder));
-    if (VkBot* bot = Bot(holder)) bot->SetMainObjective(std::make_shared<VkRunAwayFromPlayersObjective>());
+    if (VkBot* bot = Bot(holder)) bot->SetMainObjective(Shared<VkRunAwayFromPlayersObjective>());
     _nextFlagIndex = 1 - _nextFlagIndex;
     without = left[static_cast<size_t>(_nextFlagIndex % static_cast<int>(left.size()))];
   }
@@ -80,16 +80,16 @@ void VkVersusCaptureTheFlagMode::OnPlayerTouched(VkCharacter* pAssailant, VkChar
     bot->ShouldAvoidPlayers = mine > 0;
     if (mine == _nbFlags) {
       bot->PickTargetEnemy(nullptr);
-      bot->SetMainObjective(std::make_shared<VkRunAwayFromPlayersObjective>());
+      bot->SetMainObjective(Shared<VkRunAwayFromPlayersObjective>());
     } else {
-      bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+      bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     }
   }
   int theirs = t.victimItems;
   SetTeamByItems(victim, theirs);
   if (VkBot* bot = Bot(victim->PlayerIndex())) {
     bot->ShouldAvoidPlayers = theirs > 0;
-    bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+    bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     bot->PickTargetEnemyFromAll();
   }
   if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off) {

@@ -43,6 +43,7 @@ void VkVersusCatManiaMode::Register(VkMultiCat* pCat) {
   VkIObstacle* obstacle = pCat;
   if (std::find(_allObstacles.begin(), _allObstacles.end(), obstacle) != _allObstacles.end()) return;
   pCat->SetValues();
+  pCat->TakeAuthoredOrders();
   _allObstacles.push_back(obstacle);
 }
 

@@ -8,7 +8,6 @@
 #include "game/core/fx/VkFxManager.h"
 #include "game/core/fx/VkPooledFx.h"
 #include "game/versus/VkMultiHelper.h"
-#include "game/versus/modes/VkModeFighters.h"
 #include "game/versus/VkVersusPlayer.h"
 #include "platform/core/Time.h"
 
@@ -31,7 +30,7 @@ void VkVersusDivineEyeMode::PostInit() {
 }
 
 VkDivineEyeLaser* VkVersusDivineEyeMode::LaserOf(int pSlot) const {
-  int color = VkModeFighters::ColorIndexOf(pSlot);
+  int color = ColorIndex(pSlot);
   return color >= 0 && color < static_cast<int>(_lasers.size()) ? _lasers[color].Get() : nullptr;
 }
 

@@ -4,6 +4,8 @@
 // fighter who hits, the duel of the last two bots and a human winner's achievement.
 #include <array>
 #include <functional>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "game/bots/VkBot.h"
@@ -63,10 +65,20 @@ class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
   int DrawFreeBotOfLastTwo() const;
   // A one-off achievement for a winner who is not a bot.
   static void SetWinnerAchievement(int pPlayerIndex, E_Achievements pAchievement);
+  // The mode's one instance of a stateless loop or objective, made on first use and shared by
+  // its bots, so that switching a bot's brain during play allocates nothing.
+  template <typename T> std::shared_ptr<T> Shared() {
+    for (const auto& [type, made] : _shared)
+      if (type == &typeid(T)) return std::static_pointer_cast<T>(made);
+    auto made = std::make_shared<T>();
+    _shared.emplace_back(&typeid(T), made);
+    return made;
+  }
 
   std::array<VkBot*, NB_SLOTS> _bots{};
 
  private:
   int _playerCount = 0;
   std::vector<int> _availablePlayers;
+  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> _shared;
 };

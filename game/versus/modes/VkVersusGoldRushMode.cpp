@@ -66,7 +66,7 @@ void VkVersusGoldRushMode::GiveFlags() {
     if (VkBot* bot = Bot(slot)) {
       // The free one of the last two bots stops dodging the other, so their duel ends.
       bot->ShouldAvoidPlayers = !IsFreeBot(slot);
-      bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+      bot->SetMainObjective(Shared<VkSeekTargetObjective>());
       bot->PickTargetEnemyFromAll();
     }
 }
@@ -103,15 +103,15 @@ void VkVersusGoldRushMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter*
     bot->ShouldAvoidPlayers = _onlyBots ? (a == _nbGold || !IsFreeBot(thief->PlayerIndex())) : a > 0;
     if (a == _nbGold) {
       bot->PickTargetEnemy(nullptr);
-      bot->SetMainObjective(std::make_shared<VkRunAwayFromPlayersObjective>());
+      bot->SetMainObjective(Shared<VkRunAwayFromPlayersObjective>());
     } else {
-      bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+      bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     }
   }
   SetTeamByItems(victim, v);
   if (VkBot* bot = Bot(victim->PlayerIndex())) {
     bot->ShouldAvoidPlayers = _onlyBots ? (a != _nbGold && !IsFreeBot(victim->PlayerIndex())) : v > 0;
-    bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+    bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     bot->PickTargetEnemyFromAll();
   }
   if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off) ShowHidePlayers();

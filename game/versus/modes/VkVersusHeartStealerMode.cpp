@@ -9,7 +9,6 @@
 #include "game/core/fx/VkPooledFx.h"
 #include "game/core/services/VkServiceManager.h"
 #include "game/versus/VkMultiHelper.h"
-#include "game/versus/modes/VkModeFighters.h"
 #include "game/versus/VkVersusPlayer.h"
 
 namespace {
@@ -50,8 +49,8 @@ void VkVersusHeartStealerMode::StartLevel(std::vector<VkBot*>& pBots) {
 void VkVersusHeartStealerMode::OnPlayerDied(VkPlayer*) { CheckTwoBotsLeft(); }
 
 void VkVersusHeartStealerMode::OnHeartStolen(VkCharacter* pAssailant, VkCharacter* pVictim) {
-  VkPlayer* thief = VkModeFighters::InRound(pAssailant);
-  VkPlayer* victim = VkModeFighters::InRound(pVictim);
+  VkPlayer* thief = RoundFighter(pAssailant);
+  VkPlayer* victim = RoundFighter(pVictim);
   if (!thief || !victim) return;
   bool taken = thief->GiveOneHeart();
   // The rows follow life, whatever the gun's damage and the fighters' full life.
@@ -65,7 +64,7 @@ void VkVersusHeartStealerMode::OnHeartStolen(VkCharacter* pAssailant, VkCharacte
         if (AudioSource* source = sfx->Sfx.Get()) source->Play();
       }
   } else {
-    int color = VkModeFighters::ColorIndexOf(victim->PlayerIndex());
+    int color = ColorIndex(victim->PlayerIndex());
     if (color >= 0 && color < static_cast<int>(_brokenHeartsPools.size()))
       if (MorvinEngine::Design::MnPool* pool = _brokenHeartsPools[color].Get())
         if (auto* fx = pool->Spawn<VkPooledFxWithSfx>()) {

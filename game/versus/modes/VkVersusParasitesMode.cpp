@@ -77,7 +77,7 @@ void VkVersusParasitesMode::GiveTargetToBots() {
     VkBot* bot = Bot(slot);
     VkPlayer* player = PresentPlayer(slot);
     if (!bot || !player) continue;
-    bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+    bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     bot->PickTargetEnemyFromAll();
     bot->IsGunEnabled = true;
     // With one heart left there is nothing more to lose by coming close.
@@ -100,12 +100,12 @@ void VkVersusParasitesMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter
     if (left > 0) {
       bot->ShouldAvoidPlayers = _onlyBots ? !IsFreeBot(giver->PlayerIndex()) : left < giver->CurrentLife();
     } else {
-      bot->SetMainObjective(std::make_shared<VkRunAwayFromPlayersObjective>());
+      bot->SetMainObjective(Shared<VkRunAwayFromPlayersObjective>());
       bot->ShouldAvoidPlayers = false;
     }
   }
   if (VkBot* bot = Bot(taker->PlayerIndex())) {
-    bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+    bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     bot->IsGunEnabled = true;
     bot->ShouldAvoidPlayers = _onlyBots ? left > 0 && !IsFreeBot(taker->PlayerIndex())
                                         : to->ParasitesCount() < taker->CurrentLife();

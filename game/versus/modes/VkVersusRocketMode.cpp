@@ -58,9 +58,9 @@ void VkVersusRocketMode::StartLevel(std::vector<VkBot*>& pBots) {
     int slot = player->PlayerIndex();
     if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
     bool chased = player == target;
-    bot->BeginMatch(std::make_shared<VkAvoidSingleObstacleLoop>(),
-                    chased ? VkBot::ObjectivePtr(std::make_shared<VkSeekTargetObjective>())
-                           : VkBot::ObjectivePtr(std::make_shared<VkSoftRunAwayFromPlayers>()));
+    bot->BeginMatch(Shared<VkAvoidSingleObstacleLoop>(),
+                    chased ? VkBot::ObjectivePtr(Shared<VkSeekTargetObjective>())
+                           : VkBot::ObjectivePtr(Shared<VkSoftRunAwayFromPlayers>()));
     if (chased) MakeTarget(player);
     else MakeRunner(player);
   }
@@ -71,7 +71,7 @@ void VkVersusRocketMode::StartLevel(std::vector<VkBot*>& pBots) {
 void VkVersusRocketMode::MakeTarget(VkPlayer* pPlayer) {
   pPlayer->Team = -1;
   if (VkBot* bot = Bot(pPlayer->PlayerIndex())) {
-    bot->SetMainObjective(std::make_shared<VkSeekTargetObjective>());
+    bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     bot->ShouldAvoidPlayers = false;
     bot->PickTargetEnemyFromAll();
     bot->IsChasedByObstacle = true;
@@ -81,7 +81,7 @@ void VkVersusRocketMode::MakeTarget(VkPlayer* pPlayer) {
 void VkVersusRocketMode::MakeRunner(VkPlayer* pPlayer) {
   pPlayer->Team = TEAM_NO_TARGET;
   if (VkBot* bot = Bot(pPlayer->PlayerIndex())) {
-    bot->SetMainObjective(std::make_shared<VkSoftRunAwayFromPlayers>());
+    bot->SetMainObjective(Shared<VkSoftRunAwayFromPlayers>());
     bot->ShouldAvoidPlayers = true;
     bot->PickTargetEnemy(nullptr);
     bot->IsChasedByObstacle = false;
@@ -163,8 +163,8 @@ Routine VkVersusRocketMode::PassTargetAsync() {
   for (int slot : AvailablePlayers())
     if (VkBot* bot = Bot(slot)) {
       bot->ResetFreeze();
-      bot->SetMainObjective(std::make_shared<VkWanderObjective>());
-      bot->SetBrainLoop(std::make_shared<VkObjectiveOnlyLoop>(), false);
+      bot->SetMainObjective(Shared<VkWanderObjective>());
+      bot->SetBrainLoop(Shared<VkObjectiveOnlyLoop>(), false);
       bot->SingleObstacleToAvoid = nullptr;
       bot->ShouldAvoidPlayers = false;
       bot->PickTargetEnemy(nullptr);
@@ -174,8 +174,8 @@ Routine VkVersusRocketMode::PassTargetAsync() {
   if (AvailablePlayers().size() <= 1) co_return;
   for (int slot : AvailablePlayers())
     if (VkBot* bot = Bot(slot)) {
-      bot->SetBrainLoop(std::make_shared<VkAvoidSingleObstacleLoop>(), false);
-      bot->SetMainObjective(std::make_shared<VkSoftRunAwayFromPlayers>());
+      bot->SetBrainLoop(Shared<VkAvoidSingleObstacleLoop>(), false);
+      bot->SetMainObjective(Shared<VkSoftRunAwayFromPlayers>());
       bot->ShouldAvoidPlayers = true;
       bot->SingleObstacleToAvoid = _rocket.Get();
     }
