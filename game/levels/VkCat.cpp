@@ -76,31 +76,7 @@ void VkCatExplosion::Explode(Component* pCat, VkCharacter* pAssailant) {
   _damages = 1;
   if (pCat) GetTransform().SetLocalPosition(pCat->GetTransform().LocalPosition());
   if (!_routine) _routine.emplace(this);
-  _routine->Start(ExplodeAsync());
-}
-
-Routine VkCatExplosion::ExplodeAsync() {
-  if (SpriteRenderer* blast = _explosionSprite.Get()) {
-    blast->Color = Color::White();
-    blast->GetTransform().SetLocalScale({0, 0});
-  }
-  if (AudioSource* sfx = _sfx.Get()) {
-    if (sfx->GetGameObject() != GetGameObject()) sfx->GetGameObject()->SetParent(nullptr, true);
-    sfx->GetTransform().SetPosition(GetTransform().Position());
-    sfx->SetPitch(VkRandomPitch::Draw());
-    sfx->Play();
-  }
-  if (ParticleSystem* fx = _fx.Get()) fx->Play();
-  if (Collider2D* c = _explosionCollider.Get()) c->SetEnabled(true);
-  if (Collider2D* c = _playerExplosionCollider.Get()) c->SetEnabled(true);
-  for (float t = _explosionDuration; t > 0; t -= Time::DeltaTime()) {
-    float scale = _startRange + (_range - _startRange) * (1 - t / _explosionDuration);
-    if (SpriteRenderer* blast = _explosionSprite.Get()) blast->GetTransform().SetLocalScale({scale, scale});
-    co_await NextFrame();
-  }
-  if (SpriteRenderer* blast = _explosionSprite.Get()) blast->Color = Color::Black();
-  for (float t = _explosionStayDuration; t > 0; t -= Time::DeltaTime()) co_await NextFrame();
-  GetGameObject()->SetActive(false);
+  _routine->Start(Blast(0));
 }
 
 VK_REGISTER_TYPE(VkCat);

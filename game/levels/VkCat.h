@@ -5,11 +5,9 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "game/characters/VkCharacterController.h"
-#include "game/characters/weapons/VkBullet.h"
+#include "game/characters/weapons/VkBlastBullet.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/SpriteRenderer.h"
 
 class VkCat : public VkCharacterController {
  public:
@@ -61,37 +59,15 @@ class VkExplodingCat : public VkCat {
 class VkExplosion : public Component {};
 
 // The blast left where a player killed a cat: a growing hit owned by the killer.
-class VkCatExplosion : public VkBullet {
+class VkCatExplosion : public VkBlastBullet {
  public:
-  float _explosionDuration = 0.2f;
-  float _explosionStayDuration = 0.3f;
-  float _startRange = 1;
-  float _range = 1;
-  Ref<SpriteRenderer> _explosionSprite;
-  Ref<Collider2D> _explosionCollider;
-  Ref<Collider2D> _playerExplosionCollider;
-  Ref<AudioSource> _sfx;
-  Ref<ParticleSystem> _fx;
-
-  template <typename F> static void Describe(F& f) {
-    VkBullet::Describe(f);
-    f.Field("ExplosionDuration", &VkCatExplosion::_explosionDuration);
-    f.Field("ExplosionStayDuration", &VkCatExplosion::_explosionStayDuration);
-    f.Field("StartRange", &VkCatExplosion::_startRange);
-    f.Field("Range", &VkCatExplosion::_range);
-    f.Field("ExplosionSprite", &VkCatExplosion::_explosionSprite);
-    f.Field("ExplosionCollider", &VkCatExplosion::_explosionCollider);
-    f.Field("PlayerExplosionCollider", &VkCatExplosion::_playerExplosionCollider);
-    f.Field("Sfx", &VkCatExplosion::_sfx);
-    f.Field("Fx", &VkCatExplosion::_fx);
-  }
+  template <typename F> static void Describe(F& f) { VkBlastBullet::Describe(f); }
 
   void Awake() override;
-  void FixedUpdate() override {}
+  // Goes off where the cat stands, its hits credited to the assailant; the sprite starts from
+  // nothing.
   void Explode(Component* pCat, VkCharacter* pAssailant);
 
  private:
-  Routine ExplodeAsync();
-
   std::optional<MorvinEngine::Design::MnCoroutine> _routine;
 };

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "game/characters/VkPlayer.h"
-#include "game/core/audio/VkSfxPlayers.h"
 #include "game/core/settings/VkSettings.h"
-#include "platform/core/Time.h"
 
 namespace {
 VkPlayer* PlayerOf(Collider2D* pCollider) {
@@ -19,16 +17,15 @@ VkPlayer* PlayerOf(Collider2D* pCollider) {
 void VkMultiExplosion::Awake() {
   VkBullet::Awake();
   _updateCoroutine.emplace(this);
+  // Room for every fighter, so that a blast allocates nothing.
+  _explodedCharacters.reserve(4);
+  _inside.reserve(4);
+  _retry.reserve(4);
 }
 
 void VkMultiExplosion::OnDisable() {
-  SetColliders(false);
+  SetBlastColliders(false);
   _inside.clear();
-}
-
-void VkMultiExplosion::SetColliders(bool pOn) {
-  if (Collider2D* c = _explosionCollider.Get()) c->SetEnabled(pOn);
-  if (Collider2D* c = _playerExplosionCollider.Get()) c->SetEnabled(pOn);
 }
 
 bool VkMultiExplosion::HasHit(int pSlot) const {
@@ -40,7 +37,7 @@ void VkMultiExplosion::Explode(Vec3 pPosition) {
   _explodedCharacters.clear();
   GetTransform().SetPosition(pPosition);
   if (!_updateCoroutine) _updateCoroutine.emplace(this);
-  _updateCoroutine->Start(UpdateExplosion());
+  _updateCoroutine->Start(Blast(_startRange));
 }
 
 void VkMultiExplosion::OnTriggerEnter2D(Collider2D* pCollider) {
@@ -82,42 +79,12 @@ void VkMultiExplosion::TouchCharacter(VkCharacter* pCharacter) {
   player->SetIsInvincible(invincible);
 }
 
-void VkMultiExplosion::RetryPlayersInside() {
+void VkMultiExplosion::OnBlastFrame() {
   // Touching can end contacts: walk a copy, kept from frame to frame.
   _retry.clear();
   for (const Inside& i : _inside) _retry.push_back(i.player);
   for (const Ref<VkPlayer>& ref : _retry)
     if (VkPlayer* player = ref.Get(); player && !HasHit(player->PlayerIndex())) TouchCharacter(player);
-}
-
-Routine VkMultiExplosion::UpdateExplosion() {
-  SpriteRenderer* blast = _explosionSprite.Get();
-  if (blast) {
-    blast->Color = Color::White();
-    blast->GetTransform().SetLocalScale({_startRange, _startRange});
-  }
-  if (AudioSource* sfx = _sfx.Get()) {
-    // Plays on after the explosion is gone.
-    if (sfx->GetGameObject() != GetGameObject()) sfx->GetGameObject()->SetParent(nullptr, true);
-    sfx->GetTransform().SetPosition(GetTransform().Position());
-    sfx->SetPitch(VkRandomPitch::Draw());
-    sfx->Play();
-  }
-  if (ParticleSystem* fx = _fx.Get()) fx->Play();
-  SetColliders(true);
-
-  for (float t = _explosionDuration; t > 0; t -= Time::DeltaTime()) {
-    float scale = _range + (_startRange - _range) * (t / _explosionDuration);
-    if ((blast = _explosionSprite.Get())) blast->GetTransform().SetLocalScale({scale, scale});
-    co_await NextFrame();
-    RetryPlayersInside();
-  }
-  if ((blast = _explosionSprite.Get())) blast->Color = Color::Black();
-  for (float t = _explosionStayDuration; t > 0; t -= Time::DeltaTime()) {
-    co_await NextFrame();
-    RetryPlayersInside();
-  }
-  GetGameObject()->SetActive(false);
 }
 
 VK_REGISTER_TYPE(VkMultiExplosion);
