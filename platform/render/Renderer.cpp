@@ -100,7 +100,8 @@ void CopyInside(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_
 uint32_t FrameImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  uint8_t r = p[bgra ? 2 : 0], b = p[bgra ? 0 : 2];
+  return (uint32_t(r) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(b) << 8) | p[3];
 }
 
 // ---------------------------------------------------------------- renderer components
@@ -232,6 +233,7 @@ void Renderer::Render() {
     DrawFrame();
     SDL_RenderPresent(g_sdl);
     _stale = true;  // the shown buffer is gone: a later read draws the frame again
+    OnFrameShown.Invoke();
     return;
   }
   FitCanvases();
@@ -354,6 +356,7 @@ bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
   out.height = Height();
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
   SDL_Rect shown{0, 0, out.width, out.height};
+  out.bgra = false;
   bool ok = SDL_RenderReadPixels(r, &shown, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
   SDL_SetRenderTarget(r, old);
   return ok;
@@ -361,7 +364,7 @@ bool Renderer::ReadPixels(FrameImage& out, const Camera* camera) {
 
 namespace {
 // The texture's pixels as they stand, nothing drawn for them.
-bool ReadTarget(FrameImage& out, RenderTexture& texture) {
+bool ReadTarget(FrameImage& out, RenderTexture& texture, bool bgra = false) {
   SDL_Renderer* r = Renderer::Sdl();
   SDL_Texture* t = texture.Handle();
   if (!r || !t) return false;
@@ -370,7 +373,9 @@ bool ReadTarget(FrameImage& out, RenderTexture& texture) {
   out.width = texture.Width();
   out.height = texture.Height();
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
-  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  out.bgra = bgra;
+  bool ok = SDL_RenderReadPixels(r, nullptr, bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                 out.width * 4) == 0;
   SDL_SetRenderTarget(r, old);
   return ok;
 }
@@ -401,7 +406,7 @@ TextureReadBack::Result Renderer::ReadCamera(FrameImage& out, Camera& camera, co
 // ---------------------------------------------------------------- read-back without a stall
 
 namespace {
-// The buffer calls of OpenGL 2.1, looked up once per renderer.
+// The buffer calls of OpenGL 2.1 (and the fences of 3.2 when there), looked up once per renderer.
 struct PixelBufferCalls {
   PFNGLGENBUFFERSPROC genBuffers = nullptr;
   PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
@@ -411,6 +416,9 @@ struct PixelBufferCalls {
   PFNGLUNMAPBUFFERPROC unmapBuffer = nullptr;
   void(APIENTRY* readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
   void(APIENTRY* pixelStorei)(GLenum, GLint) = nullptr;
+  PFNGLFENCESYNCPROC fenceSync = nullptr;
+  PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+  PFNGLDELETESYNCPROC deleteSync = nullptr;
   uint64_t generation = 0;
   bool ok = false;
 };
@@ -434,58 +442,100 @@ const PixelBufferCalls* PixelBuffers() {
   get(calls.pixelStorei, "glPixelStorei");
   calls.ok = calls.genBuffers && calls.deleteBuffers && calls.bindBuffer && calls.bufferData && calls.mapBuffer &&
              calls.unmapBuffer && calls.readPixels && calls.pixelStorei;
+  if (SDL_GL_ExtensionSupported("GL_ARB_sync")) {
+    get(calls.fenceSync, "glFenceSync");
+    get(calls.clientWaitSync, "glClientWaitSync");
+    get(calls.deleteSync, "glDeleteSync");
+    if (!calls.fenceSync || !calls.clientWaitSync || !calls.deleteSync) calls.fenceSync = nullptr;
+  }
   return calls.ok ? &calls : nullptr;
+}
+
+void CopyInto(void* pUser, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra) {
+  auto& out = *static_cast<FrameImage*>(pUser);
+  out.width = pWidth;
+  out.height = pHeight;
+  out.bgra = pBgra;
+  out.rgba.resize(static_cast<size_t>(pPitch) * pHeight);
+  std::memcpy(out.rgba.data(), pPixels, out.rgba.size());
 }
 }  // namespace
 
 TextureReadBack::~TextureReadBack() {
+  Drop();
   const PixelBufferCalls* gl = _buffer && _generation == g_generation ? PixelBuffers() : nullptr;
   if (gl) gl->deleteBuffers(1, &_buffer);
 }
 
+void TextureReadBack::Drop() {
+  const PixelBufferCalls* gl = _fence && _generation == g_generation ? PixelBuffers() : nullptr;
+  if (gl && gl->fenceSync) gl->deleteSync(static_cast<GLsync>(_fence));
+  _fence = nullptr;
+  _texture = nullptr;
+  _stage = Stage::None;
+}
+
 TextureReadBack::Result TextureReadBack::Start(RenderTexture& texture, FrameImage& out) {
-  _pending = false;
+  Drop();
   const PixelBufferCalls* gl = PixelBuffers();
   SDL_Renderer* r = Renderer::Sdl();
   SDL_Texture* t = texture.Handle();
   if (!r || !t) return Result::Failed;
-  if (!gl) return ReadTarget(out, texture) ? Result::Ready : Result::Failed;
+  if (!gl) return ReadTarget(out, texture, Bgra) ? Result::Ready : Result::Failed;
   if (_generation != g_generation) _buffer = 0, _bytes = 0;  // died with its renderer
   _generation = g_generation;
+  _texture = t;
   _width = texture.Width();
   _height = texture.Height();
-  size_t bytes = static_cast<size_t>(_width) * _height * 4;
-  SDL_Texture* old = SDL_GetRenderTarget(r);
-  SDL_SetRenderTarget(r, t);
-  SDL_RenderFlush(r);  // the drawing reaches OpenGL before the copy is queued behind it
-  if (!_buffer) gl->genBuffers(1, &_buffer);
-  gl->bindBuffer(GL_PIXEL_PACK_BUFFER, _buffer);
-  if (bytes != _bytes) {
-    gl->bufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
-    _bytes = bytes;
-  }
-  gl->pixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl->pixelStorei(GL_PACK_ROW_LENGTH, 0);
-  // A target's rows lie top first in its framebuffer (the renderer draws targets upside down).
-  gl->readPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl->bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  SDL_SetRenderTarget(r, old);
-  _pending = true;
+  _bgra = Bgra;
+  _stage = Stage::Drawn;
   return Result::Queued;
 }
 
-bool TextureReadBack::Collect(FrameImage& out) {
-  if (!_pending) return false;
-  _pending = false;
+void TextureReadBack::Queue() {
+  const PixelBufferCalls& gl = *PixelBuffers();
+  SDL_Renderer* r = Renderer::Sdl();
+  size_t bytes = static_cast<size_t>(_width) * _height * 4;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, _texture);
+  SDL_RenderFlush(r);
+  if (!_buffer) gl.genBuffers(1, &_buffer);
+  gl.bindBuffer(GL_PIXEL_PACK_BUFFER, _buffer);
+  if (bytes != _bytes) {
+    gl.bufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+    _bytes = bytes;
+  }
+  gl.pixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.pixelStorei(GL_PACK_ROW_LENGTH, 0);
+  // A target's rows lie top first in its framebuffer (the renderer draws targets upside down).
+  gl.readPixels(0, 0, _width, _height, _bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  if (gl.fenceSync) _fence = gl.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  SDL_SetRenderTarget(r, old);
+  _texture = nullptr;
+  _stage = Stage::Reading;
+}
+
+bool TextureReadBack::Collect(FrameImage& out, bool wait) { return Collect(&CopyInto, &out, wait); }
+
+bool TextureReadBack::Collect(Sink sink, void* user, bool wait) {
+  if (_stage == Stage::None) return false;
   const PixelBufferCalls* gl = _generation == g_generation ? PixelBuffers() : nullptr;
-  if (!gl || !_buffer) return false;
+  if (!gl) {  // its renderer is gone, and the read with it
+    _fence = nullptr;
+    _stage = Stage::None;
+    return false;
+  }
+  if (_stage == Stage::Drawn) Queue();
+  if (_fence && !wait) {
+    GLenum state = gl->clientWaitSync(static_cast<GLsync>(_fence), 0, 0);
+    if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED) return false;  // not there yet
+  }
+  Drop();
   gl->bindBuffer(GL_PIXEL_PACK_BUFFER, _buffer);
-  const void* pixels = gl->mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+  const auto* pixels = static_cast<const uint8_t*>(gl->mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
   if (pixels) {
-    out.width = _width;
-    out.height = _height;
-    out.rgba.resize(_bytes);
-    std::memcpy(out.rgba.data(), pixels, _bytes);
+    sink(user, pixels, _width, _height, _width * 4, _bgra);
     gl->unmapBuffer(GL_PIXEL_PACK_BUFFER);
   }
   gl->bindBuffer(GL_PIXEL_PACK_BUFFER, 0);

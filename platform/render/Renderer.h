@@ -61,15 +61,17 @@ void CopyInside(SDL_Renderer* renderer, SDL_Texture* texture, const struct SDL_R
 // RGBA pixels of a frame, top row first.
 struct FrameImage {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> rgba;  // bytes R, G, B, A each; B, G, R, A when bgra
+  bool bgra = false;
   // Pixel at (x, y) from the top-left corner, packed 0xRRGGBBAA (0 outside).
   uint32_t At(int x, int y) const;
 };
 
 // Reads a render texture back without stalling the frame where it can. On an OpenGL renderer Start only
-// queues the copy into a pixel buffer and Collect maps it a frame later, when a GPU has long finished, so
-// neither waits for the drawing (a software OpenGL such as llvmpipe still waits in Start); on other
-// renderers Start reads the pixels at once.
+// notes the texture; the next Collect (best just after the frame is shown: a software OpenGL such as
+// llvmpipe waits in the copy for all the drawing queued before it, and has none left then) queues its
+// copy into a pixel buffer behind a fence, and a Collect once the fence has passed maps the buffer, so
+// nothing waits for the GPU; on other renderers Start reads the pixels at once.
 class TextureReadBack {
  public:
   enum class Result { Failed, Ready, Queued };
@@ -77,20 +79,31 @@ class TextureReadBack {
   TextureReadBack(const TextureReadBack&) = delete;
   TextureReadBack& operator=(const TextureReadBack&) = delete;
   ~TextureReadBack();
-  // Ready: out holds the pixels now. Queued: Collect gives them. A read still queued is dropped.
+  // Reads bytes B, G, R, A (the renderers' own order, copied without a conversion) instead of R, G, B, A.
+  bool Bgra = false;
+  // Ready: out holds the pixels now. Queued: Collect gives them (the texture must stay until then).
+  // A read still queued is dropped.
   Result Start(RenderTexture& texture, FrameImage& out);
-  bool Pending() const { return _pending; }
-  // The queued read's pixels (waiting for them if the GPU is not done); false when none is queued or
-  // the renderer that drew them is gone.
-  bool Collect(FrameImage& out);
-  void Drop() { _pending = false; }
+  bool Pending() const { return _stage != Stage::None; }
+  // The queued read's pixels: with wait, waiting for the GPU if it is not done; without, false while
+  // they are on their way. False too when none is queued or the renderer that drew them is gone.
+  bool Collect(FrameImage& out, bool wait = true);
+  // The same, handing the mapped pixels to sink instead of copying them (pitch in bytes).
+  using Sink = void (*)(void* user, const uint8_t* pixels, int width, int height, int pitch, bool bgra);
+  bool Collect(Sink sink, void* user, bool wait);
+  void Drop();
 
  private:
+  enum class Stage { None, Drawn, Reading };  // drawn, copy not queued yet; copy queued
+  void Queue();  // the copy of the drawn texture, behind its fence
   unsigned _buffer = 0;  // the pixel buffer, on the renderer of _generation
   size_t _bytes = 0;
   int _width = 0, _height = 0;
   uint64_t _generation = 0;
-  bool _pending = false;
+  Stage _stage = Stage::None;
+  SDL_Texture* _texture = nullptr;  // drawn, to be read
+  void* _fence = nullptr;           // passed once the copy is done
+  bool _bgra = false;               // of the queued read
 };
 
 // The drawing service. Headless it draws with SDL's software renderer into an offscreen surface;
@@ -138,6 +151,9 @@ class Renderer : public EngineSystem {
   Event<> OnGui;
   // Raised in every Render phase once the frame is complete, before it is shown: frame recorders read pixels here.
   Event<> OnFrameDrawn;
+  // Raised in a window's Render phase just after the frame is shown, when the GPU has all of it (a
+  // software OpenGL has even finished it): read-backs queue their copies here.
+  Event<> OnFrameShown;
 
   // Counters (tests, benchmarks): renderers of the last drawn frame, frames drawn since the world reset.
   int DrawnRenderers() const { return _drawn; }

@@ -77,6 +77,16 @@ bool Opaque(SDL_Surface* s) {
   return opaque;
 }
 
+// A texture of the surface in the renderers' own pixel order, so that drawing it needs no swizzle (on the
+// software renderer this is what lets SDL take its fast copies).
+SDL_Texture* NativeTexture(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, native ? native : s);
+  if (native) SDL_FreeSurface(native);
+  return t;
+}
+
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -209,7 +219,7 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
   if (!r) return nullptr;
   ++_useClock;
   if (!IsVector()) {
-    if (_cache.empty()) _cache.push_back(Cached{_width, _height, SDL_CreateTextureFromSurface(r, _bitmap), 0, Opaque(_bitmap)});
+    if (_cache.empty()) _cache.push_back(Cached{_width, _height, NativeTexture(r, _bitmap), 0, Opaque(_bitmap)});
     return Hand(_cache[0], opaque);
   }
   if (_rasterFailed) return nullptr;
@@ -224,7 +234,7 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
     Log::Error("Sprite: " + _path + ": cannot rasterise the picture");
     return nullptr;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_Texture* t = NativeTexture(r, s);
   Cached made{w, h, t, _useClock, Opaque(s)};
   SDL_FreeSurface(s);
   if (!t) return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/services/FrameRecorder.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ FrameRecorder::FrameRecorder() = default;
 FrameRecorder::~FrameRecorder() {
   DetachFromCamera();
   CancelSave();
+  StopPrefault();
 }
 
 void FrameRecorder::Awake() {
@@ -47,37 +49,54 @@ void FrameRecorder::Awake() {
   if (_camera) {
     _readBack = std::make_unique<FrameImage>();
     _reader = std::make_unique<TextureReadBack>();
+    _reader->Bgra = true;  // the renderers' own order: no conversion in the read
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
+    // The camera frame drawn for the recorder is copied once the frame is shown, and lands when it is there.
+    _shownHandler = Renderer::Get().OnFrameShown.Add(this, [this] { Collect(false); });
   }
 }
 
 void FrameRecorder::DetachFromCamera() {
   if (_frameHandler) Renderer::Get().OnFrameDrawn.Remove(_frameHandler);
-  _frameHandler = 0;
+  if (_shownHandler) Renderer::Get().OnFrameShown.Remove(_shownHandler);
+  _frameHandler = _shownHandler = 0;
   _camera.Reset();
 }
 
 void FrameRecorder::OnCameraFrame() {
-  Collect();  // the read queued a frame ago: long done by now
+  if (_reader && _reader->Pending()) {
+    Renderer::Flush();  // the frame's own drawing is not the recorder's time
+    Collect(false);     // the frame read before, when it is there
+  }
   if (_state != RecorderState::Recording || IsSaving() || !_camera || !_camera->IsActiveAndEnabled()) return;
   if (!TakeDue()) return;
-  Renderer::Flush();  // the frame's own drawing is not the recorder's time
+  if (_reader->Pending()) Collect(true);  // the GPU is frames behind: the older frame lands first
+  Renderer::Flush();
   auto t0 = std::chrono::steady_clock::now();
   if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
   _target->Resize(_width, _height);
   auto read = Renderer::ReadCamera(*_readBack, *_camera.Get(), _target, *_reader);
-  _queuedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (read != TextureReadBack::Result::Ready) return;
-  CaptureNow(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4);
+  double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (read != TextureReadBack::Result::Ready) {
+    _queuedSeconds = spent;
+    return;
+  }
+  Store(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4, _readBack->bgra);
   _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void FrameRecorder::Collect() {
+void FrameRecorder::StoreRead(void* pSelf, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra) {
+  static_cast<FrameRecorder*>(pSelf)->Store(pPixels, pWidth, pHeight, pPitch, pBgra);
+}
+
+void FrameRecorder::Collect(bool pWait) {
   if (!_reader || !_reader->Pending()) return;
   auto t0 = std::chrono::steady_clock::now();
-  if (!_reader->Collect(*_readBack)) return;  // its renderer is gone
-  CaptureNow(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4);
-  _lastCaptureSeconds = _queuedSeconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  bool landed = _reader->Collect(&FrameRecorder::StoreRead, this, pWait);  // converted straight from the buffer
+  _queuedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (!landed) return;  // still on its way, or its renderer is gone
+  _lastCaptureSeconds = _queuedSeconds;
+  _queuedSeconds = 0;
 }
 
 void FrameRecorder::Start() {
@@ -111,9 +130,11 @@ void FrameRecorder::Allocate() {
   _capacity = capacity;
   size_t need = static_cast<size_t>(w) * h * capacity;
   if (_ringSize != need) {
+    StopPrefault();
     _ring.reset();
     _ring = std::make_unique_for_overwrite<uint16_t[]>(need);
     _ringSize = need;
+    StartPrefault();
   }
   _mapSrcW = _mapSrcH = 0;
   _head = _count = 0;
@@ -130,7 +151,7 @@ void FrameRecorder::Record() {
 }
 
 void FrameRecorder::Pause() {
-  Collect();
+  Collect(true);
   if (_state == RecorderState::Recording) _state = RecorderState::Paused;
 }
 
@@ -141,7 +162,31 @@ void FrameRecorder::Stop() {
   FreeRing();
 }
 
+// The ring's pages are made on a thread of their own, so that the first frames written into them do not
+// take a page fault each 4 KiB on the main thread; their contents are left alone.
+void FrameRecorder::StartPrefault() {
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(_ring.get()) + page - 1) & ~(page - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(_ring.get() + _ringSize)) & ~(page - 1);
+  if (end <= begin) return;
+  _stopPrefault.store(false, std::memory_order_relaxed);
+  _prefault = std::thread([this, begin, end] {
+    constexpr uintptr_t kStep = uintptr_t{1} << 20;  // a stop is seen within a megabyte
+    for (uintptr_t at = begin; at < end && !_stopPrefault.load(std::memory_order_relaxed); at += kStep)
+      if (madvise(reinterpret_cast<void*>(at), std::min(kStep, end - at), MADV_POPULATE_WRITE) != 0) break;
+  });
+#endif
+}
+
+void FrameRecorder::StopPrefault() {
+  if (!_prefault.joinable()) return;
+  _stopPrefault.store(true, std::memory_order_relaxed);
+  _prefault.join();
+}
+
 void FrameRecorder::FreeRing() {
+  StopPrefault();
   _ring.reset();
   _ringSize = 0;
   _capacity = _head = _count = 0;
@@ -162,47 +207,72 @@ bool FrameRecorder::TakeDue() {
 }
 
 void FrameRecorder::CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch) {
-  if (_state != RecorderState::Recording || IsSaving() || !pRgba || pWidth <= 0 || pHeight <= 0 ||
+  Store(pRgba, pWidth, pHeight, pPitch, false);
+}
+
+namespace {
+// 0xAABBGGRR (bytes R, G, B, A) or 0xAARRGGBB (bytes B, G, R, A) as RGB565.
+template <bool Bgra> inline uint16_t To565(uint32_t v) {
+  if constexpr (Bgra) return static_cast<uint16_t>(((v >> 8) & 0xf800u) | ((v >> 5) & 0x07e0u) | ((v >> 3) & 0x001fu));
+  return static_cast<uint16_t>(((v << 8) & 0xf800u) | ((v >> 5) & 0x07e0u) | ((v >> 19) & 0x001fu));
+}
+
+inline uint32_t Load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// One row; the source and the ring never overlap, which lets the compiler convert several pixels at once.
+template <bool Bgra>
+__attribute__((optimize("vect-cost-model=dynamic"))) void ConvertRow(const uint8_t* __restrict pSrc,
+                                                                     uint16_t* __restrict pDst, int pWidth) {
+  for (int x = 0; x < pWidth; ++x) pDst[x] = To565<Bgra>(Load(pSrc + static_cast<size_t>(x) * 4));
+}
+
+template <bool Bgra> void Convert(const uint8_t* pSrc, int pPitch, uint16_t* pDst, int pWidth, int pHeight) {
+  for (int y = 0; y < pHeight; ++y)
+    ConvertRow<Bgra>(pSrc + static_cast<size_t>(y) * pPitch, pDst + static_cast<size_t>(y) * pWidth, pWidth);
+}
+
+// Two samples of each kept pixel's footprint averaged, the outer channels together.
+template <bool Bgra>
+void Downscale(const uint8_t* pSrc, int pPitch, const std::vector<int>* pX, const std::vector<int>* pY, uint16_t* pDst,
+               int pWidth, int pHeight) {
+  const int* x0 = pX[0].data();
+  const int* x1 = pX[1].data();
+  for (int y = 0; y < pHeight; ++y) {
+    const uint8_t* r0 = pSrc + static_cast<size_t>(pY[0][y]) * pPitch;
+    const uint8_t* r1 = pSrc + static_cast<size_t>(pY[1][y]) * pPitch;
+    uint16_t* out = pDst + static_cast<size_t>(y) * pWidth;
+    for (int x = 0; x < pWidth; ++x) {
+      uint32_t a = Load(r0 + x0[x] * 4), d = Load(r1 + x1[x] * 4);
+      uint32_t outer = ((a & 0x00ff00ffu) + (d & 0x00ff00ffu)) >> 1 & 0x00ff00ffu;
+      uint32_t g = (((a >> 8) & 0xffu) + ((d >> 8) & 0xffu)) >> 1;
+      out[x] = To565<Bgra>(outer | g << 8);
+    }
+  }
+}
+}  // namespace
+
+void FrameRecorder::Store(const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra) {
+  if (_state != RecorderState::Recording || IsSaving() || !pPixels || pWidth <= 0 || pHeight <= 0 ||
       pPitch < pWidth * 4 || _capacity == 0)
     return;
   auto t0 = std::chrono::steady_clock::now();
-  if (pWidth != _mapSrcW || pHeight != _mapSrcH) {
-    BuildMap(_xMap, pWidth, _width);
-    BuildMap(_yMap, pHeight, _height);
-    _mapSrcW = pWidth;
-    _mapSrcH = pHeight;
-  }
   uint16_t* dst = Slot(_head);
-  const int* x0 = _xMap[0].data();
-  const int* x1 = _xMap[1].data();
-  auto load = [](const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-  };
   if (pWidth == _width && pHeight == _height) {
-    // Same size: a straight conversion, row by row.
-    for (int y = 0; y < _height; ++y) {
-      const uint8_t* row = pRgba + static_cast<size_t>(y) * pPitch;
-      uint16_t* out = dst + static_cast<size_t>(y) * _width;
-      for (int x = 0; x < _width; ++x) {
-        uint32_t a = load(row + x * 4);
-        out[x] = static_cast<uint16_t>(((a >> 3) & 0x1fu) << 11 | ((a >> 10) & 0x3fu) << 5 | ((a >> 19) & 0x1fu));
-      }
-    }
+    if (pBgra) Convert<true>(pPixels, pPitch, dst, _width, _height);
+    else Convert<false>(pPixels, pPitch, dst, _width, _height);
   } else {
-    for (int y = 0; y < _height; ++y) {
-      const uint8_t* r0 = pRgba + static_cast<size_t>(_yMap[0][y]) * pPitch;
-      const uint8_t* r1 = pRgba + static_cast<size_t>(_yMap[1][y]) * pPitch;
-      uint16_t* out = dst + static_cast<size_t>(y) * _width;
-      for (int x = 0; x < _width; ++x) {
-        // Two samples of the pixel's footprint averaged, red and blue together (bytes R, G, B, A).
-        uint32_t a = load(r0 + x0[x] * 4), d = load(r1 + x1[x] * 4);
-        uint32_t rb = (a & 0x00ff00ffu) + (d & 0x00ff00ffu);
-        uint32_t g = ((a >> 8) & 0xffu) + ((d >> 8) & 0xffu);
-        out[x] = static_cast<uint16_t>(((rb >> 4) & 0x1fu) << 11 | (g >> 3) << 5 | ((rb >> 20) & 0x1fu));
-      }
+    if (pWidth != _mapSrcW || pHeight != _mapSrcH) {
+      BuildMap(_xMap, pWidth, _width);
+      BuildMap(_yMap, pHeight, _height);
+      _mapSrcW = pWidth;
+      _mapSrcH = pHeight;
     }
+    if (pBgra) Downscale<true>(pPixels, pPitch, _xMap, _yMap, dst, _width, _height);
+    else Downscale<false>(pPixels, pPitch, _xMap, _yMap, dst, _width, _height);
   }
   _head = (_head + 1) % _capacity;
   if (_count < _capacity) ++_count;
@@ -231,7 +301,7 @@ bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
 }
 
 bool FrameRecorder::Save(const std::string& pPath) {
-  if (!IsSaving()) Collect();
+  if (!IsSaving()) Collect(true);
   if (IsSaving()) {
     Log::Warning("frame recorder: a save is already running, " + pPath + " refused");
     return false;

@@ -24,8 +24,8 @@ enum class RecorderState { Stopped, Recording, Paused };
 // Frames come from Capture (any RGBA source); on an object with a Camera the recorder also draws that
 // camera alone at the recorder's size after each frame and reads it back, at its own frame rate (the
 // frame itself is neither read nor, headless, drawn for it). On OpenGL the read-back does not wait for
-// the GPU: such a frame lands in the ring a frame on (at once when the recorder pauses or saves). While a
-// save runs no frame is captured, so
+// the GPU: such a frame lands in the ring a frame or two on (at once when the recorder pauses or saves).
+// While a save runs no frame is captured, so
 // the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).
 class FrameRecorder : public Component {
@@ -101,18 +101,25 @@ class FrameRecorder : public Component {
 
  private:
   void Allocate();
+  void Store(const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra);
   bool TakeDue();  // pacing: true when a frame period has passed
   void OnCameraFrame();
-  void Collect();  // the camera frame read back a frame ago into the ring
+  // The camera frame read before into the ring; with pWait, waiting for it if the GPU is not done.
+  void Collect(bool pWait);
+  static void StoreRead(void* pSelf, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra);
   void DetachFromCamera();
   void CancelSave();
   void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
   uint16_t* Slot(int pSlot) { return _ring.get() + static_cast<size_t>(pSlot) * _width * _height; }
   void FreeRing();
+  void StartPrefault();
+  void StopPrefault();
 
   RecorderState _state = RecorderState::Stopped;
   std::unique_ptr<uint16_t[]> _ring;  // left unfilled: pages are touched as frames come
   size_t _ringSize = 0;
+  std::thread _prefault;  // making the ring's pages
+  std::atomic<bool> _stopPrefault{false};
   std::vector<int> _xMap[2], _yMap[2];  // source columns and rows sampled per kept pixel
   int _mapSrcW = 0, _mapSrcH = 0;
   int _width = 0, _height = 0, _capacity = 0, _rate = 25;
@@ -132,9 +139,9 @@ class FrameRecorder : public Component {
 
   // Camera read-back, when the recorder sits on a camera.
   Ref<Camera> _camera;
-  uint64_t _frameHandler = 0;
+  uint64_t _frameHandler = 0, _shownHandler = 0;
   std::unique_ptr<FrameImage> _readBack;
   std::unique_ptr<TextureReadBack> _reader;
-  double _queuedSeconds = 0;  // main-thread time of the frame still on its way, so far
+  double _queuedSeconds = 0;  // main-thread time spent on the frame still on its way, so far
   std::shared_ptr<RenderTexture> _target;  // the camera drawn at the recorder's size
 };
