@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <vector>
 
 #include "LevelArena.h"
+#include "game/characters/VkPlayer.h"
 #include "game/levels/VkCat.h"
 #include "game/levels/VkChicken.h"
 #include "game/levels/VkEnemy.h"
@@ -13,6 +16,103 @@
 namespace {
 
 using Hazards = vktest::LevelArena;
+
+// A cat blast as the cat level mode authors it: a kinematic hit area of radius 1 on the trigger
+// layer growing from 0.3 to 1.3, its sound on a child.
+struct CatBlast : vktest::LevelArena {
+  std::shared_ptr<Template> made;
+  VkCatExplosion* Make(float pDuration, float pStay) {
+    Json j = Json::parse(R"({"name": "CatBlast", "layer": "Hazard", "components": [
+      {"type": "Rigidbody2D", "BodyType": "Kinematic"},
+      {"type": "VkCatExplosion", "StartRange": 0.3, "Range": 1.3, "ExplosionSprite": "Blast#SpriteRenderer",
+       "ExplosionCollider": "Blast#CircleCollider2D", "Sfx": "Sound#AudioSource"}],
+     "children": [
+      {"name": "Blast", "layer": "Trigger", "components": [
+       {"type": "SpriteRenderer", "Sprite": "sprites/fighters/blast.json"},
+       {"type": "CircleCollider2D", "enabled": false, "Radius": 1, "IsTrigger": true}]},
+      {"name": "Sound", "components": [{"type": "AudioSource", "Clip": "audio/explosion.wav", "PlayOnAwake": false}]}]})");
+    j["components"][1]["ExplosionDuration"] = pDuration;
+    j["components"][1]["ExplosionStayDuration"] = pStay;
+    LoadContext ctx;
+    ctx.file = "test/cat_blast.json";
+    GameObject* root = Content::BuildDormant(j, ctx);
+    // References name objects of the hierarchy, as in a template file.
+    ctx.findObject = [root](const std::string& pPath) { return root->FindChild(pPath); };
+    for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+    EXPECT_EQ(ctx.errors, 0);
+    made = std::make_shared<Template>(root, ctx.file);
+    GameObject* g = Instantiate(*made);
+    return g->GetComponent<VkCatExplosion>();
+  }
+};
+
+TEST_F(CatBlast, GrowsWhiteFromNothingThenStaysBlackAndGoesBackToItsPool) {
+  struct Case {
+    const char* name;
+    float duration, stay;
+  };
+  const Case cases[] = {{"growing", 0.2f, 0.3f}, {"of no growth", 0, 0.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* cat = GameObject::Create("Cat");
+    cat->GetTransform().SetLocalPosition(Vec3(2, kFloor, 0));
+    VkCatExplosion* blast = Make(c.duration, c.stay);
+    SpriteRenderer* sprite = blast->_explosionSprite.Get();
+    AudioSource* sound = blast->_sfx.Get();
+    ASSERT_TRUE(sprite && sound && blast->_explosionCollider);
+    blast->Explode(cat->AddComponent<VkExplosion>(), nullptr);
+    EXPECT_EQ(blast->GetTransform().LocalPosition(), cat->GetTransform().LocalPosition());
+    EXPECT_TRUE(blast->_explosionCollider->Enabled());
+    // The sound plays on where the blast went off, left behind by it.
+    EXPECT_EQ(sound->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(sound->GetTransform().Position(), blast->GetTransform().Position());
+    EXPECT_TRUE(sound->IsPlaying());
+    EXPECT_GE(sound->Pitch(), 0.9f);
+    EXPECT_LE(sound->Pitch(), 1.1f);
+    float scale = sprite->GetTransform().LocalScale().x;
+    if (c.duration > 0) {
+      EXPECT_EQ(sprite->Color, Color::White());
+      EXPECT_FLOAT_EQ(scale, blast->_startRange);
+      h.StepSeconds(c.duration / 2);
+      EXPECT_NEAR(sprite->GetTransform().LocalScale().x, (blast->_startRange + blast->_range) / 2, 0.11f);
+      h.StepSeconds(c.duration / 2 + 0.02);
+    } else {
+      EXPECT_FLOAT_EQ(scale, 0) << "nothing to grow";
+    }
+    EXPECT_EQ(sprite->Color, Color::Black());
+    EXPECT_TRUE(blast->GetGameObject()->ActiveSelf());
+    h.StepSeconds(c.stay + 0.02);
+    EXPECT_FALSE(blast->GetGameObject()->ActiveSelf());
+  }
+}
+
+TEST_F(CatBlast, CreditsItsHitToTheCatsKillerAndVanishesOnIt) {
+  std::vector<VkPlayer*> fighters = Fighters({-4});
+  auto* enemy = LevelArena::Make<VkEnemy>("templates/levels/cat.json", Vec3(1.5f, kFloor, 0));
+  ASSERT_TRUE(enemy);
+  enemy->Revive();
+  enemy->CurrentSpeed = 0;
+  h.Step(2);
+  struct Kill {
+    bool byPlayer = false;
+    VkCharacter* assailant = nullptr;
+    int count = 0;
+  } kill;
+  enemy->OnKilled.Add(fighters[0], [&](VkEnemy*, bool pByPlayer, VkCharacter* pAssailant) {
+    kill = {pByPlayer, pAssailant, kill.count + 1};
+  });
+  VkCatExplosion* blast = Make(0.2f, 5);
+  GameObject* dead = GameObject::Create("DeadCat");
+  dead->GetTransform().SetLocalPosition(Vec3(1, kFloor, 0));
+  blast->Explode(dead->AddComponent<VkExplosion>(), fighters[0]);
+  ASSERT_TRUE(StepUntil([&] { return kill.count > 0; }, 0.5));
+  EXPECT_TRUE(kill.byPlayer);
+  EXPECT_EQ(kill.assailant, fighters[0]);
+  EXPECT_EQ(enemy->DeathType(), E_DeathType::Bullet);
+  EXPECT_EQ(blast->Damages(), 1);
+  EXPECT_FALSE(blast->GetGameObject()->ActiveSelf()) << "back to its pool on its first hit, long before its stay ends";
+  EXPECT_EQ(fighters[0]->CurrentLife(), fighters[0]->Life) << "out of reach";
+}
 
 TEST_F(Hazards, ACatHopsLandingAtFloorHeightAndWalksOnlyInTheAir) {
   struct Case {
