@@ -598,10 +598,12 @@ void PhysicsWorld::Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2
     if (!g || !selfRef || !ActiveReceiver(g)) continue;
     Ref<GameObject> alive(g);
     auto& comps = g->Components();
+    // Components without a handler are passed over; the checks run before each call, and the
+    // object's own after it, before its list is read again.
     for (size_t i = 0; i < comps.size(); ++i) {
-      if (!alive || !selfRef || !otherRef || !ActiveReceiver(g) || (!self->_inWorld && kind != Kind::Exit)) break;
       Component* k = comps[i].get();
       if (k->IsDestroying() || !(k->CallbackMask() & bit)) continue;
+      if (!selfRef || !otherRef || !ActiveReceiver(g) || (!self->_inWorld && kind != Kind::Exit)) break;
       if (trigger) {
         switch (kind) {
           case Kind::Enter: k->OnTriggerEnter2D(other); break;
@@ -615,6 +617,7 @@ void PhysicsWorld::Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2
           case Kind::Exit: k->OnCollisionExit2D(col); break;
         }
       }
+      if (!alive) break;
     }
   }
 }
