@@ -27,11 +27,16 @@ void VkTitleSafePanel::UpdateSize() {
   RectTransform* root = _root.Get();
   RectTransform* panel = _panel.Get();
   if (!root || !panel) return;
-  // A canvas not yet drawn or hit-tested has not taken the screen's size.
-  if (Canvas* canvas = root->GetComponent<Canvas>()) canvas->FitToScreen(Renderer::Width(), Renderer::Height());
+  // A canvas not yet drawn or hit-tested has not taken the screen's size; the root may be a canvas or
+  // a rectangle stretched inside one.
+  for (GameObject* g = root->GetGameObject(); g; g = g->Parent())
+    if (Canvas* canvas = g->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+      canvas->FitToScreen(Renderer::Width(), Renderer::Height());
+      break;
+    }
   float size = VkGameOptions::DEFAULT_SCREEN_SIZE;
   if (VkGameOptions* options = VkGameOptions::Instance()) size = options->ScreenSize();
-  panel->SizeDelta = root->SizeDelta * size;
+  panel->SizeDelta = root->Size() * size;
 }
 
 void VkTitleSafePanel::HandleScreenChanged() {

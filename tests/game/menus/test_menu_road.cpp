@@ -115,7 +115,8 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   h.StepSeconds(0.5);
   Tap(outro->_skipButton->GetGameObject());
   VkRoundResultPanel* results = outro->_intermediateResultPanel.Get();
-  ASSERT_TRUE(StepUntil([&] { return Takes(results->_continueButton.Get()); }, 5));
+  // While the bars move a tap anywhere lands them; the continue takes taps after.
+  ASSERT_TRUE(StepUntil([&] { return Takes(results->_continueButton.Get()) && !results->IsDisplaying(); }, 5));
   Tap(results->_continueButton->GetGameObject());
   ASSERT_TRUE(StepUntil([&] { return results->_resultPanel->GoldScreen() != nullptr; }, 3));
   VkGoldScreen* gold = results->_resultPanel->GoldScreen();

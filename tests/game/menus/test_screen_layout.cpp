@@ -77,6 +77,16 @@ class ScreenLayout : public MenuSceneTest {
     }
   }
 
+  // A full-screen layer (a dim, a tap anywhere) covers the whole safe area.
+  static void ExpectCoversSafeArea(GameObject* pLayer, const std::string& pName) {
+    ASSERT_NE(pLayer, nullptr) << pName;
+    Rect r = RectTransform::Of(pLayer)->WorldRect();
+    Rect safe = Screen::SafeArea();
+    EXPECT_TRUE(r.x <= safe.x + 1 && r.y <= safe.y + 1 && r.x + r.width >= safe.x + safe.width - 1 &&
+                r.y + r.height >= safe.y + safe.height - 1)
+        << pName << ": " << pLayer->Path() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+  }
+
   static GameObject* Obj(const std::string& pPath) {
     Scene* s = SceneManager::GetActiveScene();
     return s ? s->Find(pPath) : nullptr;
@@ -144,7 +154,18 @@ class ScreenLayout : public MenuSceneTest {
     Check(outro->GetGameObject(), "replay");
     Tap(outro->_skipButton->GetGameObject());
     VkRoundResultPanel* round = outro->_intermediateResultPanel.Get();
-    ASSERT_TRUE(StepUntil([&] { return round->GetGameObject()->ActiveInHierarchy() && !round->IsDisplaying(); }, 10));
+    ASSERT_TRUE(StepUntil([&] { return round->GetGameObject()->ActiveInHierarchy(); }, 10));
+    ASSERT_TRUE(round->IsDisplaying());
+    ExpectCoversSafeArea(round->_skipButton->GetGameObject(), "round_results");
+    ExpectCoversSafeArea(round->GetGameObject()->FindChild("Dim"), "round_results");
+    // A tap anywhere lands the moving bars.
+    Vec2 corner{Screen::SafeArea().x + 4, Screen::SafeArea().y + Screen::SafeArea().height - 4};
+    Input::InjectTouchBegan(0, corner);
+    h.Step();
+    Input::InjectTouchEnded(0, corner);
+    h.Step();
+    EXPECT_FALSE(round->IsDisplaying()) << "the tap anywhere skips the bars";
+    ASSERT_TRUE(StepUntil([&] { return !round->IsDisplaying(); }, 10));
     Check(round->GetGameObject(), "round_results");
     Tap(round->_continueButton->GetGameObject());
     VkMultiResultPanel* final = round->_resultPanel.Get();
@@ -177,6 +198,8 @@ class ScreenLayout : public MenuSceneTest {
     EXPECT_FALSE(gold->GetGameObject()->ActiveInHierarchy()) << "the gold screen gives way to the outro menu";
     h.StepSeconds(0.5);
     Check(menu->GetGameObject(), "outro_menu");
+    ExpectCoversSafeArea(menu->GetGameObject()->FindChild("Dim"), "outro_menu");
+    ExpectCoversSafeArea(final->GetGameObject()->FindChild("Dim"), "final_results");
   }
 
   const Look* _look = nullptr;

@@ -140,3 +140,26 @@ TEST_F(TitleSafePanelTest, PanelFollowsTheScreenSizeOption) {
   options->SetScreenSize(1);
   h.Step();
 }
+
+TEST_F(TitleSafePanelTest, RootStretchedInsideAParentGivesItsWholeSize) {
+  auto* options = Spawn<VkGameOptions>("GameOptions");
+  options->Init();
+  GameObject* screen = GameObject::Create("Screen");
+  RectTransform::Of(screen)->SizeDelta = {1280, 720};
+  GameObject* root = GameObject::Create("Root", screen);
+  auto* rootRect = RectTransform::Of(root);
+  rootRect->Stretch();
+  GameObject* panel = GameObject::Create("Panel", root);
+  auto* panelRect = RectTransform::Of(panel);
+  auto* safe = root->AddComponent<VkTitleSafePanel>();
+  safe->_root = rootRect;
+  safe->_panel = panelRect;
+  options->SetScreenSize(0.5f);
+  h.Step();
+  h.Step();
+  EXPECT_FLOAT_EQ(panelRect->SizeDelta.x, 640) << "the stretched root's size, not its zero size delta";
+  EXPECT_FLOAT_EQ(panelRect->SizeDelta.y, 360);
+  DestroyImmediate(screen);
+  options->SetScreenSize(1);
+  h.Step();
+}
