@@ -93,9 +93,7 @@ void VkClashdomePanel::Start() {
 }
 
 void VkClashdomePanel::StartMenu() {
-  VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera);
-  if (Transform* t = camera ? camera->CameraTransform() : nullptr)
-    t->SetLocalPosition(camera->PositionOf(GetGameObject()).value_or(_cameraPosition));
+  VkSetupPanels::PlaceCamera(_menuCamera, GetGameObject(), _cameraPosition);
   ShowPanel();
   GainFocus();
 }
@@ -116,19 +114,15 @@ void VkClashdomePanel::ShowPanel() {
   ShowMatchType();
   ApplyVictories();
   ShowDescription(VictoriesDescriptionKey());
-  GetGameObject()->SetActive(true);
-  if (VkArrowNavigableButton* b = _currentButton.Get()) b->Select(false);
+  VkSetupPanels::Reveal(GetGameObject(), _currentButton);
 }
 
 void VkClashdomePanel::GainFocus() {
-  VkSetupPanels::SetInput(_graphicRaycaster, true);
-  _description.Animate = true;
-  VkSetupPanels::SubscribeBack(this, &VkClashdomePanel::HandleGoingBack);
+  VkSetupPanels::GainFocus(this, _graphicRaycaster, _description, &VkClashdomePanel::HandleGoingBack);
 }
 
 void VkClashdomePanel::LoseFocus() {
-  VkSetupPanels::SetInput(_graphicRaycaster, false);
-  VkSetupPanels::UnsubscribeBack(this, &VkClashdomePanel::HandleGoingBack);
+  VkSetupPanels::LoseFocus(this, _graphicRaycaster, &VkClashdomePanel::HandleGoingBack);
 }
 
 void VkClashdomePanel::HidePanel() { GetGameObject()->SetActive(false); }

@@ -86,9 +86,7 @@ void VkCupPanel::Start() {
 }
 
 void VkCupPanel::StartMenu() {
-  VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera);
-  if (Transform* t = camera ? camera->CameraTransform() : nullptr)
-    t->SetLocalPosition(camera->PositionOf(GetGameObject()).value_or(_cameraPosition));
+  VkSetupPanels::PlaceCamera(_menuCamera, GetGameObject(), _cameraPosition);
   ShowPanel();
   GainFocus();
 }

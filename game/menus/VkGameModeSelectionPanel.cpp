@@ -244,9 +244,7 @@ void VkGameModeSelectionPanel::ToggleMatchType() {
 }
 
 void VkGameModeSelectionPanel::StartMenu() {
-  VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera);
-  if (Transform* t = camera ? camera->CameraTransform() : nullptr)
-    t->SetLocalPosition(camera->PositionOf(GetGameObject()).value_or(_cameraPosition));
+  VkSetupPanels::PlaceCamera(_menuCamera, GetGameObject(), _cameraPosition);
   ShowPanel();
   GainFocus();
 }
@@ -261,20 +259,14 @@ void VkGameModeSelectionPanel::ShowPanel() {
     ShowOption(o.Row, Settings().*o.Value);
     ShowDescription(OptionKey(o.Row));
   }
-  GetGameObject()->SetActive(true);
-  if (VkArrowNavigableButton* current = _currentButton.Get()) current->Select(false);
+  VkSetupPanels::Reveal(GetGameObject(), _currentButton);
 }
 
 void VkGameModeSelectionPanel::GainFocus() {
-  VkSetupPanels::SetInput(_graphicRaycaster, true);
-  _description.Animate = true;
-  VkSetupPanels::SubscribeBack(this, &VkGameModeSelectionPanel::GoBack);
+  VkSetupPanels::GainFocus(this, _graphicRaycaster, _description, &VkGameModeSelectionPanel::GoBack);
 }
 
-void VkGameModeSelectionPanel::LoseFocus() {
-  VkSetupPanels::SetInput(_graphicRaycaster, false);
-  VkSetupPanels::UnsubscribeBack(this, &VkGameModeSelectionPanel::GoBack);
-}
+void VkGameModeSelectionPanel::LoseFocus() { VkSetupPanels::LoseFocus(this, _graphicRaycaster, &VkGameModeSelectionPanel::GoBack); }
 
 void VkGameModeSelectionPanel::HidePanel() { GetGameObject()->SetActive(false); }
 

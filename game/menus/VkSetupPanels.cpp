@@ -14,6 +14,12 @@ VkMenuCamera* Camera(const Ref<VkMenuCamera>& pOwn) {
   return manager ? manager->MenuCamera() : nullptr;
 }
 
+void PlaceCamera(const Ref<VkMenuCamera>& pOwn, const GameObject* pPanel, Vec3 pFallback) {
+  VkMenuCamera* camera = Camera(pOwn);
+  if (Transform* t = camera ? camera->CameraTransform() : nullptr)
+    t->SetLocalPosition(camera->PositionOf(pPanel).value_or(pFallback));
+}
+
 VkTopMenu* TopMenu() { return MenuTopBar(); }
 
 void SetTopMenuInteractable(bool pValue) {
@@ -43,6 +49,11 @@ void SelectRow(Ref<VkArrowNavigableButton>& pCurrent, VkArrowNavigableButton* pR
   if (pRow == pCurrent.Get()) return;
   if (VkArrowNavigableButton* previous = pCurrent.Get()) previous->Unselect();
   pCurrent = Ref<VkArrowNavigableButton>(pRow);
+}
+
+void Reveal(GameObject* pPanel, const Ref<VkArrowNavigableButton>& pCurrent) {
+  pPanel->SetActive(true);
+  if (VkArrowNavigableButton* current = pCurrent.Get()) current->Select(false);
 }
 
 }  // namespace VkSetupPanels
