@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/audio/VkSfxPlayers.h"
 #include "platform/anim/Methods.h"
 #include "platform/core/Time.h"
 
@@ -98,7 +99,10 @@ void VkIncubator::StopCables() {
     if (auto* c = cable.Get()) c->Stop();
 }
 
-void VkIncubator::Charge() { StartRoutine(ChargeAsync()); }
+void VkIncubator::Charge() {
+  if (!_chargeRoutine) _chargeRoutine.emplace(this);
+  _chargeRoutine->Start(ChargeAsync());
+}
 
 void VkIncubator::PlayBubbles(int pIndex) {
   if (pIndex >= 0 && pIndex < static_cast<int>(_bubbles.size()))
@@ -128,7 +132,10 @@ void VkBubble::Awake() {
 
 void VkBubble::Play() {
   if (ParticleSystem* p = _particles.Get()) p->Play();
-  if (AudioSource* s = _sfx.Get()) s->Play();
+  if (AudioSource* s = _sfx.Get()) {
+    s->SetPitch(VkRandomPitch::Draw());
+    s->Play();
+  }
 }
 
 // ---------------------------------------------------------------- self-running props
@@ -198,7 +205,10 @@ void VkSpeedwalk::StopArm(int pIndex) {
 
 void VkStarDisplay::Show() {
   if (Image* image = _starImage.Get()) image->Sprite = _fullStarSprite;
-  if (AudioSource* sfx = _starSfx.Get()) sfx->Play();
+  if (AudioSource* sfx = _starSfx.Get()) {
+    sfx->SetPitch(VkRandomPitch::Draw());
+    sfx->Play();
+  }
   if (auto* scale = _animatedScale.Get()) scale->Animate();
 }
 

@@ -99,11 +99,14 @@ class VkIncubator : public VkAnimatedProp {
   void PlayCharacterIdle();
   void StartCables();
   void StopCables();
+  // A charge that comes while one runs starts over: the earlier one would stop the sounds early.
   void Charge();
   void PlayBubbles(int pIndex);
 
  private:
   Routine ChargeAsync();
+
+  std::optional<MorvinEngine::Design::MnCoroutine> _chargeRoutine;
 };
 
 // Spins about the view axis, counter-clockwise for a positive speed.
