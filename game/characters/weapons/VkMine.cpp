@@ -29,11 +29,6 @@ void VkMine::SetBodyScale(Vec3 pScale) {
   if (GameObject* body = _mineSprite.Get()) body->GetTransform().SetLocalScale({pScale.x, pScale.y});
 }
 
-void VkMine::SetBlastColliders(bool pOn) {
-  if (Collider2D* c = _explosionCollider.Get()) c->SetEnabled(pOn);
-  if (Collider2D* c = _playerExplosionCollider.Get()) c->SetEnabled(pOn);
-}
-
 Routine VkMine::Pulse() {
   while (true) {
     bool waited = false;

@@ -5,66 +5,49 @@
 
 #include "engine/animation/MnPulseUI.h"
 #include "engine/design/MnCoroutine.h"
-#include "game/characters/weapons/VkBullet.h"
-#include "platform/audio/AudioSource.h"
+#include "game/characters/weapons/VkBlastBullet.h"
 #include "platform/core/Event.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/render/ParticleSystem.h"
 
-class VkMine : public VkBullet {
+class VkMine : public VkBlastBullet {
  public:
-  float _explosionDuration = 0;
-  float _explosionStayDuration = 0;
-  float _startRange = 1;
-  float _range = 1;
-  Ref<SpriteRenderer> _explosionSprite;
-  Ref<Collider2D> _explosionCollider;
-  Ref<Collider2D> _playerExplosionCollider;
   Ref<GameObject> _mineSprite;  // the body, hidden when it explodes
   float _percentageGrow = 100;
   float _growDuration = 1;
   float _waitDuration = 1;
   float _shrinkDuration = 1;
   float _frequency = 1;
-  Ref<AudioSource> _sfx;
-  Ref<ParticleSystem> _fx;
   Ref<ParticleSystem> _radiusFx;
   float _lifeTime = 0;  // the fuse
   Ref<MorvinEngine::UI::MnPulseUI> _pulsedMine;
   Ref<SpriteRenderer> _shadow;
 
   template <typename F> static void Describe(F& f) {
-    VkBullet::Describe(f);
-    f.Field("ExplosionDuration", &VkMine::_explosionDuration);
-    f.Field("ExplosionStayDuration", &VkMine::_explosionStayDuration);
-    f.Field("StartRange", &VkMine::_startRange);
-    f.Field("Range", &VkMine::_range);
-    f.Field("ExplosionSprite", &VkMine::_explosionSprite);
-    f.Field("ExplosionCollider", &VkMine::_explosionCollider);
-    f.Field("PlayerExplosionCollider", &VkMine::_playerExplosionCollider);
+    VkBlastBullet::Describe(f);
     f.Field("MineSprite", &VkMine::_mineSprite);
     f.Field("PercentageGrow", &VkMine::_percentageGrow);
     f.Field("GrowDuration", &VkMine::_growDuration);
     f.Field("WaitDuration", &VkMine::_waitDuration);
     f.Field("ShrinkDuration", &VkMine::_shrinkDuration);
     f.Field("Frequency", &VkMine::_frequency);
-    f.Field("Sfx", &VkMine::_sfx);
-    f.Field("Fx", &VkMine::_fx);
     f.Field("RadiusFx", &VkMine::_radiusFx);
     f.Field("LifeTime", &VkMine::_lifeTime);
     f.Field("PulsedMine", &VkMine::_pulsedMine);
     f.Field("Shadow", &VkMine::_shadow);
   }
 
-  // A mine that left the flight on touch would go back to its pool before it could explode.
-  VkMine() { _returnToPoolOnTouch = false; }
+  // A mine that left the flight on touch would go back to its pool before it could explode. Its
+  // blast takes no time unless authored.
+  VkMine() {
+    _returnToPoolOnTouch = false;
+    _explosionDuration = 0;
+    _explosionStayDuration = 0;
+  }
 
   // Raised each time the mine goes back to its pool.
   Event<>& OnReturnToPool() { return _onReturnToPool; }
 
   E_DeathType DeathType() const override { return E_DeathType::Mine; }
   void Awake() override;
-  void FixedUpdate() override {}
   void Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, float pSpeed, int pDirection, Vec3 pStart,
               const std::string& pOpponent, float pDistance) override;
   void ReturnToPool() override;
@@ -82,7 +65,6 @@ class VkMine : public VkBullet {
   Routine WaitForExplosion();
   Routine UpdateExplosion();
   void SetBodyScale(Vec3 pScale);
-  void SetBlastColliders(bool pOn);
 
   bool OverlapsOwner() const;
   bool IsOwnerStillOnIt(Collider2D* pCollider, bool pEntering);
