@@ -87,6 +87,14 @@ class ScreenLayout : public MenuSceneTest {
         << pName << ": " << pLayer->Path() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
   }
 
+  // Two shown rectangles leave each other clear (a button never sits over a card).
+  static void ExpectApart(GameObject* pA, GameObject* pB, const std::string& pName) {
+    ASSERT_TRUE(pA && pB) << pName;
+    Rect a = RectTransform::Of(pA)->WorldRect(), b = RectTransform::Of(pB)->WorldRect();
+    bool overlap = a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
+    EXPECT_FALSE(overlap) << pName << ": " << pA->Path() << " overlaps " << pB->Path();
+  }
+
   static GameObject* Obj(const std::string& pPath) {
     Scene* s = SceneManager::GetActiveScene();
     return s ? s->Find(pPath) : nullptr;
@@ -171,6 +179,8 @@ class ScreenLayout : public MenuSceneTest {
     VkMultiResultPanel* final = round->_resultPanel.Get();
     ASSERT_TRUE(StepUntil([&] { return final->GetGameObject()->ActiveInHierarchy() && !final->IsDisplaying(); }, 10));
     Check(final->GetGameObject(), "final_results");
+    for (const char* card : {"Box/Card0", "Box/Card1", "Box/Card2", "Box/Card3"})
+      ExpectApart(final->_continueButton->GetGameObject(), final->GetGameObject()->FindChild(card), "final_results");
     Tap(final->_continueButton->GetGameObject());
     VkGoldScreen* gold = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (gold = final->GoldScreen()) && !gold->IsCounting(); }, 10));
