@@ -148,6 +148,29 @@ TEST_F(Physics, ABodyDestroyedFromAContactHandlerLeavesSafely) {
   }
 }
 
+// A receiver that ends itself in a handler hears nothing more: its later handlers are not called, and its
+// component list is not read once it is gone.
+TEST_F(Physics, AReceiverEndedByItsOwnHandlerCallsNoLaterHandler) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "DestroyImmediate" : "SetActive(false)");
+    auto* zone = Box("Zone", {0, 0}, {2, 2}, false, true);
+    auto* first = zone->AddComponent<ContactLog>();
+    int later = 0;
+    zone->AddComponent<ContactLog>()->onTriggerEnter = [&](Collider2D*) { ++later; };
+    first->onTriggerEnter = [&](Collider2D*) {
+      if (destroy) DestroyImmediate(zone);
+      else zone->SetActive(false);
+    };
+    Ref<GameObject> alive(zone);
+    auto* mover = Box("A", {0, 0}, {0.5f, 0.5f}, true);
+    h.Step(2);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(static_cast<bool>(alive), !destroy);
+    if (alive) DestroyImmediate(alive.Get());
+    DestroyImmediate(mover);
+  }
+}
+
 TEST_F(Physics, ContactsReachDisabledComponentsButNeverInactiveObjects) {
   auto* zone = Box("Zone", {0, 0}, {2, 2}, false, true);
   auto* zoneLog = zone->AddComponent<ContactLog>();
