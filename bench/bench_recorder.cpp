@@ -70,8 +70,8 @@ void Capture(benchmark::State& state, int srcW, int srcH) {
 }
 
 // The match camera's recorder in the developer arena at 1280x720: read-back and capture per captured
-// frame as the recorder counts it, the whole frame's extra time while recording (frames timed idle and
-// recording), side by side with reading the whole frame back and scaling it down (what a recorder reading
+// frame as the recorder counts it, the whole frame's extra time and heap allocations while recording
+// (frames timed idle and recording), side by side with reading the whole frame back and scaling it down (what a recorder reading
 // the screen pays, timed apart: its wait for the drawing would hide the recorder's). Argument 1 draws into
 // a window with the accelerated renderer; skipped without a display.
 void BM_RecorderCameraFrame(benchmark::State& state) {
@@ -93,7 +93,9 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
   };
   double idleMB = rec->MemoryBytes() / 1048576.0;
+  AllocScope idleAllocs;
   double idleFrame = timeFrames(300);
+  double idleAllocsPerFrame = static_cast<double>(idleAllocs.Since()) / 300;
   rec->Record();
   double ours = 0;
   int64_t captured = 0, frames = 0;
@@ -104,12 +106,14 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
     ours += lastSeen;
     ++captured;
   });
+  AllocScope recordingAllocs;
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {  // 60 a second; the recorder takes 25 of them
     Engine::Frame();
     ++frames;
   }
   double recordingFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+  double extraAllocs = static_cast<double>(recordingAllocs.Since()) - idleAllocsPerFrame * frames;
   Renderer::Get().OnFrameDrawn.Remove(counted);
   state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
   int64_t ringFrames = rec->FrameCount();
@@ -136,6 +140,7 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
   state.counters["frame_ms_recording"] = recordingFrame * 1000;
   state.counters["extra_ms_per_captured_frame"] = captured ? (recordingFrame - idleFrame) * frames * 1000 / captured : 0;
   state.counters["captured"] = static_cast<double>(captured);
+  state.counters["extra_allocs_per_captured_frame"] = captured ? extraAllocs / captured : 0;
   state.counters["ring_frames"] = static_cast<double>(ringFrames);
   state.counters["full_frame_ms"] = screened ? screen * 1000 / screened : 0;
   state.counters["ring_MB_idle"] = idleMB;

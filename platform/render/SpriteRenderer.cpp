@@ -53,7 +53,21 @@ void SpriteRenderer::Draw(const RenderView& view) {
     CopyInside(view.renderer, tex, nullptr, dst, view.width, view.height);
     if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   } else {
-    SDL_FPoint center{pv.x * w, (1 - pv.y) * h};
-    SDL_RenderCopyExF(view.renderer, tex, nullptr, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+    // A turned or mirrored sprite is a textured quad turned about its pivot (clockwise on screen for a
+    // negative angle): no temporary surfaces, which the software renderer makes for a turned copy.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);  // the vertices carry the colour
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_Color c{Byte(Color.r), Byte(Color.g), Byte(Color.b), Byte(Color.a)};
+    float rad = -angle * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    float cx = dst.x + pv.x * w, cy = dst.y + (1 - pv.y) * h;
+    float u0 = flip & SDL_FLIP_HORIZONTAL ? 1.0f : 0.0f, v0 = flip & SDL_FLIP_VERTICAL ? 1.0f : 0.0f;
+    const float corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+      float x = dst.x + corner[i][0] * w - cx, y = dst.y + corner[i][1] * h - cy;
+      quad[i] = {{cx + x * cs - y * sn, cy + x * sn + y * cs}, c, {std::fabs(u0 - corner[i][0]), std::fabs(v0 - corner[i][1])}};
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(view.renderer, tex, quad, 4, kIndices, 6);
   }
 }

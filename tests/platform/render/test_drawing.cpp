@@ -127,6 +127,37 @@ TEST_F(DrawTest, TintFlipAndPivot) {
   EXPECT_EQ(Red(Pixel(105, 50)), 0);
 }
 
+// A turned sprite turns about its pivot, counter-clockwise for a positive angle as the world's y points
+// up; mirrored, its halves swap inside the same place; its tint still applies.
+TEST_F(DrawTest, TurnedSpritesTurnAboutThePivotWithTheirTintAndMirror) {
+  MakeCamera();
+  std::vector<uint8_t> px(20 * 10 * 4, 255);  // left half white, right half green
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) px[(y * 20 + x) * 4] = 0, px[(y * 20 + x) * 4 + 2] = 0;
+  auto* r = MakeSprite(Sprite::FromPixels(20, 10, px.data(), 10, {0, 0.5f}), {});
+  struct Case {
+    float angle;
+    bool flipX;
+    int nearX, nearY, farX, farY;  // the half at the pivot (white unless mirrored) and the far half
+  };
+  const Case cases[] = {
+      {90, false, 100, 45, 100, 35}, {-90, false, 100, 55, 100, 65}, {90, true, 100, 45, 100, 35}, {180, false, 95, 50, 85, 50}};
+  for (const Case& c : cases) {
+    r->GetTransform().SetRotation(c.angle);
+    r->FlipX = c.flipX;
+    r->Color = Color(1, 0.5f, 1, 1);
+    h.Step();
+    uint32_t nearPx = Pixel(c.nearX, c.nearY), farPx = Pixel(c.farX, c.farY);
+    uint32_t white = nearPx, green = farPx;
+    if (c.flipX) std::swap(white, green);
+    EXPECT_EQ(Red(white), 255) << c.angle;
+    EXPECT_NEAR(Green(white), 128, 1) << c.angle;
+    EXPECT_EQ(Red(green), 0) << c.angle;
+    EXPECT_NEAR(Green(green), 128, 1) << c.angle;
+    EXPECT_EQ(Pixel(110, 50), kBlack) << c.angle;  // nothing right of the pivot
+  }
+}
+
 TEST_F(DrawTest, SvgSpritesRasteriseOncePerSize) {
   MakeCamera();
   auto sprite = Sprite::Load("sprites/test/red_square.svg");
