@@ -161,6 +161,35 @@ TEST_F(ResultsPanelTest, ChampionshipPointsGoByGroupsAndASkipShowsTheNewTotals) 
   EXPECT_NEAR(PointsBar(1)->Offset(), PointsBar(2)->Offset(), 0.01);
 }
 
+// The round's points stay readable while the fighters rise: never under a fighter, never over the total.
+TEST_F(ResultsPanelTest, ThePointsGainedStayClearOfTheRisingFightersAndTheTotals) {
+  Match(4, 3, true);
+  points->Show(VkRoundOutcome{0, {{0, 9.5f}, {1, 8.0f}, {2, 3.0f}, {3, 1.0f}}, 4}, 5);
+  // The text's own extent, centred or left in its box as the label aligns it.
+  auto text = [](Label* pLabel) {
+    Rect box = RectTransform::Of(pLabel->GetGameObject())->WorldRect();
+    float scale = box.width / std::max(1.0f, RectTransform::Of(pLabel->GetGameObject())->Size().x);
+    Vec2 need = pLabel->PreferredSize() * scale;
+    float x = pLabel->Alignment == TextAlignment::Left ? box.x : box.x + (box.width - need.x) / 2;
+    return Rect{x, box.y + (box.height - need.y) / 2, need.x, need.y};
+  };
+  auto apart = [](Rect a, Rect b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  };
+  for (int frame = 0; frame < 100; ++frame) {
+    for (int s = 0; s < 4; ++s) {
+      VkMultiPlayerPointsScoreUI* bar = PointsBar(s);
+      Rect gained = text(bar->_pointsToAddLabel.Get());
+      Rect body = RectTransform::Of(bar->_body->GetGameObject())->WorldRect();
+      ASSERT_TRUE(apart(gained, body)) << "slot " << s << " frame " << frame << ": the fighter covers " << bar->_pointsToAddLabel->Text;
+      ASSERT_TRUE(apart(gained, text(bar->_totalPointsLabel->GetComponent<Label>())))
+          << "slot " << s << " frame " << frame << ": the total covers " << bar->_pointsToAddLabel->Text;
+    }
+    h.Step();
+  }
+  EXPECT_FALSE(points->IsDisplaying()) << "the bars ended within the frames looked at";
+}
+
 TEST_F(ResultsPanelTest, ThePointsCountUpWithASoundAtEachChange) {
   Match(2, 3, true);
   points->Show(VkRoundOutcome{1, {{1, 5.5f}, {0, 4.0f}}, 2}, 1);
