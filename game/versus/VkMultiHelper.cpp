@@ -81,25 +81,44 @@ bool VkMultiHelper::IsMatchOver() {
                      [target](const VkMultiPlayerStats& s) { return s.Victories >= target; });
 }
 
-int VkMultiHelper::PickPlayer(std::vector<int> pAvailablePlayers) {
-  if (pAvailablePlayers.empty()) return -1;
-  std::vector<int> fresh = pAvailablePlayers;
-  std::erase_if(fresh, [](int p) { return std::find(_previousDraws.begin(), _previousDraws.end(), p) != _previousDraws.end(); });
-  const std::vector<int>& from = fresh.empty() ? pAvailablePlayers : fresh;
-  int pick = from[static_cast<size_t>(Random::Range(0, static_cast<int>(from.size())))];
-  _previousDraws.push_back(pick);
-  while (static_cast<int>(_previousDraws.size()) > std::max(DrawsCapacity, 0)) _previousDraws.erase(_previousDraws.begin());
+namespace {
+// The draw among the players that pExcluded lets through, in list order, without copying the list.
+template <typename Excluded>
+int PickAmong(const std::vector<int>& pAvailable, Excluded pExcluded, std::vector<int>& pPreviousDraws, int pCapacity) {
+  auto drawnBefore = [&](int p) { return std::find(pPreviousDraws.begin(), pPreviousDraws.end(), p) != pPreviousDraws.end(); };
+  int candidates = 0, fresh = 0;
+  for (int p : pAvailable)
+    if (!pExcluded(p)) {
+      ++candidates;
+      fresh += !drawnBefore(p);
+    }
+  if (candidates == 0) return -1;
+  bool onlyFresh = fresh > 0;
+  int index = Random::Range(0, onlyFresh ? fresh : candidates);
+  int pick = -1;
+  for (int p : pAvailable)
+    if (!pExcluded(p) && !(onlyFresh && drawnBefore(p)) && index-- == 0) {
+      pick = p;
+      break;
+    }
+  pPreviousDraws.push_back(pick);
+  while (static_cast<int>(pPreviousDraws.size()) > std::max(pCapacity, 0)) pPreviousDraws.erase(pPreviousDraws.begin());
   return pick;
 }
+}  // namespace
 
-int VkMultiHelper::PickPlayer(std::vector<int> pAvailablePlayers, int pExcludedPlayer) {
-  std::erase(pAvailablePlayers, pExcludedPlayer);
-  return PickPlayer(std::move(pAvailablePlayers));
+int VkMultiHelper::PickPlayer(const std::vector<int>& pAvailablePlayers) {
+  return PickAmong(pAvailablePlayers, [](int) { return false; }, _previousDraws, DrawsCapacity);
 }
 
-int VkMultiHelper::PickPlayer(std::vector<int> pAvailablePlayers, const std::vector<int>& pExcludedPlayers) {
-  for (int excluded : pExcludedPlayers) std::erase(pAvailablePlayers, excluded);
-  return PickPlayer(std::move(pAvailablePlayers));
+int VkMultiHelper::PickPlayer(const std::vector<int>& pAvailablePlayers, int pExcludedPlayer) {
+  return PickAmong(pAvailablePlayers, [=](int p) { return p == pExcludedPlayer; }, _previousDraws, DrawsCapacity);
+}
+
+int VkMultiHelper::PickPlayer(const std::vector<int>& pAvailablePlayers, const std::vector<int>& pExcludedPlayers) {
+  return PickAmong(pAvailablePlayers,
+                   [&](int p) { return std::find(pExcludedPlayers.begin(), pExcludedPlayers.end(), p) != pExcludedPlayers.end(); },
+                   _previousDraws, DrawsCapacity);
 }
 
 namespace {

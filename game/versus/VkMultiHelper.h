@@ -55,10 +55,10 @@ class VkMultiHelper {
   static bool IsMatchOver();
 
   // Fair draws: a player among the last DrawsCapacity picks is left out while another remains.
-  // -1 for an empty list.
-  static int PickPlayer(std::vector<int> pAvailablePlayers);
-  static int PickPlayer(std::vector<int> pAvailablePlayers, int pExcludedPlayer);
-  static int PickPlayer(std::vector<int> pAvailablePlayers, const std::vector<int>& pExcludedPlayers);
+  // -1 for an empty list. A draw allocates nothing.
+  static int PickPlayer(const std::vector<int>& pAvailablePlayers);
+  static int PickPlayer(const std::vector<int>& pAvailablePlayers, int pExcludedPlayer);
+  static int PickPlayer(const std::vector<int>& pAvailablePlayers, const std::vector<int>& pExcludedPlayers);
 
   // Shared effects; nothing plays when the pool is not set or has no free effect.
   static void SpawnPoof(Vec3 pPosition, const VkPlayer* pPlayer);
