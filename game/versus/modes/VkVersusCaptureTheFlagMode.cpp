@@ -39,7 +39,7 @@ void VkVersusCaptureTheFlagMode::LeaveWithoutFlag(VkPlayer* pPlayer) {
 }
 
 void VkVersusCaptureTheFlagMode::GiveFlags() {
-  std::vector<int> left = AvailablePlayers();
+  std::vector<int>& left = SlotsLeftToDeal();
   if (left.empty()) return;
   _nbFlags = static_cast<int>(left.size()) - 1;
   for (int slot : left)

@@ -146,11 +146,13 @@ Routine VkVersusCountdownMode::ResolveAsync() {
     co_await NextFrame();
   }
   // A kill reports its death at once, so the fighters the balls kill leave the list here.
-  std::vector<VkMultiplayerCannonball*> balls;
-  balls.swap(_balls);
-  for (VkMultiplayerCannonball* ball : balls) ball->Explode();
+  _exploding.assign(_balls.begin(), _balls.end());
+  _balls.clear();
+  for (VkMultiplayerCannonball* ball : _exploding) ball->Explode();
+  _exploding.clear();
 
-  for (int slot : std::vector<int>(AvailablePlayers())) {
+  _resolved.assign(AvailablePlayers().begin(), AvailablePlayers().end());
+  for (int slot : _resolved) {
     VkPlayer* player = PresentPlayer(slot);
     if (!player || player->IsGhost()) continue;
     player->UnFreeze();
@@ -169,4 +171,9 @@ Routine VkVersusCountdownMode::ResolveAsync() {
     remaining -= static_cast<float>(Time::DeltaTime());
     co_await NextFrame();
   }
+}
+
+std::vector<int>& VkVersusCountdownMode::SlotsLeftToDeal() {
+  _dealt.assign(AvailablePlayers().begin(), AvailablePlayers().end());
+  return _dealt;
 }

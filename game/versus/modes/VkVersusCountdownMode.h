@@ -76,11 +76,18 @@ class VkVersusCountdownMode : public VkVersusGameMode {
   void FreezeEveryone();
   void HideLabel();
   void RotateCannons(float pRotationZ);
+  // A copy of the slots left, kept from deal to deal so that dealing allocates nothing; the
+  // caller may change it.
+  std::vector<int>& SlotsLeftToDeal();
 
  private:
   void ShowCount(int pCount);
 
   std::optional<MorvinEngine::Design::MnCoroutine> _cycle;
   std::vector<VkMultiplayerCannonball*> _balls;
+  // Copies walked while the originals change; they keep their room from cycle to cycle.
+  std::vector<VkMultiplayerCannonball*> _exploding;
+  std::vector<int> _resolved;
+  std::vector<int> _dealt;
   int _countdowns = 0;
 };

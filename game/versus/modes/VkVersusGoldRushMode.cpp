@@ -47,7 +47,7 @@ void VkVersusGoldRushMode::BeforeResolve() {
 }
 
 void VkVersusGoldRushMode::GiveFlags() {
-  const std::vector<int> left = AvailablePlayers();
+  const std::vector<int>& left = SlotsLeftToDeal();
   _nbGold = 2 * static_cast<int>(left.size()) - 1;
   int penalized = VkMultiHelper::PickPlayer(left, _previousPenalized);
   _previousPenalized = penalized;
