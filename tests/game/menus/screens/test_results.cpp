@@ -164,6 +164,7 @@ TEST_F(ResultsPanelTest, ChampionshipPointsGoByGroupsAndASkipShowsTheNewTotals) 
 // The round's points stay readable while the fighters rise: never under a fighter, never over the total.
 TEST_F(ResultsPanelTest, ThePointsGainedStayClearOfTheRisingFightersAndTheTotals) {
   Match(4, 3, true);
+  VkMultiHelper::IncrementPoints(1, 9);  // a total of two digits
   points->Show(VkRoundOutcome{0, {{0, 9.5f}, {1, 8.0f}, {2, 3.0f}, {3, 1.0f}}, 4}, 5);
   // The text's own extent, centred or left in its box as the label aligns it.
   auto text = [](Label* pLabel) {
