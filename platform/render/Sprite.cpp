@@ -201,7 +201,26 @@ void Sprite::DropTextures() {
   bool live = _generation == Renderer::Generation();
   for (auto& c : _cache)
     if (live && c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& t : _tinted)
+    if (live && t.texture) SDL_DestroyTexture(t.texture);
   _cache.clear();
+  _tinted.clear();
+}
+
+void Sprite::RasterSize(int drawWidth, int drawHeight, int& w, int& h) const {
+  if (!IsVector()) {
+    w = _width, h = _height;
+    return;
+  }
+  w = std::clamp(RasterStep(drawWidth, _width), 1, 4096), h = std::clamp(RasterStep(drawHeight, _height), 1, 4096);
+}
+
+SDL_Surface* Sprite::Raster(int w, int h) {
+  if (!IsVector()) return _bitmap ? SDL_ConvertSurfaceFormat(_bitmap, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return s;
 }
 
 SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
@@ -213,6 +232,7 @@ SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
 SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
   if (_generation != Renderer::Generation()) {
     _cache.clear();  // the old renderer took its textures with it
+    _tinted.clear();
     _generation = Renderer::Generation();
   }
   SDL_Renderer* r = Renderer::Sdl();
@@ -223,12 +243,11 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
     return Hand(_cache[0], opaque);
   }
   if (_rasterFailed) return nullptr;
-  int w = std::clamp(RasterStep(drawWidth, _width), 1, 4096), h = std::clamp(RasterStep(drawHeight, _height), 1, 4096);
+  int w, h;
+  RasterSize(drawWidth, drawHeight, w, h);
   for (auto& c : _cache)
     if (c.w == w && c.h == h) return Hand(c, opaque);
-  SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
+  SDL_Surface* s = Raster(w, h);
   if (!s) {
     _rasterFailed = true;  // not tried again
     Log::Error("Sprite: " + _path + ": cannot rasterise the picture");
@@ -248,6 +267,65 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
   }
   _cache.push_back(made);
   return Hand(_cache.back(), opaque);
+}
+
+namespace {
+bool SoftwareRenderer() {
+  static uint64_t generation = 0;
+  static bool software = false;
+  if (generation != Renderer::Generation()) {
+    generation = Renderer::Generation();
+    SDL_RendererInfo info;
+    software = Renderer::Sdl() && SDL_GetRendererInfo(Renderer::Sdl(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  }
+  return software;
+}
+
+// Multiplies a 32-bit surface's colour by the tint, as SDL's own tinted copy does.
+void Tint(SDL_Surface* s, SDL_Color tint) {
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const SDL_PixelFormat* f = s->format;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], f, &r, &g, &b, &a);
+      row[x] = SDL_MapRGBA(f, static_cast<Uint8>(r * tint.r / 255), static_cast<Uint8>(g * tint.g / 255),
+                           static_cast<Uint8>(b * tint.b / 255), a);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+}  // namespace
+
+SDL_Texture* Sprite::TintedTextureFor(int drawWidth, int drawHeight, const SDL_Color& tint) {
+  bool opaque = false;
+  if (!SoftwareRenderer() || !TextureFor(drawWidth, drawHeight, &opaque) || !opaque) return nullptr;
+  int w, h;
+  RasterSize(drawWidth, drawHeight, w, h);
+  uint32_t rgb = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
+  constexpr size_t kMaxTinted = 8;
+  constexpr int kSteady = 3;  // a tint that changes every frame (a flash, a fade) keeps being tinted by SDL
+  Tinted* t = nullptr;
+  for (auto& e : _tinted)
+    if (e.w == w && e.h == h && e.rgb == rgb) t = &e;
+  if (!t) {
+    if (_tinted.size() < kMaxTinted) {
+      t = &_tinted.emplace_back();
+    } else {
+      t = &*std::min_element(_tinted.begin(), _tinted.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+      if (t->texture) SDL_DestroyTexture(t->texture);
+    }
+    *t = Tinted{w, h, rgb, nullptr, 0, 0};
+  }
+  t->lastUse = _useClock;
+  if (t->texture || ++t->asked < kSteady) return t->texture;
+  SDL_Surface* s = Raster(w, h);
+  if (!s) return nullptr;
+  Tint(s, tint);
+  t->texture = NativeTexture(Renderer::Sdl(), s);
+  SDL_FreeSurface(s);
+  return t->texture;
 }
 
 std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const uint8_t* rgba, float ppu, Vec2 pivot) {

@@ -11,6 +11,7 @@
 
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 
 // A GPU texture owned by the renderer it was made on; made again when the renderer changes.
 class Texture {
@@ -76,6 +77,9 @@ class Sprite {
   // The texture to draw at about this pixel size (the size is ignored by bitmap sprites), set to blend.
   // opaque, when given, tells whether every pixel of it is opaque: drawn untinted in alpha it needs no blending.
   SDL_Texture* TextureFor(int drawWidth, int drawHeight, bool* opaque = nullptr);
+  // On the software renderer, which tints a copy pixel by pixel, an opaque sprite's texture at this size
+  // with a steady tint (asked for a few times) multiplied in, to draw untinted and unblended; else null.
+  SDL_Texture* TintedTextureFor(int drawWidth, int drawHeight, const SDL_Color& tint);
   // How many times an SVG was rasterised (tests, benchmarks).
   int RasterCount() const { return _rasterCount; }
   // How many image files were decoded since the start (tests).
@@ -88,12 +92,22 @@ class Sprite {
     uint64_t lastUse = 0;
     bool opaque = false;
   };
+  struct Tinted {
+    int w = 0, h = 0;
+    uint32_t rgb = 0;
+    SDL_Texture* texture = nullptr;  // null while the tint is only being counted
+    int asked = 0;
+    uint64_t lastUse = 0;
+  };
   SDL_Texture* Hand(Cached& c, bool* opaque);
+  void RasterSize(int drawWidth, int drawHeight, int& w, int& h) const;
+  SDL_Surface* Raster(int w, int h);  // the picture at that size (a new surface), or null
   void DropTextures();
   std::string _path;
   std::vector<uint8_t> _svg;  // the SVG source, or empty for bitmaps
   SDL_Surface* _bitmap = nullptr;
   std::vector<Cached> _cache;
+  std::vector<Tinted> _tinted;
   uint64_t _generation = 0;
   uint64_t _useClock = 0;
   int _width = 0, _height = 0;

@@ -49,6 +49,14 @@ void SpriteRenderer::Draw(const RenderView& view) {
   if (angle == 0 && flip == SDL_FLIP_NONE) {
     // An opaque sprite is a plain copy, far cheaper in software; the shared texture blends again after.
     bool plain = opaque && Color.a >= 1;
+    if (plain && (Byte(Color.r) & Byte(Color.g) & Byte(Color.b)) != 255) {
+      SDL_Color tint{Byte(Color.r), Byte(Color.g), Byte(Color.b), 255};
+      if (SDL_Texture* tinted = sprite->TintedTextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), tint)) {
+        tex = tinted;
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+      }
+    }
     if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     CopyInside(view.renderer, tex, nullptr, dst, view.width, view.height);
     if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

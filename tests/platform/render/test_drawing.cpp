@@ -158,6 +158,30 @@ TEST_F(DrawTest, TurnedSpritesTurnAboutThePivotWithTheirTintAndMirror) {
   }
 }
 
+// An opaque tinted sprite shows the same pixels every frame, whether SDL tints it as it copies or, once its
+// tint is steady, a tinted copy of the texture is drawn; a new tint shows at once.
+TEST_F(DrawTest, SteadyTintsOfOpaqueSpritesShowTheSamePixels) {
+  MakeCamera();
+  std::vector<uint8_t> px(10 * 10 * 4, 255);  // left half white, right half a colour
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) px[(y * 10 + x) * 4] = 100, px[(y * 10 + x) * 4 + 1] = 200, px[(y * 10 + x) * 4 + 2] = 50;
+  auto* r = MakeSprite(Sprite::FromPixels(10, 10, px.data(), 5), {});  // 2 units: 20 pixels across
+  auto expect = [&](uint8_t tr, uint8_t tg, uint8_t tb, int frame) {
+    uint32_t left = Pixel(95, 50), right = Pixel(105, 50);
+    EXPECT_EQ(left, uint32_t(tr) << 24 | uint32_t(tg) << 16 | uint32_t(tb) << 8 | 255) << "frame " << frame;
+    EXPECT_EQ(right, uint32_t(100 * tr / 255) << 24 | uint32_t(200 * tg / 255) << 16 | uint32_t(50 * tb / 255) << 8 | 255)
+        << "frame " << frame;
+  };
+  r->Color = Color(102 / 255.f, 153 / 255.f, 204 / 255.f, 1);
+  for (int frame = 0; frame < 5; ++frame) {
+    h.Step();
+    expect(102, 153, 204, frame);
+  }
+  r->Color = Color(1, 51 / 255.f, 0, 1);
+  h.Step();
+  expect(255, 51, 0, 5);
+}
+
 TEST_F(DrawTest, SvgSpritesRasteriseOncePerSize) {
   MakeCamera();
   auto sprite = Sprite::Load("sprites/test/red_square.svg");
