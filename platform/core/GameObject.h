@@ -58,6 +58,15 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world pose, walked up the parents once.
+  struct Pose {
+    Vec3 position;
+    float rotation;
+    Vec2 scale;
+    Vec2 InversePoint(Vec2 world) const;
+  };
+  Pose WorldPose() const;
+
   GameObject* _gameObject;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;

@@ -11,6 +11,7 @@
 
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
   float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -77,17 +78,27 @@ void Transform::SetLocalPosition(Vec3 p) { _localPosition = p; }
 void Transform::SetLocalRotation(float d) { _localRotation = d; }
 void Transform::SetLocalScale(Vec2 s) { _localScale = s; }
 
-Vec3 Transform::Position() const {
-  if (!_parent) return _localPosition;
-  Vec3 pp = _parent->Position();
-  Vec2 xy = _parent->TransformPoint(_localPosition.XY());
-  return {xy.x, xy.y, pp.z + _localPosition.z};
+Transform::Pose Transform::WorldPose() const {
+  if (!_parent) return {_localPosition, _localRotation, _localScale};
+  Pose p = _parent->WorldPose();
+  Vec2 xy = p.position.XY() + Rotate({_localPosition.x * p.scale.x, _localPosition.y * p.scale.y}, p.rotation);
+  return {{xy.x, xy.y, p.position.z + _localPosition.z},
+          p.rotation + _localRotation,
+          {p.scale.x * _localScale.x, p.scale.y * _localScale.y}};
 }
+
+Vec2 Transform::Pose::InversePoint(Vec2 world) const {
+  Vec2 v = Rotate(world - position.XY(), -rotation);
+  return {scale.x != 0 ? v.x / scale.x : 0, scale.y != 0 ? v.y / scale.y : 0};
+}
+
+Vec3 Transform::Position() const { return WorldPose().position; }
 
 void Transform::SetPosition(Vec3 p) {
   if (!_parent) { _localPosition = p; return; }
-  Vec2 xy = _parent->InverseTransformPoint(p.XY());
-  _localPosition = {xy.x, xy.y, p.z - _parent->Position().z};
+  Pose pp = _parent->WorldPose();
+  Vec2 xy = pp.InversePoint(p.XY());
+  _localPosition = {xy.x, xy.y, p.z - pp.position.z};
 }
 
 float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
@@ -100,15 +111,11 @@ Vec2 Transform::LossyScale() const {
 }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
-  Vec2 s = LossyScale();
-  return Position().XY() + Rotate({local.x * s.x, local.y * s.y}, Rotation());
+  Pose p = WorldPose();
+  return p.position.XY() + Rotate({local.x * p.scale.x, local.y * p.scale.y}, p.rotation);
 }
 
-Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-  Vec2 s = LossyScale();
-  Vec2 v = Rotate(world - Position().XY(), -Rotation());
-  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0};
-}
+Vec2 Transform::InverseTransformPoint(Vec2 world) const { return WorldPose().InversePoint(world); }
 
 Vec2 Transform::Right() const { return Rotate({1, 0}, Rotation()); }
 Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }

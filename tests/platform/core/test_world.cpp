@@ -97,3 +97,37 @@ TEST(World, TransformParentingKeepsOrResetsWorldPose) {
   c->SetParent(a, false);
   EXPECT_FLOAT_EQ(c->GetTransform().Position().x, 12);
 }
+
+TEST(World, WorldPoseComposesThroughEveryParent) {
+  Harness h;
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B");
+  auto* c = GameObject::Create("C");
+  b->SetParent(a, false);
+  c->SetParent(b, false);
+  Transform& ta = a->GetTransform();
+  Transform& tb = b->GetTransform();
+  Transform& tc = c->GetTransform();
+  ta.SetLocalPosition({10, 0, 1});
+  ta.SetLocalRotation(90);
+  ta.SetLocalScale({2, 2});
+  tb.SetLocalPosition({1, 0, 2});
+  tb.SetLocalRotation(90);
+  tb.SetLocalScale({1, 3});
+  tc.SetLocalPosition({1, 1, 0.5f});
+  auto near = [](Vec2 got, Vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+  };
+  near(tb.Position().XY(), {10, 2});
+  near(tc.Position().XY(), {8, -4});
+  EXPECT_FLOAT_EQ(tc.Position().z, 3.5f);
+  EXPECT_FLOAT_EQ(tc.Rotation(), 180);
+  near(tc.LossyScale(), {2, 6});
+  near(tc.TransformPoint({1, 0}), {6, -4});
+  near(tc.InverseTransformPoint({6, -4}), {1, 0});
+  tc.SetPosition(Vec3(0, 0, 1));
+  near(tc.LocalPosition().XY(), {5, 1.0f / 3});
+  near(tc.Position().XY(), {0, 0});
+  EXPECT_FLOAT_EQ(tc.Position().z, 1);
+}
