@@ -24,7 +24,8 @@ enum class RecorderState { Stopped, Recording, Paused };
 // Frames come from Capture (any RGBA source); on an object with a Camera the recorder also draws that
 // camera alone at the recorder's size after each frame and reads it back, at its own frame rate (the
 // frame itself is neither read nor, headless, drawn for it). On OpenGL the read-back does not wait for
-// the GPU: such a frame lands in the ring a frame or two on (at once when the recorder pauses or saves).
+// the GPU: such a frame is copied once the frame is shown and lands when the copy is done, on the next
+// frame or so with a GPU (at once when the recorder pauses or saves).
 // While a save runs no frame is captured, so
 // the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).
