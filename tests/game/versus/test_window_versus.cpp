@@ -138,7 +138,9 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   window.Click(Centre(outro->_skipButton.Get()));
   VkRoundResultPanel* results = outro->_intermediateResultPanel.Get();
   ASSERT_TRUE(RunUntil(3, [&] { return results->GetGameObject()->ActiveSelf(); })) << "the round results follow";
-  RunFor(2);
+  // While the bars move a tap anywhere lands them; the continue takes taps once they end.
+  ASSERT_TRUE(RunUntil(10, [&] { return !results->IsDisplaying(); })) << "the round results' bars end";
+  RunFor(0.3);
   shots.Take("round_results");
   window.Click(Centre(results->_continueButton.Get()));
   ASSERT_TRUE(RunUntil(3, [&] { return results->_resultPanel->GoldScreen() != nullptr; })) << "the gold screen follows";
