@@ -126,11 +126,15 @@ float Canvas::EffectiveScale(int w, int h) const {
 }
 
 bool Canvas::Fitted(const FitInputs& in, const RectTransform* rt) const {
-  // A canvas under another object follows it: only a root object's fit is known to hold.
+  // A canvas under another object follows it, so its place is checked in the world.
   const Transform& t = GetTransform();
   constexpr Vec2 kCentre{0.5f, 0.5f};
-  return _fitted && in == _fitInputs && !t.Parent() && t.LocalPosition() == _fitPosition && t.LocalScale() == _fitScale &&
-         rt->SizeDelta == _fitSize && rt->AnchorMin == kCentre && rt->AnchorMax == kCentre && rt->Pivot == kCentre;
+  if (!_fitted || !(in == _fitInputs) || t.LocalScale() != _fitScale || rt->SizeDelta != _fitSize ||
+      rt->AnchorMin != kCentre || rt->AnchorMax != kCentre || rt->Pivot != kCentre)
+    return false;
+  if (!t.Parent()) return t.LocalPosition() == _fitPosition;
+  Vec2 p = t.Position().XY();
+  return p.x == in.width * (0.5f + in.screenOffset.x) && p.y == in.height * (0.5f + in.screenOffset.y);
 }
 
 void Canvas::FitToScreen(int w, int h) {

@@ -32,6 +32,19 @@ TEST_F(UiTest, ReferenceResolutionScalesTheCanvas) {
   EXPECT_EQ(img->GetRectTransform()->WorldRect(), (Rect{50, 25, 100, 50}));
 }
 
+TEST_F(UiTest, CanvasUnderAMovedParentIsFittedBackToTheScreen) {
+  auto* holder = GameObject::Create("Holder");
+  holder->GetTransform().SetPosition(Vec3(30, -20, 0));
+  canvas->GetGameObject()->SetParent(holder, true);
+  Transform& t = canvas->GetTransform();
+  for (Vec3 move : {Vec3(0, 0, 0), Vec3(7, 3, 0), Vec3(0, 0, 0), Vec3(-40, 5, 0)}) {
+    holder->GetTransform().Translate(move);
+    h.Step();
+    EXPECT_EQ(t.Position().XY(), (Vec2{100, 50}));
+    EXPECT_EQ(canvas->GetComponent<RectTransform>()->SizeDelta, (Vec2{200, 100}));
+  }
+}
+
 TEST_F(UiTest, CanvasGroupAlphaFadesImagesAndNests) {
   auto* outer = Box(nullptr, {100, 50}, {200, 100});
   auto* group = outer->AddComponent<CanvasGroup>();
