@@ -5,24 +5,13 @@
 
 #include "platform/core/Reflect.h"
 
-// Under the parent's origin on the ground line, level. The parent's pose is read once: its world
-// position costs a walk up the hierarchy.
+// Under the parent's origin on the ground line, level.
 void VkShadow::LateUpdate() {
   Transform& t = GetTransform();
-  Transform* parent = t.Parent();
-  if (!parent) {
-    t.SetLocalPosition({0, GROUND_HEIGHT, 0});
-    t.SetLocalRotation(0);
-    return;
-  }
-  Vec3 p = parent->Position();
-  float rotation = parent->Rotation();
-  Vec2 s = parent->LossyScale();
-  // The drop to the ground in the parent's axes.
-  float drop = GROUND_HEIGHT - p.y, r = -rotation * kDeg2Rad, c = std::cos(r), n = std::sin(r);
-  Vec2 local{-drop * n, drop * c};
-  t.SetLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, 0});
-  t.SetLocalRotation(0 - rotation);
+  t.SetLocalPosition({0, 0, 0});
+  Vec3 p = t.Position();
+  t.SetPosition(Vec3{p.x, GROUND_HEIGHT, p.z});
+  t.SetRotation(0);
 }
 
 void VkScaledShadow::Awake() { _localScaleOrigin = GetTransform().LocalScale(); }

@@ -7,17 +7,7 @@
 #include "game/versus/VkVersusPlayer.h"
 #include "platform/core/Reflect.h"
 
-void VkVersusLastManStandingMode::PostInit() {
-  for (int slot = 0; slot < NB_SLOTS; ++slot) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = slot;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
-      v->TagGunToKillPlayers();
-      v->SetGunType(E_GunType::Damage);
-    }
-  }
-}
+void VkVersusLastManStandingMode::PostInit() { ArmEveryoneForThemselves(E_GunType::Damage); }
 
 void VkVersusLastManStandingMode::InitPlayer(VkPlayer* pPlayer) { SubscribeRevealHandlers(pPlayer); }
 

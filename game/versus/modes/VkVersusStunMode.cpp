@@ -15,18 +15,14 @@ void VkVersusStunMode::InitStunnedPlayer(VkPlayer* pPlayer) {
 }
 
 void VkVersusStunMode::ArmStunGuns() {
-  for (int slot = 0; slot < NB_SLOTS; ++slot) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = slot;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
+  ArmEveryoneForThemselves(E_GunType::Stun);
+  // The fighters are hazards' targets too, and the stun gun hits hazards and hurts no one.
+  for (int slot = 0; slot < NB_SLOTS; ++slot)
+    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(PresentPlayer(slot))) {
       v->TagAsEnemy();
-      v->TagGunToKillPlayers();
       v->TagGunToKillEnemies();
       v->UseHarmlessBullets(true);
-      v->SetGunType(E_GunType::Stun);
     }
-  }
 }
 
 void VkVersusStunMode::OnStunned(VkCharacter* pAssailant, VkCharacter* pVictim) {
