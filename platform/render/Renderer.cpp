@@ -254,14 +254,16 @@ bool Renderer::FrameStale() const { return _stale || _paintedGeneration != g_gen
 
 void Renderer::FitCanvases() {
   if (!g_canvasFitter || !Sdl()) return;
+  int w, h;
+  OutputSize(w, h);
   _fitTargets.clear();
   for (Camera* c : g_cameras) {
     if (!Drawable(c)) continue;
     bool own = c->TargetTexture != nullptr;
-    SDL_Rect vp = ViewportOf(c, own ? c->TargetTexture->Width() : Width(), own ? c->TargetTexture->Height() : Height());
+    SDL_Rect vp = ViewportOf(c, own ? c->TargetTexture->Width() : w, own ? c->TargetTexture->Height() : h);
     if (vp.w > 0 && vp.h > 0) _fitTargets.push_back({c, vp.w, vp.h});
   }
-  g_canvasFitter(_fitTargets.data(), _fitTargets.size(), Width(), Height());
+  g_canvasFitter(_fitTargets.data(), _fitTargets.size(), w, h);
 }
 
 void Renderer::DrawFrame() {

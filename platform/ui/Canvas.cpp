@@ -21,6 +21,12 @@ namespace {
 long long g_canvasSequence = 0;
 uint64_t g_canvasStamp = 1;  // bumped whenever a canvas comes or goes
 std::vector<Canvas*> g_order;
+std::vector<Canvas*> g_enabled;  // by sequence
+
+void Forget(Canvas* c) {
+  auto it = std::find(g_enabled.begin(), g_enabled.end(), c);
+  if (it != g_enabled.end()) g_enabled.erase(it);
+}
 
 bool Live(const Component* c) { return c->GetGameObject() && c->IsActiveAndEnabled() && c->GetGameObject()->IsLive(); }
 
@@ -60,7 +66,7 @@ void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
 // The root canvases drawn over a camera (null: the overlays), in drawing order.
 void Select(const Camera* camera) {
   g_order.clear();
-  for (Canvas* c : Renderer::Canvases()) {
+  for (Canvas* c : Canvas::EnabledCanvases()) {
     if (!Live(c) || !c->IsRootCanvas()) continue;
     bool overlay = c->RenderMode == RenderMode::ScreenSpaceOverlay || !c->WorldCamera;
     if (camera ? (overlay || c->WorldCamera.Get() != camera) : !overlay) continue;
@@ -74,7 +80,7 @@ void Select(const Camera* camera) {
 // Each live root canvas sized to its camera's viewport (a camera not drawn: left alone) or, for the
 // overlays, to the screen; order plays no part.
 void FitCanvases(const Renderer::FitTarget* cameras, size_t count, int width, int height) {
-  for (Canvas* c : Renderer::Canvases()) {
+  for (Canvas* c : Canvas::EnabledCanvases()) {
     if (!Live(c)) continue;
     if (c->RenderMode == RenderMode::ScreenSpaceOverlay || !c->WorldCamera) {
       c->FitToScreen(width, height);
@@ -109,8 +115,19 @@ Canvas::Canvas() {
 }
 Canvas::~Canvas() {
   ++g_canvasStamp;
+  Forget(this);
   Renderer::Unregister(this);
 }
+
+void Canvas::OnEnable() {
+  auto at = std::lower_bound(g_enabled.begin(), g_enabled.end(), this,
+                             [](const Canvas* a, const Canvas* b) { return a->_sequence < b->_sequence; });
+  if (at == g_enabled.end() || *at != this) g_enabled.insert(at, this);
+}
+
+void Canvas::OnDisable() { Forget(this); }
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() { return g_enabled; }
 
 void Canvas::Awake() {
   EventSystem::Install();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
@@ -43,6 +45,11 @@ class Canvas : public Component {
   }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The canvases between their enable and disable calls, in creation order: every one that is active
+  // and enabled on a live object is among them, so the frame walks these instead of every canvas made.
+  static const std::vector<Canvas*>& EnabledCanvases();
   // The scale factor in effect for a screen size.
   float EffectiveScale(int screenWidth, int screenHeight) const;
   // Sizes the root rectangle to the screen (the renderer and the event system call it each frame);

@@ -32,7 +32,7 @@ bool Hittable(Canvas* c) {
 void SortedCanvases(std::vector<Canvas*>& out) {
   out.clear();
   int w = Renderer::Width(), h = Renderer::Height();
-  for (Canvas* c : Renderer::Canvases())
+  for (Canvas* c : Canvas::EnabledCanvases())
     if (Hittable(c)) {
       c->FitToScreen(w, h);
       out.push_back(c);

@@ -331,3 +331,35 @@ TEST_F(UiTest, CanvasesFitAgainAfterEveryChange) {
   h.Step();
   EXPECT_EQ(RectTransform::Of(inner)->WorldRect(), (Rect{0, 0, 200, 100}));
 }
+
+// A canvas switched off in any way is neither fitted nor drawn; switched back on it is both again.
+TEST_F(UiTest, SwitchedOffCanvasesAreLeftAloneUntilSwitchedOn) {
+  auto* holder = GameObject::Create("Holder");
+  canvas->GetGameObject()->SetParent(holder, true);
+  RectTransform* root = RectTransform::Of(canvas->GetGameObject());
+  WhiteImage(nullptr, {100, 50}, {200, 100});
+  struct Case {
+    const char* how;
+    std::function<void(bool)> on;
+  };
+  const Case cases[] = {
+      {"component", [&](bool on) { canvas->SetEnabled(on); }},
+      {"object", [&](bool on) { canvas->GetGameObject()->SetActive(on); }},
+      {"parent", [&](bool on) { holder->SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Renderer::SetOffscreenSize(200, 100);
+    h.Step();
+    c.on(false);
+    Renderer::SetOffscreenSize(100, 50);
+    h.Step();
+    EXPECT_EQ(root->SizeDelta, (Vec2{200, 100}));
+    EXPECT_EQ(Pixel(10, 10), 0x000000ffu);
+    c.on(true);
+    h.Step();
+    EXPECT_EQ(root->SizeDelta, (Vec2{100, 50}));
+    EXPECT_EQ(Pixel(10, 10), 0xffffffffu);
+  }
+  Renderer::SetOffscreenSize(200, 100);
+}
