@@ -12,6 +12,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 
+class VkPlayer;
+
 class VkCharacter : public Component {
  public:
   float CurrentSpeed = 0;  // Speed at creation, the dash speed during a dash
@@ -49,6 +51,9 @@ class VkCharacter : public Component {
   bool CanTouch() const { return _state != E_CharacterState::Dead; }
   bool CanBeTouched() const { return !_hasBeenTouched && _state == E_CharacterState::Alive; }
   Rigidbody2D* Rigidbody() const { return _rigidbody2D.Get(); }
+  // The same answer as a dynamic_cast to VkPlayer, without the type walk (asked on hot paths).
+  virtual VkPlayer* AsPlayer() { return nullptr; }
+  static VkPlayer* PlayerOf(VkCharacter* pCharacter) { return pCharacter ? pCharacter->AsPlayer() : nullptr; }
 
   void Awake() override;
   void Update() override;

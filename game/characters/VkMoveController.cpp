@@ -34,7 +34,7 @@ bool VkMoveController::IsDashing() const {
   return dash && dash->Enabled();
 }
 
-VkPlayer* VkMoveController::Player() const { return dynamic_cast<VkPlayer*>(_character.Get()); }
+VkPlayer* VkMoveController::Player() const { return VkCharacter::PlayerOf(_character.Get()); }
 
 void VkMoveController::Awake() {
   VkCharacterController::Awake();
@@ -43,7 +43,7 @@ void VkMoveController::Awake() {
 
 void VkMoveController::Init(VkCharacter* pCharacter) {
   VkCharacterController::Init(pCharacter);
-  if (VkPlayer* player = dynamic_cast<VkPlayer*>(pCharacter)) player->PlayerInputManager()->SetMoveController(this);
+  if (VkPlayer* player = VkCharacter::PlayerOf(pCharacter)) player->PlayerInputManager()->SetMoveController(this);
   else Log::Error("VkMoveController: " + GetGameObject()->name + " moves players only");
   if (VkDoubleController* dash = DoubleController.Get()) dash->SetEnabled(false);
 }

@@ -9,6 +9,7 @@
 #include "game/characters/look/VkCamera.h"
 #include "game/characters/look/VkCustomizedCharacter.h"
 #include "game/characters/look/VkFighterMarks.h"
+#include "game/characters/weapons/VkManualShooterController.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -50,6 +51,14 @@ void VkPlayer::Blink() {
     if (GameObject* body = Body.Get()) body->SetActive(true);
     Reactivate();
   }
+}
+
+VkManualShooterController* VkPlayer::ShooterInChildren() {
+  VkManualShooterController* s = _shooterInChildren.Get();
+  if (s && !s->IsDestroying() && s->GetTransform().IsChildOf(&GetTransform())) return s;
+  s = GetComponentInChildren<VkManualShooterController>(true);
+  _shooterInChildren = Ref<VkManualShooterController>(s);
+  return s;
 }
 
 void VkPlayer::Touch(VkCharacter* pAssailant, int pDamages, bool pForce, E_DeathType pDeathType,

@@ -8,6 +8,7 @@
 #include "game/characters/VkPlayerInputManager.h"
 
 class VkAlertFeedback;
+class VkManualShooterController;
 
 class VkPlayer : public VkCharacter {
  public:
@@ -43,6 +44,10 @@ class VkPlayer : public VkCharacter {
   void SetShowIfNoDamage(bool pValue) { _showHearts = pValue; }
   VkPlayerInputManager* PlayerInputManager() { return &_playerInputManager; }
   const VkPlayerInputManager* PlayerInputManager() const { return &_playerInputManager; }
+
+  VkPlayer* AsPlayer() override { return this; }
+  // The first manual shooter under this player, inactive ones included; kept while it stays under it.
+  VkManualShooterController* ShooterInChildren();
 
   void Awake() override;
   void Update() override;
@@ -81,4 +86,5 @@ class VkPlayer : public VkCharacter {
   bool _isGhost = false;
   VkPlayerInputManager _playerInputManager;
   std::vector<Ref<VkPlayer>> _linkedPlayers;
+  Ref<VkManualShooterController> _shooterInChildren;
 };

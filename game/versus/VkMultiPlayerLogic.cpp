@@ -477,11 +477,11 @@ void VkMultiPlayerLogic::OnPlayerDied(VkPlayer* pPlayer, E_DeathType, const std:
 }
 
 void VkMultiPlayerLogic::OnPlayerShot(VkCharacter* pCharacter) {
-  VkMultiHelper::InCrementTotalShots(dynamic_cast<VkPlayer*>(pCharacter));
+  VkMultiHelper::InCrementTotalShots(VkCharacter::PlayerOf(pCharacter));
 }
 
 void VkMultiPlayerLogic::HandlePlayerIsNotAPeaceLover(VkCharacter* pCharacter) {
-  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  auto* player = VkCharacter::PlayerOf(pCharacter);
   if (!player) return;
   if (auto* shooter = player->GetComponentInChildren<VkManualShooterController>(true))
     shooter->OnShootBullet.Remove(this, &VkMultiPlayerLogic::HandlePlayerIsNotAPeaceLover);
@@ -490,11 +490,11 @@ void VkMultiPlayerLogic::HandlePlayerIsNotAPeaceLover(VkCharacter* pCharacter) {
 }
 
 void VkMultiPlayerLogic::OnPlayerTouchOnTarget(VkCharacter* pAssailant, VkCharacter*) {
-  VkMultiHelper::IncrementShotsOnTarget(dynamic_cast<VkPlayer*>(pAssailant));
+  VkMultiHelper::IncrementShotsOnTarget(VkCharacter::PlayerOf(pAssailant));
 }
 
 void VkMultiPlayerLogic::OnPlayerTouch(VkCharacter*, VkCharacter* pVictim) {
-  VkMultiHelper::IncrementShotsTaken(dynamic_cast<VkPlayer*>(pVictim));
+  VkMultiHelper::IncrementShotsTaken(VkCharacter::PlayerOf(pVictim));
 }
 
 void VkMultiPlayerLogic::HandlePlayerBeTouched(VkPlayer* pPlayer, int pDamages, int, E_DeathType) {

@@ -39,7 +39,7 @@ void VkJetpackController::Init(VkCharacter* pCharacter) {
   const std::shared_ptr<VkForcesData>& forces = gm->ForcesData();
   _jetpackForce = forces ? forces->JetpackForce : 0;
   if (JetpackVfx) {
-    auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+    auto* player = VkCharacter::PlayerOf(pCharacter);
     int index = player ? player->PlayerIndex() : 0;
     JetpackVfx->StartColor = gm->GetPlayerColor(index);
     Color dark = gm->GetDarkPlayerColor(index);

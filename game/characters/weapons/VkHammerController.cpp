@@ -15,7 +15,7 @@ const WorldReset::On kReset([] { VkHammerController::OnSmash.Clear(); });
 void VkSwordController::Init(VkCharacter* pCharacter) {
   VkCharacterController::Init(pCharacter);
   if (VkSword* sword = _sword.Get()) sword->Character = Ref<VkCharacter>(pCharacter);
-  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  auto* player = VkCharacter::PlayerOf(pCharacter);
   if (!player && pCharacter) {
     Log::Error("VkSwordController: " + pCharacter->GetGameObject()->name + " is not a player");
     return;
@@ -53,7 +53,7 @@ void VkHammerController::OnDestroy() {
 void VkHammerController::Init(VkCharacter* pCharacter) {
   VkCharacterController::Init(pCharacter);
   if (VkSword* hammer = _hammer.Get()) hammer->Character = Ref<VkCharacter>(pCharacter);
-  Assign(dynamic_cast<VkPlayer*>(pCharacter));
+  Assign(VkCharacter::PlayerOf(pCharacter));
   if (AudioSource* woosh = _wooshSfx.Get(); woosh && pCharacter) {
     Transform* holder = woosh->GetTransform().Parent();
     _wooshParent = Ref<GameObject>(holder ? holder->GetGameObject() : nullptr);

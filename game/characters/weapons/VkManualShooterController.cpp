@@ -50,7 +50,7 @@ void VkManualShooterController::OnDestroy() {
 void VkManualShooterController::Init(VkCharacter* pCharacter) {
   VkCharacterController::Init(pCharacter);
   if (VkGun* gun = Gun.Get()) gun->Character = Ref<VkCharacter>(pCharacter);
-  Assign(dynamic_cast<VkPlayer*>(pCharacter));
+  Assign(VkCharacter::PlayerOf(pCharacter));
   if (AudioSource* click = EmptySfx.Get(); click && pCharacter) {
     Transform* holder = click->GetTransform().Parent();
     _emptySfxParent = Ref<GameObject>(holder ? holder->GetGameObject() : nullptr);
@@ -86,7 +86,7 @@ void VkManualShooterController::Shoot() {
       click->Play();
     }
     if (_emptyShotTask) _emptyShotTask->Start(EmptyShotAsync());
-    OnEmptyShot.Invoke(dynamic_cast<VkPlayer*>(character));
+    OnEmptyShot.Invoke(VkCharacter::PlayerOf(character));
     return;
   }
 

@@ -53,7 +53,7 @@ void VkMineShooterController::Init(VkCharacter* pCharacter) {
       }
     }
   }
-  Assign(dynamic_cast<VkPlayer*>(pCharacter));
+  Assign(VkCharacter::PlayerOf(pCharacter));
 }
 
 void VkMineShooterController::Assign(VkPlayer* pPlayer) {

@@ -88,7 +88,7 @@ void VkPlayerBullet::Unsubscribe() {
   _subscribed = false;
 }
 
-VkPlayer* VkPlayerBullet::Player() const { return dynamic_cast<VkPlayer*>(_character.Get()); }
+VkPlayer* VkPlayerBullet::Player() const { return VkCharacter::PlayerOf(_character.Get()); }
 
 bool VkPlayerBullet::IsActive() const {
   BoxCollider2D* hit = _enemyCollider.Get();
@@ -331,7 +331,7 @@ void VkPlayerBullet::GetBackByPlayer(VkPlayer* pPlayer) {
   PlayPickUpEffects();
   HideArrow();
   SetShadow(false);
-  if (auto* gun = pPlayer ? pPlayer->GetComponentInChildren<VkManualShooterController>(true) : nullptr)
+  if (auto* gun = pPlayer ? pPlayer->ShooterInChildren() : nullptr)
     gun->GetBackPlayerBullet(this);
   OnGotBack.Invoke(this);
 }

@@ -6,7 +6,7 @@
 #include "platform/physics/Collider2D.h"
 
 void VkMultiChicken::TouchCharacter(VkCharacter* pCharacter) {
-  if (auto* player = dynamic_cast<VkPlayer*>(pCharacter))
+  if (auto* player = VkCharacter::PlayerOf(pCharacter))
     if (OnTouchPlayer) OnTouchPlayer.Invoke(player, this);
 }
 

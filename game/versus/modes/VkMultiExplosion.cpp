@@ -58,7 +58,7 @@ void VkMultiExplosion::OnTriggerExit2D(Collider2D* pCollider) {
 }
 
 void VkMultiExplosion::TouchCharacter(VkCharacter* pCharacter) {
-  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  auto* player = VkCharacter::PlayerOf(pCharacter);
   if (!player) {
     VkBullet::TouchCharacter(pCharacter);
     return;

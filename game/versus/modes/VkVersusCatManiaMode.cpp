@@ -129,7 +129,7 @@ void VkVersusCatManiaMode::OnCatKilled(VkEnemy* pCat, bool pKilledByCharacter, V
   if (!pKilledByCharacter) return;
   if (MorvinEngine::Design::MnPool* pool = _explosionPool.Get())
     if (auto* explosion = pool->Spawn<VkMultiExplosion>()) explosion->Explode(pCat->GetTransform().Position());
-  auto* player = dynamic_cast<VkPlayer*>(pAssailant);
+  auto* player = VkCharacter::PlayerOf(pAssailant);
   if (player && !player->IsBot)
     if (VkIAchievements* achievements = VkServiceManager::Instance()->Achievements())
       achievements->IncrementValue(E_Achievements::VersusCats, 1);

@@ -88,7 +88,7 @@ Routine VkVersusDivineEyeMode::UpdateGameAsync() {
 
 void VkVersusDivineEyeMode::HandlePlayerShoot(VkCharacter* pShooter) {
   if (_canShoot) return;
-  auto* player = dynamic_cast<VkPlayer*>(pShooter);
+  auto* player = VkCharacter::PlayerOf(pShooter);
   if (!player) return;
   int slot = player->PlayerIndex();
   if (slot >= 0 && slot < NB_SLOTS) ++_laserShots[slot];

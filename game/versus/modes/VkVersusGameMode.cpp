@@ -10,7 +10,7 @@
 
 namespace {
 VkVersusPlayer* VersusOf(VkCharacter* pCharacter) {
-  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  auto* player = VkCharacter::PlayerOf(pCharacter);
   return player ? VkMultiHelper::GetPlayer(player) : nullptr;
 }
 
@@ -28,7 +28,7 @@ VkPlayer* VkVersusGameMode::PresentPlayer(int pSlot) {
 bool VkVersusGameMode::IsInvisibleRound() { return VkMultiHelper::RoundOptions().Invisible == E_Option::On; }
 
 VkPlayer* VkVersusGameMode::RoundFighter(VkCharacter* pCharacter) {
-  auto* player = dynamic_cast<VkPlayer*>(pCharacter);
+  auto* player = VkCharacter::PlayerOf(pCharacter);
   if (!player || player->IsGhost()) return nullptr;
   int slot = player->PlayerIndex();
   return slot >= 0 && slot < NB_SLOTS ? player : nullptr;

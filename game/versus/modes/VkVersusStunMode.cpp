@@ -31,7 +31,7 @@ void VkVersusStunMode::OnStunned(VkCharacter* pAssailant, VkCharacter* pVictim) 
   if (IsInvisibleRound()) OnPlayerTouched(pAssailant, pVictim);
   auto& routine = _freezeRoutines[static_cast<size_t>(victim->PlayerIndex())];
   if (!routine) routine.emplace(this);
-  routine->Start(FreezePlayerAsync(Ref<VkPlayer>(victim), Ref<VkPlayer>(dynamic_cast<VkPlayer*>(pAssailant))));
+  routine->Start(FreezePlayerAsync(Ref<VkPlayer>(victim), Ref<VkPlayer>(VkCharacter::PlayerOf(pAssailant))));
 }
 
 Routine VkVersusStunMode::FreezePlayerAsync(Ref<VkPlayer> pVictim, Ref<VkPlayer> pAssailant) {

@@ -102,3 +102,28 @@ TEST(Gun, ADeadFighterOrADisabledGunDoesNotShoot) {
   gun->Shoot();
   EXPECT_EQ(gun->BulletsInHand(), 2);
 }
+
+// A pick-up goes to the gun under the fighter at that moment, also after its weapon was handed
+// to someone else or destroyed.
+TEST(Gun, APickedUpBulletGoesToTheGunTheFighterHoldsNow) {
+  WeaponsArena arena;
+  VkPlayer* player = WeaponsArena::MakePlayer(0, -6);
+  VkPlayer* other = WeaponsArena::MakePlayer(1, 6);
+  VkManualShooterController* first = WeaponsArena::GiveGun(player, 1);
+  arena.h.Step();
+  auto pickUp = [&] { WeaponsArena::MakeBullet(nullptr)->GetBackByPlayer(player); };
+  pickUp();
+  EXPECT_EQ(first->BulletsInHand(), 2);
+
+  first->GetGameObject()->SetParent(other->GetGameObject());
+  VkManualShooterController* second = WeaponsArena::GiveGun(player, 1);
+  pickUp();
+  EXPECT_EQ(second->BulletsInHand(), 2);
+  EXPECT_EQ(first->BulletsInHand(), 2);
+
+  Destroy(second->GetGameObject());
+  arena.h.Step();
+  VkManualShooterController* third = WeaponsArena::GiveGun(player, 1);
+  pickUp();
+  EXPECT_EQ(third->BulletsInHand(), 2);
+}
