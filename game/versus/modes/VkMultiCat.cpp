@@ -1,6 +1,7 @@
 #include "game/versus/modes/VkMultiCat.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/bots/VkBot.h"
 #include "game/core/audio/VkSfxManager.h"
@@ -19,7 +20,14 @@ Vec2 VkMultiCat::LookDirection() const {
 bool VkMultiCat::Intersects(const VkBot& pBot) const {
   Vec2 b = pBot.PlayerPosition().XY();
   Vec2 p = Position();
-  const Vec2 points[] = {p, p + LookDirection() * 2, p + Vec2(2, 0), p - Vec2(2, 0), p + Vec2(0, 2), p - Vec2(0, 2)};
+  Vec2 look = LookDirection();
+  // Every point below lies within 2 * max(1, |look|) of p: a bot farther than that plus both radii
+  // (with room for rounding) touches none of them.
+  float reach = std::fabs(VkBot::PLAYER_RADIUS + _radius) + 2 * std::max(1.0f, std::hypot(look.x, look.y));
+  reach = reach * 1.001f + 0.01f;
+  float dx = b.x - p.x, dy = b.y - p.y;
+  if (dx * dx + dy * dy > reach * reach) return false;
+  const Vec2 points[] = {p, p + look * 2, p + Vec2(2, 0), p - Vec2(2, 0), p + Vec2(0, 2), p - Vec2(0, 2)};
   for (Vec2 point : points)
     if (VkMath::CircleIntersects(b, point, VkBot::PLAYER_RADIUS, _radius)) return true;
   return false;

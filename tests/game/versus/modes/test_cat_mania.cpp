@@ -198,14 +198,20 @@ TEST_F(CatMania, ABotSeesACatInItsPathAndOnItsHops) {
     Vec2 cat;
     int direction;
     bool seen;
+    float botY = kFloor;
   };
-  // The bot stands at x -1.2 on the floor.
-  const Case cases[] = {{{-3.2f, 0.5f}, 1, true}, {{-1.2f, 3.5f}, 1, true}, {{3.5f, 0.5f}, -1, false}, {{-4.8f, 3.5f}, 1, false}};
+  // The bot stands at x -1.2, on the floor unless told. The last one is only near the point ahead
+  // on the cat's diagonal, more than 3.5 from the cat itself.
+  const Case cases[] = {{{-3.2f, 0.5f}, 1, true},
+                        {{-1.2f, 3.5f}, 1, true},
+                        {{3.5f, 0.5f}, -1, false},
+                        {{-4.8f, 3.5f}, 1, false},
+                        {{-4.12f, kFloor}, 1, true, kFloor + 2.92f}};
   h.StepSeconds(0.05);
   for (const Case& c : cases) {
     cat->GetTransform().SetPosition(Vec3(c.cat, 0));
     cat->SetDirection(c.direction);
-    fighters[1]->GetTransform().SetPosition(Vec3(-1.2f, kFloor, 0));
+    fighters[1]->GetTransform().SetPosition(Vec3(-1.2f, c.botY, 0));
     h.Step();
     VkBot* bot = mode->Bot(1);
     ASSERT_NE(bot, nullptr);
