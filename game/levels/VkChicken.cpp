@@ -59,16 +59,16 @@ Routine VkChicken::AlertAndFallAsync(float pDelay) {
   VkSettings* settings = VkSettings::Instance();
   co_await WaitForSeconds(settings ? settings->ChickenAlertDelay : 1.0f);
   while (true) {
+    // The shadow is a child: placing it leaves the chicken where it is.
+    Vec3 at = t.Position();
     if ((shadow = _shadow ? &_shadow->GetTransform() : nullptr)) {
-      // The shadow is a child: scaling it leaves the chicken where it is.
-      Vec3 at = t.Position();
       float k = top != 0 ? std::clamp(at.y / top, 0.0f, 1.0f) : 0.0f;
       float s = s0 + (_maxScale - s0) * k;
       shadow->SetLocalScale({s, s});
       // The shadow stays on the ground under the falling chicken.
       shadow->SetPosition(Vec3(at.x, SHADOW_HEIGHT, at.z));
     }
-    t.Translate(Vec3(0, -_speed * Time::DeltaTime(), 0));
+    t.SetPosition(at + Vec3(0, -_speed * Time::DeltaTime(), 0));
     co_await NextFrame();
   }
 }
