@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,12 +43,13 @@ class Transform {
   Vec2 LocalScale() const { return _localScale; }
   void SetLocalScale(Vec2 s);
 
-  Vec3 Position() const;
+  // A root's world pose is its local one, read here without a call.
+  Vec3 Position() const { return _parent ? WorldPose().position : _localPosition; }
   void SetPosition(Vec3 p);
   void SetPosition(Vec2 p) { SetPosition(Vec3(p, Position().z)); }
-  float Rotation() const;
+  float Rotation() const { return _parent ? ParentedRotation() : _localRotation; }
   void SetRotation(float degrees);
-  Vec2 LossyScale() const;
+  Vec2 LossyScale() const { return _parent ? ParentedLossyScale() : _localScale; }
 
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
@@ -55,9 +57,22 @@ class Transform {
   Vec2 Up() const;
   void Translate(Vec3 delta) { SetPosition(Position() + delta); }
 
+  // Write stamps, to tell whether a pose may have changed since a stamp was read. A local write
+  // that changes a value (position, rotation, scale or parent) takes the next stamp from Writes();
+  // the scale stamp moves with scale and parent changes only. A world pose depends on the stamps
+  // of the transform and of all its parents.
+  uint64_t WriteStamp() const { return _writeStamp; }
+  uint64_t ScaleStamp() const { return _scaleStamp; }
+  static uint64_t Writes() { return s_writes; }
+
  private:
   friend class GameObject;
   friend class World;
+  void Wrote(bool scale) {
+    _writeStamp = ++s_writes;
+    if (scale) _scaleStamp = _writeStamp;
+  }
+  static uint64_t s_writes;
   // The world pose, walked up the parents once.
   struct Pose {
     Vec3 position;
@@ -66,6 +81,8 @@ class Transform {
     Vec2 InversePoint(Vec2 world) const;
   };
   Pose WorldPose() const;
+  float ParentedRotation() const;
+  Vec2 ParentedLossyScale() const;
 
   GameObject* _gameObject;
   Transform* _parent = nullptr;
@@ -73,6 +90,8 @@ class Transform {
   Vec3 _localPosition{};
   float _localRotation = 0;
   Vec2 _localScale{1, 1};
+  uint64_t _writeStamp = ++s_writes;
+  uint64_t _scaleStamp = _writeStamp;
 };
 
 // Base of every behaviour placed on a scene object.

@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "Log.h"
@@ -9,12 +10,17 @@
 
 // ---------------------------------------------------------------- Transform
 
+uint64_t Transform::s_writes = 0;
+
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+
+// Bit for bit, so that a write of -0 over 0 (or of NaN) still counts as a change.
+template <typename T> bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 }  // namespace
 
 Transform* Transform::Find(const std::string& path) const {
@@ -74,9 +80,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   _gameObject->SetParent(parent ? parent->_gameObject : nullptr, worldPositionStays);
 }
 
-void Transform::SetLocalPosition(Vec3 p) { _localPosition = p; }
-void Transform::SetLocalRotation(float d) { _localRotation = d; }
-void Transform::SetLocalScale(Vec2 s) { _localScale = s; }
+void Transform::SetLocalPosition(Vec3 p) {
+  if (Same(p, _localPosition)) return;
+  _localPosition = p;
+  Wrote(false);
+}
+void Transform::SetLocalRotation(float d) {
+  if (Same(d, _localRotation)) return;
+  _localRotation = d;
+  Wrote(false);
+}
+void Transform::SetLocalScale(Vec2 s) {
+  if (Same(s, _localScale)) return;
+  _localScale = s;
+  Wrote(true);
+}
 
 Transform::Pose Transform::WorldPose() const {
   if (!_parent) return {_localPosition, _localRotation, _localScale};
@@ -92,20 +110,17 @@ Vec2 Transform::Pose::InversePoint(Vec2 world) const {
   return {scale.x != 0 ? v.x / scale.x : 0, scale.y != 0 ? v.y / scale.y : 0};
 }
 
-Vec3 Transform::Position() const { return WorldPose().position; }
-
 void Transform::SetPosition(Vec3 p) {
-  if (!_parent) { _localPosition = p; return; }
+  if (!_parent) { SetLocalPosition(p); return; }
   Pose pp = _parent->WorldPose();
   Vec2 xy = pp.InversePoint(p.XY());
-  _localPosition = {xy.x, xy.y, p.z - pp.position.z};
+  SetLocalPosition({xy.x, xy.y, p.z - pp.position.z});
 }
 
-float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
-void Transform::SetRotation(float d) { _localRotation = _parent ? d - _parent->Rotation() : d; }
+float Transform::ParentedRotation() const { return _parent->Rotation() + _localRotation; }
+void Transform::SetRotation(float d) { SetLocalRotation(_parent ? d - _parent->Rotation() : d); }
 
-Vec2 Transform::LossyScale() const {
-  if (!_parent) return _localScale;
+Vec2 Transform::ParentedLossyScale() const {
   Vec2 p = _parent->LossyScale();
   return {p.x * _localScale.x, p.y * _localScale.y};
 }
@@ -229,6 +244,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     World::DetachRoot(this);
   }
   _transform._parent = parent ? &parent->_transform : nullptr;
+  _transform.Wrote(true);
   Scene* scene = parent ? parent->_scene : (_scene ? _scene : SceneManager::GetActiveScene());
   if (parent) parent->_transform._children.push_back(&_transform);
   else if (scene) scene->_roots.push_back(this);
@@ -237,7 +253,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     _transform.SetPosition(wp);
     _transform.SetRotation(wr);
     Vec2 ps = parent ? parent->_transform.LossyScale() : Vec2{1, 1};
-    _transform._localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y};
+    _transform.SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y});
   }
   World::ApplyActive(this);
 }
@@ -335,6 +351,7 @@ void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldP
   DetachRoot(root);
   if (parent) {
     root->_transform._parent = parent;
+    root->_transform.Wrote(true);
     parent->_children.push_back(&root->_transform);
     scene = parent->_gameObject->_scene;
     if (worldPositionStays) {
@@ -343,6 +360,7 @@ void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldP
     }
   } else {
     root->_transform._parent = nullptr;
+    root->_transform.Wrote(true);
     if (scene) scene->_roots.push_back(root);
   }
   SetScene(root, scene);

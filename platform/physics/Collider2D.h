@@ -82,6 +82,7 @@ class Collider2D : public Component {
   float _m[6] = {1, 0, 0, 1, 0, 0};
   Vec2 _syncedPosition;        // own static body
   float _syncedRotation = 0;
+  uint64_t _syncedStamp = 0;   // Transform::Writes() when its pose and shapes were last compared
 };
 
 class BoxCollider2D : public Collider2D {

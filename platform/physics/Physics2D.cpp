@@ -22,6 +22,18 @@ Vec2 RotateDegrees(Vec2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// The latest write stamp of a transform and its parents: its world pose is as it was at any later stamp.
+uint64_t PoseStamp(const Transform& t) {
+  uint64_t s = 0;
+  for (const Transform* k = &t; k; k = k->Parent()) s = std::max(s, k->WriteStamp());
+  return s;
+}
+uint64_t LossyScaleStamp(const Transform& t) {
+  uint64_t s = 0;
+  for (const Transform* k = &t; k; k = k->Parent()) s = std::max(s, k->ScaleStamp());
+  return s;
+}
+
 Vec2 BodyVelocity(const Collider2D* c) {
   Rigidbody2D* rb = c ? c->AttachedRigidbody() : nullptr;
   return rb ? rb->Velocity() : Vec2{};
@@ -138,6 +150,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   if (rb->_inWorld) return;
   rb->_inWorld = true;
+  rb->_syncedStamp = 0;
   rb->_index = _bodies.size();
   _bodies.push_back(rb);
 }
@@ -191,6 +204,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
     c->_syncedRotation = t.Rotation();
     body = c->_ownBody;
   }
+  c->_syncedStamp = 0;
   UpdateAffine(c, c->_m);
   BuildFixtures(c, body);
   if (c->_attached) c->_attached->UpdateMass();
@@ -349,6 +363,20 @@ void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
   m[0] = ex.x; m[1] = ex.y; m[2] = ey.x; m[3] = ey.y; m[4] = oo.x; m[5] = oo.y;
 }
 
+uint64_t PhysicsWorld::AffineStamp(const Collider2D* c) {
+  const Transform& t = c->GetTransform();
+  const Rigidbody2D* rb = c->_attached;
+  if (!rb || rb->GetGameObject() == c->GetGameObject()) return LossyScaleStamp(t);
+  // The same walk as UpdateAffine: local poses up to the body, then the body's scale.
+  const Transform& bt = rb->GetTransform();
+  uint64_t s = 0;
+  int depth = 0;
+  const Transform* k = &t;
+  for (; k && k != &bt && depth < 16; k = k->Parent(), ++depth) s = std::max(s, k->WriteStamp());
+  if (k == &bt && depth < 16) return std::max(s, LossyScaleStamp(bt));
+  return std::max(PoseStamp(t), PoseStamp(bt));
+}
+
 // ---------------------------------------------------------------- contacts
 
 size_t PairTable::Home(const Collider2D* lo, const Collider2D* hi) const {
@@ -447,9 +475,13 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   Collider2D* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
   int i = FindPair(a, b);
-  if (i >= 0) { _pairs[i].count++; return; }  // another shape of a known pair, or shapes rebuilt
+  if (i >= 0) {  // another shape of a known pair, or shapes rebuilt
+    Pair& p = _pairs[i];
+    p.contact = ++p.count == 1 ? contact : nullptr;
+    return;
+  }
   bool trigger = a->IsTrigger() || b->IsTrigger();
-  AddPair(Pair{a, b, 1, trigger, false, _step});
+  AddPair(Pair{a, b, 1, trigger, false, _step, contact});
   Event e{Kind::Enter, a, b, trigger, {}};
   if (!trigger) {
     Capture(contact, e.data);
@@ -466,6 +498,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
   int i = FindPair(a, b);
   if (i < 0) return;  // dropped already
   Pair& p = _pairs[i];
+  p.contact = nullptr;  // with two or more left, which one stays is not kept
   if (--p.count > 0) return;
   if (!_stepping) return;  // shapes rebuilt by code: decided after the next step
   _events.push_back(Event{Kind::Exit, p.a, p.b, p.trigger, {}});
@@ -521,6 +554,14 @@ bool PhysicsWorld::IsTouchingLayers(const Collider2D* c, int m) const {
     if (LayerMask::Contains(m, o->GetGameObject()->layer)) return true;
   }
   return false;
+}
+
+bool PhysicsWorld::PairContact(const Pair& p, Collider2D* a, Collider2D* b, ContactData& out) const {
+  // The only touching contact of the two is the one the search below would find.
+  if (!p.contact || p.count != 1) return FindContact(a, b, out);
+  Capture(p.contact, out);
+  if (ColliderOf(p.contact->GetFixtureA()) != a) out.normal = -out.normal;
+  return true;
 }
 
 bool PhysicsWorld::FindContact(Collider2D* a, Collider2D* b, ContactData& out) const {
@@ -662,7 +703,7 @@ void PhysicsWorld::Deliver() {
     bool first = Handles(a, bit), second = Handles(b, bit);
     if (!first && !second) continue;
     ContactData data;
-    if (!trigger) FindContact(a, b, data);
+    if (!trigger) PairContact(_pairs[p], a, b, data);
     if (first) Dispatch(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, true);
     // The first side's handlers may have ended the contact.
     if (second && (!first || FindPair(a, b) >= 0)) Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
@@ -673,8 +714,11 @@ void PhysicsWorld::Deliver() {
 
 void PhysicsWorld::Sync() {
   if (!_world) return;
+  // Only what was written since it was last compared can differ from what the world holds.
   for (Rigidbody2D* rb : _bodies) {
     Transform& t = rb->GetTransform();
+    if (PoseStamp(t) <= rb->_syncedStamp) continue;
+    rb->_syncedStamp = Transform::Writes();
     Vec2 p = t.Position().XY();
     float r = t.Rotation();
     if (p != rb->_syncedPosition || r != rb->_syncedRotation) {
@@ -693,7 +737,9 @@ void PhysicsWorld::Sync() {
       for (auto* f : c->_fixtures) f->Refilter();
       WakeAround(c);
     }
-    if (c->_ownBody) {
+    uint64_t seen = c->_syncedStamp;
+    c->_syncedStamp = Transform::Writes();
+    if (c->_ownBody && PoseStamp(c->GetTransform()) > seen) {
       Transform& t = c->GetTransform();
       Vec2 p = t.Position().XY();
       float r = t.Rotation();
@@ -703,6 +749,7 @@ void PhysicsWorld::Sync() {
         c->_syncedRotation = r;
       }
     }
+    if (!c->_dirty && AffineStamp(c) <= seen) continue;
     float m[6];
     UpdateAffine(c, m);
     if (c->_dirty || !std::equal(m, m + 6, c->_m)) Rebuild(c);
@@ -767,6 +814,7 @@ void PhysicsWorld::Simulate(float dt) {
     // What the transform reads back is what the next step compares with.
     rb->_syncedPosition = t.Position().XY();
     rb->_syncedRotation = t.Rotation();
+    rb->_syncedStamp = Transform::Writes();
   }
   Deliver();
 }

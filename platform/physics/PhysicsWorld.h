@@ -103,6 +103,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
     bool trigger;
     bool entered;
     uint64_t step;  // step of its creation
+    b2Contact* contact = nullptr;  // its one touching contact while count is 1 and it is known
   };
   struct Event {
     Kind kind;
@@ -125,8 +126,12 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   // Some component on the collider's object, or on its body's, overrides the handler.
   static bool Handles(const Collider2D* self, unsigned bit);
   bool FindContact(Collider2D* a, Collider2D* b, ContactData& out) const;
+  // The same, from the pair's own contact when it has one.
+  bool PairContact(const Pair& p, Collider2D* a, Collider2D* b, ContactData& out) const;
   static void Capture(b2Contact* c, ContactData& out);
   void UpdateAffine(Collider2D* c, float m[6]) const;
+  // The latest transform write that UpdateAffine reads.
+  static uint64_t AffineStamp(const Collider2D* c);
   void BuildFixtures(Collider2D* c, b2Body* body);
   void WakeAround(Collider2D* c);
 

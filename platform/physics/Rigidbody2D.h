@@ -136,6 +136,7 @@ class Rigidbody2D : public Component {
   float _angularVelocity = 0;
   Vec2 _syncedPosition;
   float _syncedRotation = 0;
+  uint64_t _syncedStamp = 0;     // Transform::Writes() when the pose above was last compared
   bool _hasMove = false, _hasMoveRotation = false;
   Vec2 _movePosition;
   float _moveRotation = 0;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Harness.h"
 #include "platform/core/Reflect.h"
 
@@ -130,4 +132,45 @@ TEST(World, WorldPoseComposesThroughEveryParent) {
   near(tc.LocalPosition().XY(), {5, 1.0f / 3});
   near(tc.Position().XY(), {0, 0});
   EXPECT_FLOAT_EQ(tc.Position().z, 1);
+}
+
+// Only a write that changes a value moves a stamp; scale stamps move with scale and parent changes.
+TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
+  Harness h;
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B");
+  Transform& t = b->GetTransform();
+  t.SetLocalPosition({1, 2, 0});
+  t.SetLocalRotation(10);
+  t.SetLocalScale({1, 2});
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool moves, scale;
+  };
+  std::vector<Case> cases = {
+      {"same local position", [&] { t.SetLocalPosition({1, 2, 0}); }, false, false},
+      {"same world position", [&] { t.SetPosition(t.Position()); }, false, false},
+      {"same rotation", [&] { t.SetRotation(10); }, false, false},
+      {"same scale", [&] { t.SetLocalScale({1, 2}); }, false, false},
+      {"position", [&] { t.SetLocalPosition({1, 3, 0}); }, true, false},
+      {"depth only", [&] { t.SetPosition(Vec3(1, 3, 5)); }, true, false},
+      {"translate", [&] { t.Translate({0.5f, 0, 0}); }, true, false},
+      {"rotation", [&] { t.SetLocalRotation(20); }, true, false},
+      {"zero", [&] { t.SetLocalRotation(0); }, true, false},
+      {"minus zero", [&] { t.SetLocalRotation(-0.0f); }, true, false},
+      {"scale", [&] { t.SetLocalScale({-1, 2}); }, true, true},
+      {"parent", [&] { b->SetParent(a, false); }, true, true},
+      {"same parent", [&] { b->SetParent(a, true); }, false, false},
+      {"root again", [&] { t.SetParent(nullptr); }, true, true},
+  };
+  for (auto& c : cases) {
+    uint64_t write = t.WriteStamp(), scale = t.ScaleStamp(), before = Transform::Writes();
+    c.write();
+    EXPECT_EQ(t.WriteStamp() != write, c.moves) << c.what;
+    EXPECT_EQ(t.ScaleStamp() != scale, c.scale) << c.what;
+    if (c.moves) EXPECT_GT(t.WriteStamp(), before) << c.what;
+    EXPECT_LE(t.WriteStamp(), Transform::Writes()) << c.what;
+    EXPECT_LE(a->GetTransform().WriteStamp(), before) << c.what;  // a parent's stamp stays
+  }
 }

@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "Harness.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -86,4 +89,107 @@ TEST_F(BodySync, PoseWrittenToItsOwnValueLeavesTheBodyAsleep) {
     h.Step(1);
   }
   for (GameObject* g : {child, alone}) EXPECT_TRUE(g->GetComponent<Rigidbody2D>()->IsSleeping()) << g->name;
+}
+
+// A write anywhere above a shape reaches the world: each shape stays where its transform says,
+// a body's child two levels down and a static collider under a plain parent alike.
+TEST_F(BodySync, WritesAnywhereAboveAShapeMoveOrReshapeIt) {
+  auto* root = GameObject::Create("Root");
+  auto* body = GameObject::Create("Body", root);
+  body->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+  auto* mid = GameObject::Create("Mid", body);
+  auto* leaf = GameObject::Create("Leaf", mid);
+  auto* onBody = leaf->AddComponent<BoxCollider2D>();
+  auto* post = GameObject::Create("Post", root);
+  post->GetTransform().SetLocalPosition({-10, 0, 0});
+  auto* onPost = post->AddComponent<BoxCollider2D>();
+  h.Step(1);
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  };
+  std::vector<Case> cases = {
+      {"root moved", [&] { root->GetTransform().Translate({5, 1, 0}); }},
+      {"root turned", [&] { root->GetTransform().SetRotation(30); }},
+      {"root scaled", [&] { root->GetTransform().SetLocalScale({2, 0.5f}); }},
+      {"body scaled", [&] { body->GetTransform().SetLocalScale({1.5f, 1.5f}); }},
+      {"body moved", [&] { body->GetTransform().SetLocalPosition({0, 3, 0}); }},
+      {"between moved", [&] { mid->GetTransform().SetLocalPosition({1, 0, 0}); }},
+      {"between turned", [&] { mid->GetTransform().SetLocalRotation(45); }},
+      {"leaf scaled", [&] { leaf->GetTransform().SetLocalScale({3, 1}); }},
+      {"post reparented", [&] { post->SetParent(mid, true); }},
+      {"post moved in its new parent", [&] { post->GetTransform().SetLocalPosition({0, -4, 0}); }},
+  };
+  for (auto& c : cases) {
+    c.write();
+    h.Step(1);
+    for (auto [g, collider] : {std::pair{leaf, static_cast<Collider2D*>(onBody)}, std::pair{post, static_cast<Collider2D*>(onPost)}}) {
+      Transform& t = g->GetTransform();
+      EXPECT_EQ(Physics2D::OverlapPoint(t.TransformPoint({0.45f, -0.45f})), collider) << c.what << " " << g->name;
+      EXPECT_NE(Physics2D::OverlapPoint(t.TransformPoint({0.55f, 0.3f})), collider) << c.what << " " << g->name;
+      EXPECT_NE(Physics2D::OverlapPoint(t.TransformPoint({-0.3f, 0.55f})), collider) << c.what << " " << g->name;
+    }
+  }
+}
+
+namespace {
+struct StayLog : Component {
+  Collision2D last;
+  int stays = 0;
+  void OnCollisionStay2D(const Collision2D& c) override {
+    last = c;
+    ++stays;
+  }
+};
+}  // namespace
+
+// Resting contacts keep reporting a normal toward each receiver and points on the ground's top,
+// whichever side Box2D took first and however many shapes touch.
+TEST_F(BodySync, StaysReportEachSideItsOwnNormal) {
+  struct Case {
+    const char* what;
+    bool groundFirst, capsule;
+  };
+  const Case cases[] = {{"box, ground first", true, false}, {"box, ground last", false, false},
+                        {"capsule, ground first", true, true}, {"capsule, ground last", false, true}};
+  std::vector<std::pair<StayLog*, StayLog*>> logs;
+  float x = 0;
+  for (const Case& c : cases) {
+    auto ground = [&] {
+      auto* g = GameObject::Create("Ground");
+      g->GetTransform().SetPosition(Vec2{x, 0});
+      g->AddComponent<BoxCollider2D>()->SetSize({4, 1});
+      return g->AddComponent<StayLog>();
+    };
+    auto resting = [&] {
+      auto* g = GameObject::Create("Resting");
+      g->GetTransform().SetPosition(Vec2{x, 1});
+      g->AddComponent<Rigidbody2D>();
+      if (c.capsule) {
+        auto* k = g->AddComponent<CapsuleCollider2D>();
+        k->SetSize({2, 0.5f});
+        k->SetDirection(CapsuleDirection2D::Horizontal);
+      } else {
+        g->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+      }
+      return g->AddComponent<StayLog>();
+    };
+    StayLog* under = c.groundFirst ? ground() : nullptr;
+    StayLog* over = resting();
+    if (!under) under = ground();
+    logs.emplace_back(under, over);
+    x += 10;
+  }
+  h.Step(60);
+  for (size_t i = 0; i < logs.size(); ++i) {
+    auto [under, over] = logs[i];
+    const char* what = cases[i].what;
+    ASSERT_GT(under->stays, 0) << what;
+    ASSERT_GT(over->stays, 0) << what;
+    for (auto [log, up] : {std::pair{under, -1.0f}, std::pair{over, 1.0f}}) {
+      ASSERT_GE(log->last.ContactCount, 1) << what;
+      EXPECT_NEAR(log->last.GetContact(0).Normal.y, up, 1e-4) << what;
+      EXPECT_NEAR(log->last.GetContact(0).Point.y, 0.5f, 0.05f) << what;
+    }
+  }
 }
