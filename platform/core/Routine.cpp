@@ -41,9 +41,9 @@ void Finish(const std::shared_ptr<RoutineCtl>& ctl) {
   }
 }
 
+// The caller holds its own reference to the routine, which outlives the resume.
 void Resume(const std::shared_ptr<RoutineCtl>& ctl) {
   if (!ctl->running || !ctl->handle || ctl->executing) return;
-  auto keep = ctl;
   ctl->wait = WaitKind::None;
   ctl->awaited.reset();
   ctl->operation.reset();

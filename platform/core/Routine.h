@@ -101,20 +101,21 @@ class Routine {
 };
 
 // Shared state of one running routine.
+// What the runner reads of every routine each frame comes first, within one cache line.
 struct RoutineCtl {
   Routine::Handle handle{};
-  Component* owner = nullptr;
   WaitKind wait = WaitKind::None;
-  double wakeAt = 0;           // scaled or real time at which a timed wait ends
-  long long frameAfter = 0;    // the wait ends only in a frame after this one
-  std::function<bool()> condition;
-  bool conditionWhile = false;
-  std::shared_ptr<RoutineCtl> awaited;   // the routine this one waits for
-  std::shared_ptr<AsyncOperation> operation;
-  std::weak_ptr<RoutineCtl> parent;       // a routine waiting for this one
   bool running = true;     // not ended, not stopped
   bool executing = false;  // inside a resume right now
   bool pendingDestroy = false;
+  bool conditionWhile = false;
+  double wakeAt = 0;           // scaled or real time at which a timed wait ends
+  long long frameAfter = 0;    // the wait ends only in a frame after this one
+  std::shared_ptr<RoutineCtl> awaited;   // the routine this one waits for
+  std::shared_ptr<AsyncOperation> operation;
+  Component* owner = nullptr;
+  std::function<bool()> condition;
+  std::weak_ptr<RoutineCtl> parent;       // a routine waiting for this one
 };
 
 // The routine runner. Owned by the frame loop.

@@ -107,6 +107,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0) return;
+  // Read once: the particles' stores could otherwise alias the field.
+  const float fall = 9.81f * GravityModifier * dt;
   for (size_t i = 0; i < _particles.size();) {
     Particle& q = _particles[i];
     q.age += dt;
@@ -115,7 +117,7 @@ void ParticleSystem::Simulate(float dt) {
       _particles.pop_back();
       continue;
     }
-    q.velocity.y -= 9.81f * GravityModifier * dt;
+    q.velocity.y -= fall;
     q.position += q.velocity * dt;
     ++i;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -181,6 +182,54 @@ TEST(Shadows, FollowEveryChangeAfterStillFrames) {
   h.Step();
   EXPECT_NEAR(t.Position().x, -3, 1e-5);
   EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
+}
+
+// A shadow lies exactly where the transform's own world calls put it, zeros and their signs included.
+TEST(Shadows, LieWhereTheTransformsOwnWorldCallsPutThemToTheBit) {
+  Harness h;
+  const struct {
+    Vec3 rootPos, parentPos;
+    float rootRot, parentRot;
+    Vec2 rootScale, parentScale;
+  } cases[] = {
+      {{0, 0, 0}, {1.25f, 2, 0.5f}, 0, 0, {1, 1}, {1, 1}},
+      {{3, -1, 0}, {0.5f, 0.2f, 0}, 30, -75, {2, 0.5f}, {-1, 1}},
+      {{0, 0, 0}, {0, 0, 0}, 90, 180, {1, 1}, {1, 1}},  // the origin on both axes' zero
+      {{-0.0f, 0, 0}, {0, -0.0f, 0}, 45, 0, {-2, 1}, {0, 1}},  // negative zeros, a zero scale
+      {{0, 5, 1}, {-0.0f, 0.7f, -2}, -33.3f, 12, {1, -3}, {0.25f, 4}},
+  };
+  auto bits = [](Transform& t) {
+    Vec3 p = t.LocalPosition();
+    return std::vector<uint32_t>{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
+                                 std::bit_cast<uint32_t>(t.LocalRotation())};
+  };
+  int i = 0;
+  for (auto& c : cases) {
+    auto* root = GameObject::Create("Root");
+    root->GetTransform().SetLocalPosition(c.rootPos);
+    root->GetTransform().SetLocalRotation(c.rootRot);
+    root->GetTransform().SetLocalScale(c.rootScale);
+    auto* parent = GameObject::Create("Parent", root);
+    parent->GetTransform().SetLocalPosition(c.parentPos);
+    parent->GetTransform().SetLocalRotation(c.parentRot);
+    parent->GetTransform().SetLocalScale(c.parentScale);
+    auto* shadowObject = GameObject::Create("Shadow", parent);
+    shadowObject->GetTransform().SetLocalPosition({0.3f, -2, 0.1f});
+    shadowObject->GetTransform().SetLocalRotation(17);
+    shadowObject->AddComponent<VkShadow>()->LateUpdate();
+    Transform& expected = GameObject::Create("Expected", parent)->GetTransform();
+    expected.SetLocalPosition({0, 0, 0});
+    Vec3 p = expected.Position();
+    expected.SetPosition(Vec3{p.x, VkShadow::GROUND_HEIGHT, p.z});
+    expected.SetRotation(0);
+    EXPECT_EQ(bits(shadowObject->GetTransform()), bits(expected)) << "case " << i++;
+  }
+  // With no parent it lies at the ground height at the world's origin.
+  auto* lone = GameObject::Create("Lone");
+  lone->GetTransform().SetLocalPosition({4, 4, 4});
+  lone->AddComponent<VkShadow>()->LateUpdate();
+  EXPECT_EQ(lone->GetTransform().LocalPosition(), Vec3(0, VkShadow::GROUND_HEIGHT, 0));
+  EXPECT_EQ(lone->GetTransform().LocalRotation(), 0);
 }
 
 }  // namespace
