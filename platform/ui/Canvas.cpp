@@ -200,21 +200,61 @@ bool Canvas::IsRootCanvas() const {
   return root;
 }
 
+namespace {
+uint64_t g_groupStamp = 1;  // bumped whenever a canvas group comes or goes
+
+// The group that counts on an object: its first one not being destroyed.
+const CanvasGroup* GroupOn(const GameObject* g) {
+  // Asked for every control each frame: the exact type is matched, cheaper than a cast.
+  for (auto& c : g->Components())
+    if (typeid(*c) == typeid(CanvasGroup) && !c->IsDestroying()) return static_cast<const CanvasGroup*>(c.get());
+  return nullptr;
+}
+
+// Adds one group (null: none) to what the groups below it allow; false when the groups above no longer count.
+bool Combine(CanvasGroup::State& s, const CanvasGroup* group) {
+  if (!group || !group->Enabled()) return true;
+  s.alpha *= group->Alpha;
+  s.interactable = s.interactable && group->Interactable;
+  s.blocksRaycasts = s.blocksRaycasts && group->BlocksRaycasts;
+  return !group->IgnoreParentGroups;
+}
+}  // namespace
+
+CanvasGroup::CanvasGroup() { ++g_groupStamp; }
+CanvasGroup::~CanvasGroup() { ++g_groupStamp; }
+
 CanvasGroup::State CanvasGroup::Of(const GameObject* object) {
   State s;
-  for (const GameObject* g = object; g; g = g->Parent()) {
-    // Asked for every control each frame: the exact type is matched, cheaper than a cast.
-    const CanvasGroup* group = nullptr;
-    for (auto& c : g->Components())
-      if (typeid(*c) == typeid(CanvasGroup) && !c->IsDestroying()) {
-        group = static_cast<const CanvasGroup*>(c.get());
-        break;
+  for (const GameObject* g = object; g; g = g->Parent())
+    if (!Combine(s, GroupOn(g))) break;
+  return s;
+}
+
+CanvasGroup::State CanvasGroup::Lookup::Of(const GameObject* object) {
+  if (!object) return {};
+  bool same = _length >= 0 && _object == object && _stamp == g_groupStamp;
+  int n = 0;
+  for (const Transform* t = &object->GetTransform(); t && same; t = t->Parent(), ++n)
+    same = n < _length && _chain[n] == t;
+  same = same && n == _length;
+  for (int i = 0; same && i < _length; ++i) same = !_groups[i] || !_groups[i]->IsDestroying();
+  if (!same) {
+    _object = object;
+    _stamp = g_groupStamp;
+    n = 0;
+    for (const Transform* t = &object->GetTransform(); t; t = t->Parent(), ++n) {
+      if (n == kDepth) {  // deeper than kept: asked afresh each time
+        _length = -1;
+        return CanvasGroup::Of(object);
       }
-    if (!group || !group->Enabled()) continue;
-    s.alpha *= group->Alpha;
-    s.interactable = s.interactable && group->Interactable;
-    s.blocksRaycasts = s.blocksRaycasts && group->BlocksRaycasts;
-    if (group->IgnoreParentGroups) break;
+      _chain[n] = t;
+      _groups[n] = GroupOn(t->GetGameObject());
+    }
+    _length = n;
   }
+  State s;
+  for (int i = 0; i < _length; ++i)
+    if (!Combine(s, _groups[i])) break;
   return s;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -108,6 +109,24 @@ class CanvasGroup final : public Component {
     bool blocksRaycasts = true;
   };
   static State Of(const GameObject* object);
+
+  // Of for one object asked every frame: which objects over it carry a group is kept while its parents
+  // stay the same and no group is made or gone; the groups' own fields are read each time.
+  class Lookup {
+   public:
+    State Of(const GameObject* object);
+
+   private:
+    static constexpr int kDepth = 16;
+    const GameObject* _object = nullptr;
+    const Transform* _chain[kDepth] = {};  // the object's transform, then its parents'
+    const CanvasGroup* _groups[kDepth] = {};
+    int _length = -1;  // -1: not known
+    uint64_t _stamp = 0;
+  };
+
+  CanvasGroup();
+  ~CanvasGroup() override;
 };
 
 // Hit testing of a canvas: a canvas with a disabled raycaster is skipped by the event system.

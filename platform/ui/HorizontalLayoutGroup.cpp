@@ -11,9 +11,9 @@ bool HorizontalLayoutGroup::Unchanged() const {
   if (_spacing != Spacing || _cellWidth != CellWidth || _placed.size() != children.size()) return false;
   for (size_t i = 0; i < children.size(); ++i) {
     const Placed& p = _placed[i];
-    GameObject* g = children[i]->GetGameObject();
-    if (p.child != children[i] || p.components != g->Components().size() || p.active != g->ActiveSelf() ||
-        p.x != children[i]->LocalPosition().x)
+    if (p.child != children[i]) return false;
+    const GameObject* g = p.object;  // a transform's object never changes: one fetch less per child
+    if (p.components != g->Components().size() || p.active != g->ActiveSelf() || p.x != children[i]->LocalPosition().x)
       return false;
     const RectTransform* r = p.rect.Get();
     if (p.hasRect != (r != nullptr) || (r && r->IsDestroying())) return false;
@@ -35,7 +35,7 @@ void HorizontalLayoutGroup::Layout() {
     GameObject* g = children[i]->GetGameObject();
     RectTransform* r = g->GetComponent<RectTransform>();
     bool active = g->ActiveSelf();
-    _placed[i] = {children[i], Ref<RectTransform>(r), g->Components().size(), r != nullptr, active, active ? WidthOf(r, CellWidth) : 0, 0};
+    _placed[i] = {children[i], g, Ref<RectTransform>(r), g->Components().size(), r != nullptr, active, active ? WidthOf(r, CellWidth) : 0, 0};
     if (!active) continue;
     total += _placed[i].width;
     ++n;

@@ -29,6 +29,7 @@ class HorizontalLayoutGroup : public Component {
   // no component; a component added or removed makes the row look again.
   struct Placed {
     const Transform* child;
+    const GameObject* object;  // the child's, read without going through its transform first
     Ref<RectTransform> rect;
     size_t components;
     bool hasRect, active;

@@ -20,7 +20,7 @@ void Selectable::Awake() {
 }
 
 bool Selectable::IsInteractable() const {
-  return Interactable && IsActiveAndEnabled() && CanvasGroup::Of(GetGameObject()).interactable;
+  return Interactable && IsActiveAndEnabled() && _groups.Of(GetGameObject()).interactable;
 }
 
 Graphic* Selectable::Target() const { return TargetGraphic.Get(); }

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -60,6 +61,7 @@ class Selectable : public Component,
  private:
   Color _from = Color::White(), _to = Color::White();
   float _fade = 1;
+  mutable CanvasGroup::Lookup _groups;
   int _pressCount = 0;
   bool _pressed = false, _hovered = false;
 };

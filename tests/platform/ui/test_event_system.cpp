@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,42 @@ TEST_F(EventTest, NonInteractableButtonsDoNotClick) {
   b->GetGameObject()->AddComponent<CanvasGroup>()->Interactable = false;
   Tap(0, {50, 50});
   EXPECT_EQ(clicks, 0);
+}
+
+// Asked again after each change, a button sees the groups over it as they are now.
+TEST_F(EventTest, ButtonsFollowTheGroupsOverThemAsTheyChange) {
+  int clicks = 0;
+  Button* b = MakeButton({50, 50}, &clicks);
+  auto* outer = Box(nullptr, {100, 50}, {200, 100}, "Outer");
+  auto* inner = Box(outer, {0, 0}, {200, 100}, "Inner");
+  b->GetGameObject()->SetParent(inner);
+  auto* top = outer->AddComponent<CanvasGroup>();
+  CanvasGroup* middle = nullptr;
+  CanvasGroup* second = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool interactable;
+  };
+  const Step steps[] = {
+      {"a group that allows", [] {}, true},
+      {"its field", [&] { top->Interactable = false; }, false},
+      {"disabled", [&] { top->SetEnabled(false); }, true},
+      {"enabled", [&] { top->SetEnabled(true); }, false},
+      {"a group added below that ignores its parents",
+       [&] { (middle = inner->AddComponent<CanvasGroup>())->IgnoreParentGroups = true; }, true},
+      {"a second group beside it",
+       [&] { (second = inner->AddComponent<CanvasGroup>())->Interactable = false; }, true},
+      {"the first destroyed, the second counts", [&] { Destroy(middle); }, false},
+      {"gone at the end of the frame", [&] { h.Step(); }, false},
+      {"moved out from under the groups", [&] { b->GetGameObject()->SetParent(canvas->GetGameObject()); }, true},
+      {"moved back", [&] { b->GetGameObject()->SetParent(inner); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(b->IsInteractable(), s.interactable);
+  }
 }
 
 TEST_F(EventTest, CanvasGroupsDecideWhetherTheHitTestStops) {
