@@ -195,8 +195,16 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
 }
 
 void ClipBinder::Apply(float time) {
+  // Every target's object is looked up first, in one tight pass, so that their reads overlap
+  // instead of waiting on each other. Switching an object on or off runs other code that may
+  // destroy targets: after that the rest are looked up again.
   for (auto& t : _targets) {
-    GameObject* g = t.object.Get();
+    t.live = t.object.Get();
+    __builtin_prefetch(t.curve->Keys.data());
+  }
+  bool ranCode = false;
+  for (auto& t : _targets) {
+    GameObject* g = ranCode ? t.object.Get() : t.live;
     if (!g) continue;
     const AnimationCurve& c = *t.curve;
     if (c.Property == AnimatedProperty::Sprite) {
@@ -214,7 +222,12 @@ void ClipBinder::Apply(float time) {
       case AnimatedProperty::Rotation: tr.SetLocalRotation(v); break;
       case AnimatedProperty::ScaleX: { Vec2 s = tr.LocalScale(); s.x = v; tr.SetLocalScale(s); break; }
       case AnimatedProperty::ScaleY: { Vec2 s = tr.LocalScale(); s.y = v; tr.SetLocalScale(s); break; }
-      case AnimatedProperty::Active: if (g->ActiveSelf() != (v > 0.5f)) g->SetActive(v > 0.5f); break;
+      case AnimatedProperty::Active:
+        if (g->ActiveSelf() != (v > 0.5f)) {
+          g->SetActive(v > 0.5f);
+          ranCode = true;
+        }
+        break;
       default: {
         Component* comp = t.component.Get();
         if (!comp) break;

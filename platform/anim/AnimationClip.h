@@ -124,6 +124,7 @@ class ClipBinder {
  public:
   void Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pRoot);
   const AnimationClip* Clip() const { return _clip.get(); }
+  bool HasEvents() const { return _clip && !_clip->Events.empty(); }
   GameObject* Root() const { return _root.Get(); }
   // Writes every bound curve at the clip time (wrapped by the caller).
   void Apply(float pTime);
@@ -137,6 +138,7 @@ class ClipBinder {
     Ref<GameObject> object;
     Ref<Component> component;
     bool alphaTarget = false;  // the component is an alpha target, not a colour
+    GameObject* live = nullptr;  // the object, read at the start of an Apply
   };
   std::shared_ptr<const AnimationClip> _clip;
   Ref<GameObject> _root;

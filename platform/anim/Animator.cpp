@@ -278,22 +278,25 @@ void Animator::StepLayer(int layer, float dt) {
   LayerRun& r = _runs[layer];
   if (r.state < 0) Enter(layer, L._default, 0);
   unsigned gen = _generation;
-  Ref<Animator> self(this);
+  // Held from the first event on: only events run other code before the checks below.
+  Ref<Animator> self;
   // One transition at most per step; the state entered is sampled at its start.
   for (int pass = 0; pass < 2; ++pass) {
     const AnimatorState& st = L.States[r.state];
     double length = st.Length();
     bool loops = st.Loops() && length > 0;
+    ClipBinder* events = r.binder && r.binder->HasEvents() ? r.binder : nullptr;
+    if (events && !self) self = Ref<Animator>(this);
     if (r.entering) {
       r.entering = false;
-      if (r.binder) r.binder->FireEvents(r.time, r.time, true, loops);
+      if (events) events->FireEvents(r.time, r.time, true, loops);
     } else {
       double prev = r.time;
       r.time += static_cast<double>(dt) * st.Speed;
-      if (r.binder && r.time > prev) r.binder->FireEvents(prev, r.time, false, loops);
+      if (events && r.time > prev) events->FireEvents(prev, r.time, false, loops);
     }
     // An event may have played another state, stopped or destroyed the animator.
-    if (!self || gen != _generation || !IsActiveAndEnabled() || _bound != Controller) return;
+    if ((events && (!self || gen != _generation)) || !IsActiveAndEnabled() || _bound != Controller) return;
     if (pass == 0) {
       double normalized = length > 0 ? r.time / length : 1.0;
       const AnimatorTransition* fired = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Harness.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Methods.h"
@@ -249,4 +251,32 @@ TEST(AnimationClip, AlphaPrefersACanvasGroupAndSpritesReachImages) {
   clip->SampleAnimation(root, 0.75f);
   EXPECT_EQ(image->Sprite, clip->Curves[1].Sprites[1].sprite);
   EXPECT_NE(clip->Curves[1].Sprites[0].sprite, clip->Curves[1].Sprites[1].sprite);
+}
+
+namespace {
+// Destroys another object at once when switched off.
+class DestroyOnDisable : public Component {
+ public:
+  GameObject* victim = nullptr;
+  void OnDisable() override {
+    if (victim) DestroyImmediate(std::exchange(victim, nullptr));
+  }
+};
+}  // namespace
+
+TEST(AnimationClip, ATargetDestroyedWhileAnotherIsSwitchedOffIsSkipped) {
+  Harness h;
+  auto clip = AssetFromJson<AnimationClip>(R"({"Length": 1, "Curves": [
+    {"Path": "Switch", "Property": "Active", "Keys": [[0, 0]]},
+    {"Path": "Doomed", "Property": "LocalPosition.x", "Keys": [[0, 3]]},
+    {"Path": "Kept", "Property": "LocalPosition.x", "Keys": [[0, 4]]}]})");
+  auto* root = GameObject::Create("Root");
+  auto* sw = GameObject::Create("Switch", root);
+  GameObject::Create("Doomed", root);
+  auto* kept = GameObject::Create("Kept", root);
+  sw->AddComponent<DestroyOnDisable>()->victim = root->FindChild("Doomed");
+  clip->SampleAnimation(root, 0);
+  EXPECT_FALSE(sw->ActiveSelf());
+  EXPECT_EQ(root->FindChild("Doomed"), nullptr);
+  EXPECT_FLOAT_EQ(kept->GetTransform().LocalPosition().x, 4);
 }
