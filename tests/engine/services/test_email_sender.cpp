@@ -152,18 +152,22 @@ TEST_F(EmailSenderTest, SendsMessageWithAttachmentOverTls) {
   EXPECT_EQ(got.find("filename="), std::string::npos);
 }
 
-// Failures end the attempt quickly and nothing arrives.
+// Failures end the attempt within the sender's own time limit and nothing arrives. The bound leaves room
+// for a loaded machine; a hang would run past it.
 TEST_F(EmailSenderTest, FailuresReturnFalseWithoutHangingOrSending) {
+  const auto bound = std::chrono::seconds(MnEmailSender::GetSettings().TimeoutSeconds + 10);
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(MnEmailSender::SendEmail(kUser, "wrong-password", {"one@example.test"}, "S", "B", {}));
   EXPECT_TRUE(log.Contains("e-mail not sent"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
 
   // The server's certificate is not trusted without the test's CA file.
   auto s = MnEmailSender::GetSettings();
   s.CaFile.clear();
   MnEmailSender::SetSettings(s);
+  start = std::chrono::steady_clock::now();
   EXPECT_FALSE(MnEmailSender::SendEmail(kUser, kPassword, {"one@example.test"}, "S", "B", {}));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
   EXPECT_EQ(Received(), "");
 }
 
