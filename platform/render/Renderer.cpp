@@ -55,7 +55,8 @@ template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
   if (it != v.end()) v.erase(it);
 }
 
-bool Drawable(const Component* c) { return c->GetGameObject() && c->GetGameObject()->IsLive() && c->IsActiveAndEnabled(); }
+// Enabled on an active object of a live scene.
+bool Drawable(const Component* c) { return c->IsActiveAndEnabled(); }
 }  // namespace
 
 // ---------------------------------------------------------------- views

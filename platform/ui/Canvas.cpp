@@ -28,7 +28,8 @@ void Forget(Canvas* c) {
   if (it != g_enabled.end()) g_enabled.erase(it);
 }
 
-bool Live(const Component* c) { return c->GetGameObject() && c->IsActiveAndEnabled() && c->GetGameObject()->IsLive(); }
+// Enabled on an active object of a live scene.
+bool Live(const Component* c) { return c->IsActiveAndEnabled(); }
 
 SDL_Rect ToSdl(const Rect& r, int height) {
   return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(height - (r.y + r.height))),

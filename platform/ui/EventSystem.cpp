@@ -20,7 +20,8 @@ std::vector<Pointer> g_pointers;
 bool g_enabled = true;
 std::vector<Canvas*> g_canvases;
 
-bool Live(const Component* c) { return c->GetGameObject() && c->GetGameObject()->IsLive() && c->IsActiveAndEnabled(); }
+// Enabled on an active object of a live scene.
+bool Live(const Component* c) { return c->IsActiveAndEnabled(); }
 
 bool Hittable(Canvas* c) {
   if (!Live(c) || !c->IsRootCanvas()) return false;
