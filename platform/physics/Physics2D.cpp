@@ -739,14 +739,19 @@ void PhysicsWorld::Sync() {
     }
     uint64_t seen = c->_syncedStamp;
     c->_syncedStamp = Transform::Writes();
-    if (c->_ownBody && PoseStamp(c->GetTransform()) > seen) {
+    if (c->_ownBody) {
       Transform& t = c->GetTransform();
-      Vec2 p = t.Position().XY();
-      float r = t.Rotation();
-      if (p != c->_syncedPosition || r != c->_syncedRotation) {
-        c->_ownBody->SetTransform(ToB2(p), r * kDeg2Rad);
-        c->_syncedPosition = p;
-        c->_syncedRotation = r;
+      // Its shapes read only the scales of the same chain, whose writes the pose stamp counts too.
+      if (PoseStamp(t) <= seen) {
+        if (!c->_dirty) continue;
+      } else {
+        Vec2 p = t.Position().XY();
+        float r = t.Rotation();
+        if (p != c->_syncedPosition || r != c->_syncedRotation) {
+          c->_ownBody->SetTransform(ToB2(p), r * kDeg2Rad);
+          c->_syncedPosition = p;
+          c->_syncedRotation = r;
+        }
       }
     }
     if (!c->_dirty && AffineStamp(c) <= seen) continue;
