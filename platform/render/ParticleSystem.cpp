@@ -32,13 +32,6 @@ class ParticleRunner final : public EngineSystem {
     p->_runIndex = ParticleSystem::kNotRunning;
   }
   void AfterUpdate() override {
-    // Level by level, so that the reads of all the systems overlap instead of waiting in turn.
-    for (ParticleSystem* p : _running)
-      for (size_t at = 0; at < sizeof(ParticleSystem); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(p) + at);
-    for (ParticleSystem* p : _running) {
-      __builtin_prefetch(p->GetGameObject());
-      __builtin_prefetch(p->_particles.data());
-    }
     float dt = Time::DeltaTime();
     for (size_t i = 0; i < _running.size();) {
       ParticleSystem* p = _running[i];

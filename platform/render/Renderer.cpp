@@ -55,8 +55,6 @@ template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
   if (it != v.end()) v.erase(it);
 }
 
-// Enabled on an active object of a live scene.
-bool Drawable(const Component* c) { return c->IsActiveAndEnabled(); }
 }  // namespace
 
 // ---------------------------------------------------------------- views
@@ -259,7 +257,7 @@ void Renderer::FitCanvases() {
   OutputSize(w, h);
   _fitTargets.clear();
   for (Camera* c : g_cameras) {
-    if (!Drawable(c)) continue;
+    if (!c->IsActiveAndEnabled()) continue;
     bool own = c->TargetTexture != nullptr;
     SDL_Rect vp = ViewportOf(c, own ? c->TargetTexture->Width() : w, own ? c->TargetTexture->Height() : h);
     if (vp.w > 0 && vp.h > 0) _fitTargets.push_back({c, vp.w, vp.h});
@@ -284,7 +282,7 @@ void Renderer::Paint() {
   _cameraOrder.clear();
   bool covered = false;  // a camera clears the whole screen: no need to clear it first
   for (Camera* c : g_cameras)
-    if (Drawable(c)) {
+    if (c->IsActiveAndEnabled()) {
       _cameraOrder.push_back(c);
       covered = covered || (!c->TargetTexture && c->ViewportRect == Rect{0, 0, 1, 1} && c->BackgroundColor.a >= 1 &&
                             (c->ClearFlags == CameraClearFlags::SolidColor || c->ClearFlags == CameraClearFlags::Skybox));
@@ -328,7 +326,7 @@ void Renderer::DrawCamera(Camera* cam) {
   RenderView view{r, cam, vp.w, vp.h};
   _sorted.clear();
   for (RendererComponent* rc : g_renderers) {
-    if (!Drawable(rc) || !cam->Renders(rc->GetGameObject()->layer)) continue;
+    if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
     _sorted.push_back({rc->SortingLayerIndex(), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});
   }
   std::sort(_sorted.begin(), _sorted.end(), [](const SortItem& a, const SortItem& b) {

@@ -28,8 +28,6 @@ void Forget(Canvas* c) {
   if (it != g_enabled.end()) g_enabled.erase(it);
 }
 
-// Enabled on an active object of a live scene.
-bool Live(const Component* c) { return c->IsActiveAndEnabled(); }
 
 SDL_Rect ToSdl(const Rect& r, int height) {
   return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(height - (r.y + r.height))),
@@ -68,7 +66,7 @@ void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
 void Select(const Camera* camera) {
   g_order.clear();
   for (Canvas* c : Canvas::EnabledCanvases()) {
-    if (!Live(c) || !c->IsRootCanvas()) continue;
+    if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
     bool overlay = c->RenderMode == RenderMode::ScreenSpaceOverlay || !c->WorldCamera;
     if (camera ? (overlay || c->WorldCamera.Get() != camera) : !overlay) continue;
     g_order.push_back(c);
@@ -82,7 +80,7 @@ void Select(const Camera* camera) {
 // overlays, to the screen; order plays no part.
 void FitCanvases(const Renderer::FitTarget* cameras, size_t count, int width, int height) {
   for (Canvas* c : Canvas::EnabledCanvases()) {
-    if (!Live(c)) continue;
+    if (!c->IsActiveAndEnabled()) continue;
     if (c->RenderMode == RenderMode::ScreenSpaceOverlay || !c->WorldCamera) {
       c->FitToScreen(width, height);
       continue;

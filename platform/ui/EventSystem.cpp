@@ -20,11 +20,9 @@ std::vector<Pointer> g_pointers;
 bool g_enabled = true;
 std::vector<Canvas*> g_canvases;
 
-// Enabled on an active object of a live scene.
-bool Live(const Component* c) { return c->IsActiveAndEnabled(); }
 
 bool Hittable(Canvas* c) {
-  if (!Live(c) || !c->IsRootCanvas()) return false;
+  if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) return false;
   auto* ray = c->GetComponent<GraphicRaycaster>();
   return !ray || ray->Enabled();
 }
