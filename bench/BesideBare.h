@@ -14,6 +14,9 @@ namespace vkbench {
 // True while a measured frame runs: `break malloc if vkbench::gMeasuring` in a debugger finds what allocates.
 inline volatile bool gMeasuring = false;
 
+// Kept out of line so that a profiler can count the timed frames alone (`--toggle-collect='*TimedFrame*'`).
+template <typename Frame> [[gnu::noinline]] void TimedFrame(Frame& pFrame) { pFrame(); }
+
 // Runs pFrame once an iteration, then steps the bare world by pStep; pAfter sees each frame once it is timed.
 // Counters: frame_us, box2d_us, ratio, allocs_per_frame, frames_allocating, bodies.
 template <typename Frame, typename After>
@@ -28,7 +31,7 @@ void TimeBesideBare(benchmark::State& state, MirrorWorld& pBare, float pStep, Fr
     AllocScope a;
     auto t0 = Clock::now();
     gMeasuring = true;
-    pFrame();
+    TimedFrame(pFrame);
     gMeasuring = false;
     auto t1 = Clock::now();
     uint64_t made = a.Since();
