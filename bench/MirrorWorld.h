@@ -1,9 +1,11 @@
 #pragma once
 // A bare Box2D world that copies another one before each step: the same bodies, shapes, layer filters,
 // poses, velocities and sleep, with no listener and a filter that reads the 32-layer matrix. Stepping it
-// times what Box2D alone costs for the bodies of a frame. Copying is not part of that time. A pose its own
-// step already reached within a millimetre is left alone: a teleport would cost its next step what the
-// game's step does not pay (a broad-phase box shrunk around the body).
+// times what Box2D alone costs for the bodies of a frame. Copying is not part of that time, with one
+// exception: a body its own step did not bring to where the game's world has it was placed there by the
+// game (a fighter walks by moves of its transform, each one a b2Body::SetTransform in the game's frame),
+// and the mirror makes the same placement as part of its timed step (`Teleport`). A pose its own step
+// already reached within a millimetre is left alone.
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@ class MirrorWorld : b2ContactFilter {
 
   void Sync() {
     ++_stamp;
+    _teleports.clear();
     for (const b2Body* b = _source.GetBodyList(); b; b = b->GetNext()) {
       Entry& e = _bodies[b];
       if (!e.copy) e.copy = Create(*b);
@@ -31,7 +34,7 @@ class MirrorWorld : b2ContactFilter {
       b2Body* c = e.copy;
       if (c->IsEnabled() != b->IsEnabled()) c->SetEnabled(b->IsEnabled());
       bool moving = b->IsEnabled() && b->GetType() != b2_staticBody;
-      if (Apart(*c, *b, moving ? kNear : 0)) c->SetTransform(b->GetPosition(), b->GetAngle());
+      if (Apart(*c, *b, moving ? kNear : 0)) _teleports.push_back({c, b->GetPosition(), b->GetAngle()});
       if (!moving) continue;
       c->SetLinearVelocity(b->GetLinearVelocity());
       c->SetAngularVelocity(b->GetAngularVelocity());
@@ -45,7 +48,13 @@ class MirrorWorld : b2ContactFilter {
     }
   }
 
+  // The placements Sync found, as the game's frame made them before its step.
+  void Teleport() {
+    for (const Placement& t : _teleports) t.body->SetTransform(t.position, t.angle);
+    _teleports.clear();
+  }
   void Step(float dt) { _world.Step(dt, 8, 3); }
+  int Teleports() const { return static_cast<int>(_teleports.size()); }
   int BodyCount() const { return _world.GetBodyCount(); }
   int ContactCount() const { return _world.GetContactCount(); }
 
@@ -108,9 +117,16 @@ class MirrorWorld : b2ContactFilter {
     e.copy->ResetMassData();
   }
 
+  struct Placement {
+    b2Body* body;
+    b2Vec2 position;
+    float angle;
+  };
+
   const b2World& _source;
   b2World _world;
   std::unordered_map<const b2Body*, Entry> _bodies;
   uint64_t _stamp = 0;
   uint32_t _mask[32];
+  std::vector<Placement> _teleports;
 };
