@@ -250,6 +250,8 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Every callback bit that some component on the list has, those being destroyed included.
+  unsigned CallbackUnion() const { return _callbackUnion; }
 
   // Parenting keeps the world pose unless told otherwise. Null makes it a root of its scene.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -274,6 +276,7 @@ class GameObject : public Object {
   Scene* _scene = nullptr;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
+  unsigned _callbackUnion = 0;
   size_t _worldIndex = 0;
 };
 

@@ -98,11 +98,24 @@ void Transform::SetLocalScale(Vec2 s) {
 
 Transform::Pose Transform::WorldPose() const {
   if (!_parent) return {_localPosition, _localRotation, _localScale};
-  Pose p = _parent->WorldPose();
-  Vec2 xy = p.position.XY() + Rotate({_localPosition.x * p.scale.x, _localPosition.y * p.scale.y}, p.rotation);
-  return {{xy.x, xy.y, p.position.z + _localPosition.z},
-          p.rotation + _localRotation,
-          {p.scale.x * _localScale.x, p.scale.y * _localScale.y}};
+  // Composed from the top down in one loop; a chain deeper than the buffer starts from the
+  // pose of the transform where the buffer ends.
+  constexpr int kDepth = 32;
+  const Transform* chain[kDepth];
+  int n = 0;
+  const Transform* top = this;
+  for (; top->_parent && n < kDepth; top = top->_parent) chain[n++] = top;
+  Pose p = top->_parent ? top->WorldPose() : Pose{top->_localPosition, top->_localRotation, top->_localScale};
+  while (n > 0) {
+    const Transform* t = chain[--n];
+    Vec2 d{t->_localPosition.x * p.scale.x, t->_localPosition.y * p.scale.y};
+    if (p.rotation != 0) d = Rotate(d, p.rotation);
+    Vec2 xy = p.position.XY() + d;
+    p = {{xy.x, xy.y, p.position.z + t->_localPosition.z},
+         p.rotation + t->_localRotation,
+         {p.scale.x * t->_localScale.x, p.scale.y * t->_localScale.y}};
+  }
+  return p;
 }
 
 Vec2 Transform::Pose::InversePoint(Vec2 world) const {
@@ -208,6 +221,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callb
   raw->_gameObject = this;
   raw->_callbacks = callbacks;
   _components.push_back(std::move(c));
+  _callbackUnion |= callbacks;
   if (IsLive() && _activeInHierarchy) World::AwakeAndEnable(raw);
   return raw;
 }
@@ -576,6 +590,8 @@ void World::DestroyNow(Component* c) {
     if (it->get() == c) {
       auto keep = std::move(*it);
       comps.erase(it);
+      g->_callbackUnion = 0;
+      for (auto& k : comps) g->_callbackUnion |= k->_callbacks;
       keep.reset();
       break;
     }

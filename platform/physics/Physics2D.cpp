@@ -591,15 +591,10 @@ unsigned PhysicsWorld::HandlerBit(Kind kind, bool trigger) {
 }
 
 bool PhysicsWorld::Handles(const Collider2D* self, unsigned bit) {
-  auto any = [bit](const GameObject* g) {
-    for (auto& k : g->Components())
-      if (k->CallbackMask() & bit) return true;
-    return false;
-  };
   const GameObject* g = self->GetGameObject();
-  if (any(g)) return true;
+  if (g->CallbackUnion() & bit) return true;
   const Rigidbody2D* rb = self->_attached;
-  return rb && rb->GetGameObject() != g && any(rb->GetGameObject());
+  return rb && rb->GetGameObject() != g && (rb->GetGameObject()->CallbackUnion() & bit);
 }
 
 void PhysicsWorld::SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data,
@@ -636,7 +631,8 @@ void PhysicsWorld::Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2
   // Handlers may deactivate or even destroy either side at once: check before each call.
   Ref<Collider2D> selfRef(self), otherRef(other);
   for (GameObject* g : receivers) {
-    if (!g || !selfRef || !ActiveReceiver(g)) continue;
+    // An object none of whose components has the handler would call nothing.
+    if (!g || !(g->CallbackUnion() & bit) || !selfRef || !ActiveReceiver(g)) continue;
     Ref<GameObject> alive(g);
     auto& comps = g->Components();
     // Components without a handler are passed over; the checks run before each call, and the

@@ -134,6 +134,27 @@ TEST(World, WorldPoseComposesThroughEveryParent) {
   EXPECT_FLOAT_EQ(tc.Position().z, 1);
 }
 
+// A chain deeper than the pose walk's buffer composes the same way across its far end.
+TEST(World, WorldPoseOfADeepChain) {
+  Harness h;
+  GameObject* g = GameObject::Create("0");
+  for (int i = 1; i <= 40; ++i) {
+    GameObject* child = GameObject::Create(std::to_string(i), g);
+    child->GetTransform().SetLocalPosition({1, 0, 1});
+    if (i == 5) child->GetTransform().SetLocalRotation(90);
+    if (i == 20) child->GetTransform().SetLocalScale({2, 2});
+    g = child;
+  }
+  Transform& t = g->GetTransform();
+  // Five steps along x, then fifteen along y, then twenty of twice the length.
+  EXPECT_NEAR(t.Position().x, 5, 1e-4f);
+  EXPECT_NEAR(t.Position().y, 15 + 40, 1e-4f);
+  EXPECT_FLOAT_EQ(t.Position().z, 40);
+  EXPECT_FLOAT_EQ(t.Rotation(), 90);
+  EXPECT_EQ(t.LossyScale(), Vec2(2, 2));
+  EXPECT_NEAR(t.TransformPoint({1, 0}).y, 57, 1e-4f);
+}
+
 // Only a write that changes a value moves a stamp; scale stamps move with scale and parent changes.
 TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
   Harness h;
