@@ -85,12 +85,18 @@ void VkBot::Update(float pDeltaTime) {
 
 // ---- perception
 
+namespace {
+// Kept out of line so that the common read of a visible fighter stays small enough to inline.
+[[gnu::noinline]] Vec3 Blur(Vec3 p, Vec2 pError) {
+  if (pError.x > 0) p.x = std::clamp(p.x + Random::Range(-pError.x, pError.x), -VkBot::ARENA_BORDER, VkBot::ARENA_BORDER);
+  if (pError.y > 0) p.y = std::max(p.y + Random::Range(-pError.y, pError.y), VkBot::ARENA_GROUND);
+  return p;
+}
+}  // namespace
+
 Vec3 VkBot::SamplePosition(const VkPlayer& pPlayer, Vec2 pError) {
   Vec3 p = pPlayer.GetTransform().LocalPosition();
-  if (!pPlayer.IsInvisible) return p;
-  if (pError.x > 0) p.x = std::clamp(p.x + Random::Range(-pError.x, pError.x), -ARENA_BORDER, ARENA_BORDER);
-  if (pError.y > 0) p.y = std::max(p.y + Random::Range(-pError.y, pError.y), ARENA_GROUND);
-  return p;
+  return pPlayer.IsInvisible ? Blur(p, pError) : p;
 }
 
 void VkBot::UpdateInfo() {

@@ -10,7 +10,8 @@
 #include "platform/physics/Collider2D.h"
 
 namespace {
-constexpr const char* IS_JUMPING = "isJumping";
+// Hashed once: fighters set it on every landing.
+const int IS_JUMPING = ::Animator::StringToHash("isJumping");
 
 MorvinEngine::Design::MnPool* FxPool(VkFxManager::Pool VkFxManager::*pPool) {
   VkFxManager* fx = VkFxManager::Instance();

@@ -78,14 +78,16 @@ void VkBullet::FixedUpdate() {
 
 void VkBullet::Advance(float pDistance) {
   Rigidbody2D* body = _body.Get();
-  bool simulated = body && body->IsActiveAndEnabled() && body->Simulated() && body->BodyType() != RigidbodyType2D::Static;
+  auto simulated = [body] {
+    return body && body->IsActiveAndEnabled() && body->Simulated() && body->BodyType() != RigidbodyType2D::Static;
+  };
   if (pDistance == 0) {
-    if (_drivesBody && simulated) StopBody();
+    if (_drivesBody && simulated()) StopBody();
     _drivesBody = false;
     return;
   }
   Vec2 step = GetTransform().Right() * (pDistance * static_cast<float>(_direction));
-  if (!simulated) {
+  if (!simulated()) {
     GetTransform().Translate(Vec3(step, 0));
     return;
   }
