@@ -256,11 +256,19 @@ void Renderer::FitCanvases() {
   int w, h;
   OutputSize(w, h);
   _fitTargets.clear();
-  for (Camera* c : g_cameras) {
+  if (_fitViews.size() != g_cameras.size()) _fitViews.resize(g_cameras.size());
+  for (size_t i = 0; i < g_cameras.size(); ++i) {
+    Camera* c = g_cameras[i];
     if (!c->IsActiveAndEnabled()) continue;
     bool own = c->TargetTexture != nullptr;
-    SDL_Rect vp = ViewportOf(c, own ? c->TargetTexture->Width() : w, own ? c->TargetTexture->Height() : h);
-    if (vp.w > 0 && vp.h > 0) _fitTargets.push_back({c, vp.w, vp.h});
+    int tw = own ? c->TargetTexture->Width() : w, th = own ? c->TargetTexture->Height() : h;
+    // The size follows from the rectangle and the target's size alone.
+    FitView& v = _fitViews[i];
+    if (v.targetWidth != tw || v.targetHeight != th || !(v.rect == c->ViewportRect)) {
+      SDL_Rect vp = ViewportOf(c, tw, th);
+      v = {c->ViewportRect, tw, th, vp.w, vp.h};
+    }
+    if (v.width > 0 && v.height > 0) _fitTargets.push_back({c, v.width, v.height});
   }
   g_canvasFitter(_fitTargets.data(), _fitTargets.size(), w, h);
 }

@@ -191,6 +191,13 @@ class Renderer : public EngineSystem {
   void Paint();
   void FitCanvases();
   std::vector<FitTarget> _fitTargets;
+  // The viewport size last worked out for the camera at each place in the list, and what it came from.
+  struct FitView {
+    Rect rect;
+    int targetWidth = -1, targetHeight = -1;
+    int width = 0, height = 0;
+  };
+  std::vector<FitView> _fitViews;
   void DrawCamera(Camera* camera);
   // Draws the camera alone into target, leaving its own target as it was.
   static bool DrawCameraInto(Camera& camera, const std::shared_ptr<RenderTexture>& target);

@@ -8,16 +8,22 @@ float WidthOf(const RectTransform* pRect, float pCellWidth) { return pRect ? pRe
 
 bool HorizontalLayoutGroup::Unchanged() const {
   const auto& children = GetTransform().Children();
-  if (_spacing != Spacing || _cellWidth != CellWidth || _placed.size() != children.size()) return false;
-  for (size_t i = 0; i < children.size(); ++i) {
-    const Placed& p = _placed[i];
-    if (p.child != children[i]) return false;
-    const GameObject* g = p.object;  // a transform's object never changes: one fetch less per child
-    if (p.components != g->Components().size() || p.active != g->ActiveSelf() || p.x != children[i]->LocalPosition().x)
+  const size_t n = children.size();
+  if (_spacing != Spacing || _cellWidth != CellWidth || _placed.size() != n) return false;
+  const Placed* p = _placed.data();
+  Transform* const* c = children.data();
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i].child != c[i]) return false;
+    const GameObject* g = p[i].object;  // a transform's object never changes: one fetch less per child
+    if (p[i].components != g->Components().size() || p[i].active != g->ActiveSelf() || p[i].x != c[i]->LocalPosition().x)
       return false;
-    const RectTransform* r = p.rect.Get();
-    if (p.hasRect != (r != nullptr) || (r && r->IsDestroying())) return false;
-    if (p.active && p.width != WidthOf(r, CellWidth)) return false;
+    // Without a rectangle the child stays without one while its components are the same, and its
+    // width was the cell width, checked above.
+    if (!p[i].hasRect) continue;
+    const RectTransform* r = p[i].rect.Get();
+    if (!r || r->IsDestroying()) return false;
+    // The size without its call when the anchors meet, as it is then.
+    if (p[i].active && p[i].width != (r->AnchorMin == r->AnchorMax ? r->SizeDelta.x : r->Size().x)) return false;
   }
   return true;
 }

@@ -257,7 +257,8 @@ TEST_F(UiTest, TurnedRectanglesDrawAndHitTurned) {
   EXPECT_EQ(At(150 + 28, 50), 0x000000ffu);  // the unturned rectangle's right end is empty now
 }
 
-// A row is laid out again when a child comes, goes, widens or is moved, and the spacing changes.
+// A row is laid out again when a child comes, goes, widens, is moved or loses its rectangle, and the
+// spacing changes.
 TEST_F(UiTest, HorizontalRowsFollowEveryChange) {
   auto* row = Box(nullptr, {100, 50}, {200, 20});
   auto* layout = row->AddComponent<HorizontalLayoutGroup>();
@@ -299,6 +300,9 @@ TEST_F(UiTest, HorizontalRowsFollowEveryChange) {
   RectTransform::Of(row)->SizeDelta.x = 240;
   h.Step();
   EXPECT_EQ(cells[0]->AnchoredPosition.x, -70);
+  Destroy(cells[2]);  // without its rectangle the child is a cell of CellWidth
+  h.Step();
+  EXPECT_EQ(cells[0]->AnchoredPosition.x, -50.5f);
 }
 
 // A root canvas is fitted again when moved by code, when its settings or the screen change, and when a
