@@ -5,13 +5,21 @@
 
 #include "platform/core/Reflect.h"
 
-// Under the parent's origin on the ground line, level.
+// Under the parent's origin on the ground line, level. The placement follows from the parents'
+// poses alone, so while no transform up the chain (its own included) was written since the last
+// one it would land where it already is.
 void VkShadow::LateUpdate() {
   Transform& t = GetTransform();
+  if (_placedAt != 0) {
+    const Transform* c = &t;
+    while (c && c->WriteStamp() <= _placedAt) c = c->Parent();
+    if (!c) return;
+  }
   t.SetLocalPosition({0, 0, 0});
   Vec3 p = t.Position();
   t.SetPosition(Vec3{p.x, GROUND_HEIGHT, p.z});
   t.SetRotation(0);
+  _placedAt = Transform::Writes();
 }
 
 void VkScaledShadow::Awake() { _localScaleOrigin = GetTransform().LocalScale(); }

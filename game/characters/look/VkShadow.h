@@ -7,6 +7,10 @@ class VkShadow : public Component {
   // Height of the ground line the shadows lie on: just above the arenas' floor, at 0.5.
   static constexpr float GROUND_HEIGHT = 0.501f;
   void LateUpdate() override;
+
+ private:
+  // Transform::Writes() just after the last placement; 0 before the first.
+  uint64_t _placedAt = 0;
 };
 
 // A shadow that narrows as its target turns from level to upright.

@@ -161,15 +161,20 @@ TEST(Shadows, LieFlatOnTheGroundUnderTheirTargetAndNarrowAsItTurns) {
   EXPECT_NEAR(shadowObject->GetTransform().Position().x, 2.5f, 1e-5);
 }
 
-// Over still frames the shadow stays put; a move of its own or of its owner is caught at the next frame.
+// Over still frames the shadow stays put and leaves its transform unwritten; a move of its own, of its
+// owner, of a transform further up or a new parent is caught at the next frame.
 TEST(Shadows, FollowEveryChangeAfterStillFrames) {
   Harness h;
-  auto* owner = GameObject::Create("Owner");
+  auto* stage = GameObject::Create("Stage");
+  auto* owner = GameObject::Create("Owner", stage);
   owner->GetTransform().SetPosition(Vec3(1, 2, 0));
   auto* shadowObject = GameObject::Create("Shadow", owner);
   shadowObject->AddComponent<VkShadow>();
   Transform& t = shadowObject->GetTransform();
-  h.Step(3);
+  h.Step(2);
+  uint64_t still = t.WriteStamp();
+  h.Step(2);
+  EXPECT_EQ(t.WriteStamp(), still);
   EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
   t.SetLocalPosition({0.4f, 1, 0});
   t.SetLocalRotation(30);
@@ -181,6 +186,17 @@ TEST(Shadows, FollowEveryChangeAfterStillFrames) {
   owner->GetTransform().SetPosition(Vec3(-3, 4, 0));
   h.Step();
   EXPECT_NEAR(t.Position().x, -3, 1e-5);
+  EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
+  stage->GetTransform().SetLocalRotation(90);
+  h.Step();
+  EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
+  EXPECT_NEAR(std::remainder(t.Rotation(), 360.0f), 0, 1e-3);
+  auto* other = GameObject::Create("Other");
+  other->GetTransform().SetPosition(Vec3(7, 9, 0));
+  h.Step();
+  shadowObject->SetParent(other, false);
+  h.Step();
+  EXPECT_NEAR(t.Position().x, 7, 1e-5);
   EXPECT_NEAR(t.Position().y, VkShadow::GROUND_HEIGHT, 1e-5);
 }
 
