@@ -26,7 +26,9 @@ void VkCharacter::Update() {
 void VkCharacter::FixedUpdate() {
   if (_direction == 0) return;
   Transform& t = GetTransform();
-  t.Translate(Vec3(t.Right() * (Time::FixedDeltaTime() * _direction * CurrentSpeed * _speedFactor), 0));
+  // Level, the local x axis is the world's: no call to turn it.
+  Vec2 right = t.Rotation() == 0 ? Vec2(1, 0) : t.Right();
+  t.Translate(Vec3(right * (Time::FixedDeltaTime() * _direction * CurrentSpeed * _speedFactor), 0));
 }
 
 void VkCharacter::Touch(VkCharacter* pAssailant, int pDamages, bool pForce, E_DeathType pDeathType,
