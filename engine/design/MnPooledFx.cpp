@@ -1,7 +1,6 @@
 #include "engine/design/MnPooledFx.h"
 
 #include "platform/core/Reflect.h"
-#include "platform/core/Time.h"
 
 namespace MorvinEngine::Design {
 
@@ -14,11 +13,7 @@ void MnPooledFx::Play() {
 }
 
 Routine MnPooledFx::CountdownAsync(float pDuration) {
-  float remaining = pDuration;
-  while (remaining > 0) {
-    remaining -= Time::DeltaTime();
-    co_await NextFrame();
-  }
+  co_await CountDown(pDuration);
   Stop();
 }
 

@@ -69,6 +69,12 @@ bool Due(RoutineCtl& c, WaitKind phase) {
     }
     case WaitKind::Routine:
       return phase == WaitKind::Frame && (!c.awaited || !c.awaited->running);
+    case WaitKind::CountDown:
+      if (phase != WaitKind::Frame || frame <= c.frameAfter) return false;
+      if (!(c.left > 0)) return true;
+      c.left -= Time::DeltaTime();
+      c.frameAfter = frame;
+      return false;
     case WaitKind::None:
       if (c.operation) return phase == WaitKind::Frame && c.operation->IsDone();
       return false;
@@ -126,6 +132,13 @@ P::Suspend P::await_transform(WaitForSecondsRealtime w) {
 }
 P::Suspend P::await_transform(NextFrame) {
   ctl->wait = WaitKind::Frame;
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(CountDown w) {
+  if (!(w.seconds > 0)) return {true};
+  ctl->wait = WaitKind::CountDown;
+  ctl->left = w.seconds - Time::DeltaTime();
   ctl->frameAfter = Time::FrameCount();
   return {false};
 }

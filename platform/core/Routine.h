@@ -17,6 +17,7 @@ struct RoutineCtl;
 //     co_await NextFrame();            // the next frame
 //     co_await WaitForEndOfFrame();    // after this frame is drawn
 //     co_await WaitUntil([&] { return _ready; });
+//     co_await CountDown(2);           // scaled time, counted down frame by frame
 //     co_await OtherAsync();           // runs it, waits for its end
 //   }
 //
@@ -27,6 +28,11 @@ struct RoutineCtl;
 struct WaitForSeconds { float seconds; explicit WaitForSeconds(float s) : seconds(s) {} };
 struct WaitForSecondsRealtime { float seconds; explicit WaitForSecondsRealtime(float s) : seconds(s) {} };
 struct NextFrame {};
+// Takes this frame's scaled delta from the seconds, then each later frame's while any are left,
+// and goes on in the first frame that finds none: the same frame and the same float sums as
+//   while (left > 0) { left -= Time::DeltaTime(); co_await NextFrame(); }
+// but the runner keeps the count, so the routine is not resumed for every frame.
+struct CountDown { float seconds; explicit CountDown(float s) : seconds(s) {} };
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 struct WaitUntil { std::function<bool()> condition; explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {} };
@@ -46,7 +52,7 @@ class RoutineHandle {
   std::shared_ptr<RoutineCtl> _ctl;
 };
 
-enum class WaitKind : unsigned char { None, Frame, Scaled, Real, EndOfFrame, Fixed, Condition, Routine };
+enum class WaitKind : unsigned char { None, Frame, Scaled, Real, EndOfFrame, Fixed, Condition, Routine, CountDown };
 
 class Routine {
  public:
@@ -78,6 +84,7 @@ class Routine {
     Suspend await_transform(WaitForSeconds w);
     Suspend await_transform(WaitForSecondsRealtime w);
     Suspend await_transform(NextFrame);
+    Suspend await_transform(CountDown w);
     Suspend await_transform(WaitForEndOfFrame);
     Suspend await_transform(WaitForFixedUpdate);
     Suspend await_transform(WaitUntil w);
@@ -111,6 +118,7 @@ struct RoutineCtl {
   bool conditionWhile = false;
   double wakeAt = 0;           // scaled or real time at which a timed wait ends
   long long frameAfter = 0;    // the wait ends only in a frame after this one
+  float left = 0;              // seconds a count-down still has to run
   std::shared_ptr<RoutineCtl> awaited;   // the routine this one waits for
   std::shared_ptr<AsyncOperation> operation;
   Component* owner = nullptr;
