@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -157,6 +158,9 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _clip = std::move(pClip);
   _root = pRoot;
   _targets.clear();
+  _stamps.clear();
+  _settled = false;
+  _transformsOnly = false;
   if (!_clip || !pRoot) return;
   for (auto& curve : _clip->Curves) {
     if (curve.Property == AnimatedProperty::None) continue;
@@ -192,9 +196,28 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
     }
     _targets.push_back(std::move(t));
   }
+  _transformsOnly = std::all_of(_targets.begin(), _targets.end(), [](const Target& t) {
+    AnimatedProperty p = t.curve->Property;
+    return p == AnimatedProperty::PositionX || p == AnimatedProperty::PositionY || p == AnimatedProperty::PositionZ ||
+           p == AnimatedProperty::Rotation || p == AnimatedProperty::ScaleX || p == AnimatedProperty::ScaleY;
+  });
+  _stamps.assign(_targets.size(), 0);
+}
+
+// A transform's values change only with its stamp, so unchanged stamps mean the values written
+// at this time are still in place and writing them again would change nothing.
+bool ClipBinder::Settled(float time) const {
+  if (!_settled || std::bit_cast<uint32_t>(time) != _settledAt) return false;
+  for (size_t i = 0; i < _targets.size(); ++i) {
+    GameObject* g = _targets[i].object.Get();
+    if (!g || g->GetTransform().WriteStamp() != _stamps[i]) return false;
+  }
+  return true;
 }
 
 void ClipBinder::Apply(float time) {
+  if (Settled(time)) return;
+  const uint64_t writes = Transform::Writes();
   // Every target's object is looked up first, in one tight pass, so that their reads overlap
   // instead of waiting on each other. Switching an object on or off runs other code that may
   // destroy targets: after that the rest are looked up again.
@@ -243,6 +266,17 @@ void ClipBinder::Apply(float time) {
         a->set(comp, col);
         break;
       }
+    }
+  }
+  // Settled once a pass wrote nothing: only then are the values known to be this time's.
+  _settled = false;
+  if (_transformsOnly && Transform::Writes() == writes) {
+    _settled = true;
+    _settledAt = std::bit_cast<uint32_t>(time);
+    for (size_t i = 0; i < _targets.size(); ++i) {
+      GameObject* g = _targets[i].live;
+      if (!g) { _settled = false; break; }
+      _stamps[i] = g->GetTransform().WriteStamp();
     }
   }
 }

@@ -126,7 +126,9 @@ class ClipBinder {
   const AnimationClip* Clip() const { return _clip.get(); }
   bool HasEvents() const { return _clip && !_clip->Events.empty(); }
   GameObject* Root() const { return _root.Get(); }
-  // Writes every bound curve at the clip time (wrapped by the caller).
+  // Writes every bound curve at the clip time (wrapped by the caller). A clip that keys only
+  // transforms and found them already at this time's values is not written again at the same
+  // time while none of those transforms has been written since.
   void Apply(float pTime);
   // Calls the events met going forward from pFrom to pTo (unwrapped clip seconds); with
   // pIncludeFrom an event exactly at pFrom is met too. Looping clips meet their events once per loop.
@@ -140,9 +142,14 @@ class ClipBinder {
     bool alphaTarget = false;  // the component is an alpha target, not a colour
     GameObject* live = nullptr;  // the object, read at the start of an Apply
   };
+  bool Settled(float pTime) const;
   std::shared_ptr<const AnimationClip> _clip;
   Ref<GameObject> _root;
   std::vector<Target> _targets;
+  std::vector<uint64_t> _stamps;  // each target's transform stamp once the values were in place
+  bool _transformsOnly = false;
+  bool _settled = false;
+  uint32_t _settledAt = 0;  // the bits of the time the values are in place for
 };
 
 // Wraps or clamps a clip time.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "Harness.h"
@@ -171,6 +172,50 @@ TEST_F(AnimatorFixture, ClipWritesFlagsColourAndSpriteOfChildren) {
   h.Step(4);  // t = 0.6
   EXPECT_FALSE(flash->ActiveSelf());
   EXPECT_FLOAT_EQ(sr->Color.a, 0.25f);
+}
+
+// A clip held on its last keys writes them again as soon as anything else moved what it keys,
+// paused or not; colours, which carry no write stamp, are written every step.
+TEST_F(AnimatorFixture, HeldLastKeysComeBackAfterOtherWrites) {
+  auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Pose"}, {"Name": "Tint"}]}]})");
+  c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(R"({"Length": 0.2, "Curves": [
+    {"Path": "", "Property": "LocalPosition.x", "Keys": [[0, 0], [0.2, 5]]},
+    {"Path": "Arm", "Property": "LocalRotation", "Keys": [[0, 0], [0.2, 90]]}]})");
+  c->Layers[0].States[1].Clip = AssetFromJson<AnimationClip>(R"({"Length": 0.2, "Curves": [
+    {"Path": "", "Property": "LocalPosition.x", "Keys": [[0, 0], [0.2, 5]]},
+    {"Path": "Arm", "Property": "Color.g", "Keys": [[0, 0], [0.2, 0.5]]}]})");
+  Make(c);
+  auto* arm = GameObject::Create("Arm", go);
+  auto* sr = arm->AddComponent<SpriteRenderer>();
+  Transform& root = go->GetTransform();
+  Transform& armT = arm->GetTransform();
+  struct Case { const char* what; std::function<void()> write; float scale; };
+  const Case cases[] = {
+      {"root moved", [&] { root.SetLocalPosition({1, 2, 3}); }, 1},
+      {"child turned", [&] { armT.SetLocalRotation(10); }, 1},
+      {"root moved while paused", [&] { root.SetLocalPosition({-4, 0, 0}); }, 0},
+      {"moved and put back", [&] { root.SetLocalPosition({7, 0, 0}); root.SetLocalPosition({5, 0, 0}); }, 1},
+  };
+  h.Step(6);  // well past the end
+  for (const Case& k : cases) {
+    Time::SetTimeScale(k.scale);
+    k.write();
+    h.Step();
+    EXPECT_EQ(root.LocalPosition().x, 5) << k.what;
+    EXPECT_EQ(armT.LocalRotation(), 90) << k.what;
+    uint64_t stamp = root.WriteStamp();
+    h.Step(3);
+    EXPECT_EQ(root.WriteStamp(), stamp) << k.what;
+  }
+  Time::SetTimeScale(1);
+  anim->Play("Pose");  // from its start again
+  h.Step();
+  EXPECT_EQ(root.LocalPosition().x, 0);
+  anim->Play("Tint");
+  h.Step(6);
+  sr->Color.g = 0.9f;
+  h.Step();
+  EXPECT_EQ(sr->Color.g, 0.5f);
 }
 
 TEST_F(AnimatorFixture, TimeScaleAndUnscaledMode) {
