@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Math.h"
 #include "Object.h"
 #include "Routine.h"
+#include "Scene.h"
 
 class GameObject;
 class Component;
@@ -85,6 +87,9 @@ class Transform {
   Vec2 ParentedLossyScale() const;
 
   GameObject* _gameObject;
+  // The world pose as last composed, good while no transform of its chain is written after it.
+  mutable Pose _pose{};
+  mutable uint64_t _poseStamp = 0;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   Vec3 _localPosition{};
@@ -252,6 +257,10 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
   // Every callback bit that some component on the list has, those being destroyed included.
   unsigned CallbackUnion() const { return _callbackUnion; }
+  // For a contact bit that the union has: the first and last places on the list of a component
+  // with it, so that a walk for that kind of contact can start and end there.
+  size_t FirstWith(unsigned contactBit) const { return _spans[SpanSlot(contactBit)].first; }
+  size_t LastWith(unsigned contactBit) const { return _spans[SpanSlot(contactBit)].last; }
 
   // Parenting keeps the world pose unless told otherwise. Null makes it a root of its scene.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -277,8 +286,23 @@ class GameObject : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   unsigned _callbackUnion = 0;
+  struct Span {
+    size_t first = SIZE_MAX;
+    size_t last = 0;
+  };
+  static constexpr int kContactKinds = 6;  // the bits from kCollisionEnter to kTriggerExit
+  static int SpanSlot(unsigned contactBit) { return std::countr_zero(contactBit) - std::countr_zero(unsigned(Component::kCollisionEnter)); }
+  Span _spans[kContactKinds];
+  void NoteCallbacks(size_t index, unsigned callbacks);
+  void RecountCallbacks();
   size_t _worldIndex = 0;
 };
+
+inline bool GameObject::IsLive() const { return _scene && _scene->_live; }
+inline Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+inline bool Component::IsActiveAndEnabled() const {
+  return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && _gameObject->IsLive();
+}
 
 template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
 template <typename T> T* Component::GetComponentInChildren(bool inc) const { return _gameObject->GetComponentInChildren<T>(inc); }

@@ -104,7 +104,14 @@ Transform::Pose Transform::WorldPose() const {
   const Transform* chain[kDepth];
   int n = 0;
   const Transform* top = this;
-  for (; top->_parent && n < kDepth; top = top->_parent) chain[n++] = top;
+  uint64_t latest = 0;
+  for (; top->_parent && n < kDepth; top = top->_parent) {
+    chain[n++] = top;
+    latest = std::max(latest, top->_writeStamp);
+  }
+  // Kept for chains that fit the buffer, read again while none of them was written since.
+  bool keep = !top->_parent;
+  if (keep && std::max(latest, top->_writeStamp) <= _poseStamp) return _pose;
   Pose p = top->_parent ? top->WorldPose() : Pose{top->_localPosition, top->_localRotation, top->_localScale};
   while (n > 0) {
     const Transform* t = chain[--n];
@@ -114,6 +121,10 @@ Transform::Pose Transform::WorldPose() const {
     p = {{xy.x, xy.y, p.position.z + t->_localPosition.z},
          p.rotation + t->_localRotation,
          {p.scale.x * t->_localScale.x, p.scale.y * t->_localScale.y}};
+  }
+  if (keep) {
+    _pose = p;
+    _poseStamp = s_writes;
   }
   return p;
 }
@@ -152,12 +163,7 @@ Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->name; }
-
-bool Component::IsActiveAndEnabled() const {
-  return _enabled && _gameObject && _gameObject->ActiveInHierarchy() && _gameObject->IsLive();
-}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
@@ -212,7 +218,6 @@ GameObject* GameObject::Parent() const {
   return _transform._parent ? _transform._parent->_gameObject : nullptr;
 }
 Scene* GameObject::GetScene() const { return _scene; }
-bool GameObject::IsLive() const { return _scene && _scene->_live; }
 
 void GameObject::Attach(std::unique_ptr<Component> c, unsigned callbacks) { AddComponent(std::move(c), callbacks); }
 
@@ -221,9 +226,24 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callb
   raw->_gameObject = this;
   raw->_callbacks = callbacks;
   _components.push_back(std::move(c));
-  _callbackUnion |= callbacks;
+  NoteCallbacks(_components.size() - 1, callbacks);
   if (IsLive() && _activeInHierarchy) World::AwakeAndEnable(raw);
   return raw;
+}
+
+void GameObject::NoteCallbacks(size_t index, unsigned callbacks) {
+  _callbackUnion |= callbacks;
+  for (int k = 0; k < kContactKinds; ++k) {
+    if (!(callbacks & (unsigned(Component::kCollisionEnter) << k))) continue;
+    _spans[k].first = std::min(_spans[k].first, index);
+    _spans[k].last = std::max(_spans[k].last, index);
+  }
+}
+
+void GameObject::RecountCallbacks() {
+  _callbackUnion = 0;
+  for (auto& span : _spans) span = Span{};
+  for (size_t i = 0; i < _components.size(); ++i) NoteCallbacks(i, _components[i]->_callbacks);
 }
 
 void GameObject::RefreshActive(bool parentActive) { _activeInHierarchy = parentActive && _activeSelf; }
@@ -590,8 +610,7 @@ void World::DestroyNow(Component* c) {
     if (it->get() == c) {
       auto keep = std::move(*it);
       comps.erase(it);
-      g->_callbackUnion = 0;
-      for (auto& k : comps) g->_callbackUnion |= k->_callbacks;
+      g->RecountCallbacks();
       keep.reset();
       break;
     }

@@ -637,9 +637,10 @@ void PhysicsWorld::Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2
     auto& comps = g->Components();
     // Components without a handler are passed over; the checks run before each call, and the
     // object's own after it, before its list is read again.
-    for (size_t i = 0; i < comps.size(); ++i) {
+    // Those before the first or after the last with the handler are not looked at.
+    for (size_t i = g->FirstWith(bit); i < comps.size() && i <= g->LastWith(bit); ++i) {
       Component* k = comps[i].get();
-      if (k->IsDestroying() || !(k->CallbackMask() & bit)) continue;
+      if (!(k->CallbackMask() & bit) || k->IsDestroying()) continue;
       if (!selfRef || !otherRef || !ActiveReceiver(g) || (!self->_inWorld && kind != Kind::Exit)) break;
       if (trigger) {
         switch (kind) {

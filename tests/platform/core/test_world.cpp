@@ -155,6 +155,48 @@ TEST(World, WorldPoseOfADeepChain) {
   EXPECT_NEAR(t.TransformPoint({1, 0}).y, 57, 1e-4f);
 }
 
+// A pose read before a write anywhere up its chain is not served again after it: it matches, bit for bit,
+// the pose of a chain that had the write before anything was read.
+TEST(World, WorldPoseFollowsEveryWriteUpItsChain) {
+  Harness h;
+  struct Chain {
+    GameObject *a, *b, *c, *d;
+  };
+  auto make = [] {
+    Chain k{GameObject::Create("A"), nullptr, nullptr, GameObject::Create("D")};
+    k.b = GameObject::Create("B", k.a);
+    k.c = GameObject::Create("C", k.b);
+    k.a->GetTransform().SetLocalRotation(20);
+    k.b->GetTransform().SetLocalPosition({1, 2, 0.5f});
+    k.c->GetTransform().SetLocalPosition({0.5f, -1, 1});
+    k.d->GetTransform().SetLocalPosition({5, 5, 0});
+    k.d->GetTransform().SetLocalRotation(45);
+    return k;
+  };
+  const std::vector<std::pair<const char*, std::function<void(Chain&)>>> writes = {
+      {"root moves", [](Chain& k) { k.a->GetTransform().SetLocalPosition({3, 1, 2}); }},
+      {"middle turns", [](Chain& k) { k.b->GetTransform().SetLocalRotation(33); }},
+      {"root scales", [](Chain& k) { k.a->GetTransform().SetLocalScale({2, 0.5f}); }},
+      {"leaf moves", [](Chain& k) { k.c->GetTransform().SetLocalPosition({-2, 0, 0}); }},
+      {"middle moves under another root", [](Chain& k) { k.b->SetParent(k.d, false); }},
+      {"middle becomes a root", [](Chain& k) { k.b->SetParent(nullptr, false); }},
+  };
+  for (auto& [name, write] : writes) {
+    SCOPED_TRACE(name);
+    Chain read = make();
+    Transform& t = read.c->GetTransform();
+    (void)t.Position();
+    write(read);
+    Chain fresh = make();
+    write(fresh);
+    Transform& f = fresh.c->GetTransform();
+    EXPECT_EQ(t.Position(), f.Position());
+    EXPECT_EQ(t.Rotation(), f.Rotation());
+    EXPECT_EQ(t.LossyScale(), f.LossyScale());
+    EXPECT_EQ(t.TransformPoint({1, 1}), f.TransformPoint({1, 1}));
+  }
+}
+
 // Only a write that changes a value moves a stamp; scale stamps move with scale and parent changes.
 TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
   Harness h;

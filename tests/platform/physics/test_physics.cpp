@@ -171,6 +171,30 @@ TEST_F(Physics, AReceiverEndedByItsOwnHandlerCallsNoLaterHandler) {
   }
 }
 
+// Handlers are found wherever they sit on the list, as components before them go and others join,
+// even from a handler of the same contact.
+TEST_F(Physics, HandlersAreFoundWhereverTheListPutsThem) {
+  auto* zone = Box("Zone", {0, 0}, {2, 2}, false, true);
+  auto* plain = zone->AddComponent<Component>();
+  auto* log = zone->AddComponent<ContactLog>();
+  ContactLog* joined = nullptr;
+  log->onTriggerEnter = [&](Collider2D*) {
+    if (!joined) joined = zone->AddComponent<ContactLog>();
+  };
+  auto* a = Box("A", {0, 0}, {0.5f, 0.5f}, true);
+  a->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+  h.Step(2);
+  EXPECT_EQ(log->Count("TriggerEnter:A"), 1);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(joined->Count("TriggerEnter:A"), 1);
+  Destroy(plain);
+  h.Step(1);
+  int stays = log->Count("TriggerStay:A"), joinedStays = joined->Count("TriggerStay:A");
+  h.Step(3);
+  EXPECT_EQ(log->Count("TriggerStay:A"), stays + 3);
+  EXPECT_EQ(joined->Count("TriggerStay:A"), joinedStays + 3);
+}
+
 TEST_F(Physics, ContactsReachDisabledComponentsButNeverInactiveObjects) {
   auto* zone = Box("Zone", {0, 0}, {2, 2}, false, true);
   auto* zoneLog = zone->AddComponent<ContactLog>();
