@@ -161,6 +161,7 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _stamps.clear();
   _settled = false;
   _transformsOnly = false;
+  _lastAt = kNoTime;
   if (!_clip || !pRoot) return;
   for (auto& curve : _clip->Curves) {
     if (curve.Property == AnimatedProperty::None) continue;
@@ -204,20 +205,23 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _stamps.assign(_targets.size(), 0);
 }
 
-// A transform's values change only with its stamp, so unchanged stamps mean the values written
-// at this time are still in place and writing them again would change nothing.
-bool ClipBinder::Settled(float time) const {
-  if (!_settled || std::bit_cast<uint32_t>(time) != _settledAt) return false;
-  for (size_t i = 0; i < _targets.size(); ++i) {
-    GameObject* g = _targets[i].object.Get();
-    if (!g || g->GetTransform().WriteStamp() != _stamps[i]) return false;
-  }
-  return true;
-}
-
 void ClipBinder::Apply(float time) {
-  if (Settled(time)) return;
-  const uint64_t writes = Transform::Writes();
+  // Only a clip sampled at the time it was last sampled at can find its values in place; a
+  // transform's values change only with its stamp, so while no stamp moved, writing them again
+  // would change nothing.
+  const uint32_t at = std::bit_cast<uint32_t>(time);
+  const bool again = _transformsOnly && at == _lastAt;
+  if (again && _settled) {
+    size_t i = 0;
+    for (; i < _targets.size(); ++i) {
+      GameObject* g = _targets[i].object.Get();
+      if (!g || g->GetTransform().WriteStamp() != _stamps[i]) break;
+    }
+    if (i == _targets.size()) return;
+  }
+  _lastAt = at;
+  _settled = false;
+  const uint64_t writes = again ? Transform::Writes() : 0;
   // Every target's object is looked up first, in one tight pass, so that their reads overlap
   // instead of waiting on each other. Switching an object on or off runs other code that may
   // destroy targets: after that the rest are looked up again.
@@ -269,10 +273,8 @@ void ClipBinder::Apply(float time) {
     }
   }
   // Settled once a pass wrote nothing: only then are the values known to be this time's.
-  _settled = false;
-  if (_transformsOnly && Transform::Writes() == writes) {
+  if (again && Transform::Writes() == writes) {
     _settled = true;
-    _settledAt = std::bit_cast<uint32_t>(time);
     for (size_t i = 0; i < _targets.size(); ++i) {
       GameObject* g = _targets[i].live;
       if (!g) { _settled = false; break; }

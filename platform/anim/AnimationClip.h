@@ -142,14 +142,14 @@ class ClipBinder {
     bool alphaTarget = false;  // the component is an alpha target, not a colour
     GameObject* live = nullptr;  // the object, read at the start of an Apply
   };
-  bool Settled(float pTime) const;
+  static constexpr uint32_t kNoTime = 0x7fc0dead;  // a NaN no sample is taken at
   std::shared_ptr<const AnimationClip> _clip;
   Ref<GameObject> _root;
   std::vector<Target> _targets;
   std::vector<uint64_t> _stamps;  // each target's transform stamp once the values were in place
   bool _transformsOnly = false;
-  bool _settled = false;
-  uint32_t _settledAt = 0;  // the bits of the time the values are in place for
+  bool _settled = false;      // the last sample wrote nothing: its values were in place
+  uint32_t _lastAt = kNoTime;  // the bits of the time last sampled at
 };
 
 // Wraps or clamps a clip time.
