@@ -19,9 +19,9 @@ bool HorizontalLayoutGroup::Unchanged() const {
       return false;
     // Without a rectangle the child stays without one while its components are the same, and its
     // width was the cell width, checked above.
-    if (!p[i].hasRect) continue;
-    const RectTransform* r = p[i].rect.Get();
-    if (!r || r->IsDestroying()) return false;
+    const RectTransform* r = p[i].rect;
+    if (!r) continue;
+    if (!p[i].rectAnchor->alive || r->IsDestroying()) return false;
     // The size without its call when the anchors meet, as it is then.
     if (p[i].active && p[i].width != (r->AnchorMin == r->AnchorMax ? r->SizeDelta.x : r->Size().x)) return false;
   }
@@ -41,7 +41,7 @@ void HorizontalLayoutGroup::Layout() {
     GameObject* g = children[i]->GetGameObject();
     RectTransform* r = g->GetComponent<RectTransform>();
     bool active = g->ActiveSelf();
-    _placed[i] = {children[i], g, Ref<RectTransform>(r), g->Components().size(), r != nullptr, active, active ? WidthOf(r, CellWidth) : 0, 0};
+    _placed[i] = {children[i], g, r, r ? r->GetAnchor() : nullptr, g->Components().size(), active, active ? WidthOf(r, CellWidth) : 0, 0};
     if (!active) continue;
     total += _placed[i].width;
     ++n;
@@ -53,7 +53,7 @@ void HorizontalLayoutGroup::Layout() {
     Transform* c = children[i];
     if (p.active) {
       float w = p.width;
-      if (RectTransform* r = p.rect.Get()) {
+      if (RectTransform* r = p.rect) {
         // Only the x of the pivot moves; the pivot sits at its share of the width. A move made by code
         // is taken in first, so that the row puts the child back at once.
         r->Layout();

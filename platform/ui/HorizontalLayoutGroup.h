@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -30,9 +31,10 @@ class HorizontalLayoutGroup : public Component {
   struct Placed {
     const Transform* child;
     const GameObject* object;  // the child's, read without going through its transform first
-    Ref<RectTransform> rect;
+    RectTransform* rect;       // null: none; valid while its anchor is alive
+    std::shared_ptr<Anchor> rectAnchor;
     size_t components;
-    bool hasRect, active;
+    bool active;
     float width, x;
   };
   bool Unchanged() const;
