@@ -85,6 +85,7 @@ void PhysicsWorld::OnWorldReset() {
   _colliders.clear();
   _pairs.clear();
   _pairIndex.Clear();
+  ++_pairEdits;
   _events.clear();
   _stays.clear();
   ignoredPairs.clear();
@@ -442,6 +443,7 @@ void PairTable::Grow(size_t capacity) {
 }
 
 void PhysicsWorld::AddPair(const Pair& p) {
+  ++_pairEdits;
   _pairIndex.Insert(p.a, p.b, static_cast<int>(_pairs.size()));
   _pairs.push_back(p);
   ++p.a->_pairCount;
@@ -449,6 +451,7 @@ void PhysicsWorld::AddPair(const Pair& p) {
 }
 
 void PhysicsWorld::ErasePair(int i) {
+  ++_pairEdits;
   --_pairs[i].a->_pairCount;
   --_pairs[i].b->_pairCount;
   _pairIndex.Erase(_pairs[i].a, _pairs[i].b);
@@ -684,15 +687,19 @@ void PhysicsWorld::Deliver() {
 
   // Contacts that go on from an earlier step.
   _stays.clear();
-  for (auto& p : _pairs)
+  for (size_t k = 0; k < _pairs.size(); ++k) {
+    const Pair& p = _pairs[k];
     if (p.count > 0 && p.entered && p.step < _step) {
       b2Body* ba = p.a->_ownBody ? p.a->_ownBody : p.a->_attached->_body;
       b2Body* bb = p.b->_ownBody ? p.b->_ownBody : p.b->_attached->_body;
-      if (ba->IsAwake() || bb->IsAwake()) _stays.emplace_back(p.a, p.b);
+      if (ba->IsAwake() || bb->IsAwake()) _stays.push_back(Stay{p.a, p.b, static_cast<int>(k)});
     }
+  }
+  // Until a handler adds or ends a pair, each one is where the list above found it.
+  const uint64_t edits = _pairEdits;
   for (size_t i = 0; i < _stays.size(); ++i) {
-    auto [a, b] = _stays[i];
-    int p = FindPair(a, b);
+    auto [a, b, known] = _stays[i];
+    int p = _pairEdits == edits ? known : FindPair(a, b);
     if (p < 0) continue;
     bool trigger = _pairs[p].trigger;
     unsigned bit = HandlerBit(Kind::Stay, trigger);
@@ -703,7 +710,7 @@ void PhysicsWorld::Deliver() {
     if (!trigger) PairContact(_pairs[p], a, b, data);
     if (first) Dispatch(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, true);
     // The first side's handlers may have ended the contact.
-    if (second && (!first || FindPair(a, b) >= 0)) Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
+    if (second && (!first || _pairEdits == edits || FindPair(a, b) >= 0)) Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
   }
 }
 

@@ -141,7 +141,13 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   std::vector<Pair> _pairs;
   PairTable _pairIndex;  // pair to its place in _pairs
   std::vector<Event> _events;
-  std::vector<std::pair<Collider2D*, Collider2D*>> _stays;
+  struct Stay {
+    Collider2D* a;
+    Collider2D* b;
+    int pair;  // its place in _pairs while _pairEdits has not moved
+  };
+  std::vector<Stay> _stays;
+  uint64_t _pairEdits = 0;  // pairs added, erased or cleared
   std::vector<Collider2D*> _dropped;
   size_t _deliverIndex = SIZE_MAX;  // the event being delivered
   uint64_t _step = 0;
