@@ -78,7 +78,7 @@ void VkChicken::Contact(Collider2D* pCollider) {
   VkSettings* settings = VkSettings::Instance();
   GameObject* other = pCollider->GetGameObject();
   if (settings && LayerMask::Contains(settings->CharacterLayerMask, other->layer)) Touch(pCollider);
-  else if (_contactPosition.Get(other->GetTransform()).y <= 0) Explode(nullptr);
+  else if (other->GetTransform().Position().y <= 0) Explode(nullptr);
 }
 
 void VkChicken::Touch(Collider2D* pCollider) {

@@ -7,7 +7,6 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "game/core/settings/VkEnums.h"
-#include "game/core/utils/VkCachedPosition.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
@@ -67,5 +66,4 @@ class VkChicken : public Component {
   std::optional<MorvinEngine::Design::MnCoroutine> _routine;
   std::vector<SpriteRenderer*> _sprites;  // found once: a chicken's sprites do not change
   bool _spritesFound = false;
-  VkCachedPosition _contactPosition;  // mostly the same still ground, touched every step
 };

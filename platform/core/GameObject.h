@@ -65,6 +65,12 @@ class Transform {
   // of the transform and of all its parents.
   uint64_t WriteStamp() const { return _writeStamp; }
   uint64_t ScaleStamp() const { return _scaleStamp; }
+  // The latest write stamp of the transform and its parents: its world pose is as it was at any later one.
+  uint64_t ChainStamp() const {
+    uint64_t s = _writeStamp;
+    for (const Transform* k = _parent; k; k = k->_parent) s = s < k->_writeStamp ? k->_writeStamp : s;
+    return s;
+  }
   static uint64_t Writes() { return s_writes; }
 
  private:

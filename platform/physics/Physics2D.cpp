@@ -22,12 +22,6 @@ Vec2 RotateDegrees(Vec2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-// The latest write stamp of a transform and its parents: its world pose is as it was at any later stamp.
-uint64_t PoseStamp(const Transform& t) {
-  uint64_t s = 0;
-  for (const Transform* k = &t; k; k = k->Parent()) s = std::max(s, k->WriteStamp());
-  return s;
-}
 uint64_t LossyScaleStamp(const Transform& t) {
   uint64_t s = 0;
   for (const Transform* k = &t; k; k = k->Parent()) s = std::max(s, k->ScaleStamp());
@@ -375,7 +369,7 @@ uint64_t PhysicsWorld::AffineStamp(const Collider2D* c) {
   const Transform* k = &t;
   for (; k && k != &bt && depth < 16; k = k->Parent(), ++depth) s = std::max(s, k->WriteStamp());
   if (k == &bt && depth < 16) return std::max(s, LossyScaleStamp(bt));
-  return std::max(PoseStamp(t), PoseStamp(bt));
+  return std::max(t.ChainStamp(), bt.ChainStamp());
 }
 
 // ---------------------------------------------------------------- contacts
@@ -721,7 +715,7 @@ void PhysicsWorld::Sync() {
   // Only what was written since it was last compared can differ from what the world holds.
   for (Rigidbody2D* rb : _bodies) {
     Transform& t = rb->GetTransform();
-    if (PoseStamp(t) <= rb->_syncedStamp) continue;
+    if (t.ChainStamp() <= rb->_syncedStamp) continue;
     rb->_syncedStamp = Transform::Writes();
     Vec2 p = t.Position().XY();
     float r = t.Rotation();
@@ -746,7 +740,7 @@ void PhysicsWorld::Sync() {
     if (c->_ownBody) {
       Transform& t = c->GetTransform();
       // Its shapes read only the scales of the same chain, whose writes the pose stamp counts too.
-      if (PoseStamp(t) <= seen) {
+      if (t.ChainStamp() <= seen) {
         if (!c->_dirty) continue;
       } else {
         Vec2 p = t.Position().XY();

@@ -10,11 +10,7 @@
 // one it would land where it already is.
 void VkShadow::LateUpdate() {
   Transform& t = GetTransform();
-  if (_placedAt != 0) {
-    const Transform* c = &t;
-    while (c && c->WriteStamp() <= _placedAt) c = c->Parent();
-    if (!c) return;
-  }
+  if (_placedAt != 0 && t.ChainStamp() <= _placedAt) return;
   t.SetLocalPosition({0, 0, 0});
   Vec3 p = t.Position();
   t.SetPosition(Vec3{p.x, GROUND_HEIGHT, p.z});

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/bots/VkBotInterfaces.h"
-#include "game/core/utils/VkCachedPosition.h"
 #include "game/levels/VkCat.h"
 #include "game/levels/VkEnemy.h"
 #include "platform/render/SpriteRenderer.h"
@@ -25,8 +24,7 @@ class VkMultiCat : public VkEnemy, public VkIObstacle {
   }
 
   bool IsActive() const override { return GetGameObject()->ActiveInHierarchy(); }
-  // Every bot reads it each frame, between the cat's moves.
-  Vec2 Position() const override { return _position.Get(GetTransform()).XY(); }
+  Vec2 Position() const override { return GetTransform().Position().XY(); }
   Vec2 LookDirection() const override;
   // The scale flips with the facing; the danger box keeps its width.
   Vec2 Size() const override { return Vec2(std::fabs(GetTransform().LocalScale().x), std::fabs(GetTransform().LocalScale().y)); }
@@ -45,5 +43,4 @@ class VkMultiCat : public VkEnemy, public VkIObstacle {
  private:
   std::vector<std::pair<Ref<SpriteRenderer>, int>> _authoredOrders;
   bool _ordersTaken = false;
-  mutable VkCachedPosition _position;
 };

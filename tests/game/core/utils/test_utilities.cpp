@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Harness.h"
-#include "game/core/utils/VkCachedPosition.h"
 #include "game/core/utils/VkExcludedListComparer.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/core/utils/VkMath.h"
@@ -122,43 +121,6 @@ TEST(VkMathTest, SideSignOfALine) {
   EXPECT_EQ(VkMath::SideSign({9, 1}, origin, right), 1.0f);   // on the line
   EXPECT_EQ(VkMath::SideSign({1, 1}, origin, {0, 0}), 1.0f);  // no direction: on the line
   EXPECT_EQ(VkMath::SideSign({2, 5}, origin, {0, 1}), 1.0f);  // right of an upward line
-}
-
-// A kept position follows every write that moves the transform: its own, a parent's, a new
-// parent, and a read of another transform.
-TEST(CachedPosition, FollowsWritesUpTheChain) {
-  Harness h;
-  GameObject* top = GameObject::Create("Top");
-  GameObject* mid = GameObject::Create("Mid", top);
-  GameObject* leaf = GameObject::Create("Leaf", mid);
-  GameObject* other = GameObject::Create("Other");
-  top->GetTransform().SetLocalRotation(90);
-  leaf->GetTransform().SetLocalPosition({1, 0, 0});
-  Transform& t = leaf->GetTransform();
-  VkCachedPosition cached;
-  auto same = [&](const char* what) {
-    Vec3 want = t.Position(), got = cached.Get(t);
-    EXPECT_EQ(got.x, want.x) << what;
-    EXPECT_EQ(got.y, want.y) << what;
-    EXPECT_EQ(got.z, want.z) << what;
-  };
-  same("first read");
-  same("read again");
-  t.SetLocalPosition({2, 0, 1});
-  same("own write");
-  mid->GetTransform().SetLocalScale({3, 1});
-  same("parent's scale");
-  top->GetTransform().SetLocalPosition({5, 5, 0});
-  same("grandparent moved");
-  top->GetTransform().SetLocalRotation(0);
-  same("grandparent turned");
-  leaf->SetParent(other, false);
-  other->GetTransform().SetLocalPosition({-4, 1, 0});
-  same("new parent");
-  leaf->SetParent(nullptr, false);
-  same("made a root");
-  EXPECT_EQ(cached.Get(other->GetTransform()).x, -4.0f);  // another transform is read anew
-  EXPECT_EQ(cached.Get(t).x, t.Position().x);
 }
 
 TEST(ExcludedListComparer, SortsFromLargestToSmallest) {
