@@ -63,9 +63,12 @@ int Transform::SiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (!_parent) return;
   auto& list = _parent->_children;
-  list.erase(std::find(list.begin(), list.end(), this));
+  auto at = std::find(list.begin(), list.end(), this);
+  int from = static_cast<int>(at - list.begin());
+  list.erase(at);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  if (index != from) World::Restructured();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -168,6 +171,7 @@ const std::string& Component::Name() const { return _gameObject->name; }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  World::Restructured();
   if (!_gameObject || !_gameObject->IsLive() || !_gameObject->ActiveInHierarchy() || !_awoken) return;
   if (enabled) {
     _enableCalled = true;
@@ -226,6 +230,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callb
   raw->_gameObject = this;
   raw->_callbacks = callbacks;
   _components.push_back(std::move(c));
+  World::Restructured();
   NoteCallbacks(_components.size() - 1, callbacks);
   if (IsLive() && _activeInHierarchy) World::AwakeAndEnable(raw);
   return raw;
@@ -259,6 +264,7 @@ void CollectChanged(GameObject* g, bool parentActive, std::vector<Ref<GameObject
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  World::Restructured();
   World::ApplyActive(this);
 }
 
@@ -279,6 +285,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   _transform._parent = parent ? &parent->_transform : nullptr;
   _transform.Wrote(true);
+  World::Restructured();
   Scene* scene = parent ? parent->_scene : (_scene ? _scene : SceneManager::GetActiveScene());
   if (parent) parent->_transform._children.push_back(&_transform);
   else if (scene) scene->_roots.push_back(this);
@@ -348,6 +355,7 @@ Scene* World::TemplateStore() {
 
 GameObject* World::NewDormant(const std::string& name, Scene* scene) {
   auto* g = new GameObject(name);
+  Restructured();
   g->_scene = scene;
   if (scene) scene->_roots.push_back(g);
   Get().Register(g);
@@ -370,6 +378,7 @@ void World::Unregister(GameObject* g) {
 
 void World::DetachRoot(GameObject* g) {
   if (!g->_scene) return;
+  Restructured();
   auto& roots = g->_scene->_roots;
   roots.erase(std::remove(roots.begin(), roots.end(), g), roots.end());
 }
@@ -382,6 +391,7 @@ void World::SetScene(GameObject* root, Scene* scene) {
 void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldPositionStays) {
   Vec3 wp = root->_transform._localPosition;
   float wr = root->_transform._localRotation;
+  Restructured();
   DetachRoot(root);
   if (parent) {
     root->_transform._parent = parent;
@@ -418,6 +428,7 @@ void World::ApplyActive(GameObject* root) {
   } level{changed};
   ++depth;
   CollectChanged(root, parentActive, changed);
+  if (!changed.empty()) Restructured();
   for (auto& r : changed) r->_activeInHierarchy = !r->_activeInHierarchy;
   if (!root->IsLive()) return;
   for (auto& r : changed) {
@@ -436,6 +447,7 @@ void World::ApplyActive(GameObject* root) {
 }
 
 void World::MoveRoot(GameObject* g, Scene* s) {
+  Restructured();
   DetachRoot(g);
   s->_roots.push_back(g);
   SetScene(g, s);
@@ -491,6 +503,7 @@ void World::Activate(GameObject* root) {
 
 void World::GoLive(Scene* scene) {
   scene->_live = true;
+  Restructured();
   std::vector<Ref<GameObject>> roots(scene->_roots.begin(), scene->_roots.end());
   for (auto& r : roots)
     if (r && r->GetScene() == scene) Activate(r.Get());
@@ -559,6 +572,7 @@ void World::Forget(Component* c) {
 void World::MarkDestroy(Object* o) {
   if (!o || o->_destroying) return;
   o->_destroying = true;
+  Restructured();
   if (auto* g = dynamic_cast<GameObject*>(o)) {
     std::vector<GameObject*> all;
     Collect(g, all);
@@ -600,6 +614,7 @@ void World::ProcessDestroy() {
 void World::DestroyNow(Component* c) {
   GameObject* g = c->_gameObject;
   c->_destroying = true;
+  Restructured();
   Routines::StopAll(c);
   DisableComponent(c);
   if (c->_awoken && g->IsLive()) c->OnDestroy();
@@ -612,6 +627,7 @@ void World::DestroyNow(Component* c) {
       comps.erase(it);
       g->RecountCallbacks();
       keep.reset();
+      Restructured();
       break;
     }
 }
@@ -620,6 +636,7 @@ void World::DestroyNow(GameObject* root) {
   std::vector<GameObject*> all;
   Collect(root, all);
   for (auto* g : all) g->_destroying = true;
+  Restructured();
   bool live = root->IsLive();
   if (live) {
     for (auto* g : all)
@@ -660,6 +677,7 @@ void World::DestroyNow(GameObject* root) {
     }
     return false;
   });
+  Restructured();
   for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
 }
 

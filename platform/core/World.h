@@ -49,6 +49,13 @@ class World {
   void DestroyAll();
   void SendQuit();
 
+  // Moves whenever something a per-frame poller may depend on changes: an object is made,
+  // placed or re-parented, its active state or sibling order really changes, a component is
+  // added, its enabled flag really changes, or a component or object is marked for destruction
+  // or destroyed. Pose writes do not move it (see Transform's write stamps).
+  static uint64_t StructureStamp() { return s_structure; }
+  static void Restructured() { ++s_structure; }
+
   size_t ObjectCount() const { return _objects.size(); }
   const std::vector<GameObject*>& Objects() const { return _objects; }
 
@@ -60,6 +67,7 @@ class World {
   void Collect(GameObject* g, std::vector<GameObject*>& out);
   void Compact();
 
+  static inline uint64_t s_structure = 0;
   std::vector<GameObject*> _objects;
   std::vector<Component*> _update, _late, _fixed;
   std::vector<Component*> _starts;

@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/World.h"
 
 namespace {
 std::vector<std::string> g_calls;
@@ -236,4 +237,56 @@ TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
     EXPECT_LE(t.WriteStamp(), Transform::Writes()) << c.what;
     EXPECT_LE(a->GetTransform().WriteStamp(), before) << c.what;  // a parent's stamp stays
   }
+}
+
+// The structure stamp moves with what a per-frame poller may depend on, and with nothing else.
+TEST(World, StructureStampMovesWithStructuralChangesOnly) {
+  Harness h;
+  auto* a = GameObject::Create("A");
+  auto* b = GameObject::Create("B", a);
+  auto* c = GameObject::Create("C", a);
+  auto* p = b->AddComponent<Plain>();
+  auto* q = c->AddComponent<Plain>();
+  auto* doomed = GameObject::Create("Doomed");
+  h.Step();
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool moves;
+  };
+  std::vector<Case> cases = {
+      {"a frame with nothing to do", [&] { h.Step(); }, false},
+      {"position", [&] { b->GetTransform().SetLocalPosition({3, 0, 0}); }, false},
+      {"rotation and scale", [&] { b->GetTransform().SetRotation(30); b->GetTransform().SetLocalScale({2, 2}); }, false},
+      {"active, same value", [&] { b->SetActive(true); }, false},
+      {"inactive", [&] { b->SetActive(false); }, true},
+      {"active again", [&] { b->SetActive(true); }, true},
+      {"parent off", [&] { a->SetActive(false); }, true},
+      {"child off under an inactive parent", [&] { c->SetActive(false); }, true},
+      {"child on under an inactive parent", [&] { c->SetActive(true); }, true},
+      {"parent on", [&] { a->SetActive(true); }, true},
+      {"enabled, same value", [&] { p->SetEnabled(true); }, false},
+      {"disabled", [&] { p->SetEnabled(false); }, true},
+      {"enabled", [&] { p->SetEnabled(true); }, true},
+      {"component added", [&] { c->AddComponent<Plain>(); }, true},
+      {"same sibling place", [&] { c->GetTransform().SetAsLastSibling(); }, false},
+      {"sibling order", [&] { c->GetTransform().SetSiblingIndex(0); }, true},
+      {"same parent", [&] { b->SetParent(a); }, false},
+      {"parent", [&] { b->SetParent(c); }, true},
+      {"root", [&] { b->SetParent(nullptr); }, true},
+      {"object made", [&] { GameObject::Create("D"); }, true},
+      {"kept across loads", [&] { DontDestroyOnLoad(b); }, true},
+      {"component marked for destruction", [&] { Destroy(q); }, true},
+      {"marked again", [&] { Destroy(q); }, false},
+      {"component destroyed at the end of the frame", [&] { h.Step(); }, true},
+      {"object marked for destruction", [&] { Destroy(doomed); }, true},
+      {"object destroyed at the end of the frame", [&] { h.Step(); }, true},
+      {"object destroyed at once", [&] { DestroyImmediate(c); }, true},
+  };
+  for (auto& k : cases) {
+    uint64_t before = World::StructureStamp();
+    k.write();
+    EXPECT_EQ(World::StructureStamp() != before, k.moves) << k.what;
+  }
+  (void)p;
 }
