@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/bots/VkActiveObstacles.h"
 #include "game/bots/VkBotLoops.h"
 #include "game/bots/VkBotObjectives.h"
 #include "game/characters/VkMoveController.h"
@@ -606,8 +607,10 @@ bool VkBot::CheckObstacleList(bool pResetQueue, bool& pPending, bool (VkBot::*pA
   pPending = true;
   SingleObstacleToAvoid = nullptr;
   float best = std::numeric_limits<float>::max();
-  if (AllObstaclesToAvoid)
-    for (VkIObstacle* o : *AllObstaclesToAvoid) {
+  const std::vector<VkIObstacle*>* list = AllObstaclesToAvoid;
+  if (ActiveObstaclesToAvoid && ActiveObstaclesToAvoid->Covers(list)) list = &ActiveObstaclesToAvoid->Active();
+  if (list)
+    for (VkIObstacle* o : *list) {
       if (!o || !o->IsActive() || !o->Intersects(*this)) continue;
       Vec2 d = o->Position() - _playerPosition.XY();
       float d2 = d.x * d.x + d.y * d.y;

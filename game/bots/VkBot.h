@@ -19,6 +19,7 @@ class VkPlayerBullet;
 class VkMoveController;
 class VkManualShooterController;
 class VkMultiGhost;
+class VkActiveObstacles;
 
 class VkBot {
  public:
@@ -164,6 +165,8 @@ class VkBot {
 
   // Set by modes, the round controller and the obstacle checks.
   const std::vector<VkIObstacle*>* AllObstaclesToAvoid = nullptr;  // the mode's list
+  // The mode's keeper of that list's active entries, when its hazards are on exactly while active.
+  VkActiveObstacles* ActiveObstaclesToAvoid = nullptr;
   VkIObstacle* SingleObstacleToAvoid = nullptr;
   bool IsChasedByObstacle = false;
   Vec2 WarningArea{};
@@ -198,27 +201,28 @@ class VkBot {
   VkPlayer* NearestEnemy(Vec3& opPosition, float& opDistance);
   bool CheckObstacleList(bool pResetQueue, bool& pPending, bool (VkBot::*pAvoid)(const VkIObstacle&));
 
-  Ref<VkMultiGhost> _ghost;
+  // What every frame's update reads comes first, next to the flags above: a few cache lines.
   Ref<VkPlayer> _player;
-  Ref<VkPlayerInput> _playerInput;
   std::shared_ptr<const VkBotData> _botData;
+  LoopPtr _brainLoop;
+  float _checkShootTime = 0;
+  float _checkBrainTime = 0;
+  float _changeTargetTime = 0;
   Vec3 _playerPosition{};
   Vec3 _gunPosition{};
   Vec3 _targetEnemyPosition{};
   Ref<VkPlayer> _targetEnemy;
-  Ref<VkPlayerBullet> _bulletToCollect;
-  std::optional<VkBotAction> _currentAction;
   std::optional<VkBotAction> _shootAction;
   std::optional<VkBotAction> _jetpackAction;
+  std::optional<VkBotAction> _currentAction;
+  ObjectivePtr _objective;
+  Ref<VkMultiGhost> _ghost;
+  Ref<VkPlayerInput> _playerInput;
+  Ref<VkPlayerBullet> _bulletToCollect;
   VkBotActionQueue _actionQueue;
   bool _useTargetPickerOverride = false;
   VkITargetPicker* _targetPickerOverride = nullptr;
-  LoopPtr _brainLoop;
-  ObjectivePtr _objective;
   ObjectivePtr _mainObjective;
-  float _checkShootTime = 0;
-  float _checkBrainTime = 0;
-  float _changeTargetTime = 0;
   Vec2 _playerArea{};
   std::vector<Ref<VkPlayerBullet>> _bullets;
   std::vector<VkPlayer*> _potentialPlayerTargets;

@@ -213,27 +213,28 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   void HandlePlayerJumped(VkPlayer* pPlayer);
   void OnPlayerDied(VkPlayer* pPlayer, E_DeathType pDeathType, const std::string& pData);
 
+  // What every frame's updates read, together.
+  bool _canUpdate = false;
+  bool _canCheckEnd = true;
+  float _time = 0;
+  float _goldToAdd = 0;
+  float _goldStep = 0;
+  VkIMultiplayerGameMode* _gameMode = nullptr;
   Ref<VkPauseMenuPanel> _pauseMenu;
+  std::vector<VkBot*> _bots;
   Ref<VkDynamicCamera> _dynamicCamera;
   Ref<VkEntryPoint> _entryPoint;
-  VkIMultiplayerGameMode* _gameMode = nullptr;
   std::vector<VkMultiRanking> _ranking;
-  bool _canCheckEnd = true;
   std::optional<MorvinEngine::Design::MnCoroutine> _speedUpCoroutine;
   std::optional<MorvinEngine::Design::MnCoroutine> _incrementTimeAliveCoroutine;
   std::array<Ref<VkPlayer>, 4> _ghostPlayers;
   std::array<std::unique_ptr<VkBot>, 4> _ghostBots;
   std::vector<std::unique_ptr<VkBot>> _ownedBots;
-  float _time = 0;
   int _winner = -1;
   std::array<bool, 4> _hasShot{};
   int _nbPlayers = 0;
   int _nbHumanPlayers = 0;
-  std::vector<VkBot*> _bots;
-  bool _canUpdate = false;
   std::array<int, 4> _heartsLost{};
-  float _goldToAdd = 0;
-  float _goldStep = 0;
   bool _warnedBotsData = false;
   Ref<VkMultiOutroScreen> _outro;
 };

@@ -45,6 +45,7 @@ void VkVersusCatManiaMode::Register(VkMultiCat* pCat) {
   pCat->SetValues();
   pCat->TakeAuthoredOrders();
   _allObstacles.push_back(obstacle);
+  _activeObstacles.Add(obstacle, pCat->GetGameObject());
 }
 
 void VkVersusCatManiaMode::InitPlayer(VkPlayer* pPlayer) {
@@ -54,7 +55,10 @@ void VkVersusCatManiaMode::InitPlayer(VkPlayer* pPlayer) {
 void VkVersusCatManiaMode::StartLevel(std::vector<VkBot*>& pBots) {
   StartBots<VkCatManiaLoop, VkSeekTargetObjective>(pBots);
   for (VkBot* bot : pBots)
-    if (bot) bot->AllObstaclesToAvoid = &_allObstacles;
+    if (bot) {
+      bot->AllObstaclesToAvoid = &_allObstacles;
+      bot->ActiveObstaclesToAvoid = &_activeObstacles;
+    }
   if (!_spawnRoutine) PreInit();
   _spawnRoutine->Start(SpawnCatsAsync());
   _incrementRoutine->Start(IncrementCatCounterAsync());

@@ -7,6 +7,7 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "engine/design/MnPool.h"
+#include "game/bots/VkActiveObstacles.h"
 #include "game/core/utils/VkPreviousBool.h"
 #include "game/versus/modes/VkMultiCat.h"
 #include "game/versus/modes/VkVersusStunMode.h"
@@ -55,6 +56,7 @@ class VkVersusCatManiaMode : public VkVersusStunMode {
   int CatCount() const { return _catCount; }
   const std::vector<VkEnemy*>& Wave() const { return _wave; }
   const std::vector<VkIObstacle*>& AllObstacles() const { return _allObstacles; }
+  VkActiveObstacles& ActiveObstacles() { return _activeObstacles; }
   int LastSpriteIndex() const { return _lastSpriteIndex; }
 
  private:
@@ -69,5 +71,6 @@ class VkVersusCatManiaMode : public VkVersusStunMode {
   VkPreviousBool _previousLeft;
   std::vector<VkEnemy*> _wave;
   std::vector<VkIObstacle*> _allObstacles;
+  VkActiveObstacles _activeObstacles{_allObstacles};  // cats are on exactly while active
   int _lastSpriteIndex = 0;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BotArena.h"
+#include "game/bots/VkActiveObstacles.h"
 
 namespace vktest {
 namespace {
@@ -219,6 +220,57 @@ TEST_F(BotThreats, AllObstaclesCheckPicksTheNearestEarlierOnATie) {
   EXPECT_TRUE(bot->ShouldCheckObstacles) << "watching goes on every frame";
   EXPECT_EQ(bot->FreezeHorizontal, 0) << "every check clears the locks";
   EXPECT_EQ(bot->SingleObstacleToAvoid, nullptr);
+}
+
+TEST_F(BotThreats, KeptActiveObstaclesFollowTheirObjectsAndTheListTheyStandFor) {
+  SetUpBot();
+  Put({0, 0.5f}, Air::Ground);
+  FakeObstacle far, first, second, hidden;
+  far.position = {3, 0.5f};
+  first.position = {-1, 0.5f};
+  second.position = {1, 0.5f};
+  hidden.position = {0.1f, 0.5f};
+  GameObject* parent = GameObject::Create("Hazards");
+  std::vector<GameObject*> objects;
+  for (const char* name : {"Far", "Hidden", "First", "Second"}) objects.push_back(GameObject::Create(name, parent));
+  std::vector<VkIObstacle*> list;
+  VkActiveObstacles kept(list);
+  FakeObstacle* order[] = {&far, &hidden, &first, &second};
+  for (size_t i = 0; i < 4; ++i) {
+    list.push_back(order[i]);
+    kept.Add(order[i], objects[i]);
+  }
+  auto hide = [&](FakeObstacle& pObstacle, GameObject* pObject, bool pActive) {
+    pObstacle.active = pActive;
+    pObject->SetActive(pActive);
+  };
+  hide(hidden, objects[1], false);
+  bot->AllObstaclesToAvoid = &list;
+  bot->ActiveObstaclesToAvoid = &kept;
+  ASSERT_TRUE(kept.Covers(&list));
+  EXPECT_EQ(kept.Active(), (std::vector<VkIObstacle*>{&far, &first, &second}));
+  EXPECT_TRUE(bot->CheckObstacles(false));
+  EXPECT_EQ(bot->SingleObstacleToAvoid, &first) << "the nearest, the earlier on a tie";
+  hide(first, objects[2], false);
+  EXPECT_TRUE(bot->CheckObstacles(false));
+  EXPECT_EQ(bot->SingleObstacleToAvoid, &second) << "switched off since the last look";
+  hide(hidden, objects[1], true);
+  EXPECT_TRUE(bot->CheckObstacles(false));
+  EXPECT_EQ(bot->SingleObstacleToAvoid, &hidden) << "switched back on";
+  parent->SetActive(false);
+  EXPECT_TRUE(kept.Active().empty()) << "off with the parent";
+  EXPECT_FALSE(bot->CheckObstacles(false));
+  parent->SetActive(true);
+  EXPECT_EQ(kept.Active(), (std::vector<VkIObstacle*>{&far, &hidden, &second}));
+  // An entry the keeper was not told of: the bot reads the whole list itself.
+  FakeObstacle added;
+  added.position = {0.05f, 0.5f};
+  list.push_back(&added);
+  EXPECT_FALSE(kept.Covers(&list));
+  EXPECT_TRUE(bot->CheckObstacles(false));
+  EXPECT_EQ(bot->SingleObstacleToAvoid, &added);
+  std::vector<VkIObstacle*> other = list;
+  EXPECT_FALSE(kept.Covers(&other)) << "another list";
 }
 
 TEST_F(BotThreats, PendingCheckDropsWhatTheBotWasDoingTheFirstFrameAHazardIntersects) {

@@ -53,7 +53,11 @@ TEST_F(CatMania, FightersStunEachOtherAndOnlyCatBlastsCostHearts) {
   }
   EXPECT_EQ(mode->AllObstacles().size(), static_cast<size_t>(mode->_catPool->StartCount));
   Go();
-  for (VkBot* bot : bots) EXPECT_EQ(bot->AllObstaclesToAvoid, &mode->AllObstacles());
+  for (VkBot* bot : bots) {
+    EXPECT_EQ(bot->AllObstaclesToAvoid, &mode->AllObstacles());
+    ASSERT_NE(bot->ActiveObstaclesToAvoid, nullptr);
+    EXPECT_TRUE(bot->ActiveObstaclesToAvoid->Covers(&mode->AllObstacles()));
+  }
 }
 
 TEST_F(CatMania, AWavesCatsEnterTheirDelayApartAndTheNextWaveFollowsTheLast) {
@@ -172,7 +176,15 @@ TEST_F(CatMania, CatsFromAGrownPoolAreObstaclesTooAndSortingOrdersStayBounded) {
     EXPECT_NE(std::find(mode->AllObstacles().begin(), mode->AllObstacles().end(), obstacle), mode->AllObstacles().end());
   }
   mode->CheckCats(100);
+  VkActiveObstacles* kept = &mode->ActiveObstacles();
+  EXPECT_TRUE(kept->Covers(&mode->AllObstacles())) << "the grown pool's cats are kept too";
+  std::vector<VkIObstacle*> active;
+  for (VkIObstacle* o : mode->AllObstacles())
+    if (o->IsActive()) active.push_back(o);
+  EXPECT_EQ(kept->Active(), active);
+  EXPECT_EQ(active.size(), static_cast<size_t>(start + 2));
   mode->_catPool->CallBack();
+  EXPECT_TRUE(kept->Active().empty()) << "called back, none is active";
   // A long round: each new cat sorts above the last, and orders start over past the limit.
   mode->_sortingBaseLimit = 40;
   auto* sprite = mode->_catPool->Get<VkMultiCat>(0)->GetComponent<SpriteRenderer>();

@@ -1,0 +1,52 @@
+#pragma once
+// The active entries of a mode's hazard list, for hazards that are active exactly while their
+// object is: they are gathered again only when the world's structure (which moves on every change
+// of an object's active state) has moved since the last look, and then only the objects' flags
+// are read.
+#include <cstdint>
+#include <vector>
+
+#include "game/bots/VkBotInterfaces.h"
+#include "platform/core/World.h"
+
+class VkActiveObstacles {
+ public:
+  explicit VkActiveObstacles(const std::vector<VkIObstacle*>& pAll) : _all(&pAll) {}
+  VkActiveObstacles(const VkActiveObstacles&) = delete;
+  VkActiveObstacles& operator=(const VkActiveObstacles&) = delete;
+
+  // Follows an entry the mode has just appended to its list; pObject is the one whose active
+  // state is the hazard's.
+  void Add(VkIObstacle* pObstacle, const GameObject* pObject) {
+    _entries.push_back(Entry{pObstacle, pObject});
+    _active.reserve(_entries.size());  // gathering never allocates
+    _valid = false;
+  }
+  // Stands for pList: that list, with every entry added here in the same order.
+  bool Covers(const std::vector<VkIObstacle*>* pList) const {
+    if (pList != _all || _all->size() != _entries.size()) return false;
+    return _all->empty() || (_all->back() == _entries.back().obstacle && _all->front() == _entries.front().obstacle);
+  }
+  // The entries active now, in the list's order.
+  const std::vector<VkIObstacle*>& Active() {
+    uint64_t stamp = World::StructureStamp();
+    if (_valid && stamp == _stamp) return _active;
+    _active.clear();
+    for (const Entry& e : _entries)
+      if (e.obstacle && e.object && e.object->ActiveInHierarchy()) _active.push_back(e.obstacle);
+    _stamp = stamp;
+    _valid = true;
+    return _active;
+  }
+
+ private:
+  struct Entry {
+    VkIObstacle* obstacle;
+    const GameObject* object;
+  };
+  const std::vector<VkIObstacle*>* _all;
+  std::vector<Entry> _entries;
+  std::vector<VkIObstacle*> _active;
+  uint64_t _stamp = 0;
+  bool _valid = false;
+};
