@@ -16,7 +16,6 @@ class VkPlayer;
 
 class VkCharacter : public Component {
  public:
-  float CurrentSpeed = 0;  // Speed at creation, the dash speed during a dash
   float Speed = 1;
   int Life = 1;
   Ref<::Animator> Animator;
@@ -82,11 +81,15 @@ class VkCharacter : public Component {
   void Reactivate();
 
  protected:
+  Ref<Rigidbody2D> _rigidbody2D;
+  // What the per-frame calls read, last: next to the derived types' own per-frame fields.
   bool _hasBeenTouched = false;
   E_CharacterState _state = E_CharacterState::Alive;
   int _direction = 1;
   int _currentLife = 0;
-  Ref<Rigidbody2D> _rigidbody2D;
   E_DeathType _deathType = E_DeathType::None;
   float _speedFactor = 1;
+
+ public:
+  float CurrentSpeed = 0;  // Speed at creation, the dash speed during a dash
 };

@@ -11,7 +11,17 @@ class VkAlertFeedback;
 class VkManualShooterController;
 
 class VkPlayer : public VkCharacter {
+  // What bots and contacts read every frame comes first, next to the character's own.
+  int _playerIndex = 0;
+  bool _isInvincible = false;
+  bool _isGhost = false;
+
  public:
+  bool IsJetpack = false;
+  bool IsBot = false;
+  bool IsInvisible = false;
+  int Team = 0;
+
   // (player, damages, direction opposite to its facing, death type)
   Event<VkPlayer*, int, int, E_DeathType> OnBeTouched;
   Event<VkPlayer*, E_DeathType, const std::string&> OnDie;
@@ -19,11 +29,7 @@ class VkPlayer : public VkCharacter {
 
   Ref<GameObject> Body;             // switched on and off to blink
   Ref<GameObject> GroundTransform;  // the feet
-  bool IsJetpack = false;
   Ref<VkAlertFeedback> AlertFeedback;
-  bool IsBot = false;
-  int Team = 0;
-  bool IsInvisible = false;
 
   template <typename F> static void Describe(F& f) {
     VkCharacter::Describe(f);
@@ -80,10 +86,7 @@ class VkPlayer : public VkCharacter {
 
   float _touchedTime = 0;
   float _blinkedTime = 0;
-  bool _isInvincible = false;
   bool _showHearts = true;
-  int _playerIndex = 0;
-  bool _isGhost = false;
   VkPlayerInputManager _playerInputManager;
   std::vector<Ref<VkPlayer>> _linkedPlayers;
   Ref<VkManualShooterController> _shooterInChildren;
