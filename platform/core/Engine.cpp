@@ -14,6 +14,35 @@
 namespace {
 EngineOptions g_options;
 std::vector<EngineSystem*> g_systems;
+// Per phase, the systems whose type overrides its call, in the order they were added.
+enum Phase { kInput, kFixedStep, kAfterUpdate, kRender, kEndFrame, kPhases };
+std::vector<EngineSystem*> g_phase[kPhases];
+
+// Whether the system's type overrides each phase's call: GCC reads the function that a virtual
+// call would reach; elsewhere every system takes part in every phase.
+bool TakesPart(EngineSystem* s, Phase p) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  static EngineSystem plain;
+  auto differs = [s]<typename... A>(void (EngineSystem::*call)(A...)) {
+    using Fn = void (*)(EngineSystem*, A...);
+    return reinterpret_cast<Fn>(s->*call) != reinterpret_cast<Fn>(plain.*call);
+  };
+  switch (p) {
+    case kInput: return differs(&EngineSystem::Input);
+    case kFixedStep: return differs(&EngineSystem::FixedStep);
+    case kAfterUpdate: return differs(&EngineSystem::AfterUpdate);
+    case kRender: return differs(&EngineSystem::Render);
+    default: return differs(&EngineSystem::EndFrame);
+  }
+#pragma GCC diagnostic pop
+#else
+  (void)s;
+  (void)p;
+  return true;
+#endif
+}
 VirtualClock g_virtualClock;
 std::vector<std::string> g_layers, g_sorting;
 
@@ -44,32 +73,38 @@ void Engine::Init(const EngineOptions& options) {
 const EngineOptions& Engine::Options() { return g_options; }
 
 void Engine::AddSystem(EngineSystem* s) {
-  if (std::find(g_systems.begin(), g_systems.end(), s) == g_systems.end()) g_systems.push_back(s);
+  if (std::find(g_systems.begin(), g_systems.end(), s) != g_systems.end()) return;
+  g_systems.push_back(s);
+  for (int p = 0; p < kPhases; ++p)
+    if (TakesPart(s, Phase(p))) g_phase[p].push_back(s);
 }
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(g_systems, s); }
+void Engine::RemoveSystem(EngineSystem* s) {
+  std::erase(g_systems, s);
+  for (auto& list : g_phase) std::erase(list, s);
+}
 
 void Engine::Frame() {
   if (g_options.virtualClock && &Time::GetClock() == &g_virtualClock) g_virtualClock.Advance(g_options.virtualFrameSeconds);
   World& w = World::Get();
   Time::BeginFrame();
-  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->Input();
+  for (size_t i = 0; i < g_phase[kInput].size(); ++i) g_phase[kInput][i]->Input();
   w.RunStarts();
   while (Time::NextFixedStep()) {
     w.RunFixedUpdate();
-    for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->FixedStep(Time::FixedDeltaTime());
+    for (size_t i = 0; i < g_phase[kFixedStep].size(); ++i) g_phase[kFixedStep][i]->FixedStep(Time::FixedDeltaTime());
     Routines::RunPhase(WaitKind::Fixed);
   }
   Time::EndFixedSteps();
   w.RunStarts();
   w.RunUpdate();
   Routines::RunPhase(WaitKind::Frame);
-  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->AfterUpdate();
+  for (size_t i = 0; i < g_phase[kAfterUpdate].size(); ++i) g_phase[kAfterUpdate][i]->AfterUpdate();
   w.RunLateUpdate();
-  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->Render();
+  for (size_t i = 0; i < g_phase[kRender].size(); ++i) g_phase[kRender][i]->Render();
   Routines::RunPhase(WaitKind::EndOfFrame);
   w.ProcessDestroy();
   SceneManager::ProcessPending();
-  for (size_t i = 0; i < g_systems.size(); ++i) g_systems[i]->EndFrame();
+  for (size_t i = 0; i < g_phase[kEndFrame].size(); ++i) g_phase[kEndFrame][i]->EndFrame();
   Time::EndFrame();
 }
 

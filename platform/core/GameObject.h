@@ -21,9 +21,9 @@ struct TypeInfo;
 // Position, rotation (degrees about the view axis) and scale, local to the parent.
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : _gameObject(owner) {}
+  explicit Transform(GameObject* owner) : _owner(owner) {}
 
-  GameObject* GetGameObject() const { return _gameObject; }
+  GameObject* GetGameObject() const { return _owner; }
   Transform* Parent() const { return _parent; }
   const std::vector<Transform*>& Children() const { return _children; }
   int ChildCount() const { return static_cast<int>(_children.size()); }
@@ -92,21 +92,23 @@ class Transform {
   float ParentedRotation() const;
   Vec2 ParentedLossyScale() const;
 
-  GameObject* _gameObject;
-  // The world pose as last composed, good while no transform of its chain is written after it.
-  mutable Pose _pose{};
-  mutable uint64_t _poseStamp = 0;
+  // What the stamp checks read first, then the local pose, then the rest.
   Transform* _parent = nullptr;
-  std::vector<Transform*> _children;
+  uint64_t _writeStamp = ++s_writes;
+  uint64_t _scaleStamp = _writeStamp;
+  GameObject* _owner;
   Vec3 _localPosition{};
   float _localRotation = 0;
   Vec2 _localScale{1, 1};
-  uint64_t _writeStamp = ++s_writes;
-  uint64_t _scaleStamp = _writeStamp;
+  // The world pose as last composed, good while no transform of its chain is written after it.
+  mutable uint64_t _poseStamp = 0;
+  mutable Pose _pose{};
+  std::vector<Transform*> _children;
 };
 
-// Base of every behaviour placed on a scene object.
-class Component : public Object {
+// Base of every behaviour placed on a scene object. Aligned to a cache line, whose first holds
+// what the frame loop and the contact calls read: the flags, the callback bits and the object.
+class alignas(64) Component : public Object {
  public:
   Component() = default;
   ~Component() override;
@@ -190,19 +192,33 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  GameObject* _gameObject = nullptr;
+  // The flags first: they fill the space after the base's, beside what the frame loop reads.
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
   bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
   bool _startQueued = false;
   unsigned _callbacks = 0;
+  GameObject* _gameObject = nullptr;
   long long _order = 0;        // creation order
  public:
   std::vector<std::shared_ptr<RoutineCtl>> _routines;  // runner bookkeeping
 };
 
-class GameObject : public Object {
+// Aligned to a cache line, whose first holds what the per-frame loops read: the flags, the
+// layer, the scene and the head of the transform (its parent and write stamps).
+class alignas(64) GameObject : public Object {
+ private:
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+
+ public:
+  int layer = 0;
+
+ private:
+  Scene* _scene = nullptr;
+  Transform _transform{this};
+
  public:
   // Makes an empty active object at the root of the active scene.
   static GameObject* Create(const std::string& name = "GameObject");
@@ -212,7 +228,6 @@ class GameObject : public Object {
   ~GameObject() override;
 
   std::string name;
-  int layer = 0;
   std::string tag;
 
   Transform& GetTransform() { return _transform; }
@@ -286,11 +301,7 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> c, unsigned callbacks);
   void RefreshActive(bool parentActive);
 
-  Transform _transform{this};
   std::vector<std::unique_ptr<Component>> _components;
-  Scene* _scene = nullptr;
-  bool _activeSelf = true;
-  bool _activeInHierarchy = true;
   unsigned _callbackUnion = 0;
   struct Span {
     size_t first = SIZE_MAX;

@@ -32,7 +32,7 @@ Transform* Transform::Find(const std::string& path) const {
     std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (auto* c : cur->_children)
-      if (c->_gameObject->name == part && !c->_gameObject->IsDestroying()) { next = c; break; }
+      if (c->_owner->name == part && !c->_owner->IsDestroying()) { next = c; break; }
     if (!next) return nullptr;
     cur = next;
     if (slash == std::string::npos) break;
@@ -49,10 +49,10 @@ Transform* Transform::Root() {
 
 int Transform::SiblingIndex() const {
   if (!_parent) {
-    if (auto* s = _gameObject->GetScene()) {
+    if (auto* s = _owner->GetScene()) {
       auto& roots = s->Roots();
       for (size_t i = 0; i < roots.size(); ++i)
-        if (roots[i] == _gameObject) return static_cast<int>(i);
+        if (roots[i] == _owner) return static_cast<int>(i);
     }
     return 0;
   }
@@ -80,7 +80,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  _gameObject->SetParent(parent ? parent->_gameObject : nullptr, worldPositionStays);
+  _owner->SetParent(parent ? parent->_owner : nullptr, worldPositionStays);
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -219,7 +219,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
 }
 
 GameObject* GameObject::Parent() const {
-  return _transform._parent ? _transform._parent->_gameObject : nullptr;
+  return _transform._parent ? _transform._parent->_owner : nullptr;
 }
 Scene* GameObject::GetScene() const { return _scene; }
 
@@ -301,7 +301,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 GameObject* GameObject::FindChild(const std::string& path) const {
   Transform* t = _transform.Find(path);
-  return t ? t->_gameObject : nullptr;
+  return t ? t->_owner : nullptr;
 }
 
 std::string GameObject::Path() const {
@@ -385,7 +385,7 @@ void World::DetachRoot(GameObject* g) {
 
 void World::SetScene(GameObject* root, Scene* scene) {
   root->_scene = scene;
-  for (auto* t : root->_transform._children) SetScene(t->_gameObject, scene);
+  for (auto* t : root->_transform._children) SetScene(t->_owner, scene);
 }
 
 void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldPositionStays) {
@@ -397,7 +397,7 @@ void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldP
     root->_transform._parent = parent;
     root->_transform.Wrote(true);
     parent->_children.push_back(&root->_transform);
-    scene = parent->_gameObject->_scene;
+    scene = parent->_owner->_scene;
     if (worldPositionStays) {
       root->_transform.SetPosition(wp);
       root->_transform.SetRotation(wr);
@@ -455,7 +455,7 @@ void World::MoveRoot(GameObject* g, Scene* s) {
 
 void World::Collect(GameObject* g, std::vector<GameObject*>& out) {
   out.push_back(g);
-  for (auto* t : g->_transform._children) Collect(t->_gameObject, out);
+  for (auto* t : g->_transform._children) Collect(t->_owner, out);
 }
 
 void World::WakeComponents(GameObject* g) {
@@ -484,9 +484,9 @@ void World::AwakeComponent(Component* c) {
   c->_awoken = true;
   c->_order = Get()._order++;
   auto& w = Get();
-  if (c->_callbacks & Component::kUpdate) w._update.push_back(c);
-  if (c->_callbacks & Component::kLateUpdate) w._late.push_back(c);
-  if (c->_callbacks & Component::kFixedUpdate) w._fixed.push_back(c);
+  if (c->_callbacks & Component::kUpdate) w._update.entries.push_back(c);
+  if (c->_callbacks & Component::kLateUpdate) w._late.entries.push_back(c);
+  if (c->_callbacks & Component::kFixedUpdate) w._fixed.entries.push_back(c);
   c->Awake();
 }
 
@@ -522,39 +522,65 @@ void World::RunStarts() {
     c->_startQueued = false;
     if (c->_started || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
     c->_started = true;
+    Restructured();
     c->Start();
   }
   _starts.clear();
 }
 
-namespace {
+// Entries added during the pass wait for the next one. Every change that can turn a check
+// moves the structure stamp, so while it stands the entries that passed last time pass again and
+// are called without being looked at; once a call moves it, the rest of the pass checks each
+// entry from the one after that call.
 template <typename F>
-void RunList(std::vector<Component*>& list, F call) {
-  size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+void World::RunList::Run(F call) {
+  size_t n = entries.size();
+  const uint64_t at = s_structure;
+  size_t from = 0;
+  if (stamp == at && size == n) {
+    for (size_t k = 0; k < runnable.size(); ++k) {
+      if (s_structure != at) break;
+      from = runnable[k] + 1;
+      call(entries[runnable[k]]);
+    }
+    if (s_structure == at) return;
+  }
+  const bool full = from == 0;
+  if (full) {
+    runnable.clear();
+    runnable.reserve(entries.capacity());  // grows only when the list itself did
+  }
+  for (size_t i = from; i < n; ++i) {
+    Component* c = entries[i];
     if (!c || !c->HasStarted() || !c->Enabled() || c->IsDestroying()) continue;
     GameObject* g = c->GetGameObject();
     if (!g->ActiveInHierarchy() || !g->IsLive()) continue;
+    if (full) runnable.push_back(static_cast<uint32_t>(i));
     call(c);
   }
+  if (full && s_structure == at) {
+    stamp = at;
+    size = n;
+  } else {
+    Forget();
+  }
 }
-}  // namespace
 
 void World::RunUpdate() {
   Compact();
-  RunList(_update, [](Component* c) { c->Update(); });
+  _update.Run([](Component* c) { c->Update(); });
 }
-void World::RunLateUpdate() { RunList(_late, [](Component* c) { c->LateUpdate(); }); }
-void World::RunFixedUpdate() { RunList(_fixed, [](Component* c) { c->FixedUpdate(); }); }
+void World::RunLateUpdate() { _late.Run([](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdate() { _fixed.Run([](Component* c) { c->FixedUpdate(); }); }
 
 void World::Compact() {
   if (!_needsCompact) return;
   _needsCompact = false;
   auto dead = [](Component* c) { return c == nullptr; };
-  std::erase_if(_update, dead);
-  std::erase_if(_late, dead);
-  std::erase_if(_fixed, dead);
+  for (RunList* l : {&_update, &_late, &_fixed}) {
+    std::erase_if(l->entries, dead);
+    l->Forget();
+  }
 }
 
 void World::Forget(Component* c) {
@@ -562,11 +588,12 @@ void World::Forget(Component* c) {
     for (auto& e : list)
       if (e == c) e = nullptr;
   };
-  if (c->_callbacks & Component::kUpdate) drop(_update);
-  if (c->_callbacks & Component::kLateUpdate) drop(_late);
-  if (c->_callbacks & Component::kFixedUpdate) drop(_fixed);
+  if (c->_callbacks & Component::kUpdate) drop(_update.entries);
+  if (c->_callbacks & Component::kLateUpdate) drop(_late.entries);
+  if (c->_callbacks & Component::kFixedUpdate) drop(_fixed.entries);
   if (c->_startQueued) drop(_starts);
   _needsCompact = true;
+  Restructured();
 }
 
 void World::MarkDestroy(Object* o) {
@@ -707,9 +734,10 @@ void World::DestroyAll() {
       }
     }
   }
-  _update.clear();
-  _late.clear();
-  _fixed.clear();
+  for (RunList* l : {&_update, &_late, &_fixed}) {
+    l->entries.clear();
+    l->Forget();
+  }
   _starts.clear();
   _order = 0;
 }

@@ -51,8 +51,8 @@ class World {
 
   // Moves whenever something a per-frame poller may depend on changes: an object is made,
   // placed or re-parented, its active state or sibling order really changes, a component is
-  // added, its enabled flag really changes, or a component or object is marked for destruction
-  // or destroyed. Pose writes do not move it (see Transform's write stamps).
+  // added or starts, its enabled flag really changes, or a component or object is marked for
+  // destruction or destroyed. Pose writes do not move it (see Transform's write stamps).
   static uint64_t StructureStamp() { return s_structure; }
   static void Restructured() { ++s_structure; }
 
@@ -69,7 +69,17 @@ class World {
 
   static inline uint64_t s_structure = 0;
   std::vector<GameObject*> _objects;
-  std::vector<Component*> _update, _late, _fixed;
+  // A per-frame list with the places of the entries that passed its checks in its last full
+  // pass, good while the structure stamp and the list's length are what they were then.
+  struct RunList {
+    std::vector<Component*> entries;
+    std::vector<uint32_t> runnable;
+    uint64_t stamp = ~uint64_t{0};
+    size_t size = 0;
+    void Forget() { stamp = ~uint64_t{0}; }
+    template <typename F> void Run(F call);
+  };
+  RunList _update, _late, _fixed;
   std::vector<Component*> _starts;
   std::vector<Object*> _pending;
   std::vector<std::pair<double, Ref<GameObject>>> _delayed;

@@ -66,23 +66,25 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
   friend class Rigidbody2D;
 
+  // What the sync before each step reads, together after the base's fields.
+  b2Body* _ownBody = nullptr;   // static body when no rigidbody is attached
+  Rigidbody2D* _attached = nullptr;
+  uint64_t _syncedStamp = 0;   // Transform::Writes() when its pose and shapes were last compared
+  int _layer = 0;
+  bool _inWorld = false;
+  bool _dirty = false;
+  Vec2 _syncedPosition;        // own static body
+  float _syncedRotation = 0;
+
   Vec2 _offset;
   bool _isTrigger = false;
   std::shared_ptr<PhysicsMaterial2D> _material;
 
-  Rigidbody2D* _attached = nullptr;
-  b2Body* _ownBody = nullptr;   // static body when no rigidbody is attached
   std::vector<b2Fixture*> _fixtures;
-  bool _inWorld = false;
-  bool _dirty = false;
   size_t _index = 0;
-  int _layer = 0;
   int _pairCount = 0;          // contact pairs it is in
   // Collider space to body space when the shapes were built.
   float _m[6] = {1, 0, 0, 1, 0, 0};
-  Vec2 _syncedPosition;        // own static body
-  float _syncedRotation = 0;
-  uint64_t _syncedStamp = 0;   // Transform::Writes() when its pose and shapes were last compared
 };
 
 class BoxCollider2D : public Collider2D {

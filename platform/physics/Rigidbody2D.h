@@ -118,26 +118,28 @@ class Rigidbody2D : public Component {
   void UpdateMass();
   bool Live() const { return _body && _inWorld; }
 
+  // What the sync and the step read for every body, together after the base's fields.
+  b2Body* _body = nullptr;
+  uint64_t _syncedStamp = 0;     // Transform::Writes() when the pose below was last compared
+  Vec2 _syncedPosition;
+  float _syncedRotation = 0;
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
+  RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
+  bool _hasMove = false, _hasMoveRotation = false;
+  bool _inWorld = false;         // listed in the world (enabled on an active object)
+
   float _mass = 1;
   float _linearDrag = 0;
   float _angularDrag = 0.05f;
   float _gravityScale = 1;
-  RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
   bool _simulated = true;
   CollisionDetectionMode2D _collisionDetection = CollisionDetectionMode2D::Discrete;
   std::shared_ptr<PhysicsMaterial2D> _material;
 
-  b2Body* _body = nullptr;
-  bool _inWorld = false;         // listed in the world (enabled on an active object)
   size_t _index = 0;             // place in the world's list
   std::vector<Collider2D*> _colliders;
   Vec2 _velocity;                // kept while there is no body
   float _angularVelocity = 0;
-  Vec2 _syncedPosition;
-  float _syncedRotation = 0;
-  uint64_t _syncedStamp = 0;     // Transform::Writes() when the pose above was last compared
-  bool _hasMove = false, _hasMoveRotation = false;
   Vec2 _movePosition;
   float _moveRotation = 0;
   Vec2 _savedVelocity;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Harness.h"
 #include "platform/core/Event.h"
 
@@ -154,4 +156,46 @@ TEST(Random, SeededDrawsRepeatAndStayInRange) {
     float f = Random::Range(-1.0f, 1.0f);
     EXPECT_TRUE(f >= -1.0f && f <= 1.0f);
   }
+}
+
+namespace {
+std::vector<std::string> g_phases;
+struct DrawOnly : EngineSystem {
+  void Input() override { g_phases.push_back("draw.Input"); }
+  void Render() override { g_phases.push_back("draw.Render"); }
+};
+struct Everything : EngineSystem {
+  void Input() override { g_phases.push_back("all.Input"); }
+  void FixedStep(float) override { g_phases.push_back("all.FixedStep"); }
+  void AfterUpdate() override { g_phases.push_back("all.AfterUpdate"); }
+  void Render() override { g_phases.push_back("all.Render"); }
+  void EndFrame() override { g_phases.push_back("all.EndFrame"); }
+};
+// Added through its base: the phases it overrides are still called.
+struct MoreThanItsBase : DrawOnly {
+  void EndFrame() override { g_phases.push_back("more.EndFrame"); }
+};
+}  // namespace
+
+TEST(Engine, SystemsAreCalledInTheirPhasesInTheOrderAdded) {
+  Harness h(0.05);  // at least one fixed step a frame
+  DrawOnly draw;
+  Everything all;
+  MoreThanItsBase more;
+  Engine::AddSystem(&draw);
+  Engine::AddSystem(&all);
+  Engine::AddSystem(static_cast<DrawOnly*>(&more));
+  Engine::AddSystem(&draw);  // once only
+  g_phases.clear();
+  h.Step();
+  Engine::RemoveSystem(&draw);
+  Engine::RemoveSystem(&all);
+  Engine::RemoveSystem(&more);
+  ASSERT_GE(std::count(g_phases.begin(), g_phases.end(), "all.FixedStep"), 1);
+  std::erase(g_phases, "all.FixedStep");
+  EXPECT_EQ(g_phases, (std::vector<std::string>{"draw.Input", "all.Input", "draw.Input", "all.AfterUpdate", "draw.Render", "all.Render", "draw.Render",
+                                                "all.EndFrame", "more.EndFrame"}));
+  g_phases.clear();
+  h.Step();
+  EXPECT_TRUE(g_phases.empty());
 }

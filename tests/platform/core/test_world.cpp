@@ -269,6 +269,8 @@ TEST(World, StructureStampMovesWithStructuralChangesOnly) {
       {"disabled", [&] { p->SetEnabled(false); }, true},
       {"enabled", [&] { p->SetEnabled(true); }, true},
       {"component added", [&] { c->AddComponent<Plain>(); }, true},
+      {"it starts in the next frame", [&] { h.Step(); }, true},
+      {"then frames change nothing", [&] { h.Step(); }, false},
       {"same sibling place", [&] { c->GetTransform().SetAsLastSibling(); }, false},
       {"sibling order", [&] { c->GetTransform().SetSiblingIndex(0); }, true},
       {"same parent", [&] { b->SetParent(a); }, false},
@@ -289,4 +291,65 @@ TEST(World, StructureStampMovesWithStructuralChangesOnly) {
     EXPECT_EQ(World::StructureStamp() != before, k.moves) << k.what;
   }
   (void)p;
+}
+
+namespace {
+struct Ticker : Component {
+  std::string id;
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onThird;  // runs in its third update
+  int updates = 0;
+  void Update() override {
+    log->push_back(id);
+    if (++updates == 3 && onThird) onThird();
+  }
+};
+}  // namespace
+
+// Steady frames call the same components without looking at them; a change made by an update
+// is seen by every entry after it in the same frame, as when each one was checked in turn.
+TEST(World, UpdatesSeeChangesMadeEarlierInTheSameFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(Ticker* b, Ticker* c, Ticker* d)> act;  // what "a" does in its third update
+    std::vector<std::string> third, fourth;
+  };
+  std::vector<Case> cases = {
+      {"nothing", [](Ticker*, Ticker*, Ticker*) {}, {"a", "d"}, {"a", "d"}},
+      {"enables the next one", [](Ticker* b, Ticker*, Ticker*) { b->SetEnabled(true); }, {"a", "b", "d"}, {"a", "b", "d"}},
+      {"activates a later object", [](Ticker*, Ticker* c, Ticker*) { c->GetGameObject()->SetActive(true); },
+       {"a", "c", "d"}, {"a", "c", "d"}},
+      {"disables the last", [](Ticker*, Ticker*, Ticker* d) { d->SetEnabled(false); }, {"a"}, {"a"}},
+      {"destroys the last at once", [](Ticker*, Ticker*, Ticker* d) { DestroyImmediate(d); }, {"a"}, {"a"}},
+      {"adds one", [](Ticker*, Ticker*, Ticker* d) {
+         auto* e = d->GetGameObject()->AddComponent<Ticker>();
+         e->id = "e";
+         e->log = d->log;
+       }, {"a", "d"}, {"a", "d", "e"}},
+  };
+  for (auto& k : cases) {
+    Harness h;
+    std::vector<std::string> log;
+    auto make = [&](const char* id, GameObject* g) {
+      auto* t = g->AddComponent<Ticker>();
+      t->id = id;
+      t->log = &log;
+      return t;
+    };
+    auto* a = make("a", GameObject::Create("A"));
+    auto* b = make("b", GameObject::Create("B"));
+    auto* c = make("c", GameObject::Create("C"));
+    auto* d = make("d", GameObject::Create("D"));
+    h.Step();  // every one starts
+    b->SetEnabled(false);
+    c->GetGameObject()->SetActive(false);
+    a->onThird = [&] { k.act(b, c, d); };
+    h.Step();  // the second frame passes the same ones as the third will, unless "a" changes that
+    log.clear();
+    h.Step();
+    EXPECT_EQ(log, k.third) << k.what;
+    log.clear();
+    h.Step();
+    EXPECT_EQ(log, k.fourth) << k.what;
+  }
 }
