@@ -19,25 +19,36 @@ class ParticleRunner final : public EngineSystem {
     return *runner;
   }
   void Add(ParticleSystem* p) {
-    if (p->_runIndex != ParticleSystem::kNotRunning) return;
+    if (p->_runIndex != ParticleSystem::kNotRunning) {
+      _running[p->_runIndex].frozen = false;
+      return;
+    }
     p->_runIndex = _running.size();
-    _running.push_back(p);
+    _running.push_back({p, false});
   }
   void Remove(ParticleSystem* p) {
     size_t i = p->_runIndex;
     if (i == ParticleSystem::kNotRunning) return;
     _running[i] = _running.back();
-    _running[i]->_runIndex = i;
+    _running[i].system->_runIndex = i;
     _running.pop_back();
     p->_runIndex = ParticleSystem::kNotRunning;
+  }
+  void SetFrozen(ParticleSystem* p, bool frozen) {
+    if (p->_runIndex != ParticleSystem::kNotRunning) _running[p->_runIndex].frozen = frozen;
   }
   void AfterUpdate() override {
     float dt = Time::DeltaTime();
     for (size_t i = 0; i < _running.size();) {
-      ParticleSystem* p = _running[i];
+      // Switched off while playing and not changed since: it stays, frozen, and is not touched.
+      if (_running[i].frozen) {
+        ++i;
+        continue;
+      }
+      ParticleSystem* p = _running[i].system;
       GameObject* g = p->GetGameObject();
       // Switched off, it keeps its place and its particles, frozen, as a component skipped by updates.
-      if (p->HasStarted() && p->Enabled() && !p->IsDestroying() && g->ActiveInHierarchy() && g->IsLive()) p->Simulate(dt);
+      if (p->HasStarted() && p->Enabled() && !p->IsDestroying() && g->ActiveInHierarchy() && g->IsLive()) p->Step(dt);
       if (p->IsPlaying()) {
         ++i;
         continue;
@@ -46,7 +57,7 @@ class ParticleRunner final : public EngineSystem {
     }
   }
   void OnWorldReset() override {
-    for (ParticleSystem* p : _running) p->_runIndex = ParticleSystem::kNotRunning;
+    for (Entry& e : _running) e.system->_runIndex = ParticleSystem::kNotRunning;
     _running.clear();
   }
 
@@ -55,7 +66,12 @@ class ParticleRunner final : public EngineSystem {
     _running.reserve(64);
     Engine::AddSystem(this);
   }
-  std::vector<ParticleSystem*> _running;
+  struct Entry {
+    ParticleSystem* system;
+    // Switched off while playing: until it is switched on or changed, it would only be looked at.
+    bool frozen;
+  };
+  std::vector<Entry> _running;
 };
 
 namespace {
@@ -67,9 +83,13 @@ void ParticleSystem::Awake() {
   if (PlayOnAwake) Play();
 }
 
+void ParticleSystem::OnEnable() { Thaw(); }
+// Switched off, it can go on only once switched on again, which thaws it.
+void ParticleSystem::OnDisable() { ParticleRunner::Get().SetFrozen(this, IsPlaying()); }
 void ParticleSystem::OnDestroy() { ParticleRunner::Get().Remove(this); }
 
 void ParticleSystem::Run() { ParticleRunner::Get().Add(this); }
+void ParticleSystem::Thaw() { ParticleRunner::Get().SetFrozen(this, false); }
 
 void ParticleSystem::Play() {
   std::sort(Bursts.begin(), Bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
@@ -82,8 +102,14 @@ void ParticleSystem::Play() {
   Run();
 }
 
-void ParticleSystem::Stop() { _playing = false; }
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Stop() {
+  _playing = false;
+  Thaw();
+}
+void ParticleSystem::Clear() {
+  _particles.clear();
+  Thaw();
+}
 
 void ParticleSystem::Emit(int count) {
   const Transform& t = GetTransform();
@@ -106,6 +132,11 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  Thaw();
+  Step(dt);
+}
+
+void ParticleSystem::Step(float dt) {
   if (dt <= 0) return;
   // Read once: the particles' stores could otherwise alias the field.
   const float fall = 9.81f * GravityModifier * dt;

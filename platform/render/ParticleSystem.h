@@ -18,17 +18,28 @@ struct ParticleBurst {
 // routines. The system is its own renderer. Only systems with work to do (emitting, or with live
 // particles) are visited each frame; idle ones cost nothing.
 class ParticleSystem : public RendererComponent {
+  // What a frame's step reads comes first, side by side, so that it spans as few cache lines as can be.
+  struct Particle {
+    Vec2 position, velocity;
+    float age, lifetime, size;
+    float z;
+  };
+  std::vector<Particle> _particles;
+  float _time = 0, _emitDebt = 0;
+  size_t _nextBurst = 0;
+  bool _playing = false;
+
  public:
-  float Duration = 5;  // seconds of one cycle
   bool Loop = true;
-  bool PlayOnAwake = true;
+  float GravityModifier = 0;  // times the 9.81 m/s² downward gravity
+  float Duration = 5;  // seconds of one cycle
   float EmissionRate = 10;  // particles per second while playing
   std::vector<ParticleBurst> Bursts;
+  bool PlayOnAwake = true;
   float StartLifetime = 5;
   float StartSpeed = 5;
   float StartSize = 1;  // world units
   Color StartColor = Color::White();
-  float GravityModifier = 0;  // times the 9.81 m/s² downward gravity
   float Spread = 360;         // degrees of the emission cone around the transform's up
   bool ColorOverLifetime = false;
   Color EndColor = Color(1, 1, 1, 0);  // colour reached at the end of a life
@@ -72,21 +83,16 @@ class ParticleSystem : public RendererComponent {
   void Simulate(float dt);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Draw(const RenderView& view) override;
 
  private:
   friend class ParticleRunner;
   void Run();  // joins the systems the frame loop advances
+  void Thaw();  // after a change the frame loop has to look at
+  void Step(float dt);
   static constexpr size_t kNotRunning = static_cast<size_t>(-1);
   size_t _runIndex = kNotRunning;
-  struct Particle {
-    Vec2 position, velocity;
-    float age, lifetime, size;
-    float z;
-  };
-  std::vector<Particle> _particles;
-  float _time = 0, _emitDebt = 0;
-  size_t _nextBurst = 0;
-  bool _playing = false;
 };

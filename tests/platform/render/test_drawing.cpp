@@ -249,6 +249,44 @@ TEST_F(DrawTest, ParticlesEmitBurstAndStopOnScaledTime) {
   EXPECT_EQ(ps->ParticleCount(), 0);
 }
 
+// A switched-off system is left alone until it is switched on again or changed.
+TEST_F(DrawTest, SwitchedOffParticlesFreezeAndKeepChangesMadeMeanwhile) {
+  auto* g = GameObject::Create("Fx");
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->EmissionRate = 60;
+  ps->StartLifetime = 0.5f;
+  auto* other = GameObject::Create("Other")->AddComponent<ParticleSystem>();
+  other->EmissionRate = 30;
+  h.Step(10);
+  int count = ps->ParticleCount();
+  ASSERT_GT(count, 0);
+  for (bool byComponent : {false, true}) {
+    if (byComponent) ps->SetEnabled(false);
+    else g->SetActive(false);
+    h.Step(40);
+    EXPECT_EQ(ps->ParticleCount(), count);
+    EXPECT_GT(other->ParticleCount(), 0);
+    if (byComponent) ps->SetEnabled(true);
+    else g->SetActive(true);
+    h.Step(1);
+    EXPECT_NE(ps->ParticleCount(), count);  // on again: old particles die, new ones come
+    count = ps->ParticleCount();
+  }
+  // Stopped and cleared while off, it is idle once back on; emitted while off, the particles wait.
+  g->SetActive(false);
+  ps->Stop();
+  ps->Clear();
+  h.Step(2);
+  EXPECT_FALSE(ps->IsPlaying());
+  ps->Emit(3);
+  h.Step(40);
+  EXPECT_EQ(ps->ParticleCount(), 3);
+  g->SetActive(true);
+  h.Step(40);
+  EXPECT_FALSE(ps->IsPlaying());
+  EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
 TEST_F(DrawTest, TrailsAndLinesDraw) {
   MakeCamera();
   auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
