@@ -93,7 +93,23 @@ void AnimationClip::SampleAnimation(GameObject* pRoot, float pTime) const {
 float WrapClipTime(double t, float length, bool loop) {
   if (length <= 0) return 0;
   if (!loop) return static_cast<float>(std::clamp(t, 0.0, static_cast<double>(length)));
-  double w = std::fmod(t, static_cast<double>(length));
+  const double len = length;
+  double w;
+  if (t >= 0 && t < len) {
+    w = t;
+  } else {
+    // The remainder t - n * len is exact, so with the right n one fused multiply-add gives it
+    // bit for bit; n from the rounded quotient is off by one at most, and a miss shows in the range.
+    w = -1;
+    double q = t / len;
+    if (q >= 1 && q < 4503599627370496.0) {  // 2^52
+      double n = static_cast<double>(static_cast<long long>(q));
+      w = std::fma(-n, len, t);
+      if (w < 0) w = std::fma(-(n - 1), len, t);
+      else if (w >= len) w = std::fma(-(n + 1), len, t);
+    }
+    if (!(w >= 0 && w < len)) w = std::fmod(t, len);
+  }
   if (w < 0) w += length;
   // The end of a loop shows its last frame, not its first.
   if (w == 0 && t > 0) w = length;
@@ -158,6 +174,7 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _clip = std::move(pClip);
   _root = pRoot;
   _targets.clear();
+  _components.clear();
   _stamps.clear();
   _settled = false;
   _transformsOnly = false;
@@ -175,25 +192,30 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
     Target t;
     t.curve = &curve;
     t.object = g;
+    Ref<Component> found;
     if (IsColorProperty(curve.Property) || curve.Property == AnimatedProperty::Sprite) {
       for (auto& c : g->Components()) {
         Component* comp = c.get();
         if (curve.Property == AnimatedProperty::Sprite) {
-          if (SpriteOf(comp)) { t.component = comp; break; }
+          if (SpriteOf(comp)) { found = comp; break; }
         } else if (curve.Property == AnimatedProperty::Alpha && AlphaOf(comp)) {
-          t.component = comp;
+          found = comp;
           t.alphaTarget = true;
           break;
-        } else if (ColorOf(comp) && !t.component) {
-          t.component = comp;
+        } else if (ColorOf(comp) && !found) {
+          found = comp;
           if (curve.Property != AnimatedProperty::Alpha) break;
         }
       }
-      if (!t.component) {
+      if (!found) {
         missing("\"" + g->name + "\" has nothing that shows " +
                 (curve.Property == AnimatedProperty::Sprite ? std::string("a sprite") : std::string("a colour")));
         continue;
       }
+    }
+    if (found) {
+      t.component = static_cast<int>(_components.size());
+      _components.push_back(found);
     }
     _targets.push_back(std::move(t));
   }
@@ -235,7 +257,7 @@ void ClipBinder::Apply(float time) {
     if (!g) continue;
     const AnimationCurve& c = *t.curve;
     if (c.Property == AnimatedProperty::Sprite) {
-      if (Component* comp = t.component.Get())
+      if (Component* comp = ComponentOf(t))
         if (auto* s = c.SpriteAt(time)) SpriteOf(comp)->set(comp, *s);
       continue;
     }
@@ -256,7 +278,7 @@ void ClipBinder::Apply(float time) {
         }
         break;
       default: {
-        Component* comp = t.component.Get();
+        Component* comp = ComponentOf(t);
         if (!comp) break;
         if (t.alphaTarget) { AlphaOf(comp)->set(comp, v); break; }
         const ColorAdapter* a = ColorOf(comp);

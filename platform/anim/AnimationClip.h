@@ -135,17 +135,20 @@ class ClipBinder {
   void FireEvents(double pFrom, double pTo, bool pIncludeFrom, bool pLoop);
 
  private:
+  // Kept small, as every sample walks them all: the few components (colours, sprites) are apart.
   struct Target {
+    GameObject* live = nullptr;  // the object, read at the start of an Apply
     const AnimationCurve* curve = nullptr;
     Ref<GameObject> object;
-    Ref<Component> component;
+    int component = -1;        // index in _components, or none
     bool alphaTarget = false;  // the component is an alpha target, not a colour
-    GameObject* live = nullptr;  // the object, read at the start of an Apply
   };
+  Component* ComponentOf(const Target& t) const { return t.component < 0 ? nullptr : _components[t.component].Get(); }
   static constexpr uint32_t kNoTime = 0x7fc0dead;  // a NaN no sample is taken at
   std::shared_ptr<const AnimationClip> _clip;
   Ref<GameObject> _root;
   std::vector<Target> _targets;
+  std::vector<Ref<Component>> _components;
   std::vector<uint64_t> _stamps;  // each target's transform stamp once the values were in place
   bool _transformsOnly = false;
   bool _settled = false;      // the last sample wrote nothing: its values were in place

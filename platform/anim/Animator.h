@@ -235,13 +235,13 @@ class Animator : public Component {
   void Report(const std::string& pWhat) const;
 
   float _speed = 1;
+  unsigned _generation = 0;  // bumped by every Play, to notice a Play from inside an event
   std::shared_ptr<AnimatorController> _bound;  // the controller the runs were made for
   std::vector<Value> _values;
   std::vector<LayerRun> _runs;
   std::vector<std::unique_ptr<ClipBinder>> _binders;
   Direct _direct;
   ClipBinder _directBinder;
-  unsigned _generation = 0;  // bumped by every Play, to notice a Play from inside an event
 };
 
 // Steps every enabled animator of active objects after the routines (AfterUpdate); the timeline

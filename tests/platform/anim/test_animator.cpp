@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "Harness.h"
@@ -324,4 +326,29 @@ TEST(AnimationClip, ATargetDestroyedWhileAnotherIsSwitchedOffIsSkipped) {
   EXPECT_FALSE(sw->ActiveSelf());
   EXPECT_EQ(root->FindChild("Doomed"), nullptr);
   EXPECT_FLOAT_EQ(kept->GetTransform().LocalPosition().x, 4);
+}
+
+// Looping clips wrap their unwrapped time on every step: the result must stay the exact remainder.
+TEST(AnimationClip, LoopedTimeIsTheExactRemainder) {
+  struct Case { double t; float length; };
+  const Case cases[] = {{0, 1}, {0.5, 1}, {1, 1}, {2, 1}, {3.0000001, 1}, {1e6 + 0.25, 0.3f}, {7.2, 0.1f},
+                        {0.1 * 3, 0.1f}, {123456.789, 1.7f}, {1e15, 0.7f}, {1e300, 0.5f}, {-0.25, 1}, {-3.5, 0.75f}};
+  auto expected = [](double t, float length) {
+    double w = std::fmod(t, static_cast<double>(length));
+    if (w < 0) w += length;
+    if (w == 0 && t > 0) w = length;
+    return static_cast<float>(w);
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapClipTime(c.t, c.length, true), expected(c.t, c.length)) << c.t << " " << c.length;
+  // Times summed step by step, as animators keep them, over many loops of awkward lengths.
+  for (float length : {0.1f, 0.3f, 0.35f, 1.0f / 3, 2.5f, 0.8333f}) {
+    double t = 0;
+    for (int i = 0; i < 20000; ++i) {
+      t += static_cast<double>(1.0f / 60) * 1.1;
+      ASSERT_EQ(WrapClipTime(t, length, true), expected(t, length)) << t << " " << length;
+    }
+  }
+  EXPECT_TRUE(std::isnan(WrapClipTime(std::numeric_limits<double>::infinity(), 1, true)));
+  EXPECT_EQ(WrapClipTime(5, 2, false), 2.0f);
+  EXPECT_EQ(WrapClipTime(5, 0, true), 0.0f);
 }
