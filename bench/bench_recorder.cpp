@@ -1,6 +1,8 @@
 // The frame recorder: main-thread cost of one captured frame at 480x270 (the camera's read-back with
 // it, in the developer arena, headless or in a window when there is a display), the capture alone from
 // memory, the worker's time to save 5 s at 25 frames a second as a GIF, and the ring's memory.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +34,16 @@ void DrawScene(std::vector<uint8_t>& px, int w, int h, int t) {
       p[3] = 255;
     }
   }
+}
+
+// The recorder's newest frame as a PNG file.
+void SaveLastFrame(const FrameRecorder& pRec, const std::string& pPath) {
+  int n = pRec.FrameCount(), w = pRec.FrameWidth(), h = pRec.FrameHeight();
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  if (n == 0 || !pRec.CopyFrameRgba(n - 1, rgba.data())) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s) IMG_SavePNG(s, pPath.c_str());
+  SDL_FreeSurface(s);
 }
 
 void Quiet() {
@@ -117,6 +129,7 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
   Renderer::Get().OnFrameDrawn.Remove(counted);
   state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
   int64_t ringFrames = rec->FrameCount();
+  if (const char* png = std::getenv("VK_BENCH_RECORDER_PNG")) SaveLastFrame(*rec, png);  // to look at
   rec->Stop();
   state.counters["ring_MB_stopped"] = rec->MemoryBytes() / 1048576.0;
 

@@ -428,6 +428,7 @@ struct PixelBufferCalls {
   PFNGLFENCESYNCPROC fenceSync = nullptr;
   PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
   PFNGLDELETESYNCPROC deleteSync = nullptr;
+  void(APIENTRY* getIntegerv)(GLenum, GLint*) = nullptr;
   uint64_t generation = 0;
   bool ok = false;
 };
@@ -449,8 +450,9 @@ const PixelBufferCalls* PixelBuffers() {
   get(calls.unmapBuffer, "glUnmapBuffer");
   get(calls.readPixels, "glReadPixels");
   get(calls.pixelStorei, "glPixelStorei");
+  get(calls.getIntegerv, "glGetIntegerv");
   calls.ok = calls.genBuffers && calls.deleteBuffers && calls.bindBuffer && calls.bufferData && calls.mapBuffer &&
-             calls.unmapBuffer && calls.readPixels && calls.pixelStorei;
+             calls.unmapBuffer && calls.readPixels && calls.pixelStorei && calls.getIntegerv;
   if (SDL_GL_ExtensionSupported("GL_ARB_sync")) {
     get(calls.fenceSync, "glFenceSync");
     get(calls.clientWaitSync, "glClientWaitSync");
@@ -497,6 +499,7 @@ TextureReadBack::Result TextureReadBack::Start(RenderTexture& texture, FrameImag
   _width = texture.Width();
   _height = texture.Height();
   _bgra = Bgra;
+  _eitherOrder = EitherOrder;
   _stage = Stage::Drawn;
   return Result::Queued;
 }
@@ -513,6 +516,13 @@ void TextureReadBack::Queue() {
   if (bytes != _bytes) {
     gl.bufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
     _bytes = bytes;
+  }
+  if (_eitherOrder) {  // the order the driver keeps the texture in: a plain copy
+    GLint format = 0, type = 0;
+    gl.getIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+    gl.getIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+    bool plain = type == GL_UNSIGNED_BYTE || (type == GL_UNSIGNED_INT_8_8_8_8_REV && SDL_BYTEORDER == SDL_LIL_ENDIAN);
+    if (plain && (format == GL_RGBA || format == GL_BGRA)) _bgra = format == GL_BGRA;
   }
   gl.pixelStorei(GL_PACK_ALIGNMENT, 4);
   gl.pixelStorei(GL_PACK_ROW_LENGTH, 0);

@@ -81,6 +81,9 @@ class TextureReadBack {
   ~TextureReadBack();
   // Reads bytes B, G, R, A (the renderers' own order, copied without a conversion) instead of R, G, B, A.
   bool Bgra = false;
+  // On OpenGL, reads in whichever of the two orders the driver copies without converting instead;
+  // FrameImage::bgra, or the sink's bgra, tells which.
+  bool EitherOrder = false;
   // Ready: out holds the pixels now. Queued: Collect gives them (the texture must stay until then).
   // A read still queued is dropped.
   Result Start(RenderTexture& texture, FrameImage& out);
@@ -104,6 +107,7 @@ class TextureReadBack {
   SDL_Texture* _texture = nullptr;  // drawn, to be read
   void* _fence = nullptr;           // passed once the copy is done
   bool _bgra = false;               // of the queued read
+  bool _eitherOrder = false;
 };
 
 // The drawing service. Headless it draws with SDL's software renderer into an offscreen surface;

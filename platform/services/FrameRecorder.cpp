@@ -50,6 +50,7 @@ void FrameRecorder::Awake() {
     _readBack = std::make_unique<FrameImage>();
     _reader = std::make_unique<TextureReadBack>();
     _reader->Bgra = true;  // the renderers' own order: no conversion in the read
+    _reader->EitherOrder = true;  // on OpenGL, the driver's own
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
     // The camera frame drawn for the recorder is copied once the frame is shown, and lands when it is there.
     _shownHandler = Renderer::Get().OnFrameShown.Add(this, [this] { Collect(false); });

@@ -3,6 +3,7 @@
 #include "WindowTest.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -85,5 +86,55 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   CountedFrames(s, frame, 3);
   s.recorder->Pause();
   EXPECT_GE(s.recorder->FrameCount(), paused + 1);
+  Engine::ResetWorld();
+}
+
+// The recorder keeps its camera's own picture, upright and in its colours, at its own size, of the
+// window's shape or not: a camera drawn later and immediate drawing over the screen are not in it.
+TEST(Window, RecorderKeepsOnlyItsCamerasPicture) {
+  if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";
+  TestWindow window("VkRecorderPictureTest");
+  ASSERT_TRUE(window.Open());
+  auto* go = GameObject::Create("Main Camera");
+  go->GetTransform().SetPosition({0, 0, -10});
+  auto* camera = go->AddComponent<Camera>();
+  camera->BackgroundColor = Color{0, 0, 1, 1};
+  std::vector<uint8_t> px(10 * 10 * 4, 255);
+  auto* block = GameObject::Create("Block");  // 3 units wide, its centre 3 units above the view's
+  block->GetTransform().SetPosition({0, 3, 0});
+  block->GetTransform().SetLocalScale({3, 3});
+  block->AddComponent<SpriteRenderer>()->Sprite = Sprite::FromPixels(10, 10, px.data(), 10);
+  auto* later = GameObject::Create("Later Camera");
+  later->GetTransform().SetPosition({0, 0, -10});
+  auto* over = later->AddComponent<Camera>();
+  over->Depth = 1;
+  over->BackgroundColor = Color{1, 0, 0, 1};
+  over->ViewportRect = Rect{0.5f, 0, 0.5f, 0.5f};  // the bottom-right quarter
+  auto gui = Renderer::Get().OnGui.Add([] {  // the top-left corner
+    SDL_Rect corner{0, 0, 100, 100};
+    SDL_SetRenderDrawColor(Renderer::Sdl(), 0, 255, 0, 255);
+    SDL_RenderFillRect(Renderer::Sdl(), &corner);
+  });
+  auto* rec = go->AddComponent<FrameRecorder>();
+  for (int w : {64, 48}) {
+    rec->Width = w;
+    rec->Height = 36;
+    rec->Record();
+    for (int i = 0; i < 6; ++i) Engine::Frame();
+    rec->Pause();
+    ASSERT_GE(rec->FrameCount(), 2) << w;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * 36 * 4);
+    ASSERT_TRUE(rec->CopyFrameRgba(rec->FrameCount() - 1, rgba.data()));
+    auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; };
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{w - 2, 34}, std::pair{w / 2, 30}}) {  // background
+      EXPECT_LT(at(x, y)[0], 40) << w << " at " << x << "," << y;
+      EXPECT_LT(at(x, y)[1], 40) << w << " at " << x << "," << y;
+      EXPECT_GT(at(x, y)[2], 215) << w << " at " << x << "," << y;
+    }
+    const uint8_t* top = at(w / 2, 7);  // the block
+    EXPECT_GE(top[0] + top[1] + top[2], 3 * 240) << w;
+    rec->Stop();
+  }
+  Renderer::Get().OnGui.Remove(gui);
   Engine::ResetWorld();
 }
