@@ -172,6 +172,7 @@ void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
   World::Restructured();
+  World::Get().Refresh(this);
   if (!_gameObject || !_gameObject->IsLive() || !_gameObject->ActiveInHierarchy() || !_awoken) return;
   if (enabled) {
     _enableCalled = true;
@@ -385,6 +386,7 @@ void World::DetachRoot(GameObject* g) {
 
 void World::SetScene(GameObject* root, Scene* scene) {
   root->_scene = scene;
+  Get().Refresh(root);
   for (auto* t : root->_transform._children) SetScene(t->_owner, scene);
 }
 
@@ -411,7 +413,10 @@ void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldP
   // Flags of the subtree under its new parent.
   std::vector<GameObject*> all;
   Get().Collect(root, all);
-  for (auto* g : all) g->RefreshActive(g->Parent() ? g->Parent()->_activeInHierarchy : true);
+  for (auto* g : all) {
+    g->RefreshActive(g->Parent() ? g->Parent()->_activeInHierarchy : true);
+    Get().Refresh(g);
+  }
   if (scene && scene->_live) Activate(root);
 }
 
@@ -429,7 +434,10 @@ void World::ApplyActive(GameObject* root) {
   ++depth;
   CollectChanged(root, parentActive, changed);
   if (!changed.empty()) Restructured();
-  for (auto& r : changed) r->_activeInHierarchy = !r->_activeInHierarchy;
+  for (auto& r : changed) {
+    r->_activeInHierarchy = !r->_activeInHierarchy;
+    Get().Refresh(r.Get());
+  }
   if (!root->IsLive()) return;
   for (auto& r : changed) {
     GameObject* g = r.Get();
@@ -484,9 +492,9 @@ void World::AwakeComponent(Component* c) {
   c->_awoken = true;
   c->_order = Get()._order++;
   auto& w = Get();
-  if (c->_callbacks & Component::kUpdate) w._update.entries.push_back(c);
-  if (c->_callbacks & Component::kLateUpdate) w._late.entries.push_back(c);
-  if (c->_callbacks & Component::kFixedUpdate) w._fixed.entries.push_back(c);
+  if (c->_callbacks & Component::kUpdate) w._update.Add(c);
+  if (c->_callbacks & Component::kLateUpdate) w._late.Add(c);
+  if (c->_callbacks & Component::kFixedUpdate) w._fixed.Add(c);
   c->Awake();
 }
 
@@ -504,6 +512,7 @@ void World::Activate(GameObject* root) {
 void World::GoLive(Scene* scene) {
   scene->_live = true;
   Restructured();
+  for (auto* g : scene->_roots) Get().RefreshTree(g);
   std::vector<Ref<GameObject>> roots(scene->_roots.begin(), scene->_roots.end());
   for (auto& r : roots)
     if (r && r->GetScene() == scene) Activate(r.Get());
@@ -523,47 +532,83 @@ void World::RunStarts() {
     if (c->_started || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
     c->_started = true;
     Restructured();
+    Refresh(c);
     c->Start();
   }
   _starts.clear();
 }
 
-// Entries added during the pass wait for the next one. Every change that can turn a check
-// moves the structure stamp, so while it stands the entries that passed last time pass again and
-// are called without being looked at; once a call moves it, the rest of the pass checks each
-// entry from the one after that call.
+bool World::Passes(const Component* c) {
+  if (!c->HasStarted() || !c->Enabled() || c->IsDestroying()) return false;
+  const GameObject* g = c->GetGameObject();
+  return g->ActiveInHierarchy() && g->IsLive();
+}
+
+// Entries added during the pass wait for the next one; a change made by a call is in the flags
+// of the entries after it before they are read.
 template <typename F>
 void World::RunList::Run(F call) {
   size_t n = entries.size();
-  const uint64_t at = s_structure;
-  size_t from = 0;
-  if (stamp == at && size == n) {
-    for (size_t k = 0; k < runnable.size(); ++k) {
-      if (s_structure != at) break;
-      from = runnable[k] + 1;
-      call(entries[runnable[k]]);
-    }
-    if (s_structure == at) return;
+  for (size_t i = 0; i < n; ++i)
+    if (runs[i]) call(entries[i]);
+}
+
+void World::RunList::Add(Component* c) {
+  entries.push_back(c);
+  orders.push_back(c->_order);
+  runs.push_back(Passes(c));
+}
+
+void World::RunList::Set(const Component* c, bool passes) {
+  auto at = std::lower_bound(orders.begin(), orders.end(), c->_order);
+  size_t i = static_cast<size_t>(at - orders.begin());
+  if (i < entries.size() && entries[i] == c) runs[i] = passes;
+}
+
+void World::RunList::Drop(const Component* c) {
+  auto at = std::lower_bound(orders.begin(), orders.end(), c->_order);
+  size_t i = static_cast<size_t>(at - orders.begin());
+  if (i < entries.size() && entries[i] == c) {
+    entries[i] = nullptr;
+    runs[i] = 0;
   }
-  const bool full = from == 0;
-  if (full) {
-    runnable.clear();
-    runnable.reserve(entries.capacity());  // grows only when the list itself did
+}
+
+void World::RunList::Compact() {
+  size_t k = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i]) continue;
+    entries[k] = entries[i];
+    orders[k] = orders[i];
+    runs[k] = runs[i];
+    ++k;
   }
-  for (size_t i = from; i < n; ++i) {
-    Component* c = entries[i];
-    if (!c || !c->HasStarted() || !c->Enabled() || c->IsDestroying()) continue;
-    GameObject* g = c->GetGameObject();
-    if (!g->ActiveInHierarchy() || !g->IsLive()) continue;
-    if (full) runnable.push_back(static_cast<uint32_t>(i));
-    call(c);
-  }
-  if (full && s_structure == at) {
-    stamp = at;
-    size = n;
-  } else {
-    Forget();
-  }
+  entries.resize(k);
+  orders.resize(k);
+  runs.resize(k);
+}
+
+void World::RunList::Clear() {
+  entries.clear();
+  orders.clear();
+  runs.clear();
+}
+
+void World::Refresh(const Component* c) {
+  if (!c->_awoken) return;
+  bool passes = Passes(c);
+  if (c->_callbacks & Component::kUpdate) _update.Set(c, passes);
+  if (c->_callbacks & Component::kLateUpdate) _late.Set(c, passes);
+  if (c->_callbacks & Component::kFixedUpdate) _fixed.Set(c, passes);
+}
+
+void World::Refresh(const GameObject* g) {
+  for (auto& c : g->_components) Refresh(c.get());
+}
+
+void World::RefreshTree(const GameObject* g) {
+  Refresh(g);
+  for (auto* t : g->_transform._children) RefreshTree(t->_owner);
 }
 
 void World::RunUpdate() {
@@ -576,22 +621,18 @@ void World::RunFixedUpdate() { _fixed.Run([](Component* c) { c->FixedUpdate(); }
 void World::Compact() {
   if (!_needsCompact) return;
   _needsCompact = false;
-  auto dead = [](Component* c) { return c == nullptr; };
-  for (RunList* l : {&_update, &_late, &_fixed}) {
-    std::erase_if(l->entries, dead);
-    l->Forget();
-  }
+  for (RunList* l : {&_update, &_late, &_fixed}) l->Compact();
 }
 
 void World::Forget(Component* c) {
-  auto drop = [c](std::vector<Component*>& list) {
-    for (auto& e : list)
+  if (c->_awoken) {
+    if (c->_callbacks & Component::kUpdate) _update.Drop(c);
+    if (c->_callbacks & Component::kLateUpdate) _late.Drop(c);
+    if (c->_callbacks & Component::kFixedUpdate) _fixed.Drop(c);
+  }
+  if (c->_startQueued)
+    for (auto& e : _starts)
       if (e == c) e = nullptr;
-  };
-  if (c->_callbacks & Component::kUpdate) drop(_update.entries);
-  if (c->_callbacks & Component::kLateUpdate) drop(_late.entries);
-  if (c->_callbacks & Component::kFixedUpdate) drop(_fixed.entries);
-  if (c->_startQueued) drop(_starts);
   _needsCompact = true;
   Restructured();
 }
@@ -600,6 +641,7 @@ void World::MarkDestroy(Object* o) {
   if (!o || o->_destroying) return;
   o->_destroying = true;
   Restructured();
+  if (auto* c = dynamic_cast<Component*>(o)) Refresh(c);
   if (auto* g = dynamic_cast<GameObject*>(o)) {
     std::vector<GameObject*> all;
     Collect(g, all);
@@ -642,6 +684,7 @@ void World::DestroyNow(Component* c) {
   GameObject* g = c->_gameObject;
   c->_destroying = true;
   Restructured();
+  Refresh(c);
   Routines::StopAll(c);
   DisableComponent(c);
   if (c->_awoken && g->IsLive()) c->OnDestroy();
@@ -669,6 +712,7 @@ void World::DestroyNow(GameObject* root) {
     for (auto* g : all)
       for (auto& c : g->_components) {
         c->_destroying = true;
+        Refresh(c.get());
         Routines::StopAll(c.get());
         DisableComponent(c.get());
       }
@@ -734,10 +778,7 @@ void World::DestroyAll() {
       }
     }
   }
-  for (RunList* l : {&_update, &_late, &_fixed}) {
-    l->entries.clear();
-    l->Forget();
-  }
+  for (RunList* l : {&_update, &_late, &_fixed}) l->Clear();
   _starts.clear();
   _order = 0;
 }

@@ -61,6 +61,7 @@ class World {
 
  private:
   friend class GameObject;
+  friend class Component;
   void Register(GameObject* g);
   void Unregister(GameObject* g);
   void Forget(Component* c);
@@ -69,16 +70,25 @@ class World {
 
   static inline uint64_t s_structure = 0;
   std::vector<GameObject*> _objects;
-  // A per-frame list with the places of the entries that passed its checks in its last full
-  // pass, good while the structure stamp and the list's length are what they were then.
+  // A per-frame list in creation order. Beside each entry, whether it passes the checks of the
+  // pass (started, enabled, not being destroyed, on a live active object), kept current by every
+  // call that changes one of them, so that a pass reads the flags and only the entries it calls.
   struct RunList {
-    std::vector<Component*> entries;
-    std::vector<uint32_t> runnable;
-    uint64_t stamp = ~uint64_t{0};
-    size_t size = 0;
-    void Forget() { stamp = ~uint64_t{0}; }
+    std::vector<Component*> entries;  // null once forgotten
+    std::vector<long long> orders;    // the entries' creation order, to find one by halving
+    std::vector<uint8_t> runs;
     template <typename F> void Run(F call);
+    void Add(Component* c);
+    void Set(const Component* c, bool passes);
+    void Drop(const Component* c);
+    void Compact();
+    void Clear();
   };
+  static bool Passes(const Component* c);
+  // The flags of a component, of an object's components, of every component of a subtree.
+  void Refresh(const Component* c);
+  void Refresh(const GameObject* g);
+  void RefreshTree(const GameObject* g);
   RunList _update, _late, _fixed;
   std::vector<Component*> _starts;
   std::vector<Object*> _pending;

@@ -353,3 +353,56 @@ TEST(World, UpdatesSeeChangesMadeEarlierInTheSameFrame) {
     EXPECT_EQ(log, k.fourth) << k.what;
   }
 }
+
+// Whatever changes a component's checks (its object's activity, its parent, its scene, its
+// enabled flag, its destruction), the next frame updates exactly the started ones that pass them.
+TEST(World, UpdatesFollowEveryChangeOfTheirChecks) {
+  Harness h;
+  std::vector<std::string> log;
+  std::vector<Ref<Ticker>> all;
+  auto make = [&](const char* id, GameObject* g) {
+    auto* t = g->AddComponent<Ticker>();
+    t->id = id;
+    t->log = &log;
+    all.emplace_back(t);
+    return t;
+  };
+  auto* root = GameObject::Create("Root");
+  auto* mid = GameObject::Create("Mid", root);
+  auto* other = GameObject::Create("Other");
+  Ticker* r = make("r", root);
+  Ticker* m = make("m", mid);
+  Ticker* o = make("o", other);
+  make("leaf", GameObject::Create("Leaf", mid));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  std::vector<Case> cases = {
+      {"first frame", [] {}},
+      {"root off", [&] { root->SetActive(false); }},
+      {"a component added under an inactive parent", [&] { make("late", mid); }},
+      {"moved out from under it", [&] { mid->SetParent(other); }},
+      {"moved back", [&] { mid->SetParent(root); }},
+      {"root on", [&] { root->SetActive(true); }},
+      {"disabled", [&] { m->SetEnabled(false); }},
+      {"parent off, then the child switched", [&] { root->SetActive(false); m->SetEnabled(true); }},
+      {"root on again", [&] { root->SetActive(true); }},
+      {"kept across loads", [&] { DontDestroyOnLoad(other); }},
+      {"marked for destruction", [&] { Destroy(r); }},
+      {"destroyed", [] {}},
+      {"an object destroyed at once", [&] { DestroyImmediate(other); }},
+      {"one made", [&] { make("new", GameObject::Create("New")); }},
+  };
+  (void)o;
+  for (auto& k : cases) {
+    k.change();
+    log.clear();
+    h.Step();
+    std::vector<std::string> expected;
+    for (auto& t : all)
+      if (t && t->HasStarted() && t->IsActiveAndEnabled() && !t->IsDestroying()) expected.push_back(t->id);
+    // "destroyed": the one marked last frame went at its end; the rest run in creation order.
+    EXPECT_EQ(log, expected) << k.what;
+  }
+}
