@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,8 +10,8 @@ class RectTransform;
 
 // Lines up its active children left to right, centred on its own origin, Spacing apart.
 // A child with a rectangle is as wide as it; others (sprites in the world) are CellWidth wide.
-// The row is laid out in the late update when a child, its activity, width or place, or the spacing changed
-// since the last layout, and at once by Layout().
+// The row is laid out in the late update when a child, its activity, or an active child's width, pivot or
+// place, or the spacing changed since the last layout, and at once by Layout().
 class HorizontalLayoutGroup : public Component {
  public:
   float Spacing = 0;
@@ -26,8 +27,7 @@ class HorizontalLayoutGroup : public Component {
   void LateUpdate() override;
 
  private:
-  // What a child was laid out from: its rectangle is kept so that the check each frame looks for
-  // no component; a component added or removed makes the row look again.
+  // What a child was laid out from, looked at again only when the world's structure moved.
   struct Placed {
     const Transform* child;
     const GameObject* object;  // the child's, read without going through its transform first
@@ -35,9 +35,19 @@ class HorizontalLayoutGroup : public Component {
     std::shared_ptr<Anchor> rectAnchor;
     size_t components;
     bool active;
-    float width, x;
   };
-  bool Unchanged() const;
+  // What the check each frame reads while the structure holds, one small entry per active child: where
+  // an inactive child is plays no part.
+  struct Watched {
+    const Transform* child;
+    const RectTransform* rect;
+    float x;             // the child's local x after the layout
+    float width, pivot;  // of its rectangle, or the cell width
+  };
+  bool StructureUnchanged() const;
+  bool Unchanged();
   std::vector<Placed> _placed;
+  std::vector<Watched> _watched;
+  uint64_t _structure = UINT64_MAX;  // the world's structure stamp the children were last seen at
   float _spacing = 0, _cellWidth = 0;
 };

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 
@@ -303,6 +305,84 @@ TEST_F(UiTest, HorizontalRowsFollowEveryChange) {
   Destroy(cells[2]);  // without its rectangle the child is a cell of CellWidth
   h.Step();
   EXPECT_EQ(cells[0]->AnchoredPosition.x, -50.5f);
+}
+
+// Each change a row depends on, made alone once the row has settled: the frame after it must leave the
+// row as a fresh layout leaves it. The row holds three 20-wide cells, one switched off, one stretched to
+// its width less 180, and a child without a rectangle.
+TEST_F(UiTest, HorizontalRowsNoticeEachChangeAlone) {
+  struct Row {
+    GameObject* row;
+    HorizontalLayoutGroup* layout;
+    std::vector<RectTransform*> cells;  // 0..2; 3 off; 4 stretched
+    GameObject* plain;
+  };
+  auto make = [&] {
+    Row r;
+    r.row = Box(nullptr, {100, 50}, {200, 20}, "Row");
+    r.layout = r.row->AddComponent<HorizontalLayoutGroup>();
+    r.layout->Spacing = 2;
+    r.layout->CellWidth = 5;
+    for (int i = 0; i < 5; ++i) {
+      auto* cell = RectTransform::Of(GameObject::Create("Cell", r.row));
+      cell->SizeDelta = {20, 20};
+      r.cells.push_back(cell);
+    }
+    r.cells[3]->GetGameObject()->SetActive(false);
+    r.cells[4]->AnchorMin = {0, 0.5f};
+    r.cells[4]->AnchorMax = {1, 0.5f};
+    r.cells[4]->SizeDelta = {-180, 20};
+    r.plain = GameObject::Create("Plain", r.row);
+    return r;
+  };
+  auto xs = [](GameObject* row) {
+    std::vector<float> out;
+    for (Transform* c : row->GetTransform().Children()) out.push_back(c->LocalPosition().x);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Row&)> change;
+    int frames = 1;  // a destroyed object leaves at the end of the frame
+  };
+  const Case cases[] = {
+      {"switched off", [](Row& r) { r.cells[1]->GetGameObject()->SetActive(false); }},
+      {"switched on", [](Row& r) { r.cells[3]->GetGameObject()->SetActive(true); }},
+      {"added", [](Row& r) { RectTransform::Of(GameObject::Create("Late", r.row))->SizeDelta = {30, 30}; }},
+      {"added without a rectangle", [](Row& r) { GameObject::Create("LatePlain", r.row); }},
+      {"destroyed", [](Row& r) { Destroy(r.cells[1]->GetGameObject()); }, 2},
+      {"its rectangle destroyed", [](Row& r) { Destroy(r.cells[1]); }},
+      {"its rectangle destroyed, seen after it left", [](Row& r) { Destroy(r.cells[1]); }, 2},
+      {"given a rectangle", [](Row& r) { r.plain->AddComponent<RectTransform>()->SizeDelta = {30, 30}; }},
+      {"moved by code", [](Row& r) { r.cells[0]->GetTransform().SetLocalPosition({0, 0, 0}); }},
+      {"moved by code without a rectangle", [](Row& r) { r.plain->GetTransform().SetLocalPosition({0, 0, 0}); }},
+      {"resized", [](Row& r) { r.cells[2]->SizeDelta.x = 40; }},
+      {"parent resized", [](Row& r) { RectTransform::Of(r.row)->SizeDelta.x = 240; }},
+      {"stretched by its anchors", [](Row& r) { r.cells[0]->AnchorMin.x = 0, r.cells[0]->AnchorMax.x = 1; }},
+      {"pivot moved", [](Row& r) { r.cells[0]->Pivot.x = 0; }},
+      {"spacing changed", [](Row& r) { r.layout->Spacing = 7; }},
+      {"cell width changed", [](Row& r) { r.layout->CellWidth = 9; }},
+      {"reordered", [](Row& r) { r.cells[0]->GetTransform().SetSiblingIndex(2); }},
+      {"moved to another parent", [&](Row& r) { r.cells[1]->GetGameObject()->SetParent(canvas->GetGameObject()); }},
+      {"resized as something else was made",
+       [](Row& r) { GameObject::Create("Elsewhere"), r.cells[2]->SizeDelta.x = 40; }},
+      {"resized the frame after something else was made", [this](Row& r) {
+         GameObject::Create("Elsewhere");
+         h.Step();
+         r.cells[2]->SizeDelta.x = 40;
+       }},
+  };
+  for (const Case& c : cases) {
+    Row r = make();
+    h.Step();
+    h.Step();
+    c.change(r);
+    for (int i = 0; i < c.frames; ++i) h.Step();
+    std::vector<float> after = xs(r.row);
+    r.layout->Layout();
+    EXPECT_EQ(after, xs(r.row)) << c.name;
+    DestroyImmediate(r.row);
+  }
 }
 
 // A root canvas is fitted again when moved by code, when its settings or the screen change, and when a
