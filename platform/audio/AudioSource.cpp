@@ -6,6 +6,7 @@
 #include <AL/efx.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -152,6 +153,7 @@ class AudioSystem final : public EngineSystem {
     }
     v->owner = owner;
     v->clip = std::move(clip);
+    if (v->clip) _busy |= 1u << (v - _voices);
     v->time = 0;
     v->scale = scale;
     v->appliedGain = v->appliedCutoff = -1;
@@ -207,8 +209,9 @@ class AudioSystem final : public EngineSystem {
       }
       if (s->_source) s->ApplyToVoice(s->_source, s->_filter, 1, s->_appliedGain, s->_appliedCutoff);
     }
-    for (auto& v : _voices) {
-      if (!v.clip) continue;
+    // Only the voices in use: the others' lines are not read.
+    for (uint32_t busy = _busy; busy; busy &= busy - 1) {
+      Voice& v = _voices[std::countr_zero(busy)];
       v.time += dt * v.owner->_pitch;
       if (v.time >= v.clip->Length()) { Release(v); continue; }
       if (v.source) v.owner->ApplyToVoice(v.source, v.filter, v.scale, v.appliedGain, v.appliedCutoff);
@@ -264,6 +267,7 @@ class AudioSystem final : public EngineSystem {
     if (v.owner) v.owner->_oneShots--;
     v.owner = nullptr;
     v.clip.reset();
+    _busy &= ~(1u << (&v - _voices));
   }
 
   ALCdevice* _device = nullptr;
@@ -277,6 +281,8 @@ class AudioSystem final : public EngineSystem {
   LPALFILTERF _filterf = nullptr;
   std::vector<AudioSource*> _active;
   Voice _voices[kVoices];
+  uint32_t _busy = 0;  // a bit for each voice with a clip
+  static_assert(kVoices <= 32);
 };
 
 // ---------------------------------------------------------------- Audio

@@ -104,6 +104,40 @@ TEST(Audio, PlayOnAwakeOneShotsAndDeactivation) {
   EXPECT_FALSE(q->IsPlaying());
 }
 
+// One-shots end in turn, each after its own length; with every voice busy a new one takes the voice
+// nearest its end, whose source then falls quiet.
+TEST(Audio, OneShotsEndInTurnAndTakeTheVoiceNearestItsEnd) {
+  Harness h(0.02);
+  std::vector<AudioSource*> s;
+  for (int i = 0; i < 26; ++i) s.push_back(GameObject::Create("Shot")->AddComponent<AudioSource>());
+  s[0]->PlayOneShot(Sine(0.1f));
+  s[1]->PlayOneShot(Sine(0.3f));
+  s[2]->PlayOneShot(Sine(0.2f));
+  auto playing = [&](int from, int to) {
+    std::vector<bool> out;
+    for (int i = from; i < to; ++i) out.push_back(s[static_cast<size_t>(i)]->IsPlaying());
+    return out;
+  };
+  h.Step(6);
+  EXPECT_EQ(playing(0, 3), (std::vector<bool>{false, true, true}));
+  h.Step(5);
+  EXPECT_EQ(playing(0, 3), (std::vector<bool>{false, true, false}));
+  h.Step(5);
+  EXPECT_EQ(playing(0, 3), (std::vector<bool>{false, false, false}));
+  for (int i = 0; i < 24; ++i) s[static_cast<size_t>(i)]->PlayOneShot(Sine(0.5f - 0.01f * static_cast<float>(i % 7)));
+  h.Step();
+  s[24]->PlayOneShot(Sine(0.2f));  // takes the voice of s[6], the first of the shortest
+  EXPECT_FALSE(s[6]->IsPlaying());
+  EXPECT_TRUE(s[13]->IsPlaying());
+  EXPECT_TRUE(s[24]->IsPlaying());
+  h.Step(11);
+  EXPECT_FALSE(s[24]->IsPlaying());
+  s[25]->PlayOneShot(Sine(0.1f));  // a free voice again
+  EXPECT_TRUE(s[0]->IsPlaying());
+  h.Step(20);
+  EXPECT_EQ(playing(0, 26), std::vector<bool>(26, false));
+}
+
 TEST(Audio, MixerLevelsAreInDecibels) {
   Harness h;
   auto m = TestMixer();
