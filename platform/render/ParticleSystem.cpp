@@ -79,7 +79,9 @@ inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0
 }
 
 void ParticleSystem::Awake() {
-  _particles.reserve(static_cast<size_t>(std::clamp(MaxParticles, 1, 100000)));
+  const size_t room = static_cast<size_t>(std::clamp(MaxParticles, 1, 100000));
+  _particles.reserve(room);
+  _looks.reserve(room);
   if (PlayOnAwake) Play();
 }
 
@@ -108,6 +110,7 @@ void ParticleSystem::Stop() {
 }
 void ParticleSystem::Clear() {
   _particles.clear();
+  _looks.clear();
   Thaw();
 }
 
@@ -121,12 +124,11 @@ void ParticleSystem::Emit(int count) {
     float a = (base + Random::Range(-Spread * 0.5f, Spread * 0.5f)) * kDeg2Rad;
     Particle q;
     q.position = p.XY();
-    q.z = p.z;
     q.velocity = Vec2{std::cos(a), std::sin(a)} * StartSpeed;
     q.age = 0;
     q.lifetime = std::max(1e-3f, StartLifetime);
-    q.size = StartSize;
     _particles.push_back(q);
+    _looks.push_back({StartSize, p.z});
   }
   if (count > 0) Run();
 }
@@ -146,6 +148,8 @@ void ParticleSystem::Step(float dt) {
     if (q.age >= q.lifetime) {
       q = _particles.back();
       _particles.pop_back();
+      _looks[i] = _looks.back();
+      _looks.pop_back();
       continue;
     }
     q.velocity.y -= fall;
@@ -179,11 +183,13 @@ void ParticleSystem::Step(float dt) {
 void ParticleSystem::Draw(const RenderView& view) {
   if (_particles.empty()) return;
   ::Sprite* sprite = Sprite ? Sprite.get() : Sprite::White().get();
-  for (const Particle& q : _particles) {
+  for (size_t i = 0; i < _particles.size(); ++i) {
+    const Particle& q = _particles[i];
+    const Look& look = _looks[i];
     Vec2 px;
     float ppu;
-    if (!view.Project(Vec3(q.position, q.z), px, ppu)) continue;
-    float s = q.size * ppu;
+    if (!view.Project(Vec3(q.position, look.z), px, ppu)) continue;
+    float s = look.size * ppu;
     if (s < 0.5f) continue;
     Color c = ColorOverLifetime ? Color::Lerp(StartColor, EndColor, q.age / q.lifetime) : StartColor;
     SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(s)), static_cast<int>(std::lround(s)));

@@ -19,12 +19,15 @@ struct ParticleBurst {
 // particles) are visited each frame; idle ones cost nothing.
 class ParticleSystem : public RendererComponent {
   // What a frame's step reads comes first, side by side, so that it spans as few cache lines as can be.
-  struct Particle {
+  struct Particle {  // what every step moves
     Vec2 position, velocity;
-    float age, lifetime, size;
-    float z;
+    float age, lifetime;
+  };
+  struct Look {  // read only when drawn, at the same index
+    float size, z;
   };
   std::vector<Particle> _particles;
+  std::vector<Look> _looks;
   float _time = 0, _emitDebt = 0;
   size_t _nextBurst = 0;
   bool _playing = false;
