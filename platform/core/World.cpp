@@ -554,6 +554,13 @@ void World::RunList::Run(F call) {
 }
 
 void World::RunList::Add(Component* c) {
+  // Room for a scene's worth at once, so that the three arrays seldom grow (each growth allocates thrice).
+  if (entries.size() == entries.capacity()) {
+    size_t room = std::max<size_t>(1024, 2 * entries.capacity());
+    entries.reserve(room);
+    orders.reserve(room);
+    runs.reserve(room);
+  }
   entries.push_back(c);
   orders.push_back(c->_order);
   runs.push_back(Passes(c));
