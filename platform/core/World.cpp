@@ -410,8 +410,10 @@ void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldP
     if (scene) scene->_roots.push_back(root);
   }
   SetScene(root, scene);
-  // Flags of the subtree under its new parent.
-  std::vector<GameObject*> all;
+  // Flags of the subtree under its new parent (no code of a component runs in this loop, so one
+  // list serves every call).
+  static std::vector<GameObject*> all;
+  all.clear();
   Get().Collect(root, all);
   for (auto* g : all) {
     g->RefreshActive(g->Parent() ? g->Parent()->_activeInHierarchy : true);

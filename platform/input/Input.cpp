@@ -13,7 +13,7 @@ struct Pending {
   enum Kind { kTouch, kKey, kMouseButton } kind;
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;
-  Vec2 position;
+  Vec2 position{};
   int32_t key = 0;
   bool down = false;
 };

@@ -112,9 +112,9 @@ class TextBlock {
     SDL_Texture* texture = nullptr;  // owned; null for sprites and text not drawn yet
     std::shared_ptr<Sprite> sprite;
     float x = 0, y = 0, w = 0, h = 0;
-    std::string text;           // a run of text to rasterise
+    std::string text{};         // a run of text to rasterise
     TTF_Font* font = nullptr;   // null once rasterised (or failed)
-    Color color;
+    Color color{};
   };
   static void Raster(Piece& p, SDL_Renderer* renderer);
   bool Same(const Style& s) const;

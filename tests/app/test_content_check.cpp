@@ -28,7 +28,9 @@ TEST(TypeRegistryWalk, EveryTypeIsMadeAndItsDefaultsReadBack) {
     std::set<std::string> names;
     for (auto& f : t->fields()) {
       EXPECT_TRUE(names.insert(f.name).second) << "field named twice: " << f.name;
-      if (f.isEnum) EXPECT_EQ(f.write(t->ownerOf(a.get())).front(), '"') << "enumeration value without a name: " << f.name;
+      if (f.isEnum) {
+        EXPECT_EQ(f.write(t->ownerOf(a.get())).front(), '"') << "enumeration value without a name: " << f.name;
+      }
     }
     std::string defaults = WriteFields(t->ownerOf(a.get()), t->fields());
     LoadContext ctx;

@@ -82,7 +82,7 @@ class Screenshots {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4,
                                                          SDL_PIXELFORMAT_ABGR8888);
     ASSERT_NE(s, nullptr);
-    char prefix[8];
+    char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d_", ++_count);
     std::filesystem::path file = dir / (prefix + pName + ".png");
     EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0) << file;

@@ -72,7 +72,9 @@ TEST(MnPredictableProjectile, LevelTargetDerivesGravityAndTheGravityKindDerivesT
     q->ComputeParameters();
     SCOPED_TRACE(c.name);
     float T = q->TimeOfFlight();
-    if (c.target.y == 1) EXPECT_NEAR(T, std::sqrt(8 * c.height / (9.81f * 2)), 1e-4f);
+    if (c.target.y == 1) {
+      EXPECT_NEAR(T, std::sqrt(8 * c.height / (9.81f * 2)), 1e-4f);
+    }
     ExpectNear(q->ComputePosition(T), c.target, 1e-3f);
     EXPECT_NEAR(Apex(q, T) - 1, c.apexAboveStart, 2e-3f);
   }

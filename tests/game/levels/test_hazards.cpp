@@ -202,7 +202,9 @@ TEST_F(Hazards, AChickenFallsOnItsLaneAfterTheAlertAndBursts) {
     if (c.fighterBelow)
       for (VkPlayer* p : fighters)
         if (std::fabs(p->GetTransform().Position().x - laneX) < 0.1f) below = p;
-    if (c.fighterBelow) ASSERT_NE(below, nullptr);
+    if (c.fighterBelow) {
+      ASSERT_NE(below, nullptr);
+    }
     int life = below ? below->CurrentLife() : 0;
     auto* chicken = Make<VkChicken>("templates/levels/chicken.json", Vec3());
     int index = 0;

@@ -141,7 +141,9 @@ TEST_F(CharacterSelection, SmallGridsDressEverySeat) {
       EXPECT_NE(CostumeOfSlot(slot), "") << "slot " << slot;
       EXPECT_NE(CostumeOfSlot(slot), "random") << "slot " << slot;
     }
-    if (c.grid.size() > 2 && c.chosen == 0) EXPECT_NE(CostumeOfSlot(1), "knight") << "another costume while one is left";
+    if (c.grid.size() > 2 && c.chosen == 0) {
+      EXPECT_NE(CostumeOfSlot(1), "knight") << "another costume while one is left";
+    }
     panel->RegainFocus();
   }
 }

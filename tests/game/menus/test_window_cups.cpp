@@ -102,8 +102,9 @@ TEST(Window, ACupAndAClashdomeByVoteAreLaunchedWithTheMouse) {
   auto* clashdome = dynamic_cast<VkClashdomePanel*>(menu->_clashdomePanel.Get());
   ASSERT_NE(clashdome, nullptr);
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(clashdome->_validateButton.Get()); }));
-  if (clashdome->CurrentMode() != E_ClashdomeMode::Vote)
+  if (clashdome->CurrentMode() != E_ClashdomeMode::Vote) {
     ASSERT_TRUE(Press(window, clashdome->_gameModeButton->RightArrow(), "the kind's arrow"));
+  }
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return clashdome->CurrentMode() == E_ClashdomeMode::Vote; }));
   ASSERT_EQ(clashdome->CurrentPlayerLevel(), 0);
   ASSERT_LT(clashdome->_clashdomeData[0]->FirstGameModeToLaunch, 0) << "the vote comes first";

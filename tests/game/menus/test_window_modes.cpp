@@ -95,7 +95,9 @@ TEST(Window, EveryModePlaysARoundAgainstThreeBots) {
   }
   // Each new entry into the developer scene brings its own singletons again, which say so.
   for (const auto& m : log.messages)
-    if (m.text.find("already exist") == std::string::npos) EXPECT_NE(m.level, LogLevel::Error) << m.text;
+    if (m.text.find("already exist") == std::string::npos) {
+      EXPECT_NE(m.level, LogLevel::Error) << m.text;
+    }
   std::cout << "screenshots in " << shots.dir.string() << "\n";
 
   Window::Close();

@@ -192,7 +192,9 @@ TEST_F(SeededMatchTest, AVictoriesMatchCountsRanksAndAwardsInTheirOrder) {
     for (E_AwardType a : *s.Awards) EXPECT_FALSE(VkAwards::IsPremium(a)) << EnumName(a);
     size_t count = s.PremiumAwards->size() + s.Awards->size();
     EXPECT_GE(count, 1u);
-    if (std::find(s.Awards->begin(), s.Awards->end(), E_AwardType::Nothing) != s.Awards->end()) EXPECT_EQ(count, 1u);
+    if (std::find(s.Awards->begin(), s.Awards->end(), E_AwardType::Nothing) != s.Awards->end()) {
+      EXPECT_EQ(count, 1u);
+    }
     multiple += count > 1;
   }
   EXPECT_EQ(winners, 1);

@@ -136,7 +136,9 @@ TEST_P(TagTest, HitsFollowTheModesTags) {
             c.gun == GunTag::KillEnemies ? settings->LayerPlayerBullet : settings->LayerMultiplayerBullet);
   EXPECT_EQ(fighters[1]->CurrentLife(), c.hit ? life - 1 : life);
   // A spared target lets the bullet fly on past it.
-  if (!c.hit) EXPECT_GT(bullet->GetTransform().Position().x, 1);
+  if (!c.hit) {
+    EXPECT_GT(bullet->GetTransform().Position().x, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, TagTest,

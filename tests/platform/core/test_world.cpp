@@ -233,7 +233,9 @@ TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
     c.write();
     EXPECT_EQ(t.WriteStamp() != write, c.moves) << c.what;
     EXPECT_EQ(t.ScaleStamp() != scale, c.scale) << c.what;
-    if (c.moves) EXPECT_GT(t.WriteStamp(), before) << c.what;
+    if (c.moves) {
+      EXPECT_GT(t.WriteStamp(), before) << c.what;
+    }
     EXPECT_LE(t.WriteStamp(), Transform::Writes()) << c.what;
     EXPECT_LE(a->GetTransform().WriteStamp(), before) << c.what;  // a parent's stamp stays
   }

@@ -225,7 +225,9 @@ TEST(SoundPlayers, EveryNthCallPlaysAtARandomPitch) {
       p->PlaySound();
       bool plays = *k == 'x';
       EXPECT_EQ(s->IsPlaying(), plays) << c.pattern << " at " << (k - c.pattern);
-      if (plays) EXPECT_TRUE(s->Pitch() >= 0.9f && s->Pitch() <= 1.1f);
+      if (plays) {
+        EXPECT_TRUE(s->Pitch() >= 0.9f && s->Pitch() <= 1.1f);
+      }
     }
   }
 

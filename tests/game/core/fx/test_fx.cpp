@@ -189,7 +189,9 @@ TEST(SceneFlash, StaysOpaqueThroughTheLoadThenFadesAndGoes) {
       h.StepSeconds(0.8);
       ASSERT_TRUE(alive) << menu;
       EXPECT_FLOAT_EQ(image->Color.a, 1);
-      if (menu == 1) EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
+      if (menu == 1) {
+        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
+      }
       h.StepSeconds(0.45);
       ASSERT_TRUE(alive) << menu;
       EXPECT_GT(image->Color.a, 0);

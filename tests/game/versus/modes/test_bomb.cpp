@@ -130,7 +130,9 @@ TEST_P(BombPass, TheHoldersHitPassesTheWholeSecondsLeft) {
     EXPECT_FALSE(bot->ShouldAvoidPlayers);
     EXPECT_NE(dynamic_cast<VkSeekTargetObjective*>(bot->MainObjective().get()), nullptr);
   }
-  if (VkBot* bot = mode->Bot(from)) EXPECT_TRUE(bot->ShouldAvoidPlayers);
+  if (VkBot* bot = mode->Bot(from)) {
+    EXPECT_TRUE(bot->ShouldAvoidPlayers);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, BombPass,

@@ -133,7 +133,9 @@ TEST_F(CatMania, ACatGoesOffWhenHitOrWhenItRunsIntoSomeoneAndLeavesOtherwise) {
       most = std::max(most, Exploding());
     }
     EXPECT_FALSE(cat->GetGameObject()->ActiveSelf());
-    if (other) EXPECT_FALSE(other->GetGameObject()->ActiveSelf());
+    if (other) {
+      EXPECT_FALSE(other->GetGameObject()->ActiveSelf());
+    }
     EXPECT_EQ(most, c.explosions);
     EXPECT_EQ(counting->cats, c.catsCredited) << "the human it went off on earns the cat";
     if (name == "running into a fighter") {
