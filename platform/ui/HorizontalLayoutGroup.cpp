@@ -4,9 +4,9 @@
 #include "platform/ui/RectTransform.h"
 
 namespace {
-float WidthOf(const RectTransform* pRect, float pCellWidth) { return pRect ? pRect->Size().x : pCellWidth; }
 // The size without its call when the anchors meet, as it is then.
 float RectWidth(const RectTransform* r) { return r->AnchorMin == r->AnchorMax ? r->SizeDelta.x : r->Size().x; }
+float WidthOf(const RectTransform* pRect, float pCellWidth) { return pRect ? RectWidth(pRect) : pCellWidth; }
 }  // namespace
 
 // The children, their order, activity and rectangles: what only a structure change can change.
