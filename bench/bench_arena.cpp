@@ -106,26 +106,51 @@ void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
   }
 }
 
-// The fighters' brains: turn before the walls, shoot whatever is in hand a few frames apart, and take
-// back the bullets spent for a while.
-void Steer(Arenas& pArenas) {
+// The fighters' brains, standing in for the bots or a player's fingers: turn before the walls, shoot
+// whatever is in hand a few frames apart, and take back the bullets spent for a while. What they decide
+// is bench work and stays out of the timing; what the game does about it is timed with the frame.
+struct Order {
+  Fighter* fighter;
+  int turnTo;                 // 0: keeps its direction
+  bool shoot;
+  VkPlayerBullet* takeBack;  // or null
+};
+using Orders = std::vector<Order>;  // in the fighters' order
+
+void Decide(Arenas& pArenas, Orders& pOut) {
+  pOut.clear();
   ++pArenas.frame;
   for (size_t i = 0; i < pArenas.fighters.size(); ++i) {
     Fighter& f = pArenas.fighters[i];
+    Order o{&f, 0, false, nullptr};
     float x = f.player->GetTransform().Position().x;
-    if (x > kTurnAt && f.player->Direction() > 0) f.player->SetDirection(-1);
-    if (x < -kTurnAt && f.player->Direction() < 0) f.player->SetDirection(1);
-    if (f.gun->BulletsInHand() > 0 && (pArenas.frame + static_cast<int>(i)) % 6 == 0) f.gun->Shoot();
+    if (x > kTurnAt && f.player->Direction() > 0) o.turnTo = -1;
+    if (x < -kTurnAt && f.player->Direction() < 0) o.turnTo = 1;
+    o.shoot = f.gun->BulletsInHand() > 0 && (pArenas.frame + static_cast<int>(i)) % 6 == 0;
     for (const Ref<VkPlayerBullet>& b : f.gun->ShotBullets()) {
       VkPlayerBullet* bullet = b.Get();
       BoxCollider2D* hit = bullet ? bullet->_enemyCollider.Get() : nullptr;
       if (!hit || hit->Enabled()) continue;  // still flying
       if (++pArenas.spentFor[bullet] < kTakeBackFrames) continue;
       pArenas.spentFor[bullet] = 0;
-      f.gun->GetBackPlayerBullet(bullet);
-      break;  // the list changed
+      o.takeBack = bullet;
+      break;  // one a frame
     }
+    if (o.turnTo || o.shoot || o.takeBack) pOut.push_back(o);
   }
+}
+
+void Carry(const Orders& pOrders) {
+  for (const Order& o : pOrders) {
+    if (o.turnTo) o.fighter->player->SetDirection(o.turnTo);
+    if (o.shoot) o.fighter->gun->Shoot();
+    if (o.takeBack) o.fighter->gun->GetBackPlayerBullet(o.takeBack);
+  }
+}
+
+void Steer(Arenas& pArenas, Orders& pOrders) {
+  Decide(pArenas, pOrders);
+  Carry(pOrders);
 }
 
 void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
@@ -143,21 +168,25 @@ void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
     return;
   }
   MirrorWorld bare(*Physics2D::World());
+  Orders orders;
+  orders.reserve(arenas.fighters.size());
   for (int i = 0; i < 1000; ++i) {  // contacts, pools, routines and list growth out of the way
-    Steer(arenas);
+    Steer(arenas, orders);
     Engine::Frame();
   }
+  Decide(arenas, orders);
   int64_t inFlight = 0;
   vkbench::TimeBesideBare(
       state, bare, kStep,
       [&] {
-        Steer(arenas);
+        Carry(orders);
         Engine::Frame();
       },
       [&] {
         for (auto& f : arenas.fighters)
           for (auto& b : f.gun->ShotBullets())
             if (b && b->_enemyCollider && b->_enemyCollider->Enabled()) ++inFlight;
+        Decide(arenas, orders);
       });
   state.counters["bullets_in_flight"] = static_cast<double>(inFlight) / static_cast<double>(state.iterations());
   Engine::ResetWorld();
