@@ -71,6 +71,7 @@ void AdClient::RequestAd(const std::string& pZoneId) {
   for (auto& p : _pending)
     if (p.zone == pZoneId) return;  // already on its way
   _pending.push_back({pZoneId, Time::UnscaledTime() + Settings().AdLoadSeconds});
+  _nextDue = std::min(_nextDue, _pending.back().readyAt);
 }
 
 bool AdClient::IsReady(const std::string& pZoneId) const {
@@ -94,8 +95,15 @@ bool AdClient::Show(const std::shared_ptr<LoadedAd>& pAd) {
   return true;
 }
 
+void AdClient::KeepNextDue() {
+  _nextDue = std::numeric_limits<double>::infinity();
+  for (auto& p : _pending) _nextDue = std::min(_nextDue, p.readyAt);
+  for (auto& a : _loaded) _nextDue = std::min(_nextDue, a->_expiresAt);
+}
+
 void AdClient::AfterUpdate() {
   double now = Time::UnscaledTime();
+  if (!_showing && now < _nextDue) return;
   // Loads that are done.
   for (size_t i = 0; i < _pending.size();) {
     if (_pending[i].readyAt > now) {
@@ -123,6 +131,7 @@ void AdClient::AfterUpdate() {
     }
   }
   std::erase_if(_loaded, [](auto& a) { return a->_expired; });
+  KeepNextDue();
   // The ad on screen.
   if (_showing) {
     double length = _showEnds - _showStarted;
@@ -145,6 +154,7 @@ void AdClient::Reset() {
   _loaded.clear();
   _showing.reset();  // its screen goes with the world reset, unannounced
   _showEnds = _showStarted = 0;
+  _nextDue = std::numeric_limits<double>::infinity();
   _zones.clear();
   _appId.clear();
   _options = {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ class AdClient : public EngineSystem {
  private:
   const AdZone* FindZone(const std::string& pZoneId) const;
   void Install();
+  void KeepNextDue();
   struct Pending {
     std::string zone;
     double readyAt;
@@ -98,4 +100,7 @@ class AdClient : public EngineSystem {
   std::vector<std::shared_ptr<LoadedAd>> _loaded;  // handed out, watched for expiry
   std::shared_ptr<LoadedAd> _showing;
   double _showEnds = 0, _showStarted = 0;
+  // The earliest load or expiry among the pending and loaded ads (none: never): no frame before it
+  // has anything to do unless an ad shows.
+  double _nextDue = std::numeric_limits<double>::infinity();
 };

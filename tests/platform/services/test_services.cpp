@@ -245,6 +245,45 @@ TEST_F(AdClientTest, ExpiredAdIsNotReadyAndCannotBeShown) {
   EXPECT_FALSE(ads.Show(received[0]));
 }
 
+// Quiet frames are skipped up to the next load or expiry; each of these must still be seen on time.
+TEST_F(AdClientTest, EveryLoadAndExpiryIsSeenAfterQuietFrames) {
+  settings.AdExpirySeconds = 1;
+  Configure();
+  std::vector<std::string> expiring;
+  ads.OnAdExpiring.Add([&](std::shared_ptr<LoadedAd> a) { expiring.push_back(a->ZoneId()); });
+  // An ad received asks for the next one from its handler: that load must count too.
+  int chained = 0;
+  ads.OnAdReceived.Add([&](std::shared_ptr<LoadedAd> a) {
+    if (a->ZoneId() == "inter" && chained++ == 0) ads.RequestAd("inter");
+  });
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    double seconds;
+    size_t received, expired;
+  };
+  std::vector<Case> cases = {
+      {"nothing asked: quiet", [] {}, 2, 0, 0},
+      {"a request after quiet frames", [&] { ads.RequestAd("video"); }, 0.6, 1, 0},
+      {"a later, nearer load while one ad waits", [&] { ads.RequestAd("inter"); }, 0.6, 2, 0},
+      {"the chained load, and the first ad's expiry", [] {}, 0.6, 3, 1},
+      {"the second ad expires", [] {}, 0.5, 3, 2},
+      {"the chained ad expires", [] {}, 0.6, 3, 3},
+      {"a request after a reset", [&] {
+         ads.Reset();
+         ads.SetSettings(settings);
+         ads.Configure("app", {}, {{"video"}});
+         ads.RequestAd("video");
+       }, 0.6, 4, 3},
+  };
+  for (auto& k : cases) {
+    k.act();
+    harness.StepSeconds(k.seconds);
+    EXPECT_EQ(received.size(), k.received) << k.what;
+    EXPECT_EQ(expiring.size(), k.expired) << k.what;
+  }
+}
+
 TEST(AnalyticsTest, AdEventsAreAppendedOneLineEachAndPrivacyUrlComesFromSettings) {
   Folder dir;
   Analytics::SetFolder(dir.str());
