@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/EventSystem.h"
@@ -80,12 +81,12 @@ void Select(const Camera* camera) {
 // overlays, to the screen; order plays no part.
 void FitCanvases(const Renderer::FitTarget* cameras, size_t count, int width, int height) {
   for (Canvas* c : Canvas::EnabledCanvases()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (c->RenderMode == RenderMode::ScreenSpaceOverlay || !c->WorldCamera) {
+    const Camera* camera;
+    if (!c->FitPlace(camera)) continue;
+    if (!camera) {
       c->FitToScreen(width, height);
       continue;
     }
-    const Camera* camera = c->WorldCamera.Get();
     for (size_t i = 0; i < count; ++i)
       if (cameras[i].camera == camera) {
         c->FitToScreen(cameras[i].width, cameras[i].height);
@@ -141,31 +142,66 @@ float Canvas::EffectiveScale(int w, int h) const {
   return std::exp2(lw + (lh - lw) * m);
 }
 
-bool Canvas::Fitted(const FitInputs& in, const RectTransform* rt) const {
+bool Canvas::Fitted(const FitInputs& in, const RectTransform* rt, const Transform& t) const {
   // A canvas under another object follows it, so its place is checked in the world.
-  const Transform& t = GetTransform();
   constexpr Vec2 kCentre{0.5f, 0.5f};
   if (!_fitted || !(in == _fitInputs) || t.LocalScale() != _fitScale || rt->SizeDelta != _fitSize ||
       rt->AnchorMin != kCentre || rt->AnchorMax != kCentre || rt->Pivot != kCentre)
     return false;
-  if (!t.Parent()) return t.LocalPosition() == _fitPosition;
+  if (!_placeParented) return t.LocalPosition() == _fitPosition;
   Vec2 p = t.Position().XY();
   return p.x == in.width * (0.5f + in.screenOffset.x) && p.y == in.height * (0.5f + in.screenOffset.y);
 }
 
+bool Canvas::PlaceKnown() const {
+  // Activity, root-ness, parents and what the rectangle reference points to all move the stamps.
+  return _placeStructure == World::StructureStamp() && _placeCanvases == g_canvasStamp;
+}
+
+bool Canvas::FitPlace(const Camera*& camera) {
+  const Anchor* anchor = WorldCamera.AnchorPtr().get();
+  if (!PlaceKnown() || anchor != _placeAnchor || RenderMode != _placeMode) {
+    _placeRoot = IsRootCanvas();
+    _placeOn = IsActiveAndEnabled() && _placeRoot;
+    _placeCamera = RenderMode == ::RenderMode::ScreenSpaceOverlay ? nullptr : WorldCamera.Get();
+    _placeAnchor = anchor;
+    _placeMode = RenderMode;
+    _placeTransform = GetGameObject() ? &GetTransform() : nullptr;
+    _placeParented = _placeTransform && _placeTransform->Parent();
+    _placeRect = nullptr;
+    _placeStructure = World::StructureStamp();
+    _placeCanvases = g_canvasStamp;
+  }
+  camera = _placeCamera;
+  return _placeOn;
+}
+
 void Canvas::FitToScreen(int w, int h) {
-  if (!IsRootCanvas()) return;
-  RectTransform* rt = _rect.Get();
-  if (!rt || rt->IsDestroying()) {
-    rt = RectTransform::Of(GetGameObject());
-    _rect = Ref<RectTransform>(rt);
+  if (!PlaceKnown()) {
+    const Camera* camera;
+    FitPlace(camera);
+  }
+  if (!_placeRoot || !_placeTransform) return;
+  RectTransform* rt = _placeRect;
+  if (!rt) {
+    rt = _rect.Get();
+    if (!rt || rt->IsDestroying()) {
+      rt = RectTransform::Of(GetGameObject());
+      _rect = Ref<RectTransform>(rt);
+    }
+    // Adding the rectangle moves the structure: what was found is found again, with it.
+    if (!PlaceKnown()) {
+      const Camera* camera;
+      FitPlace(camera);
+    }
+    _placeRect = rt;
   }
   FitInputs in{w, h, ScaleWithScreenSize, ReferenceResolution, ScreenOffset, MatchWidthOrHeight, ScaleFactor};
-  if (Fitted(in, rt)) return;
+  Transform& t = *_placeTransform;
+  if (Fitted(in, rt, t)) return;
   float s = EffectiveScale(w, h);
   rt->AnchorMin = rt->AnchorMax = rt->Pivot = {0.5f, 0.5f};
   rt->SizeDelta = {w / s, h / s};
-  Transform& t = GetTransform();
   Vec3 p = t.Position();
   float x = w * (0.5f + ScreenOffset.x), y = h * (0.5f + ScreenOffset.y);
   if (p.x != x || p.y != y) t.SetPosition(Vec3{x, y, p.z});
@@ -232,16 +268,19 @@ CanvasGroup::State CanvasGroup::Of(const GameObject* object) {
 
 CanvasGroup::State CanvasGroup::Lookup::Of(const GameObject* object) {
   if (!object) return {};
+  const uint64_t structure = World::StructureStamp();
   bool same = _length >= 0 && _object == object && _stamp == g_groupStamp;
-  int n = 0;
-  for (const Transform* t = &object->GetTransform(); t && same; t = t->Parent(), ++n)
-    same = n < _length && _chain[n] == t;
-  same = same && n == _length;
-  for (int i = 0; same && i < _length; ++i) same = !_groups[i] || !_groups[i]->IsDestroying();
+  if (same && structure != _structure) {
+    int n = 0;
+    for (const Transform* t = &object->GetTransform(); t && same; t = t->Parent(), ++n)
+      same = n < _length && _chain[n] == t;
+    same = same && n == _length;
+    for (int i = 0; same && i < _length; ++i) same = !_groups[i] || !_groups[i]->IsDestroying();
+  }
   if (!same) {
     _object = object;
     _stamp = g_groupStamp;
-    n = 0;
+    int n = 0;
     for (const Transform* t = &object->GetTransform(); t; t = t->Parent(), ++n) {
       if (n == kDepth) {  // deeper than kept: asked afresh each time
         _length = -1;
@@ -252,6 +291,7 @@ CanvasGroup::State CanvasGroup::Lookup::Of(const GameObject* object) {
     }
     _length = n;
   }
+  _structure = structure;
   State s;
   for (int i = 0; i < _length; ++i)
     if (!Combine(s, _groups[i])) break;

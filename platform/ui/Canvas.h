@@ -59,6 +59,10 @@ class Canvas : public Component {
   // Whether this canvas is a root (not nested in another canvas). Kept while its parents and the
   // set of canvases stay the same.
   bool IsRootCanvas() const;
+  // For the frame's fit: whether the canvas is active, enabled and a root, and the camera it draws
+  // over (null: the screen). Kept while the world's structure, the set of canvases, RenderMode and
+  // WorldCamera stay the same.
+  bool FitPlace(const Camera*& camera);
   // Order among canvases: creation order, to break ties of SortOrder.
   long long Sequence() const { return _sequence; }
 
@@ -70,19 +74,30 @@ class Canvas : public Component {
     float match = 0, scaleFactor = 0;
     bool operator==(const FitInputs&) const = default;
   };
-  bool Fitted(const FitInputs& pInputs, const RectTransform* pRect) const;
+  bool Fitted(const FitInputs& pInputs, const RectTransform* pRect, const Transform& pTransform) const;
+
+  // What each frame's fit reads, together after the fields: what FitPlace found, and at which
+  // structure and set of canvases (the rectangle and transform found then hold while they last).
+  bool PlaceKnown() const;
+  uint64_t _placeStructure = ~uint64_t{0}, _placeCanvases = 0;
+  const Anchor* _placeAnchor = nullptr;  // WorldCamera's
+  const Camera* _placeCamera = nullptr;
+  Transform* _placeTransform = nullptr;
+  RectTransform* _placeRect = nullptr;  // null: to be found
+  ::RenderMode _placeMode = ::RenderMode::ScreenSpaceOverlay;
+  bool _placeOn = false, _placeRoot = false, _placeParented = false;
+  bool _fitted = false;
+  FitInputs _fitInputs;
+  Vec3 _fitPosition;
+  Vec2 _fitScale, _fitSize;
 
   long long _sequence = 0;
+  Ref<RectTransform> _rect;
   static constexpr int kChain = 8;
   mutable const Transform* _chain[kChain] = {};
   mutable int _chainLength = -1;  // -1: not known
   mutable uint64_t _chainStamp = 0;
   mutable bool _root = true;
-  Ref<RectTransform> _rect;
-  FitInputs _fitInputs;
-  Vec3 _fitPosition;
-  Vec2 _fitScale, _fitSize;
-  bool _fitted = false;
 };
 
 // Fades and locks a subtree. Nested groups multiply their alphas and combine their flags,
@@ -111,18 +126,21 @@ class CanvasGroup final : public Component {
   static State Of(const GameObject* object);
 
   // Of for one object asked every frame: which objects over it carry a group is kept while its parents
-  // stay the same and no group is made or gone; the groups' own fields are read each time.
+  // stay the same and no group is made or gone; the groups' own fields are read each time. While the
+  // world's structure stays as it was when last looked at, the parents are not walked again.
   class Lookup {
    public:
     State Of(const GameObject* object);
 
    private:
     static constexpr int kDepth = 16;
+    // What each call reads first, then the groups, then the parents (read only when the structure moved).
     const GameObject* _object = nullptr;
-    const Transform* _chain[kDepth] = {};  // the object's transform, then its parents'
-    const CanvasGroup* _groups[kDepth] = {};
-    int _length = -1;  // -1: not known
     uint64_t _stamp = 0;
+    uint64_t _structure = ~uint64_t{0};
+    int _length = -1;  // -1: not known
+    const CanvasGroup* _groups[kDepth] = {};
+    const Transform* _chain[kDepth] = {};  // the object's transform, then its parents'
   };
 
   CanvasGroup();

@@ -1,8 +1,10 @@
 #include "platform/ui/Widgets.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 VK_REGISTER_TYPE(Button);
@@ -20,10 +22,23 @@ void Selectable::Awake() {
 }
 
 bool Selectable::IsInteractable() const {
-  return Interactable && IsActiveAndEnabled() && _groups.Of(GetGameObject()).interactable;
+  if (!Interactable) return false;
+  if (uint64_t structure = World::StructureStamp(); structure != _activeStructure) {
+    _active = IsActiveAndEnabled();
+    _activeStructure = structure;
+  }
+  return _active && _groups.Of(GetGameObject()).interactable;
 }
 
-Graphic* Selectable::Target() const { return TargetGraphic.Get(); }
+Graphic* Selectable::Target() const {
+  const Anchor* anchor = TargetGraphic.AnchorPtr().get();
+  if (uint64_t structure = World::StructureStamp(); anchor != _targetAnchor || structure != _targetStructure) {
+    _target = TargetGraphic.Get();
+    _targetAnchor = anchor;
+    _targetStructure = structure;
+  }
+  return _target;
+}
 
 Color Selectable::StateColor() const {
   if (!IsInteractable()) return DisabledColor;
@@ -48,7 +63,9 @@ void Selectable::Update() {
     _fade = FadeDuration > 0 ? 0 : 1;
   }
   if (_fade < 1) _fade = std::min(1.0f, _fade + Time::UnscaledDeltaTime() / FadeDuration);
-  g->SetTint(Color::Lerp(_from, _to, _fade));
+  // Written only when it differs, to the bit: a settled control leaves its graphic untouched.
+  Color tint = Color::Lerp(_from, _to, _fade), now = g->Tint();
+  if (std::memcmp(&tint, &now, sizeof tint) != 0) g->SetTint(tint);
 }
 
 void Selectable::OnDisable() {

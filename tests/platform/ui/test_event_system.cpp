@@ -265,3 +265,39 @@ TEST_F(EventTest, TogglesAndSliders) {
   EXPECT_EQ(slider->Value(), 9);
   EXPECT_EQ(last, 9);
 }
+
+// A settled control leaves its graphic alone until something it shows changes; each change still tints.
+TEST_F(EventTest, SettledControlsStillTintOnEveryChange) {
+  int clicks = 0;
+  Button* b = MakeButton({50, 50}, &clicks);
+  b->FadeDuration = 0;
+  b->DisabledColor = {0.5f, 0.5f, 0.5f, 1};
+  Image* own = b->GetComponent<Image>();
+  Image* other = WhiteImage(nullptr, {150, 50}, {10, 10});
+  auto* group = canvas->GetGameObject()->AddComponent<CanvasGroup>();
+  const Color disabled = b->DisabledColor, normal = b->NormalColor;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Image* graphic;
+    Color tint;
+  };
+  const Step steps[] = {
+      {"settled", [] {}, own, normal},
+      {"not interactable", [&] { b->Interactable = false; }, own, disabled},
+      {"interactable again", [&] { b->Interactable = true; }, own, normal},
+      {"a group above says no", [&] { group->Interactable = false; }, own, disabled},
+      {"the group switched off", [&] { group->SetEnabled(false); }, own, normal},
+      {"its tint written by code", [&] { own->SetTint(Color::Black()); }, own, normal},
+      {"another target", [&] { b->TargetGraphic = other; b->Interactable = false; }, other, disabled},
+      {"the first target is left as it was", [] {}, own, normal},
+      {"its colour for the state", [&] { b->DisabledColor = Color::Black(); }, other, Color::Black()},
+      {"the target destroyed: nothing to tint", [&] { DestroyImmediate(other->GetGameObject()); }, own, normal},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    h.Step(2);
+    EXPECT_EQ(s.graphic->Tint(), s.tint);
+  }
+}

@@ -447,3 +447,60 @@ TEST_F(UiTest, SwitchedOffCanvasesAreLeftAloneUntilSwitchedOn) {
   }
   Renderer::SetOffscreenSize(200, 100);
 }
+
+// A canvas keeps where it draws while nothing changes; each of these changes is seen on the next frame.
+TEST_F(UiTest, CanvasesNoticeWhereTheyDrawChanging) {
+  Camera* left = MakeCamera();
+  left->ViewportRect = {0, 0, 0.5f, 0.5f};  // 100x50
+  Camera* right = MakeCamera();
+  right->ViewportRect = {0.5f, 0, 0.25f, 1};  // 50x100
+  GameObject* otherObject = GameObject::Create("Other");
+  auto* other = otherObject->AddComponent<Canvas>();
+  other->ScaleWithScreenSize = false;
+  RectTransform* root = RectTransform::Of(canvas->GetGameObject());
+  auto size = [&] { return RectTransform::Of(canvas->GetGameObject())->SizeDelta; };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec2 size;
+  };
+  std::vector<Case> cases = {
+      {"an overlay", [] {}, {200, 100}},
+      {"camera mode without a camera", [&] { canvas->RenderMode = RenderMode::ScreenSpaceCamera; }, {200, 100}},
+      {"a camera given", [&] { canvas->WorldCamera = left; }, {100, 50}},
+      {"another camera", [&] { canvas->WorldCamera = right; }, {50, 100}},
+      {"back to an overlay", [&] { canvas->RenderMode = RenderMode::ScreenSpaceOverlay; }, {200, 100}},
+      {"a camera again", [&] { canvas->RenderMode = RenderMode::ScreenSpaceCamera; }, {50, 100}},
+      {"its viewport", [&] { right->ViewportRect = {0, 0, 0.5f, 1}; }, {100, 100}},
+      {"the size written by code", [&] { root->SizeDelta = {7, 7}; }, {100, 100}},
+      {"the anchors written by code", [&] { root->AnchorMin = {0, 0}; }, {100, 100}},
+      {"the scale written by code", [&] { canvas->GetTransform().SetLocalScale({3, 3}); }, {100, 100}},
+      {"its camera destroyed", [&] { DestroyImmediate(right->GetGameObject()); }, {200, 100}},
+      {"a camera, then the rectangle destroyed", [&] {
+         canvas->WorldCamera = left;
+         DestroyImmediate(root);
+       }, {100, 50}},
+      {"nested in another canvas: left as it is", [&] {
+         canvas->GetGameObject()->SetParent(other->GetGameObject());
+         RectTransform::Of(canvas->GetGameObject())->SizeDelta = {7, 7};
+       }, {7, 7}},
+      {"a root again", [&] { canvas->GetGameObject()->SetParent(nullptr); }, {100, 50}},
+      {"a parent that is no canvas", [&] {
+         DestroyImmediate(other);
+         canvas->GetGameObject()->SetParent(otherObject);
+         otherObject->GetTransform().SetPosition(Vec3{30, 0, 0});
+       }, {100, 50}},
+  };
+  for (auto& k : cases) {
+    k.change();
+    h.Step();
+    EXPECT_EQ(size(), k.size) << k.what;
+    h.Step();  // and a quiet frame after it keeps it
+    EXPECT_EQ(size(), k.size) << k.what;
+    EXPECT_EQ(RectTransform::Of(canvas->GetGameObject())->AnchorMin, (Vec2{0.5f, 0.5f})) << k.what;
+    EXPECT_EQ(canvas->GetTransform().LocalScale(), (Vec2{1, 1})) << k.what;
+  }
+  // The moved parent is followed: the canvas stays on its viewport's centre.
+  EXPECT_EQ(canvas->GetTransform().Position().XY(), (Vec2{50, 25}));
+  EXPECT_EQ(canvas->GetTransform().LocalScale(), (Vec2{1, 1}));
+}
