@@ -249,6 +249,8 @@ void Renderer::Flush() {
   if (g_sdl) SDL_RenderFlush(g_sdl);
 }
 
+bool Renderer::ShowsFrames() { return g_window && g_sdl; }
+
 bool Renderer::FrameStale() const { return _stale || _paintedGeneration != g_generation; }
 
 void Renderer::FitCanvases() {

@@ -150,6 +150,8 @@ class Renderer : public EngineSystem {
 
   // Hands the drawing queued so far to the GPU (what showing the frame would do anyway).
   static void Flush();
+  // Whether frames are shown in a window: OnFrameShown follows OnFrameDrawn in each Render phase.
+  static bool ShowsFrames();
 
   // Raised inside the frame, after the canvases: immediate-mode debug drawing.
   Event<> OnGui;

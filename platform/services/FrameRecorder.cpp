@@ -52,8 +52,8 @@ void FrameRecorder::Awake() {
     _reader->Bgra = true;  // the renderers' own order: no conversion in the read
     _reader->EitherOrder = true;  // on OpenGL, the driver's own
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
-    // The camera frame drawn for the recorder is copied once the frame is shown, and lands when it is there.
-    _shownHandler = Renderer::Get().OnFrameShown.Add(this, [this] { Collect(false); });
+    // In a window the camera is drawn for the recorder once the frame is shown, and copied a frame later.
+    _shownHandler = Renderer::Get().OnFrameShown.Add(this, [this] { OnFrameShown(); });
   }
 }
 
@@ -61,18 +61,36 @@ void FrameRecorder::DetachFromCamera() {
   if (_frameHandler) Renderer::Get().OnFrameDrawn.Remove(_frameHandler);
   if (_shownHandler) Renderer::Get().OnFrameShown.Remove(_shownHandler);
   _frameHandler = _shownHandler = 0;
+  _drawDue = false;
   _camera.Reset();
 }
 
+bool FrameRecorder::TakesCameraFrames() const {
+  return _state == RecorderState::Recording && !IsSaving() && _camera && _camera->IsActiveAndEnabled();
+}
+
 void FrameRecorder::OnCameraFrame() {
-  if (_reader && _reader->Pending()) {
-    Renderer::Flush();  // the frame's own drawing is not the recorder's time
-    Collect(false);     // the frame read before, when it is there
-  }
-  if (_state != RecorderState::Recording || IsSaving() || !_camera || !_camera->IsActiveAndEnabled()) return;
-  if (!TakeDue()) return;
+  if (_drawDue) DrawDue();  // a frame drawn without being shown
+  if (!TakesCameraFrames() || !TakeDue()) return;
+  // A shown frame leaves the renderer with nothing queued: drawing the camera then costs only its own
+  // drawing (on OpenGL, a switch of target first runs everything queued for the frame).
+  if (Renderer::ShowsFrames()) _drawDue = true;
+  else ReadCamera();
+}
+
+void FrameRecorder::OnFrameShown() {
+  Collect(false);  // drawn when the frame before was shown: done by now
+  if (_drawDue) DrawDue();
+}
+
+void FrameRecorder::DrawDue() {
+  _drawDue = false;
+  if (TakesCameraFrames()) ReadCamera();
+}
+
+void FrameRecorder::ReadCamera() {
   if (_reader->Pending()) Collect(true);  // the GPU is frames behind: the older frame lands first
-  Renderer::Flush();
+  Renderer::Flush();  // the frame's own drawing is not the recorder's time
   auto t0 = std::chrono::steady_clock::now();
   if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
   _target->Resize(_width, _height);
@@ -151,12 +169,18 @@ void FrameRecorder::Record() {
   _nextDue = Time::UnscaledTime();
 }
 
-void FrameRecorder::Pause() {
+void FrameRecorder::Land() {
+  if (_drawDue) DrawDue();
   Collect(true);
+}
+
+void FrameRecorder::Pause() {
+  Land();
   if (_state == RecorderState::Recording) _state = RecorderState::Paused;
 }
 
 void FrameRecorder::Stop() {
+  _drawDue = false;
   if (_reader) _reader->Drop();
   CancelSave();
   _state = RecorderState::Stopped;
@@ -302,7 +326,7 @@ bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
 }
 
 bool FrameRecorder::Save(const std::string& pPath) {
-  if (!IsSaving()) Collect(true);
+  if (!IsSaving()) Land();
   if (IsSaving()) {
     Log::Warning("frame recorder: a save is already running, " + pPath + " refused");
     return false;

@@ -23,9 +23,10 @@ enum class RecorderState { Stopped, Recording, Paused };
 //
 // Frames come from Capture (any RGBA source); on an object with a Camera the recorder also draws that
 // camera alone at the recorder's size after each frame and reads it back, at its own frame rate (the
-// frame itself is neither read nor, headless, drawn for it). On OpenGL the read-back does not wait for
-// the GPU: such a frame is copied once the frame is shown and lands when the copy is done, on the next
-// frame or so with a GPU (at once when the recorder pauses or saves).
+// frame itself is neither read nor, headless, drawn for it). In a window the camera is drawn for the
+// recorder just after the frame is shown, when the renderer has nothing else queued. On OpenGL the
+// read-back does not wait for the GPU: such a frame is copied once the next frame is shown and lands when
+// the copy is done (at once when the recorder pauses or saves).
 // While a save runs no frame is captured, so
 // the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).
@@ -104,9 +105,14 @@ class FrameRecorder : public Component {
   void Allocate();
   void Store(const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra);
   bool TakeDue();  // pacing: true when a frame period has passed
+  bool TakesCameraFrames() const;
   void OnCameraFrame();
+  void OnFrameShown();
+  void DrawDue();     // the frame due when the frame was drawn, unless recording stopped taking them since
+  void ReadCamera();  // the camera drawn at the recorder's size and its read started
   // The camera frame read before into the ring; with pWait, waiting for it if the GPU is not done.
   void Collect(bool pWait);
+  void Land();  // the frame due and the one on its way, into the ring now
   static void StoreRead(void* pSelf, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra);
   void DetachFromCamera();
   void CancelSave();
@@ -144,5 +150,6 @@ class FrameRecorder : public Component {
   std::unique_ptr<FrameImage> _readBack;
   std::unique_ptr<TextureReadBack> _reader;
   double _queuedSeconds = 0;  // main-thread time spent on the frame still on its way, so far
+  bool _drawDue = false;      // a frame is due, to be drawn once the frame is shown
   std::shared_ptr<RenderTexture> _target;  // the camera drawn at the recorder's size
 };

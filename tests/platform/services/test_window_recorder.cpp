@@ -2,7 +2,11 @@
 // OpenGL a frame's read-back is collected a frame later. Skipped otherwise.
 #include "WindowTest.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "platform/render/Camera.h"
@@ -78,6 +82,24 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   int paused = s.recorder->FrameCount();
   CountedFrames(s, frame, 6);
   EXPECT_EQ(s.recorder->FrameCount(), paused);
+
+  // A save takes the last due frame too, though it is still on its way.
+  s.recorder->Stop();
+  s.recorder->Record();
+  CountedFrames(s, frame, 3);  // due on the first and the third
+  std::string gif = (std::filesystem::temp_directory_path() / ("vk_window_rec_" + std::to_string(::getpid()) + ".gif")).string();
+  ASSERT_TRUE(s.recorder->Save(gif));
+  s.recorder->WaitForSave();
+  std::filesystem::remove(gif);
+  ASSERT_EQ(s.recorder->FrameCount(), 2);
+  int numbers[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(s.recorder->CopyFrameRgba(i, rgba.data()));
+    numbers[i] = FrameNumber(&rgba[(35 * 64 + 2) * 4]);
+  }
+  EXPECT_EQ((numbers[1] - numbers[0] + 36) % 36, 2);
+  EXPECT_EQ(numbers[1], (frame - 1) % 36);  // the frame just shown
+  paused = s.recorder->FrameCount();
 
   // A read on its way when the window and its renderer go is dropped, never touched.
   s.recorder->Record();
