@@ -58,20 +58,22 @@ class AudioSource : public Component {
   float EffectiveGain() const;
   void ApplyToVoice(unsigned source, unsigned& filter, float gainScale, float& appliedGain, float& appliedCutoff);
 
+  // What the sound system reads of a playing source each frame, together in one line.
   std::shared_ptr<AudioClip> _clip;
+  float _pitch = 1;
+  float _time = 0;
+  unsigned _source = 0;
+  bool _playing = false, _paused = false, _listed = false;
+  bool _loop = false;
+
   std::shared_ptr<AudioMixerGroup> _output;
   float _volume = 1;
-  float _pitch = 1;
-  bool _loop = false;
   bool _playOnAwake = true;
   bool _mute = false;
-
-  bool _playing = false, _paused = false, _listed = false;
-  float _time = 0;
   bool _timeSet = false;  // a time set while stopped is where Play starts
   size_t _index = 0;
   int _oneShots = 0;
-  unsigned _source = 0, _filter = 0, _generation = 0;
+  unsigned _filter = 0, _generation = 0;
   float _appliedGain = -1, _appliedCutoff = -1;
   uint64_t _appliedVersion = 0;
 };

@@ -150,6 +150,10 @@ InputSystem& InputSystem::Get() {
 
 void InputSystem::Input() {
   if (Window::IsOpen()) Window::Get().Input();
+  // Nothing held, pressed, changed or waiting: the frame has nothing to step.
+  if (g.touches.empty() && g.pending.empty() && g.keyDown.empty() && g.keyUp.empty() && g.changedFingers.empty() &&
+      !g.mouseDown && !g.mouseUp)
+    return;
   std::erase_if(g.touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
   float dt = Time::UnscaledDeltaTime();
   for (auto& t : g.touches) {

@@ -155,7 +155,7 @@ bool Canvas::Fitted(const FitInputs& in, const RectTransform* rt, const Transfor
 
 bool Canvas::PlaceKnown() const {
   // Activity, root-ness, parents and what the rectangle reference points to all move the stamps.
-  return _placeStructure == World::StructureStamp() && _placeCanvases == g_canvasStamp;
+  return _placeStamp == World::StructureStamp() + g_canvasStamp;
 }
 
 bool Canvas::FitPlace(const Camera*& camera) {
@@ -169,8 +169,7 @@ bool Canvas::FitPlace(const Camera*& camera) {
     _placeTransform = GetGameObject() ? &GetTransform() : nullptr;
     _placeParented = _placeTransform && _placeTransform->Parent();
     _placeRect = nullptr;
-    _placeStructure = World::StructureStamp();
-    _placeCanvases = g_canvasStamp;
+    _placeStamp = World::StructureStamp() + g_canvasStamp;
   }
   camera = _placeCamera;
   return _placeOn;

@@ -76,10 +76,13 @@ class Canvas : public Component {
   };
   bool Fitted(const FitInputs& pInputs, const RectTransform* pRect, const Transform& pTransform) const;
 
-  // What each frame's fit reads, together after the fields: what FitPlace found, and at which
-  // structure and set of canvases (the rectangle and transform found then hold while they last).
+  // What each frame's fit reads, together after the fields and within the object's first four
+  // lines: what FitPlace found, and at which structure and set of canvases (the rectangle and
+  // transform found then hold while they last).
   bool PlaceKnown() const;
-  uint64_t _placeStructure = ~uint64_t{0}, _placeCanvases = 0;
+  // The world's structure stamp plus the canvases' own: both only grow, so the sum stays the same
+  // exactly while both do.
+  uint64_t _placeStamp = ~uint64_t{0};
   const Anchor* _placeAnchor = nullptr;  // WorldCamera's
   const Camera* _placeCamera = nullptr;
   Transform* _placeTransform = nullptr;

@@ -1,7 +1,9 @@
 #include "platform/ui/Widgets.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -64,8 +66,9 @@ void Selectable::Update() {
   }
   if (_fade < 1) _fade = std::min(1.0f, _fade + Time::UnscaledDeltaTime() / FadeDuration);
   // Written only when it differs, to the bit: a settled control leaves its graphic untouched.
-  Color tint = Color::Lerp(_from, _to, _fade), now = g->Tint();
-  if (std::memcmp(&tint, &now, sizeof tint) != 0) g->SetTint(tint);
+  Color tint = Color::Lerp(_from, _to, _fade);
+  using Bits = std::array<uint32_t, 4>;
+  if (std::bit_cast<Bits>(tint) != std::bit_cast<Bits>(g->Tint())) g->SetTint(tint);
 }
 
 void Selectable::OnDisable() {
