@@ -69,9 +69,9 @@ class Selectable : public Component,
   // IsActiveAndEnabled as last found, good while the world's structure has not moved.
   mutable uint64_t _activeStructure = ~uint64_t{0};
   mutable bool _active = false;
-  mutable CanvasGroup::Lookup _groups;
   int _pressCount = 0;
   bool _pressed = false, _hovered = false;
+  mutable CanvasGroup::Lookup _groups;  // last: only its start is read each frame
 };
 
 class Button : public Selectable, public IPointerClickHandler {
