@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 VK_REGISTER_TYPE(Button);
@@ -24,23 +23,10 @@ void Selectable::Awake() {
 }
 
 bool Selectable::IsInteractable() const {
-  if (!Interactable) return false;
-  if (uint64_t structure = World::StructureStamp(); structure != _activeStructure) {
-    _active = IsActiveAndEnabled();
-    _activeStructure = structure;
-  }
-  return _active && _groups.Of(GetGameObject()).interactable;
+  return Interactable && IsActiveAndEnabled() && _groups.Of(GetGameObject()).interactable;
 }
 
-Graphic* Selectable::Target() const {
-  const Anchor* anchor = TargetGraphic.AnchorPtr().get();
-  if (uint64_t structure = World::StructureStamp(); anchor != _targetAnchor || structure != _targetStructure) {
-    _target = TargetGraphic.Get();
-    _targetAnchor = anchor;
-    _targetStructure = structure;
-  }
-  return _target;
-}
+Graphic* Selectable::Target() const { return TargetGraphic.Get(); }
 
 Color Selectable::StateColor() const {
   if (!IsInteractable()) return DisabledColor;

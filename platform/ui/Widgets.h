@@ -61,14 +61,6 @@ class Selectable : public Component,
  private:
   Color _from = Color::White(), _to = Color::White();
   float _fade = 1;
-  // TargetGraphic as last resolved, good while it points to the same object and the world's
-  // structure has not moved (a graphic goes only with a structural change).
-  mutable Graphic* _target = nullptr;
-  mutable const Anchor* _targetAnchor = nullptr;
-  mutable uint64_t _targetStructure = ~uint64_t{0};
-  // IsActiveAndEnabled as last found, good while the world's structure has not moved.
-  mutable uint64_t _activeStructure = ~uint64_t{0};
-  mutable bool _active = false;
   int _pressCount = 0;
   bool _pressed = false, _hovered = false;
   mutable CanvasGroup::Lookup _groups;  // last: only its start is read each frame
