@@ -72,6 +72,10 @@ class Transform {
     return s;
   }
   static uint64_t Writes() { return s_writes; }
+  // Moves whenever the children, their order, their active flags or their component lists change,
+  // or one of them or of their components is marked for destruction: a poller of its children reads
+  // this one value rather than the world's structure stamp, which moves with anything anywhere.
+  uint64_t ChildStamp() const { return _childStamp; }
 
  private:
   friend class GameObject;
@@ -104,6 +108,7 @@ class Transform {
   mutable uint64_t _poseStamp = 0;
   mutable Pose _pose{};
   std::vector<Transform*> _children;
+  uint64_t _childStamp = 0;
 };
 
 // Base of every behaviour placed on a scene object. Aligned to a cache line, whose first holds

@@ -68,7 +68,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(at);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  if (index != from) World::Restructured();
+  if (index != from) World::Restructured(_parent);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -231,7 +231,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callb
   raw->_gameObject = this;
   raw->_callbacks = callbacks;
   _components.push_back(std::move(c));
-  World::Restructured();
+  World::Restructured(_transform._parent);
   NoteCallbacks(_components.size() - 1, callbacks);
   if (IsLive() && _activeInHierarchy) World::AwakeAndEnable(raw);
   return raw;
@@ -265,7 +265,7 @@ void CollectChanged(GameObject* g, bool parentActive, std::vector<Ref<GameObject
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  World::Restructured();
+  World::Restructured(_transform._parent);
   World::ApplyActive(this);
 }
 
@@ -281,12 +281,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (auto* old = _transform._parent) {
     auto& list = old->_children;
     list.erase(std::remove(list.begin(), list.end(), &_transform), list.end());
+    World::Restructured(old);
   } else {
     World::DetachRoot(this);
   }
   _transform._parent = parent ? &parent->_transform : nullptr;
   _transform.Wrote(true);
-  World::Restructured();
+  World::Restructured(_transform._parent);
   Scene* scene = parent ? parent->_scene : (_scene ? _scene : SceneManager::GetActiveScene());
   if (parent) parent->_transform._children.push_back(&_transform);
   else if (scene) scene->_roots.push_back(this);
@@ -332,6 +333,11 @@ World& World::Get() {
   return w;
 }
 bool World::Alive() { return !g_worldGone; }
+
+void World::Restructured(Transform* pParent) {
+  ++s_structure;
+  if (pParent) pParent->_childStamp = s_structure;
+}
 World::~World() { g_worldGone = true; }
 
 Scene* World::Staging() {
@@ -393,7 +399,7 @@ void World::SetScene(GameObject* root, Scene* scene) {
 void World::Place(GameObject* root, Scene* scene, Transform* parent, bool worldPositionStays) {
   Vec3 wp = root->_transform._localPosition;
   float wr = root->_transform._localRotation;
-  Restructured();
+  Restructured(parent);
   DetachRoot(root);
   if (parent) {
     root->_transform._parent = parent;
@@ -649,9 +655,12 @@ void World::Forget(Component* c) {
 void World::MarkDestroy(Object* o) {
   if (!o || o->_destroying) return;
   o->_destroying = true;
-  Restructured();
-  if (auto* c = dynamic_cast<Component*>(o)) Refresh(c);
-  if (auto* g = dynamic_cast<GameObject*>(o)) {
+  auto* c = dynamic_cast<Component*>(o);
+  auto* g = dynamic_cast<GameObject*>(o);
+  GameObject* owner = c ? c->_gameObject : g;
+  Restructured(owner ? owner->_transform._parent : nullptr);
+  if (c) Refresh(c);
+  if (g) {
     std::vector<GameObject*> all;
     Collect(g, all);
     for (auto* x : all) x->_destroying = true;
@@ -692,7 +701,7 @@ void World::ProcessDestroy() {
 void World::DestroyNow(Component* c) {
   GameObject* g = c->_gameObject;
   c->_destroying = true;
-  Restructured();
+  Restructured(g->_transform._parent);
   Refresh(c);
   Routines::StopAll(c);
   DisableComponent(c);
@@ -706,7 +715,7 @@ void World::DestroyNow(Component* c) {
       comps.erase(it);
       g->RecountCallbacks();
       keep.reset();
-      Restructured();
+      Restructured(g->_transform._parent);
       break;
     }
 }
@@ -738,6 +747,7 @@ void World::DestroyNow(GameObject* root) {
   if (auto* p = root->_transform._parent) {
     auto& list = p->_children;
     list.erase(std::remove(list.begin(), list.end(), &root->_transform), list.end());
+    Restructured(p);
   } else {
     DetachRoot(root);
   }

@@ -55,6 +55,8 @@ class World {
   // destruction or destroyed. Pose writes do not move it (see Transform's write stamps).
   static uint64_t StructureStamp() { return s_structure; }
   static void Restructured() { ++s_structure; }
+  // The same, for a change among pParent's children (none when null).
+  static void Restructured(Transform* pParent);
 
   size_t ObjectCount() const { return _objects.size(); }
   const std::vector<GameObject*>& Objects() const { return _objects; }

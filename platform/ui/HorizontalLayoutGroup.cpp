@@ -28,7 +28,7 @@ bool HorizontalLayoutGroup::StructureUnchanged() const {
 
 bool HorizontalLayoutGroup::Unchanged() {
   if (_spacing != Spacing || _cellWidth != CellWidth) return false;
-  const uint64_t structure = World::StructureStamp();
+  const uint64_t structure = GetTransform().ChildStamp();
   if (structure != _structure) {
     if (!StructureUnchanged()) return false;
     _structure = structure;
@@ -84,7 +84,7 @@ void HorizontalLayoutGroup::Layout() {
     }
   }
   _spacing = Spacing, _cellWidth = CellWidth;
-  _structure = World::StructureStamp();
+  _structure = GetTransform().ChildStamp();
 }
 
 VK_REGISTER_TYPE(HorizontalLayoutGroup);

@@ -48,6 +48,6 @@ class HorizontalLayoutGroup : public Component {
   bool Unchanged();
   std::vector<Placed> _placed;
   std::vector<Watched> _watched;
-  uint64_t _structure = UINT64_MAX;  // the world's structure stamp the children were last seen at
+  uint64_t _structure = UINT64_MAX;  // the children stamp they were last seen at
   float _spacing = 0, _cellWidth = 0;
 };

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 
 #include "Harness.h"
@@ -241,7 +242,8 @@ TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
   }
 }
 
-// The structure stamp moves with what a per-frame poller may depend on, and with nothing else.
+// The structure stamp moves with what a per-frame poller may depend on, and with nothing else; a
+// transform's children stamp moves with the part of it that concerns its own children.
 TEST(World, StructureStampMovesWithStructuralChangesOnly) {
   Harness h;
   auto* a = GameObject::Create("A");
@@ -255,42 +257,50 @@ TEST(World, StructureStampMovesWithStructuralChangesOnly) {
     const char* what;
     std::function<void()> write;
     bool moves;
+    const char* kids;  // the objects among A, B and C whose children stamp moves
   };
   std::vector<Case> cases = {
-      {"a frame with nothing to do", [&] { h.Step(); }, false},
-      {"position", [&] { b->GetTransform().SetLocalPosition({3, 0, 0}); }, false},
-      {"rotation and scale", [&] { b->GetTransform().SetRotation(30); b->GetTransform().SetLocalScale({2, 2}); }, false},
-      {"active, same value", [&] { b->SetActive(true); }, false},
-      {"inactive", [&] { b->SetActive(false); }, true},
-      {"active again", [&] { b->SetActive(true); }, true},
-      {"parent off", [&] { a->SetActive(false); }, true},
-      {"child off under an inactive parent", [&] { c->SetActive(false); }, true},
-      {"child on under an inactive parent", [&] { c->SetActive(true); }, true},
-      {"parent on", [&] { a->SetActive(true); }, true},
-      {"enabled, same value", [&] { p->SetEnabled(true); }, false},
-      {"disabled", [&] { p->SetEnabled(false); }, true},
-      {"enabled", [&] { p->SetEnabled(true); }, true},
-      {"component added", [&] { c->AddComponent<Plain>(); }, true},
-      {"it starts in the next frame", [&] { h.Step(); }, true},
-      {"then frames change nothing", [&] { h.Step(); }, false},
-      {"same sibling place", [&] { c->GetTransform().SetAsLastSibling(); }, false},
-      {"sibling order", [&] { c->GetTransform().SetSiblingIndex(0); }, true},
-      {"same parent", [&] { b->SetParent(a); }, false},
-      {"parent", [&] { b->SetParent(c); }, true},
-      {"root", [&] { b->SetParent(nullptr); }, true},
-      {"object made", [&] { GameObject::Create("D"); }, true},
-      {"kept across loads", [&] { DontDestroyOnLoad(b); }, true},
-      {"component marked for destruction", [&] { Destroy(q); }, true},
-      {"marked again", [&] { Destroy(q); }, false},
-      {"component destroyed at the end of the frame", [&] { h.Step(); }, true},
-      {"object marked for destruction", [&] { Destroy(doomed); }, true},
-      {"object destroyed at the end of the frame", [&] { h.Step(); }, true},
-      {"object destroyed at once", [&] { DestroyImmediate(c); }, true},
+      {"a frame with nothing to do", [&] { h.Step(); }, false, ""},
+      {"position", [&] { b->GetTransform().SetLocalPosition({3, 0, 0}); }, false, ""},
+      {"rotation and scale", [&] { b->GetTransform().SetRotation(30); b->GetTransform().SetLocalScale({2, 2}); }, false, ""},
+      {"active, same value", [&] { b->SetActive(true); }, false, ""},
+      {"inactive", [&] { b->SetActive(false); }, true, "A"},
+      {"active again", [&] { b->SetActive(true); }, true, "A"},
+      {"parent off", [&] { a->SetActive(false); }, true, ""},
+      {"child off under an inactive parent", [&] { c->SetActive(false); }, true, "A"},
+      {"child on under an inactive parent", [&] { c->SetActive(true); }, true, "A"},
+      {"parent on", [&] { a->SetActive(true); }, true, ""},
+      {"enabled, same value", [&] { p->SetEnabled(true); }, false, ""},
+      {"disabled", [&] { p->SetEnabled(false); }, true, ""},
+      {"enabled", [&] { p->SetEnabled(true); }, true, ""},
+      {"component added", [&] { c->AddComponent<Plain>(); }, true, "A"},
+      {"it starts in the next frame", [&] { h.Step(); }, true, ""},
+      {"then frames change nothing", [&] { h.Step(); }, false, ""},
+      {"same sibling place", [&] { c->GetTransform().SetAsLastSibling(); }, false, ""},
+      {"sibling order", [&] { c->GetTransform().SetSiblingIndex(0); }, true, "A"},
+      {"same parent", [&] { b->SetParent(a); }, false, ""},
+      {"parent", [&] { b->SetParent(c); }, true, "AC"},
+      {"root", [&] { b->SetParent(nullptr); }, true, "C"},
+      {"object made", [&] { GameObject::Create("D"); }, true, ""},
+      {"kept across loads", [&] { DontDestroyOnLoad(b); }, true, ""},
+      {"component marked for destruction", [&] { Destroy(q); }, true, "A"},
+      {"marked again", [&] { Destroy(q); }, false, ""},
+      {"component destroyed at the end of the frame", [&] { h.Step(); }, true, "A"},
+      {"object marked for destruction", [&] { Destroy(doomed); }, true, ""},
+      {"object destroyed at the end of the frame", [&] { h.Step(); }, true, ""},
+      {"object destroyed at once", [&] { DestroyImmediate(c); }, true, "A"},
   };
+  const std::pair<char, Ref<GameObject>> watched[] = {{'A', Ref<GameObject>(a)}, {'B', Ref<GameObject>(b)}, {'C', Ref<GameObject>(c)}};
   for (auto& k : cases) {
     uint64_t before = World::StructureStamp();
+    uint64_t kids[3];
+    for (int i = 0; i < 3; ++i) kids[i] = watched[i].second->GetTransform().ChildStamp();
     k.write();
     EXPECT_EQ(World::StructureStamp() != before, k.moves) << k.what;
+    for (int i = 0; i < 3; ++i)
+      if (GameObject* g = watched[i].second.Get())
+        EXPECT_EQ(g->GetTransform().ChildStamp() != kids[i], std::strchr(k.kids, watched[i].first) != nullptr)
+            << k.what << ": " << watched[i].first;
   }
   (void)p;
 }
