@@ -152,6 +152,11 @@ namespace {
 void OutputSize(int& w, int& h) {
   w = h = 0;
   if (!Renderer::Sdl()) return;
+  // Offscreen, the screen is the surface (SDL would answer with a render target's size while one is set).
+  if (!g_window && g_surface) {
+    w = g_surface->w, h = g_surface->h;
+    return;
+  }
   SDL_GetRendererOutputSize(g_sdl, &w, &h);
   if (g_window && g_shownW > 0 && g_shownH > 0) w = std::min(w, g_shownW), h = std::min(h, g_shownH);
 }
