@@ -235,16 +235,10 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
 }
 
 namespace {
-// Collider space to body space, then into Box2D shapes.
-class FixtureBuilder final : public ShapeSink {
+// Collider space to body space, then into Box2D shapes, each handed to Add.
+class ShapeMaker : public ShapeSink {
  public:
-  FixtureBuilder(b2Body* body, Collider2D* c, const float* m, std::vector<b2Fixture*>& out) : _body(body), _m(m), _out(out) {
-    _def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    _def.isSensor = c->IsTrigger();
-    _def.friction = c->Friction();
-    _def.restitution = c->Bounciness();
-    _def.density = c->IsTrigger() ? 0.0f : 1.0f;
-  }
+  explicit ShapeMaker(const float* m) : _m(m) {}
   b2Vec2 Map(Vec2 p) const { return {_m[0] * p.x + _m[2] * p.y + _m[4], _m[1] * p.x + _m[3] * p.y + _m[5]}; }
   void Circle(Vec2 center, float radius) override {
     float s = std::max(std::hypot(_m[0], _m[1]), std::hypot(_m[2], _m[3]));
@@ -281,15 +275,59 @@ class FixtureBuilder final : public ShapeSink {
     Add(shape);
   }
 
+ protected:
+  virtual void Add(const b2Shape& s) = 0;
+
  private:
-  void Add(const b2Shape& s) {
+  const float* _m;
+};
+
+class FixtureBuilder final : public ShapeMaker {
+ public:
+  FixtureBuilder(b2Body* body, Collider2D* c, const float* m, std::vector<b2Fixture*>& out) : ShapeMaker(m), _body(body), _out(out) {
+    _def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    _def.isSensor = c->IsTrigger();
+    _def.friction = c->Friction();
+    _def.restitution = c->Bounciness();
+    _def.density = c->IsTrigger() ? 0.0f : 1.0f;
+  }
+
+ private:
+  void Add(const b2Shape& s) override {
     _def.shape = &s;
     _out.push_back(_body->CreateFixture(&_def));
   }
   b2Body* _body;
-  const float* _m;
   std::vector<b2Fixture*>& _out;
   b2FixtureDef _def;
+};
+
+// New shapes of the same kinds, one for each fixture in order, written into those fixtures; or,
+// with write false, only whether they would be.
+class ShapeWriter final : public ShapeMaker {
+ public:
+  ShapeWriter(const std::vector<b2Fixture*>& fixtures, const float* m, bool write) : ShapeMaker(m), _fixtures(fixtures), _write(write) {}
+  bool Matched() const { return _matched && _next == _fixtures.size(); }
+
+ private:
+  void Add(const b2Shape& s) override {
+    if (!_matched || _next >= _fixtures.size() || _fixtures[_next]->GetType() != s.GetType()) {
+      _matched = false;
+      return;
+    }
+    b2Shape* to = _fixtures[_next++]->GetShape();
+    if (!_write) return;
+    switch (s.GetType()) {
+      case b2Shape::e_circle: *static_cast<b2CircleShape*>(to) = static_cast<const b2CircleShape&>(s); break;
+      case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(to) = static_cast<const b2PolygonShape&>(s); break;
+      case b2Shape::e_edge: *static_cast<b2EdgeShape*>(to) = static_cast<const b2EdgeShape&>(s); break;
+      default: _matched = false; break;
+    }
+  }
+  const std::vector<b2Fixture*>& _fixtures;
+  size_t _next = 0;
+  bool _matched = true;
+  bool _write;
 };
 }  // namespace
 
@@ -320,6 +358,48 @@ void PhysicsWorld::WakeAround(Collider2D* c) {
       World().QueryAABB(&q, box);
     }
   }
+}
+
+namespace {
+// Where a collider's shapes reach with its body where it is; false when it has none.
+bool Reach(const std::vector<b2Fixture*>& fixtures, b2AABB& out) {
+  bool any = false;
+  for (const b2Fixture* f : fixtures)
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
+      if (any) out.Combine(box);
+      else out = box;
+      any = true;
+    }
+  return any;
+}
+}  // namespace
+
+bool PhysicsWorld::Reshape(Collider2D* c, const float m[6]) {
+  if (c->_fixtures.empty()) return false;
+  ShapeWriter check(c->_fixtures, m, false);
+  c->BuildShapes(check);
+  if (!check.Matched()) return false;
+  b2AABB before{}, after{};
+  bool reached = Reach(c->_fixtures, before);
+  ShapeWriter write(c->_fixtures, m, true);
+  c->BuildShapes(write);
+  std::copy(m, m + 6, c->_m);
+  // The broad phase takes the new bounds, as after a placement; the pose stays as it is.
+  b2Body* body = c->_fixtures.front()->GetBody();
+  body->SetTransform(body->GetPosition(), body->GetAngle());
+  if (c->_attached) c->_attached->UpdateMass();
+  // Bodies asleep where the old or the new shapes reach must look at them: one query for both.
+  if (Reach(c->_fixtures, after)) {
+    if (reached) before.Combine(after);
+    else before = after;
+    reached = true;
+  }
+  if (body->GetType() != b2_staticBody) body->SetAwake(true);
+  WakeQuery q;
+  if (reached) World().QueryAABB(&q, before);
+  return true;
 }
 
 void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
@@ -755,7 +835,8 @@ void PhysicsWorld::Sync() {
     if (!c->_dirty && AffineStamp(c) <= seen) continue;
     float m[6];
     UpdateAffine(c, m);
-    if (c->_dirty || !std::equal(m, m + 6, c->_m)) Rebuild(c);
+    // A new scale or place under the body keeps the fixtures and their contacts where it can.
+    if (c->_dirty || (!std::equal(m, m + 6, c->_m) && !Reshape(c, m))) Rebuild(c);
   }
 }
 

@@ -133,6 +133,9 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   // The latest transform write that UpdateAffine reads.
   static uint64_t AffineStamp(const Collider2D* c);
   void BuildFixtures(Collider2D* c, b2Body* body);
+  // Writes the shapes for the body-space axes m into the fixtures in place when their kinds and
+  // number stay the same; false when they must be built again.
+  bool Reshape(Collider2D* c, const float m[6]);
   void WakeAround(Collider2D* c);
 
   b2World* _world = nullptr;

@@ -11,10 +11,16 @@
 void VkShadow::LateUpdate() {
   Transform& t = GetTransform();
   if (_placedAt != 0 && t.ChainStamp() <= _placedAt) return;
-  t.SetLocalPosition({0, 0, 0});
-  Vec3 p = t.Position();
-  t.SetPosition(Vec3{p.x, GROUND_HEIGHT, p.z});
-  t.SetRotation(0);
+  if (const Transform* parent = t.Parent()) {
+    // The parent's origin dropped to the ground, in the parent's space: its pose is composed once.
+    Vec3 origin = parent->Position();
+    Vec2 at = parent->InverseTransformPoint({origin.x, GROUND_HEIGHT});
+    t.SetLocalPosition({at.x, at.y, 0});
+    t.SetLocalRotation(0 - parent->Rotation());  // level, with no negative zero
+  } else {
+    t.SetLocalPosition({0, GROUND_HEIGHT, 0});
+    t.SetLocalRotation(0);
+  }
   _placedAt = Transform::Writes();
 }
 

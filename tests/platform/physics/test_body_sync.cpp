@@ -1,4 +1,8 @@
+#include <box2d/box2d.h>
+
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "Harness.h"
@@ -192,4 +196,61 @@ TEST_F(BodySync, StaysReportEachSideItsOwnNormal) {
       EXPECT_NEAR(log->last.GetContact(0).Point.y, 0.5f, 0.05f) << what;
     }
   }
+}
+
+namespace {
+struct ZoneLog : Component {
+  std::map<std::string, std::pair<int, int>> seen;  // enters and exits by name
+  void OnTriggerEnter2D(Collider2D* c) override { ++seen[c->GetGameObject()->name].first; }
+  void OnTriggerExit2D(Collider2D* c) override { ++seen[c->GetGameObject()->name].second; }
+};
+}  // namespace
+
+// A trigger scaled by its transform keeps its fixture and contacts: growing, it reaches a body asleep
+// beside it with one enter while the body already inside sees neither an exit nor a second enter;
+// shrinking away ends both. A body scaled under its child shapes keeps them too.
+TEST_F(BodySync, ScaledShapesKeepTheirFixturesAndContacts) {
+  auto* zone = GameObject::Create("Zone");
+  auto* circle = zone->AddComponent<CircleCollider2D>();
+  circle->SetIsTrigger(true);
+  auto* log = zone->AddComponent<ZoneLog>();
+  auto* inside = Resting("Inside", {0.4f, 0});
+  auto* beside = Resting("Beside", {1.5f, 0});
+  h.Step(60);
+  for (GameObject* g : {inside, beside}) ASSERT_TRUE(g->GetComponent<Rigidbody2D>()->IsSleeping()) << g->name;
+  ASSERT_EQ(circle->Fixtures().size(), 1u);
+  const b2Fixture* fixture = circle->Fixtures()[0];
+  for (int i = 1; i <= 10; ++i) {
+    zone->GetTransform().SetLocalScale({1 + 0.3f * i, 1 + 0.3f * i});
+    h.Step(1);
+  }
+  ASSERT_EQ(circle->Fixtures().size(), 1u);
+  EXPECT_EQ(circle->Fixtures()[0], fixture);
+  EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, 2.0f);
+  EXPECT_EQ(log->seen["Inside"], std::make_pair(1, 0));
+  EXPECT_EQ(log->seen["Beside"], std::make_pair(1, 0));
+  EXPECT_EQ(Physics2D::OverlapPoint({-1.9f, 0}), circle);
+  zone->GetTransform().SetLocalScale({0.1f, 0.1f});
+  h.Step(2);
+  EXPECT_EQ(circle->Fixtures()[0], fixture);
+  EXPECT_EQ(log->seen["Inside"], std::make_pair(1, 1));
+  EXPECT_EQ(log->seen["Beside"], std::make_pair(1, 1));
+  EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0}), nullptr);
+
+  auto* carrier = Resting("Carrier", {10, 0});
+  auto* arm = GameObject::Create("Arm", carrier);
+  arm->GetTransform().SetLocalPosition({1, 0, 0});
+  auto* box = arm->AddComponent<BoxCollider2D>();
+  h.Step(1);
+  const b2Fixture* own = carrier->GetComponent<BoxCollider2D>()->Fixtures()[0];
+  const b2Fixture* child = box->Fixtures()[0];
+  carrier->GetTransform().SetLocalScale({2, 2});
+  h.Step(1);
+  EXPECT_EQ(carrier->GetComponent<BoxCollider2D>()->Fixtures()[0], own);
+  EXPECT_EQ(box->Fixtures()[0], child);
+  Vec2 tip = arm->GetTransform().TransformPoint({0.45f, 0.45f});
+  EXPECT_NEAR(tip.x, carrier->GetTransform().Position().x + 2.9f, 1e-3f);
+  EXPECT_EQ(Physics2D::OverlapPoint(tip), box);
+  // Areas 1 and 4, at 0 and 2 from the body.
+  EXPECT_NEAR(carrier->GetComponent<Rigidbody2D>()->Body()->GetWorldCenter().x, carrier->GetTransform().Position().x + 1.6f, 1e-3f);
 }
