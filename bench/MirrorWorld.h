@@ -5,7 +5,8 @@
 // exception: a body its own step did not bring to where the game's world has it was placed there by the
 // game (a fighter walks by moves of its transform, each one a b2Body::SetTransform in the game's frame),
 // and the mirror makes the same placement as part of its timed step (`Teleport`). A pose its own step
-// already reached within a millimetre is left alone.
+// already reached within a millimetre is left alone; a shape the game rewrote in its fixture is
+// rewritten in the copy, whose bounds the same placement then takes.
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -30,11 +31,13 @@ class MirrorWorld : b2ContactFilter {
       Entry& e = _bodies[b];
       if (!e.copy) e.copy = Create(*b);
       e.stamp = _stamp;
+      bool reshaped = false;
       if (!SameFixtures(*b, e)) CopyFixtures(*b, e);
+      else reshaped = Reshape(e);
       b2Body* c = e.copy;
       if (c->IsEnabled() != b->IsEnabled()) c->SetEnabled(b->IsEnabled());
       bool moving = b->IsEnabled() && b->GetType() != b2_staticBody;
-      if (Apart(*c, *b, moving ? kNear : 0)) _teleports.push_back({c, b->GetPosition(), b->GetAngle()});
+      if (reshaped || Apart(*c, *b, moving ? kNear : 0)) _teleports.push_back({c, b->GetPosition(), b->GetAngle()});
       if (!moving) continue;
       c->SetLinearVelocity(b->GetLinearVelocity());
       c->SetAngularVelocity(b->GetAngularVelocity());
@@ -95,6 +98,41 @@ class MirrorWorld : b2ContactFilter {
     for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext(), ++i)
       if (i >= e.fixtures.size() || e.fixtures[i] != f) return false;
     return i == e.fixtures.size();
+  }
+
+  // Shapes the game wrote into its fixtures in place are written into the copies the same way; their
+  // bounds are taken by the placement that follows, as the game's are.
+  static bool Reshape(Entry& e) {
+    bool any = false;
+    for (size_t i = 0; i < e.fixtures.size(); ++i) {
+      const b2Shape* from = const_cast<b2Fixture*>(e.fixtures[i])->GetShape();
+      b2Shape* to = e.copies[i]->GetShape();
+      if (from->GetType() != to->GetType()) continue;
+      switch (from->GetType()) {
+        case b2Shape::e_circle: any |= Assign(*static_cast<const b2CircleShape*>(from), *static_cast<b2CircleShape*>(to)); break;
+        case b2Shape::e_polygon: any |= Assign(*static_cast<const b2PolygonShape*>(from), *static_cast<b2PolygonShape*>(to)); break;
+        case b2Shape::e_edge: any |= Assign(*static_cast<const b2EdgeShape*>(from), *static_cast<b2EdgeShape*>(to)); break;
+        default: break;
+      }
+    }
+    if (any) e.copy->ResetMassData();
+    return any;
+  }
+  template <typename S> static bool Assign(const S& from, S& to) {
+    if (Same(from, to)) return false;
+    to = from;
+    return true;
+  }
+  static bool Same(const b2CircleShape& a, const b2CircleShape& b) { return a.m_radius == b.m_radius && a.m_p == b.m_p; }
+  static bool Same(const b2PolygonShape& a, const b2PolygonShape& b) {
+    if (a.m_count != b.m_count || a.m_radius != b.m_radius) return false;
+    for (int i = 0; i < a.m_count; ++i)
+      if (!(a.m_vertices[i] == b.m_vertices[i])) return false;
+    return true;
+  }
+  static bool Same(const b2EdgeShape& a, const b2EdgeShape& b) {
+    return a.m_vertex0 == b.m_vertex0 && a.m_vertex1 == b.m_vertex1 && a.m_vertex2 == b.m_vertex2 && a.m_vertex3 == b.m_vertex3 &&
+           a.m_oneSided == b.m_oneSided && a.m_radius == b.m_radius;
   }
 
   void CopyFixtures(const b2Body& b, Entry& e) {
