@@ -333,12 +333,12 @@ World& World::Get() {
   return w;
 }
 bool World::Alive() { return !g_worldGone; }
+World::~World() { g_worldGone = true; }
 
 void World::Restructured(Transform* pParent) {
   ++s_structure;
   if (pParent) pParent->_childStamp = s_structure;
 }
-World::~World() { g_worldGone = true; }
 
 Scene* World::Staging() {
   auto& w = Get();
