@@ -11,12 +11,12 @@
 #include "platform/device/Device.h"
 
 namespace BootRun {
-inline void WriteSave(const std::string& pPath, MorvinEngine::Game::MnIntTable& pInts, MorvinEngine::Game::MnBoolTable& pBools,
-                      MorvinEngine::Game::MnStringTable& pStrings) {
+inline void WriteSave(const std::string& pPath, MorvinEngine::Game::MnIntTable& pInts,
+                      MorvinEngine::Game::MnBoolTable& pBools, MorvinEngine::Game::MnStringTable& pStrings) {
   MorvinEngine::Game::MnFloatTable floats;
   auto bytes = MorvinEngine::Game::MnSaveCodec::Encode({pInts, floats, pBools, pStrings}, {});
-  std::ofstream(pPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(pPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline void WriteAnsweredFiles(const std::string& pDir) {

@@ -29,15 +29,24 @@ class DevArenaRun {
     _dir = mkdtemp(tmpl) ? tmpl : "";
     if (!_dir.empty()) DataPath::Set(_dir);
     if (pWindow) {
-      if (!std::getenv("DISPLAY")) { _error = "no display"; return; }
+      if (!std::getenv("DISPLAY")) {
+        _error = "no display";
+        return;
+      }
       WindowOptions w;
       w.Width = 1280;
       w.Height = 720;
-      if (!Window::Open(w)) { _error = "no window"; return; }
+      if (!Window::Open(w)) {
+        _error = "no window";
+        return;
+      }
     } else {
       Renderer::SetOffscreenSize(1280, 720);
     }
-    if (!SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("DevArena"))) { _error = "no DevArena scene"; return; }
+    if (!SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("DevArena"))) {
+      _error = "no DevArena scene";
+      return;
+    }
     for (int i = 0; i < pWarmFrames; ++i) Engine::Frame();
   }
   ~DevArenaRun() {

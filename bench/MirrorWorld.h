@@ -45,7 +45,10 @@ class MirrorWorld : b2ContactFilter {
       c->SetAwake(b->IsAwake());
     }
     for (auto it = _bodies.begin(); it != _bodies.end();) {
-      if (it->second.stamp == _stamp) { ++it; continue; }
+      if (it->second.stamp == _stamp) {
+        ++it;
+        continue;
+      }
       _world.DestroyBody(it->second.copy);
       it = _bodies.erase(it);
     }
@@ -69,7 +72,8 @@ class MirrorWorld : b2ContactFilter {
 
   static constexpr float kNear = 1e-3f;
   static bool Apart(const b2Body& a, const b2Body& b, float pBy) {
-    return b2DistanceSquared(a.GetPosition(), b.GetPosition()) > pBy * pBy || std::fabs(a.GetAngle() - b.GetAngle()) > pBy ||
+    return b2DistanceSquared(a.GetPosition(), b.GetPosition()) > pBy * pBy ||
+           std::fabs(a.GetAngle() - b.GetAngle()) > pBy ||
            (pBy == 0 && (a.GetPosition() != b.GetPosition() || a.GetAngle() != b.GetAngle()));
   }
 
@@ -109,9 +113,15 @@ class MirrorWorld : b2ContactFilter {
       b2Shape* to = e.copies[i]->GetShape();
       if (from->GetType() != to->GetType()) continue;
       switch (from->GetType()) {
-        case b2Shape::e_circle: any |= Assign(*static_cast<const b2CircleShape*>(from), *static_cast<b2CircleShape*>(to)); break;
-        case b2Shape::e_polygon: any |= Assign(*static_cast<const b2PolygonShape*>(from), *static_cast<b2PolygonShape*>(to)); break;
-        case b2Shape::e_edge: any |= Assign(*static_cast<const b2EdgeShape*>(from), *static_cast<b2EdgeShape*>(to)); break;
+        case b2Shape::e_circle:
+          any |= Assign(*static_cast<const b2CircleShape*>(from), *static_cast<b2CircleShape*>(to));
+          break;
+        case b2Shape::e_polygon:
+          any |= Assign(*static_cast<const b2PolygonShape*>(from), *static_cast<b2PolygonShape*>(to));
+          break;
+        case b2Shape::e_edge:
+          any |= Assign(*static_cast<const b2EdgeShape*>(from), *static_cast<b2EdgeShape*>(to));
+          break;
         default: break;
       }
     }
@@ -123,7 +133,9 @@ class MirrorWorld : b2ContactFilter {
     to = from;
     return true;
   }
-  static bool Same(const b2CircleShape& a, const b2CircleShape& b) { return a.m_radius == b.m_radius && a.m_p == b.m_p; }
+  static bool Same(const b2CircleShape& a, const b2CircleShape& b) {
+    return a.m_radius == b.m_radius && a.m_p == b.m_p;
+  }
   static bool Same(const b2PolygonShape& a, const b2PolygonShape& b) {
     if (a.m_count != b.m_count || a.m_radius != b.m_radius) return false;
     for (int i = 0; i < a.m_count; ++i)
@@ -131,8 +143,8 @@ class MirrorWorld : b2ContactFilter {
     return true;
   }
   static bool Same(const b2EdgeShape& a, const b2EdgeShape& b) {
-    return a.m_vertex0 == b.m_vertex0 && a.m_vertex1 == b.m_vertex1 && a.m_vertex2 == b.m_vertex2 && a.m_vertex3 == b.m_vertex3 &&
-           a.m_oneSided == b.m_oneSided && a.m_radius == b.m_radius;
+    return a.m_vertex0 == b.m_vertex0 && a.m_vertex1 == b.m_vertex1 && a.m_vertex2 == b.m_vertex2 &&
+           a.m_vertex3 == b.m_vertex3 && a.m_oneSided == b.m_oneSided && a.m_radius == b.m_radius;
   }
 
   void CopyFixtures(const b2Body& b, Entry& e) {

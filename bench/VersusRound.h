@@ -51,7 +51,10 @@ class VersusRound {
     if (!_dir.empty()) DataPath::Set(_dir);
     VkIntro::PrepareDirectStart();
     Json scene;
-    if (!Resources::ReadJson("scenes/dev/versus_dev.json", scene)) { _error = "no versus developer scene"; return; }
+    if (!Resources::ReadJson("scenes/dev/versus_dev.json", scene)) {
+      _error = "no versus developer scene";
+      return;
+    }
     for (Json object : scene["objects"]) {
       if (object.contains("template")) {
         if (auto t = Resources::Load<Template>(object["template"].get<std::string>())) Instantiate(*t);
@@ -124,7 +127,8 @@ inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
     state.SkipWithError("the round ended");
     return;
   }
-  TimeBesideBare(state, bare, kRoundStep, [] { Engine::Frame(); }, [] {});
+  TimeBesideBare(
+      state, bare, kRoundStep, [] { Engine::Frame(); }, [] {});
 }
 
 }  // namespace vkbench

@@ -60,7 +60,7 @@ void* realloc(void* p, size_t n) {
   Count();
   int64_t before = p ? static_cast<int64_t>(malloc_usable_size(p)) : 0;
   void* q = __libc_realloc(p, n);
-  if (!q && n > 0) return q;  // failed: p is kept as it was
+  if (!q && n > 0) return q;                            // failed: p is kept as it was
   g_live.fetch_sub(before, std::memory_order_relaxed);  // p is gone (moved, or freed for n == 0)
   return Track(q);
 }

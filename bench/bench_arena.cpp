@@ -1,7 +1,7 @@
 // One frame of the game's arenas, nothing drawn: the shipped stage (walls, ground, effect pools), the
 // physics layers of content/physics.json, and four fighters an arena on the fighter template's body and
-// layer with the shipped blaster, walking to and fro and shooting whenever they hold a bullet. Bullets hit fighters and walls for real, spark
-// their effects, fall, and go back to their owner's gun (picked up, or taken back after a while).
+// layer with the shipped blaster, walking to and fro and shooting whenever they hold a bullet. Bullets hit fighters and
+// walls for real, spark their effects, fall, and go back to their owner's gun (picked up, or taken back after a while).
 // Arguments: arenas stacked one above the other in one world (each centred on x 0, as the game's walls
 // and bounces expect), bullets an arena. Side by side with the bare Box2D step of
 // the same bodies: a mirror world copied from the game's before each step, outside the timing.
@@ -69,7 +69,8 @@ Vec3 WeaponPlace() {
   Json body;
   if (Resources::ReadJson("templates/player/body.json", body))
     for (const Json& c : body["children"])
-      if (c.value("name", "") == "Weapon" && c.contains("position")) return Vec3(c["position"][0].get<float>(), c["position"][1].get<float>(), 0);
+      if (c.value("name", "") == "Weapon" && c.contains("position"))
+        return Vec3(c["position"][0].get<float>(), c["position"][1].get<float>(), 0);
   return Vec3(0.3f, 0.22f, 0);
 }
 
@@ -111,7 +112,7 @@ void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
 // is bench work and stays out of the timing; what the game does about it is timed with the frame.
 struct Order {
   Fighter* fighter;
-  int turnTo;                 // 0: keeps its direction
+  int turnTo;  // 0: keeps its direction
   bool shoot;
   VkPlayerBullet* takeBack;  // or null
 };

@@ -13,8 +13,7 @@
 namespace {
 
 // A four-bot round of the mode, its waves grown to their most, then its frames measured.
-template <typename Mode, typename Grow>
-void LargestWaveFrame(benchmark::State& state, const char* pMode, Grow pGrow) {
+template <typename Mode, typename Grow> void LargestWaveFrame(benchmark::State& state, const char* pMode, Grow pGrow) {
   vkbench::VersusRound round(7, pMode);
   if (!round.Ok()) {
     state.SkipWithError(round.Error());

@@ -26,9 +26,10 @@ struct BoxSpec {
   float x, y, w, h;
 };
 // Floor, ceiling, two walls and eight platforms.
-const BoxSpec kStatics[12] = {{0, -4.5f, 20, 1}, {0, 5.5f, 20, 1}, {-9.5f, 0, 1, 10}, {9.5f, 0, 1, 10},
-                              {-5, -1.5f, 3, 0.3f}, {5, -1.5f, 3, 0.3f}, {0, 0.5f, 4, 0.3f}, {-6, 2.5f, 2.5f, 0.3f},
-                              {6, 2.5f, 2.5f, 0.3f}, {-2.5f, -2.8f, 1.5f, 0.3f}, {2.5f, -2.8f, 1.5f, 0.3f}, {0, 3.5f, 2, 0.3f}};
+const BoxSpec kStatics[12] = {{0, -4.5f, 20, 1},          {0, 5.5f, 20, 1},          {-9.5f, 0, 1, 10},
+                              {9.5f, 0, 1, 10},           {-5, -1.5f, 3, 0.3f},      {5, -1.5f, 3, 0.3f},
+                              {0, 0.5f, 4, 0.3f},         {-6, 2.5f, 2.5f, 0.3f},    {6, 2.5f, 2.5f, 0.3f},
+                              {-2.5f, -2.8f, 1.5f, 0.3f}, {2.5f, -2.8f, 1.5f, 0.3f}, {0, 3.5f, 2, 0.3f}};
 
 Vec2 FighterAt(int i) { return {-6.0f + 4 * i, -3.4f}; }
 Vec2 BulletAt(int i) { return {-7.5f + i, (i % 2 ? 1.5f : -0.5f) + 0.1f * (i % 5)}; }

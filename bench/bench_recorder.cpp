@@ -83,9 +83,9 @@ void Capture(benchmark::State& state, int srcW, int srcH) {
 
 // The match camera's recorder in the developer arena at 1280x720: read-back and capture per captured
 // frame as the recorder counts it, the whole frame's extra time and heap allocations while recording
-// (frames timed idle and recording), side by side with reading the whole frame back and scaling it down (what a recorder reading
-// the screen pays, timed apart: its wait for the drawing would hide the recorder's). Argument 1 draws into
-// a window with the accelerated renderer; skipped without a display.
+// (frames timed idle and recording), side by side with reading the whole frame back and scaling it down (what a
+// recorder reading the screen pays, timed apart: its wait for the drawing would hide the recorder's). Argument 1 draws
+// into a window with the accelerated renderer; skipped without a display.
 void BM_RecorderCameraFrame(benchmark::State& state) {
   DevArenaRun run(state.range(0) != 0);
   if (!run.Ok()) {
@@ -113,7 +113,7 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
   int64_t captured = 0, frames = 0;
   double lastSeen = -1;
   auto counted = Renderer::Get().OnFrameDrawn.Add([&] {  // after the recorder's own handler
-    if (rec->LastCaptureSeconds() == lastSeen) return;  // no frame reached the ring
+    if (rec->LastCaptureSeconds() == lastSeen) return;   // no frame reached the ring
     lastSeen = rec->LastCaptureSeconds();
     ours += lastSeen;
     ++captured;
@@ -151,7 +151,8 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
   state.counters["main_ms_per_captured_frame"] = captured ? ours * 1000 / captured : 0;
   state.counters["frame_ms_idle"] = idleFrame * 1000;
   state.counters["frame_ms_recording"] = recordingFrame * 1000;
-  state.counters["extra_ms_per_captured_frame"] = captured ? (recordingFrame - idleFrame) * frames * 1000 / captured : 0;
+  state.counters["extra_ms_per_captured_frame"] =
+      captured ? (recordingFrame - idleFrame) * frames * 1000 / captured : 0;
   state.counters["captured"] = static_cast<double>(captured);
   state.counters["extra_allocs_per_captured_frame"] = captured ? extraAllocs / captured : 0;
   state.counters["ring_frames"] = static_cast<double>(ringFrames);

@@ -41,7 +41,8 @@ Scene Build() {
   Scene s;
   for (int k = 0; k < 8; ++k) {  // eight pictures of 48x48 pixels
     std::vector<uint8_t> px(48 * 48 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = 30 * k, px[i + 1] = 255 - 30 * k, px[i + 2] = 128, px[i + 3] = 200;
+    for (size_t i = 0; i < px.size(); i += 4)
+      px[i] = 30 * k, px[i + 1] = 255 - 30 * k, px[i + 2] = 128, px[i + 3] = 200;
     s.sprites.push_back(Sprite::FromPixels(48, 48, px.data(), 100));
   }
   for (int i = 0; i < kSprites; ++i) {

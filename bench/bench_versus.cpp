@@ -31,8 +31,15 @@ void FrameVsBareBox2D(benchmark::State& state, const char* pMode, bool pReplay) 
   VersusRound::KeepReplay(pReplay);
   vkbench::MeasureFrames(state, 1500);  // contacts, pools, routines and lists grown first
 }
-void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) { FrameVsBareBox2D(state, "last_man_standing", state.range(0) != 0); }
-BENCHMARK(BM_VersusRoundFrameVsBareBox2D)->Arg(0)->Arg(1)->ArgName("replay")->Iterations(6000)->Unit(benchmark::kMicrosecond);
+void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) {
+  FrameVsBareBox2D(state, "last_man_standing", state.range(0) != 0);
+}
+BENCHMARK(BM_VersusRoundFrameVsBareBox2D)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("replay")
+    ->Iterations(6000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Each iteration a new seeded round, timed (by its own clock, set-up left out) from its Go until
 // the controller sees the last fighter standing.

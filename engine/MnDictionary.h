@@ -11,8 +11,7 @@
 namespace MorvinEngine {
 
 // The lists are the only storage: every lookup is a linear search, and the first equal key wins.
-template <typename K, typename V>
-class MnDictionary {
+template <typename K, typename V> class MnDictionary {
  public:
   MnDictionary() = default;
   MnDictionary(const MnDictionary& pCopy) = default;
@@ -84,8 +83,7 @@ class MnDictionary {
 class MnStringDictionary : public MnDictionary<std::string, std::string> {};
 
 // A hash map for work at run time, copied to and from the stored lists on request.
-template <typename K, typename V>
-class MnDictionaryBase {
+template <typename K, typename V> class MnDictionaryBase {
  public:
   using Map = std::unordered_map<K, V>;
 
@@ -141,10 +139,12 @@ class MnDictionaryBase {
   // and skipped; the first occurrence stays.
   void Load() {
     Map map;
-    if (_values.size() < _keys.size()) Log::Error("MnDictionaryBase: fewer values than keys; the keys without a value are skipped");
+    if (_values.size() < _keys.size())
+      Log::Error("MnDictionaryBase: fewer values than keys; the keys without a value are skipped");
     size_t n = _keys.size() < _values.size() ? _keys.size() : _values.size();
     for (size_t i = 0; i < n; ++i)
-      if (!map.emplace(_keys[i], _values[i]).second) Log::Error("MnDictionaryBase: a key occurs twice; the second is skipped");
+      if (!map.emplace(_keys[i], _values[i]).second)
+        Log::Error("MnDictionaryBase: a key occurs twice; the second is skipped");
     _dictionary = std::move(map);
   }
 

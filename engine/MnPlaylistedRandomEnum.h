@@ -8,8 +8,7 @@ namespace MorvinEngine {
 
 // A playlisted draw over every value of an enumeration. The values are those listed for it
 // with VK_ENUM_NAMES, once each.
-template <typename T>
-class MnPlaylistedRandomEnum : public MnPlaylistedRandomList<T> {
+template <typename T> class MnPlaylistedRandomEnum : public MnPlaylistedRandomList<T> {
   static_assert(std::is_enum_v<T>, "MnPlaylistedRandomEnum needs an enumeration");
   static_assert(EnumNames<T>::defined, "list the enumeration's values with VK_ENUM_NAMES");
 

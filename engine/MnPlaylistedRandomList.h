@@ -13,8 +13,7 @@ namespace MorvinEngine {
 // drawn last never comes first. Duplicates in the full list weigh an item.
 // A draw that cannot be made (empty list, empty sub-list, nothing allowed) logs a warning and
 // gives T's default value.
-template <typename T>
-class MnPlaylistedRandomList {
+template <typename T> class MnPlaylistedRandomList {
  public:
   MnPlaylistedRandomList() = default;
   explicit MnPlaylistedRandomList(const std::vector<T>& pList) : _fullList(pList) { ResetPlaylist(); }
@@ -60,12 +59,18 @@ class MnPlaylistedRandomList {
   // Refills the pass and draws; the last pick is set aside for this draw.
   T Reset() {
     if (_fullList.empty()) return Fail("Reset: the list is empty");
-    return Refilled([this](T& pItem) { pItem = Next(); return true; });
+    return Refilled([this](T& pItem) {
+      pItem = Next();
+      return true;
+    });
   }
   T Reset(const std::vector<T>& pSubList) {
     if (pSubList.empty()) return Fail("Reset: the sub-list is empty");
     if (_fullList.empty()) return Fail("Reset: the list is empty");
-    return Refilled([&](T& pItem) { pItem = DrawFrom(pSubList); return true; });
+    return Refilled([&](T& pItem) {
+      pItem = DrawFrom(pSubList);
+      return true;
+    });
   }
   T ResetBut(const std::vector<T>& pExcludedList) {
     if (_fullList.empty()) return Fail("ResetBut: the list is empty");

@@ -9,8 +9,7 @@
 namespace MorvinEngine::Animation {
 
 // Tweens a value its owner reads and writes through a bound getter and setter.
-template <typename T>
-class MnAnimatedValue : public Component {
+template <typename T> class MnAnimatedValue : public Component {
  public:
   float Speed = 0;  // value units per second, for the form without a duration
 

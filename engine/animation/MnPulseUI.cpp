@@ -63,8 +63,9 @@ Routine MnPulseUI::PulseAsync(bool pLoop) {
       }
     }
     if (!pLoop) co_return;
-    bool waited = _delay > 0 || (_nbPulse > 0 && (_growDuration > 0 || _waitDuration > 0 || _shrinkDuration > 0 ||
-                                                  _intervalDuration > 0));
+    bool waited =
+        _delay > 0 ||
+        (_nbPulse > 0 && (_growDuration > 0 || _waitDuration > 0 || _shrinkDuration > 0 || _intervalDuration > 0));
     for (float remaining = _delay; remaining > 0;) {
       remaining -= Delta();
       co_await WaitForEndOfFrame();

@@ -2,7 +2,9 @@
 
 namespace MorvinEngine::Design {
 
-MnCoroutine::MnCoroutine(Component* pOwner) : _state(std::make_shared<State>()) { _state->caller = Ref<Component>(pOwner); }
+MnCoroutine::MnCoroutine(Component* pOwner) : _state(std::make_shared<State>()) {
+  _state->caller = Ref<Component>(pOwner);
+}
 
 void MnCoroutine::Start(Routine pRoutine, bool pStop) {
   if (pStop) Stop();

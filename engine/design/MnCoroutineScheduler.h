@@ -15,14 +15,14 @@ class MnCoroutineScheduler {
 
   static Routine Launch(Action pMethod, int pCounter, float pPreWaitingTime, float pWaitingTime, Action pCallback = {});
 
-  template <typename T1>
-  static Routine Launch(std::function<void(T1)> pMethod, T1 pParam1, int pCounter, float pPreWaitingTime,
-                        float pWaitingTime, Action pCallback = {}) {
-    return Repeat(Bind(std::move(pMethod), std::move(pParam1)), pCounter, pPreWaitingTime, pWaitingTime, std::move(pCallback));
+  template <typename T1> static Routine Launch(std::function<void(T1)> pMethod, T1 pParam1, int pCounter,
+                                               float pPreWaitingTime, float pWaitingTime, Action pCallback = {}) {
+    return Repeat(Bind(std::move(pMethod), std::move(pParam1)), pCounter, pPreWaitingTime, pWaitingTime,
+                  std::move(pCallback));
   }
-  template <typename T1, typename T2>
-  static Routine Launch(std::function<void(T1, T2)> pMethod, T1 pParam1, T2 pParam2, int pCounter,
-                        float pPreWaitingTime, float pWaitingTime, Action pCallback = {}) {
+  template <typename T1, typename T2> static Routine Launch(std::function<void(T1, T2)> pMethod, T1 pParam1, T2 pParam2,
+                                                            int pCounter, float pPreWaitingTime, float pWaitingTime,
+                                                            Action pCallback = {}) {
     return Repeat(Bind(std::move(pMethod), std::move(pParam1), std::move(pParam2)), pCounter, pPreWaitingTime,
                   pWaitingTime, std::move(pCallback));
   }
@@ -35,14 +35,14 @@ class MnCoroutineScheduler {
   template <typename T1, typename T2, typename T3, typename T4>
   static Routine Launch(std::function<void(T1, T2, T3, T4)> pMethod, T1 pParam1, T2 pParam2, T3 pParam3, T4 pParam4,
                         int pCounter, float pPreWaitingTime, float pWaitingTime, Action pCallback = {}) {
-    return Repeat(Bind(std::move(pMethod), std::move(pParam1), std::move(pParam2), std::move(pParam3), std::move(pParam4)),
-                  pCounter, pPreWaitingTime, pWaitingTime, std::move(pCallback));
+    return Repeat(
+        Bind(std::move(pMethod), std::move(pParam1), std::move(pParam2), std::move(pParam3), std::move(pParam4)),
+        pCounter, pPreWaitingTime, pWaitingTime, std::move(pCallback));
   }
 
  private:
   // The arguments are kept once and handed unchanged (as copies) to every call.
-  template <typename M, typename... P>
-  static Action Bind(M pMethod, P... pParams) {
+  template <typename M, typename... P> static Action Bind(M pMethod, P... pParams) {
     if (!pMethod) return {};
     return [m = std::move(pMethod), ... p = std::move(pParams)] { m(p...); };
   }

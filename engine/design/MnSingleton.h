@@ -14,8 +14,7 @@ namespace MorvinEngine::Design {
 
 // A plain object made on first use. A world reset makes it again in place: a pointer to it stays
 // good and reads the fresh object.
-template <typename T>
-class MnSingleton {
+template <typename T> class MnSingleton {
  public:
   static T* Instance() {
     static T instance;
@@ -36,8 +35,7 @@ class MnSingleton {
 
 // A scene component that registers itself when created. With IsSingle a second one is refused
 // (and logged); without it the newest takes the place.
-template <typename T>
-class MnSingletonComponent : public Component {
+template <typename T> class MnSingletonComponent : public Component {
  public:
   bool IsSingle = true;
 
@@ -63,8 +61,7 @@ class MnSingletonComponent : public Component {
 };
 
 // A component placed in the start-up scenes; a second one is logged and left alive, unregistered.
-template <typename T>
-class MnSingletonPrefab : public Component {
+template <typename T> class MnSingletonPrefab : public Component {
  public:
   static constexpr const char* PATH_SINGLETONS = "Assets/Prefabs/Singletons";
 
@@ -94,8 +91,7 @@ class MnSingletonPrefab : public Component {
 namespace MorvinEngine {
 
 // A component that makes its own host object on first use, unless the application is quitting.
-template <typename T>
-class MnAutoSingletonComponent : public Component {
+template <typename T> class MnAutoSingletonComponent : public Component {
  public:
   static T* Instance() {
     if (_instance) return _instance;

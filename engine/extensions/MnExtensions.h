@@ -42,11 +42,15 @@ class MnListGUIContentExtension {
       if (tpList[i].text == pItem) return static_cast<int>(i);
     return -1;
   }
-  static void Add(std::vector<GUIContent>& tpList, std::string pContent) { tpList.push_back({std::move(pContent), {}}); }
+  static void Add(std::vector<GUIContent>& tpList, std::string pContent) {
+    tpList.push_back({std::move(pContent), {}});
+  }
   static void Add(std::vector<GUIContent>& tpList, std::string pContent, std::string pToolTip) {
     tpList.push_back({std::move(pContent), std::move(pToolTip)});
   }
-  static bool Contains(const std::vector<GUIContent>& tpList, std::string_view pContent) { return IndexOf(tpList, pContent) >= 0; }
+  static bool Contains(const std::vector<GUIContent>& tpList, std::string_view pContent) {
+    return IndexOf(tpList, pContent) >= 0;
+  }
 };
 
 }  // namespace MorvinEngine::Extensions

@@ -25,12 +25,13 @@ class MnMemberInfo {
   std::type_index ValueType() const { return _valueType; }
 
   // A field, reached through a member of Owner or of one of its bases.
-  template <typename Owner, typename C, typename V>
-  static MnMemberInfo Field(std::string pName, V C::*pMember) {
+  template <typename Owner, typename C, typename V> static MnMemberInfo Field(std::string pName, V C::*pMember) {
     static_assert(std::is_base_of_v<C, Owner>);
     MnMemberInfo m = Make<Owner, V>(std::move(pName), E_Kind::Field);
     if constexpr (std::is_copy_constructible_v<V>)
-      m._get = [pMember](const void* o) -> std::any { return static_cast<const C&>(*static_cast<const Owner*>(o)).*pMember; };
+      m._get = [pMember](const void* o) -> std::any {
+        return static_cast<const C&>(*static_cast<const Owner*>(o)).*pMember;
+      };
     if constexpr (std::is_copy_assignable_v<V>)
       m._set = [pMember](void* o, const std::any& v) {
         const V* value = std::any_cast<V>(&v);
@@ -55,16 +56,14 @@ class MnMemberInfo {
     return m;
   }
 
-  template <typename Owner>
-  static MnMemberInfo Method(std::string pName) {
+  template <typename Owner> static MnMemberInfo Method(std::string pName) {
     return Make<Owner, void>(std::move(pName), E_Kind::Method);
   }
 
  private:
   friend class MnMemberInfoExtension;
 
-  template <typename Owner, typename V>
-  static MnMemberInfo Make(std::string pName, E_Kind pKind) {
+  template <typename Owner, typename V> static MnMemberInfo Make(std::string pName, E_Kind pKind) {
     MnMemberInfo m(std::move(pName), pKind, typeid(Owner), typeid(V));
     if constexpr (std::is_base_of_v<Object, Owner>)
       m._fromObject = [](const Object* o) -> const void* { return dynamic_cast<const Owner*>(o); };
@@ -74,8 +73,7 @@ class MnMemberInfo {
       : _name(std::move(pName)), _kind(pKind), _owner(pOwner), _valueType(pValueType) {}
 
   // The object as the declaring type, or null when it is not one.
-  template <typename T>
-  const void* OwnerOf(const T& pObject) const {
+  template <typename T> const void* OwnerOf(const T& pObject) const {
     if constexpr (std::is_base_of_v<Object, T>) return _fromObject ? _fromObject(&pObject) : nullptr;
     else return std::type_index(typeid(T)) == _owner ? &pObject : nullptr;
   }
@@ -91,8 +89,7 @@ class MnMemberInfo {
 
 // Collects the fields a type declares for content, in its own order; a name declared again (by a
 // derived type) replaces the base's entry, as the content reader does.
-template <typename Owner>
-class MnMemberCollector {
+template <typename Owner> class MnMemberCollector {
  public:
   // What else a declaration gives (a valid range) is the content reader's business.
   template <typename C, typename M, typename... Extra>
@@ -113,8 +110,7 @@ class MnMemberCollector {
 };
 
 // The declared fields of a type with a field description.
-template <typename T>
-const std::vector<MnMemberInfo>& DeclaredFields() {
+template <typename T> const std::vector<MnMemberInfo>& DeclaredFields() {
   static const std::vector<MnMemberInfo> fields = [] {
     MnMemberCollector<T> collector;
     T::Describe(collector);
@@ -124,8 +120,7 @@ const std::vector<MnMemberInfo>& DeclaredFields() {
 }
 
 // The declared field of that name, or null.
-template <typename T>
-const MnMemberInfo* FindDeclaredField(const std::string& pName) {
+template <typename T> const MnMemberInfo* FindDeclaredField(const std::string& pName) {
   for (const auto& m : DeclaredFields<T>())
     if (m.Name() == pName) return &m;
   return nullptr;
@@ -135,16 +130,14 @@ class MnMemberInfoExtension {
  public:
   // The field's or the property's value; none for a method, a write-only member or an object
   // that is not of the declaring type.
-  template <typename T>
-  static std::any GetValue(const MnMemberInfo& tpMember, const T& pObject) {
+  template <typename T> static std::any GetValue(const MnMemberInfo& tpMember, const T& pObject) {
     const void* owner = tpMember.OwnerOf(pObject);
     if (!owner || !tpMember._get) return {};
     return tpMember._get(owner);
   }
   // Sets the field or the property when the value is of the member's type; anything else does
   // nothing. Returns whether the value was set.
-  template <typename T>
-  static bool SetValue(const MnMemberInfo& tpMember, T& pObject, const std::any& pValue) {
+  template <typename T> static bool SetValue(const MnMemberInfo& tpMember, T& pObject, const std::any& pValue) {
     void* owner = const_cast<void*>(tpMember.OwnerOf(pObject));
     if (!owner || !tpMember._set) return false;
     return tpMember._set(owner, pValue);

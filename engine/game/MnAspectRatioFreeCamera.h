@@ -13,9 +13,9 @@ namespace MorvinEngine::Game {
 
 class MnAspectRatioFreeCamera : public Component {
  public:
-  Ref<::Camera> Camera;     // none: the camera on the same object
-  float FieldOfView = 60;   // authored vertical field of view, degrees
-  float Factor = 0;         // 0 applies the full adjustment, 1 keeps FieldOfView
+  Ref<::Camera> Camera;    // none: the camera on the same object
+  float FieldOfView = 60;  // authored vertical field of view, degrees
+  float Factor = 0;        // 0 applies the full adjustment, 1 keeps FieldOfView
 
   Vec2 AspectRatio() const { return _aspectRatio; }
   void SetAspectRatio(Vec2 pValue);

@@ -24,8 +24,7 @@ namespace MorvinEngine::Game {
 template <typename T> class MnGameSave;
 
 // Where and how a save's file is stored.
-template <typename T>
-class MnIGameSaveHandler {
+template <typename T> class MnIGameSaveHandler {
  public:
   virtual ~MnIGameSaveHandler() = default;
   virtual void ComputePath(const std::string& pName) = 0;
@@ -38,8 +37,7 @@ class MnIGameSaveHandler {
 };
 
 // The file handler of every platform: <data>/<Name>.sav, written through <Name>.sav.temp.
-template <typename T>
-class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
+template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
  public:
   static bool Exists(const std::string& pPath) { return IO::MnFile::Exists(pPath); }
 
@@ -88,9 +86,7 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
     try {
       MnSaveCodec::Decode(bytes, _gameSave->Tables(), _gameSave->CipherSettings);
       read = true;
-    } catch (const std::exception& e) {
-      Log::Warning("save " + _path + " cannot be read: " + e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { Log::Warning("save " + _path + " cannot be read: " + e.what()); } catch (...) {
       Log::Warning("save " + _path + " cannot be read");
     }
     // Only the read itself decides: what EndLoad and its subscribers do afterwards is not a load error.
@@ -110,12 +106,10 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
       try {
         std::vector<uint8_t> bytes = MnSaveCodec::Encode(_gameSave->Tables(), _gameSave->CipherSettings);
         std::string error;
-        written = AtomicFile::Write(_path, _tempPath,
-                                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
+        written = AtomicFile::Write(
+            _path, _tempPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
         if (!written) Log::Warning("save " + _path + " cannot be written: " + error);
-      } catch (const std::exception& e) {
-        Log::Warning("save " + _path + " cannot be written: " + e.what());
-      }
+      } catch (const std::exception& e) { Log::Warning("save " + _path + " cannot be written: " + e.what()); }
     }
     if (_gameSave->_notifySave) {
       if (written) _gameSave->OnSaveSucceed();
@@ -126,9 +120,7 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
   void Delete() override {
     try {
       IO::MnFile::Delete(_path);
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
-    }
+    } catch (const std::exception& e) { Log::Error(e.what()); }
   }
 
   // <Name>.sav becomes <Name>.sav.corrupt, replacing an older one; deleted if it cannot be moved.
@@ -151,8 +143,7 @@ class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
   bool _keepFile = false;  // the file could not be read: it is not ours to replace
 };
 
-template <typename T>
-class MnGameSave : public Design::MnSingletonPrefab<T> {
+template <typename T> class MnGameSave : public Design::MnSingletonPrefab<T> {
  public:
   static constexpr int FILE_END_ID = MnSaveCodec::FILE_END_ID;
 
@@ -226,7 +217,9 @@ class MnGameSave : public Design::MnSingletonPrefab<T> {
   void SetInt(const std::string& pKey, int32_t pValue) { _intData.Set(pKey, pValue); }
   void SetFloat(const std::string& pKey, float pValue) { _floatData.Set(pKey, pValue); }
   void SetBool(const std::string& pKey, bool pValue) { _boolData.Set(pKey, pValue); }
-  void SetString(const std::string& pKey, std::optional<std::string> pValue) { _stringData.Set(pKey, std::move(pValue)); }
+  void SetString(const std::string& pKey, std::optional<std::string> pValue) {
+    _stringData.Set(pKey, std::move(pValue));
+  }
 
   E_LoadResult LoadResult() const { return _loadResult; }
   const std::string& Name() const { return _name; }
@@ -272,9 +265,7 @@ class MnGameSave : public Design::MnSingletonPrefab<T> {
     _loadResult = pResult;
     try {
       Reset();
-    } catch (const std::exception& e) {
-      Log::Error("save " + _name + ": the new values failed: " + e.what());
-    }
+    } catch (const std::exception& e) { Log::Error("save " + _name + ": the new values failed: " + e.what()); }
     if (pMoveAside) _gameSaveHandler->MoveAside();
     if (_loadResult == E_LoadResult::Error) RunEndLoad();
   }

@@ -152,12 +152,21 @@ std::string MnSaveCodec::SanitizeUtf8(std::span<const uint8_t> s) {
     int need = 0;
     uint8_t lo = 0x80, hi = 0xBF;
     if (b >= 0xC2 && b <= 0xDF) need = 1;
-    else if (b == 0xE0) { need = 2; lo = 0xA0; }
-    else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) need = 2;
-    else if (b == 0xED) { need = 2; hi = 0x9F; }
-    else if (b == 0xF0) { need = 3; lo = 0x90; }
-    else if (b >= 0xF1 && b <= 0xF3) need = 3;
-    else if (b == 0xF4) { need = 3; hi = 0x8F; }
+    else if (b == 0xE0) {
+      need = 2;
+      lo = 0xA0;
+    } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) need = 2;
+    else if (b == 0xED) {
+      need = 2;
+      hi = 0x9F;
+    } else if (b == 0xF0) {
+      need = 3;
+      lo = 0x90;
+    } else if (b >= 0xF1 && b <= 0xF3) need = 3;
+    else if (b == 0xF4) {
+      need = 3;
+      hi = 0x8F;
+    }
     size_t j = i + 1;
     int k = 0;
     for (; k < need && j < n; ++k, ++j) {

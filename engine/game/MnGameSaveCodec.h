@@ -29,8 +29,7 @@ class MnSaveFormatError : public std::runtime_error {
 };
 
 // Values by exact key, kept in the order their keys were first added.
-template <typename V>
-class MnSaveTable {
+template <typename V> class MnSaveTable {
  public:
   using Entry = std::pair<std::string, V>;
 

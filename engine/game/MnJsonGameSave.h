@@ -19,8 +19,7 @@ namespace MorvinEngine::Game {
 template <typename S = void, typename O = void> class MnJsonGameSave;
 
 // The generic reader and writer: MnJsonGameSave<>::Load<T>(path). They throw on any error.
-template <>
-class MnJsonGameSave<void, void> {
+template <> class MnJsonGameSave<void, void> {
  public:
   // Reads the file (a missing one is created empty, which is then not valid JSON).
   template <typename T> static T Load(const std::string& pPath) {
@@ -41,8 +40,7 @@ class MnJsonGameSave<void, void> {
 };
 
 // The operations log their errors and report them as false; none of them ends the program.
-template <typename S, typename O>
-class MnJsonGameSave : public Design::MnSingletonPrefab<S> {
+template <typename S, typename O> class MnJsonGameSave : public Design::MnSingletonPrefab<S> {
  public:
   std::string Name;
 

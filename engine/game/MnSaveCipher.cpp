@@ -30,8 +30,8 @@ std::vector<uint8_t> MnSaveCipher::Encrypt(std::span<const uint8_t> pPlain, cons
   size_t pad = BLOCK - pPlain.size() % BLOCK;  // 1..8
   std::vector<uint8_t> buf(pPlain.size() + pad, static_cast<uint8_t>(pad));
   if (!pPlain.empty()) std::memcpy(buf.data(), pPlain.data(), pPlain.size());
-  cbc_encrypt(&k.ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, k.iv, buf.size(),
-              buf.data(), buf.data());
+  cbc_encrypt(&k.ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, k.iv, buf.size(), buf.data(),
+              buf.data());
   return buf;
 }
 
@@ -40,8 +40,8 @@ std::vector<uint8_t> MnSaveCipher::Decrypt(std::span<const uint8_t> pCipher, con
   if (pCipher.empty() || pCipher.size() % BLOCK != 0)
     throw MnSaveCipherError("the ciphertext is not a whole number of blocks");
   std::vector<uint8_t> buf(pCipher.size());
-  cbc_decrypt(&k.ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, k.iv, buf.size(),
-              buf.data(), pCipher.data());
+  cbc_decrypt(&k.ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, k.iv, buf.size(), buf.data(),
+              pCipher.data());
   uint8_t pad = buf.back();
   bool ok = pad >= 1 && pad <= BLOCK;
   for (size_t i = 0; ok && i < pad; ++i) ok = buf[buf.size() - 1 - i] == pad;

@@ -12,8 +12,7 @@ namespace MorvinEngine::Graphics {
 // The sorting layer a renderer lands on when no name is given.
 inline constexpr const char* DEFAULT_SORTING_LAYER = "Default";
 
-template <typename TRenderer>
-class MnSpriteSortingBase : public Component {
+template <typename TRenderer> class MnSpriteSortingBase : public Component {
  public:
   const std::string& SortingLayer() const { return _sortingLayer; }
   void SetSortingLayer(const std::string& pValue) {
@@ -42,7 +41,8 @@ class MnSpriteSortingBase : public Component {
 
  private:
   void ApplyLayer() {
-    if (RendererComponent* r = Target()) r->SortingLayerName = _sortingLayer.empty() ? DEFAULT_SORTING_LAYER : _sortingLayer;
+    if (RendererComponent* r = Target())
+      r->SortingLayerName = _sortingLayer.empty() ? DEFAULT_SORTING_LAYER : _sortingLayer;
   }
   void ApplyOrder() {
     if (RendererComponent* r = Target()) r->SortingOrder = _orderInLayer;

@@ -36,7 +36,8 @@ class MnAssetPathAttribute : public MnAttribute {
  public:
   // Root: the working directory, "Assets", then pRoot unless it is empty.
   MnAssetPathAttribute(const std::string& pRoot, IO::E_PathType pPathType, bool pIsRecursive,
-                       IO::E_FilterType pFilterType = IO::E_FilterType::None, std::vector<std::string> pExtensions = {});
+                       IO::E_FilterType pFilterType = IO::E_FilterType::None,
+                       std::vector<std::string> pExtensions = {});
   const std::string& Root() const { return _root; }
   IO::E_PathType PathType() const { return _pathType; }
   bool IsRecursive() const { return _isRecursive; }
@@ -138,8 +139,11 @@ class MnSeparatorLineAttribute : public MnAttribute {
       : _topMargin(pTopMargin), _bottomMargin(pBottomMargin), _thickness(pThickness) {}
   MnSeparatorLineAttribute(float pRed, float pGreen, float pBlue, float pAlpha = 255, int pTopMargin = 3,
                            int pBottomMargin = 3, float pThickness = 1)
-      : _topMargin(pTopMargin), _bottomMargin(pBottomMargin), _thickness(pThickness),
-        _lineColor(ColorFrom255(pRed, pGreen, pBlue, pAlpha)), _hasSetColor(true) {}
+      : _topMargin(pTopMargin),
+        _bottomMargin(pBottomMargin),
+        _thickness(pThickness),
+        _lineColor(ColorFrom255(pRed, pGreen, pBlue, pAlpha)),
+        _hasSetColor(true) {}
   int TopMargin() const { return _topMargin; }
   int BottomMargin() const { return _bottomMargin; }
   float Thickness() const { return _thickness; }
@@ -188,7 +192,8 @@ class MnGUIColorAttribute : public MnAttribute {
 
 class MnButtonAlignmentAttribute : public MnAttribute {
  public:
-  explicit MnButtonAlignmentAttribute(E_ButtonAlignment pAlignment = E_ButtonAlignment::Boxed) : _alignment(pAlignment) {}
+  explicit MnButtonAlignmentAttribute(E_ButtonAlignment pAlignment = E_ButtonAlignment::Boxed)
+      : _alignment(pAlignment) {}
   E_ButtonAlignment Alignment() const { return _alignment; }
 
  private:
@@ -202,8 +207,12 @@ class MnInspectorAttribute : public MnAttribute {
                                 E_TitleDisplay ptitleDisplay = E_TitleDisplay::None,
                                 EditorUtils::E_DisplayType pDefaultDisplayType = EditorUtils::E_DisplayType::Normal,
                                 bool pShowScript = true)
-      : _exposeFields(pExposeFields), _exposeProperties(pExposeProperties), _showFoldout(pShowFoldout),
-        _titleDisplay(ptitleDisplay), _defaultDisplayType(pDefaultDisplayType), _showScript(pShowScript) {}
+      : _exposeFields(pExposeFields),
+        _exposeProperties(pExposeProperties),
+        _showFoldout(pShowFoldout),
+        _titleDisplay(ptitleDisplay),
+        _defaultDisplayType(pDefaultDisplayType),
+        _showScript(pShowScript) {}
   bool ExposeFields() const { return _exposeFields; }
   bool ExposeProperties() const { return _exposeProperties; }
   bool ShowFoldout() const { return _showFoldout; }
@@ -240,7 +249,8 @@ class MnPropertyAttribute : public MnAttribute {
 
 class MnRangeAttribute : public MnAttribute {
  public:
-  MnRangeAttribute(float pMin, float pMax, bool pShowMinMax = false) : _min(pMin), _max(pMax), _showMinMax(pShowMinMax) {}
+  MnRangeAttribute(float pMin, float pMax, bool pShowMinMax = false)
+      : _min(pMin), _max(pMax), _showMinMax(pShowMinMax) {}
   float Min() const { return _min; }
   float Max() const { return _max; }
   bool ShowMinMax() const { return _showMinMax; }
@@ -274,11 +284,17 @@ class MnTextAreaAttribute : public MnAttribute {
 
 class MnColorUsageAttribute : public MnAttribute {
  public:
-  MnColorUsageAttribute(bool pShowEyedropper, bool pShowAlpha) : _showEyedropper(pShowEyedropper), _showAlpha(pShowAlpha) {}
+  MnColorUsageAttribute(bool pShowEyedropper, bool pShowAlpha)
+      : _showEyedropper(pShowEyedropper), _showAlpha(pShowAlpha) {}
   MnColorUsageAttribute(bool pShowEyedropper, bool pShowAlpha, bool pHdr, float pMinBrightness, float pMaxBrightness,
                         float pMinExposureValue, float pMaxExposureValue)
-      : _showEyedropper(pShowEyedropper), _showAlpha(pShowAlpha), _hdr(pHdr), _minBrightness(pMinBrightness),
-        _maxBrightness(pMaxBrightness), _minExposureValue(pMinExposureValue), _maxExposureValue(pMaxExposureValue) {}
+      : _showEyedropper(pShowEyedropper),
+        _showAlpha(pShowAlpha),
+        _hdr(pHdr),
+        _minBrightness(pMinBrightness),
+        _maxBrightness(pMaxBrightness),
+        _minExposureValue(pMinExposureValue),
+        _maxExposureValue(pMaxExposureValue) {}
   bool ShowEyedropper() const { return _showEyedropper; }
   bool ShowAlpha() const { return _showAlpha; }
   bool Hdr() const { return _hdr; }
@@ -348,7 +364,8 @@ class MnItemLabelAttribute : public MnAttribute {
 
 class MnMaskFieldAttribute : public MnAttribute {
  public:
-  explicit MnMaskFieldAttribute(std::vector<std::string> pDisplayedOptions) : _displayedOptions(std::move(pDisplayedOptions)) {}
+  explicit MnMaskFieldAttribute(std::vector<std::string> pDisplayedOptions)
+      : _displayedOptions(std::move(pDisplayedOptions)) {}
   const std::vector<std::string>& DisplayedOptions() const { return _displayedOptions; }
 
  private:
@@ -474,7 +491,9 @@ class MnPreviewAttribute : public MnAttribute {
   explicit MnPreviewAttribute(std::string pTitle, std::optional<std::string> pClass = std::nullopt,
                               std::optional<std::string> pDrawPreviewFunction = std::nullopt,
                               std::optional<std::string> pOnPreviewSettingsFunction = std::nullopt)
-      : _title(std::move(pTitle)), _class(std::move(pClass)), _drawPreviewFunction(std::move(pDrawPreviewFunction)),
+      : _title(std::move(pTitle)),
+        _class(std::move(pClass)),
+        _drawPreviewFunction(std::move(pDrawPreviewFunction)),
         _onPreviewSettingsFunction(std::move(pOnPreviewSettingsFunction)) {}
   const std::string& Title() const { return _title; }
   const std::optional<std::string>& Class() const { return _class; }
@@ -522,8 +541,12 @@ class MnInvokeMethodBaseAttribute : public MnAttribute {
   MnInvokeMethodBaseAttribute(std::string pClass, std::string pFunction, const MnAssembly& pAssembly,
                               E_EditorStateCondition pCallCondition, int pOrder, bool pAllowMultipleTargets,
                               std::vector<std::any> pParameters)
-      : _class(std::move(pClass)), _function(std::move(pFunction)), _assembly(pAssembly.Name()),
-        _callCondition(pCallCondition), _order(pOrder), _allowMultipleTargets(pAllowMultipleTargets),
+      : _class(std::move(pClass)),
+        _function(std::move(pFunction)),
+        _assembly(pAssembly.Name()),
+        _callCondition(pCallCondition),
+        _order(pOrder),
+        _allowMultipleTargets(pAllowMultipleTargets),
         _parameters(std::move(pParameters)) {}
 
  private:
@@ -539,8 +562,9 @@ class MnInvokeMethodBaseAttribute : public MnAttribute {
 class MnMethodAttribute : public MnInvokeMethodBaseAttribute {
  public:
   MnMethodAttribute(std::string pClass, std::string pFunction, std::vector<std::any> pParameters = {},
-                    const MnAssembly& pAssembly = {}, E_EditorStateCondition pCallCondition = E_EditorStateCondition::All,
-                    int pOrder = 0, bool pAllowMultipleTargets = false)
+                    const MnAssembly& pAssembly = {},
+                    E_EditorStateCondition pCallCondition = E_EditorStateCondition::All, int pOrder = 0,
+                    bool pAllowMultipleTargets = false)
       : MnInvokeMethodBaseAttribute(std::move(pClass), std::move(pFunction), pAssembly, pCallCondition, pOrder,
                                     pAllowMultipleTargets, std::move(pParameters)) {}
 };
@@ -556,18 +580,21 @@ class MnAdvancedPopupAttribute : public MnInvokeMethodBaseAttribute {
 class MnButtonAttribute : public MnInvokeMethodBaseAttribute {
  public:
   MnButtonAttribute(std::string pText, std::string pTooltip, const std::string& pTexturePath, std::string pClass,
-                    std::string pFunction, const MnAssembly& pAssembly, E_EditorStateCondition pCallCondition, int pOrder,
-                    bool pAllowMultipleTargets, std::vector<std::any> pParameters)
+                    std::string pFunction, const MnAssembly& pAssembly, E_EditorStateCondition pCallCondition,
+                    int pOrder, bool pAllowMultipleTargets, std::vector<std::any> pParameters)
       : MnInvokeMethodBaseAttribute(std::move(pClass), std::move(pFunction), pAssembly, pCallCondition, pOrder,
                                     pAllowMultipleTargets, std::move(pParameters)),
-        _text(std::move(pText)), _tooltip(std::move(pTooltip)), _texturePath(TextureIn(pTexturePath)) {}
+        _text(std::move(pText)),
+        _tooltip(std::move(pTooltip)),
+        _texturePath(TextureIn(pTexturePath)) {}
   MnButtonAttribute(std::string pText, std::string pTooltip, std::string pClass, std::string pFunction,
                     std::vector<std::any> pParameters = {}, const MnAssembly& pAssembly = {},
                     E_EditorStateCondition pCallCondition = E_EditorStateCondition::All, int pOrder = 0,
                     bool pAllowMultipleTargets = false)
       : MnInvokeMethodBaseAttribute(std::move(pClass), std::move(pFunction), pAssembly, pCallCondition, pOrder,
                                     pAllowMultipleTargets, std::move(pParameters)),
-        _text(std::move(pText)), _tooltip(std::move(pTooltip)) {}
+        _text(std::move(pText)),
+        _tooltip(std::move(pTooltip)) {}
   MnButtonAttribute(const std::string& pTexturePath, std::string pClass, std::string pFunction,
                     std::vector<std::any> pParameters, const MnAssembly& pAssembly = {},
                     E_EditorStateCondition pCallCondition = E_EditorStateCondition::All, int pOrder = 0,
@@ -606,7 +633,14 @@ class MnContextMenuItemAttribute : public MnInvokeMethodBaseAttribute {
 };
 
 enum class E_EventModifiers {
-  None = 0, Shift = 1, Control = 2, Alt = 4, Command = 8, Numeric = 16, CapsLock = 32, FunctionKey = 64
+  None = 0,
+  Shift = 1,
+  Control = 2,
+  Alt = 4,
+  Command = 8,
+  Numeric = 16,
+  CapsLock = 32,
+  FunctionKey = 64
 };
 constexpr E_EventModifiers operator|(E_EventModifiers a, E_EventModifiers b) {
   return static_cast<E_EventModifiers>(static_cast<int>(a) | static_cast<int>(b));
@@ -616,11 +650,13 @@ class MnMouseEventAttribute : public MnInvokeMethodBaseAttribute {
  public:
   // Modifiers stay at Alt; whether they count is pUseModifiers.
   MnMouseEventAttribute(std::string pClass, std::string pFunction, const MnAssembly& pAssembly,
-                        E_EditorStateCondition pCallCondition, int pOrder, bool pAllowMultipleTargets, E_EventType pType,
-                        E_MouseButton pButton, bool pUseModifiers, std::vector<std::any> pParameters)
+                        E_EditorStateCondition pCallCondition, int pOrder, bool pAllowMultipleTargets,
+                        E_EventType pType, E_MouseButton pButton, bool pUseModifiers, std::vector<std::any> pParameters)
       : MnInvokeMethodBaseAttribute(std::move(pClass), std::move(pFunction), pAssembly, pCallCondition, pOrder,
                                     pAllowMultipleTargets, std::move(pParameters)),
-        _button(static_cast<int>(pButton)), _useModifiers(pUseModifiers), _type(static_cast<int>(pType)) {}
+        _button(static_cast<int>(pButton)),
+        _useModifiers(pUseModifiers),
+        _type(static_cast<int>(pType)) {}
   // These modifiers, which count.
   MnMouseEventAttribute(std::string pClass, std::string pFunction, E_MouseButton pButton, E_EventModifiers pModifiers,
                         E_EventType pType, std::vector<std::any> pParameters = {}, const MnAssembly& pAssembly = {},
@@ -628,7 +664,10 @@ class MnMouseEventAttribute : public MnInvokeMethodBaseAttribute {
                         bool pAllowMultipleTargets = false)
       : MnInvokeMethodBaseAttribute(std::move(pClass), std::move(pFunction), pAssembly, pCallCondition, pOrder,
                                     pAllowMultipleTargets, std::move(pParameters)),
-        _button(static_cast<int>(pButton)), _modifiers(pModifiers), _useModifiers(true), _type(static_cast<int>(pType)) {}
+        _button(static_cast<int>(pButton)),
+        _modifiers(pModifiers),
+        _useModifiers(true),
+        _type(static_cast<int>(pType)) {}
   int Button() const { return _button; }
   E_EventModifiers Modifiers() const { return _modifiers; }
   bool UseModifiers() const { return _useModifiers; }

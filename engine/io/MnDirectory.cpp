@@ -60,9 +60,9 @@ std::function<bool(const std::string&)> Filter(E_FilterType filter, const std::v
   };
 }
 
-template <typename S>
-void Append(const std::string& root, E_PathType type, E_FilterType filter, const std::vector<std::string>& exts,
-            bool recursive, std::vector<S>& names, std::vector<S>& paths) {
+template <typename S> void Append(const std::string& root, E_PathType type, E_FilterType filter,
+                                  const std::vector<std::string>& exts, bool recursive, std::vector<S>& names,
+                                  std::vector<S>& paths) {
   Walk(root, type, recursive, Filter(filter, exts), [&](const Entry& e, const std::string&) {
     names.push_back(S{e.name});
     paths.push_back(S{e.path});

@@ -50,13 +50,19 @@ void MnFileStream::Fail(const char* what) const { Throw(errno, what, _path); }
 
 int64_t MnFileStream::Length() const {
   struct stat st {};
-  if (_fd < 0) { errno = EBADF; Fail("cannot measure"); }
+  if (_fd < 0) {
+    errno = EBADF;
+    Fail("cannot measure");
+  }
   if (::fstat(_fd, &st) != 0) Fail("cannot measure");
   return st.st_size;
 }
 
 size_t MnFileStream::Read(void* pBuffer, size_t pCount) {
-  if (_fd < 0) { errno = EBADF; Fail("cannot read"); }
+  if (_fd < 0) {
+    errno = EBADF;
+    Fail("cannot read");
+  }
   for (;;) {
     ssize_t n = ::read(_fd, pBuffer, pCount);
     if (n >= 0) return static_cast<size_t>(n);
@@ -70,7 +76,10 @@ std::vector<uint8_t> MnFileStream::ReadAll(size_t pMaxBytes) {
   for (;;) {
     size_t n = Read(chunk, sizeof chunk);
     if (n == 0) break;
-    if (out.size() + n > pMaxBytes) { errno = EFBIG; Fail("file too large:"); }
+    if (out.size() + n > pMaxBytes) {
+      errno = EFBIG;
+      Fail("file too large:");
+    }
     out.insert(out.end(), chunk, chunk + n);
   }
   return out;
@@ -82,7 +91,10 @@ std::string MnFileStream::ReadAllText(size_t pMaxBytes) {
 }
 
 void MnFileStream::Write(const void* pData, size_t pCount) {
-  if (_fd < 0) { errno = EBADF; Fail("cannot write"); }
+  if (_fd < 0) {
+    errno = EBADF;
+    Fail("cannot write");
+  }
   auto* p = static_cast<const uint8_t*>(pData);
   while (pCount > 0) {
     ssize_t n = ::write(_fd, p, pCount);
@@ -96,7 +108,10 @@ void MnFileStream::Write(const void* pData, size_t pCount) {
 }
 
 void MnFileStream::Sync() {
-  if (_fd < 0) { errno = EBADF; Fail("cannot sync"); }
+  if (_fd < 0) {
+    errno = EBADF;
+    Fail("cannot sync");
+  }
   if (::fsync(_fd) != 0) Fail("cannot sync");
 }
 

@@ -14,12 +14,10 @@
 
 namespace MorvinEngine::IO {
 
-template <typename Owner, typename Fn>
-class MnFieldVisitor {
+template <typename Owner, typename Fn> class MnFieldVisitor {
  public:
   MnFieldVisitor(Owner& owner, Fn& fn) : _owner(owner), _fn(fn) {}
-  template <typename C, typename M>
-  MnFieldVisitor& Field(const char* pName, M C::*pMember) {
+  template <typename C, typename M> MnFieldVisitor& Field(const char* pName, M C::*pMember) {
     _fn(pName, static_cast<C&>(_owner).*pMember);
     return *this;
   }
@@ -30,11 +28,12 @@ class MnFieldVisitor {
 };
 
 template <typename T>
-concept MnDescribed = requires(MnFieldVisitor<T, void (*)(const char*, int&)>& v) { T::Describe(v); };
+concept MnDescribed = requires(MnFieldVisitor<T, void (*)(const char*, int&)>& v) {
+  T::Describe(v);
+};
 
 // Calls pFn(name, member&) for each designer field of the record, in declared order.
-template <typename T, typename Fn>
-void MnVisitFields(T& pRecord, Fn&& pFn) {
+template <typename T, typename Fn> void MnVisitFields(T& pRecord, Fn&& pFn) {
   MnFieldVisitor<T, std::remove_reference_t<Fn>> v(pRecord, pFn);
   T::Describe(v);
 }
@@ -52,8 +51,7 @@ class MnFieldError : public std::runtime_error {
 
 // JSON members by field name. Only the kinds of value a save holds: bools, numbers, texts,
 // enumerations, lists and nested records.
-template <typename V>
-nlohmann::json MnToJson(const V& pValue) {
+template <typename V> nlohmann::json MnToJson(const V& pValue) {
   if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::string>) {
     return pValue;
   } else if constexpr (std::is_enum_v<V>) {
@@ -74,8 +72,7 @@ nlohmann::json MnToJson(const V& pValue) {
 
 // Reads a JSON value into a field; members missing from an object keep their value, unknown ones
 // are ignored, and a value of the wrong kind is an error naming the field.
-template <typename V>
-void MnFromJson(V& rValue, const nlohmann::json& pJson, const std::string& pWhere = "") {
+template <typename V> void MnFromJson(V& rValue, const nlohmann::json& pJson, const std::string& pWhere = "") {
   auto fail = [&](const char* expected) { throw MnFieldError(pWhere + ": expected " + expected); };
   if constexpr (std::is_same_v<V, bool>) {
     if (!pJson.is_boolean()) fail("a bool");
@@ -91,11 +88,9 @@ void MnFromJson(V& rValue, const nlohmann::json& pJson, const std::string& pWher
     bool inRange = pJson.is_number_unsigned()
                        ? pJson.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max())
                        : pJson.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<V>::min()) &&
-                             (pJson.get<int64_t>() < 0 ||
-                              static_cast<uint64_t>(pJson.get<int64_t>()) <=
-                                  static_cast<uint64_t>(std::numeric_limits<V>::max()));
-    if (!inRange)
-      fail("an integer in range");
+                             (pJson.get<int64_t>() < 0 || static_cast<uint64_t>(pJson.get<int64_t>()) <=
+                                                              static_cast<uint64_t>(std::numeric_limits<V>::max()));
+    if (!inRange) fail("an integer in range");
     rValue = pJson.get<V>();
   } else if constexpr (std::is_floating_point_v<V>) {
     if (!pJson.is_number()) fail("a number");

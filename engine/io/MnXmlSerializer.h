@@ -55,8 +55,7 @@ class MnXmlSerializer {
   }
 
   // Throws when the text is not XML, its root is not a T, or a value does not fit its field.
-  template <typename T>
-  static T Deserialize(std::istream& pStream, const Types& pIncludeTypes = {}) {
+  template <typename T> static T Deserialize(std::istream& pStream, const Types& pIncludeTypes = {}) {
     pugi::xml_document doc;
     auto parsed = doc.load(pStream);
     if (!parsed) throw std::runtime_error(std::string("not an XML document: ") + parsed.description());
@@ -70,8 +69,7 @@ class MnXmlSerializer {
 
   // Reads the file (a missing one is left behind empty, as its opening creates it); errors are
   // logged and give none.
-  template <typename T>
-  static std::optional<T> Deserialize(const std::string& pPath, const Types& pIncludeTypes = {}) {
+  template <typename T> static std::optional<T> Deserialize(const std::string& pPath, const Types& pIncludeTypes = {}) {
     try {
       MnFileStream file = MnFile::OpenRead(pPath);
       std::istringstream text(file.ReadAllText());
@@ -92,7 +90,8 @@ class MnXmlSerializer {
   }
 
   template <typename V> static void WriteRecord(pugi::xml_node pNode, const V& pValue) {
-    MnVisitFields(const_cast<V&>(pValue), [&](const char* name, const auto& m) { WriteValue(pNode.append_child(name), m); });
+    MnVisitFields(const_cast<V&>(pValue),
+                  [&](const char* name, const auto& m) { WriteValue(pNode.append_child(name), m); });
   }
 
   template <typename V> static void WriteValue(pugi::xml_node pNode, const V& pValue) {

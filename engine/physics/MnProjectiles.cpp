@@ -76,7 +76,8 @@ void MnPredictableProjectile::ComputeParameters() {
   const double a = u.offset, h = u.h, R = u.range, T = TimeOfFlight;
   Arc arc;
   if (!(T > 0)) {
-    Log::Warning("MnPredictableProjectile on " + GetGameObject()->name + ": the time of flight must be positive; it stays put");
+    Log::Warning("MnPredictableProjectile on " + GetGameObject()->name +
+                 ": the time of flight must be positive; it stays put");
     arc.angle = kPi / 4;
   } else if (a == 0) {
     arc.angle = AngleFor(4 * h, R);
@@ -110,7 +111,8 @@ void MnPredictableProjectileWithGravity::ComputeParameters() {
   _gravity = static_cast<float>(g);
   Arc arc;
   if (!(g > 0)) {
-    Log::Warning("MnPredictableProjectileWithGravity on " + GetGameObject()->name + ": no gravity to fall by; it stays put");
+    Log::Warning("MnPredictableProjectileWithGravity on " + GetGameObject()->name +
+                 ": no gravity to fall by; it stays put");
     arc.angle = kPi / 4;
   } else if (a == 0) {
     arc.angle = AngleFor(4 * h, R);

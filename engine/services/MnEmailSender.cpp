@@ -29,13 +29,23 @@ bool Fail(const std::string& pWhy) {
 // A plain address: one '@' with text on both sides, nothing that could end a header or an SMTP command.
 bool IsValidAddress(const std::string& pAddress) {
   size_t at = pAddress.find('@');
-  if (at == std::string::npos || at == 0 || at + 1 >= pAddress.size() || pAddress.find('@', at + 1) != std::string::npos)
+  if (at == std::string::npos || at == 0 || at + 1 >= pAddress.size() ||
+      pAddress.find('@', at + 1) != std::string::npos)
     return false;
   for (unsigned char c : pAddress) {
     if (c <= 0x20 || c == 0x7f) return false;
     switch (c) {
-      case '<': case '>': case '(': case ')': case ',': case ';': case ':': case '"': case '[': case ']': case '\\':
-        return false;
+      case '<':
+      case '>':
+      case '(':
+      case ')':
+      case ',':
+      case ';':
+      case ':':
+      case '"':
+      case '[':
+      case ']':
+      case '\\': return false;
       default: break;
     }
   }

@@ -10,11 +10,11 @@ namespace MorvinEngine {
 class MnEmailSender {
  public:
   struct Settings {
-    std::string Host;              // the submission server; must be set before sending
+    std::string Host;  // the submission server; must be set before sending
     int Port = 587;
-    std::string CaFile;            // extra trusted certificates (PEM); empty: the system's
+    std::string CaFile;  // extra trusted certificates (PEM); empty: the system's
     long ConnectTimeoutSeconds = 10;
-    long TimeoutSeconds = 60;      // the whole exchange
+    long TimeoutSeconds = 60;  // the whole exchange
   };
 
   MnEmailSender() = default;

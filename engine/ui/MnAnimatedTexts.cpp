@@ -27,22 +27,26 @@ Routine MoveAsync(std::function<Movement()> pRead, std::function<void(float)> pS
     for (float r = m.grow; r > 0;) {
       pSet(LerpTo(m.to, m.from, r / m.grow));
       r -= dt();
-      if (pEndOfFrame) co_await WaitForEndOfFrame(); else co_await NextFrame();
+      if (pEndOfFrame) co_await WaitForEndOfFrame();
+      else co_await NextFrame();
     }
     pSet(m.to);
     for (float r = m.wait; r > 0;) {
       r -= dt();
-      if (pEndOfFrame) co_await WaitForEndOfFrame(); else co_await NextFrame();
+      if (pEndOfFrame) co_await WaitForEndOfFrame();
+      else co_await NextFrame();
     }
     for (float r = m.shrink; r > 0;) {
       pSet(LerpTo(m.from, m.to, r / m.shrink));
       r -= dt();
-      if (pEndOfFrame) co_await WaitForEndOfFrame(); else co_await NextFrame();
+      if (pEndOfFrame) co_await WaitForEndOfFrame();
+      else co_await NextFrame();
     }
     pSet(m.from);
     for (float r = m.delay; r > 0;) {
       r -= dt();
-      if (pEndOfFrame) co_await WaitForEndOfFrame(); else co_await NextFrame();
+      if (pEndOfFrame) co_await WaitForEndOfFrame();
+      else co_await NextFrame();
     }
     if (!pLoop()) break;
     // A loop of no duration would never yield: it restarts once per frame.
@@ -65,14 +69,17 @@ void MnScaledAnimatedTextBase::Stop() {
 }
 
 Routine MnScaledAnimatedTextBase::ScaleAsync(bool pUnscaled, bool pEndOfFrame) {
-  return MoveAsync([this] { return Movement{_growDuration, _waitDuration, _shrinkDuration, _delay, _startSize, _maxScale}; },
-                   [this](float s) { GetTransform().SetLocalScale({s, s}); }, pUnscaled, pEndOfFrame,
-                   [this] { return _loop; },
-                   [this] {
-                     if (!_deactivateOnEnd) return;
-                     Stop();
-                     GetGameObject()->SetActive(false);
-                   });
+  return MoveAsync(
+      [this] { return Movement{_growDuration, _waitDuration, _shrinkDuration, _delay, _startSize, _maxScale}; },
+      [this](float s) {
+        GetTransform().SetLocalScale({s, s});
+      },
+      pUnscaled, pEndOfFrame, [this] { return _loop; },
+      [this] {
+        if (!_deactivateOnEnd) return;
+        Stop();
+        GetGameObject()->SetActive(false);
+      });
 }
 
 // ---------------------------------------------------------------- mesh label
@@ -128,7 +135,11 @@ void MnAnimatedText::Animate() {
 Routine MnAnimatedText::AnimateAsync() {
   return MoveAsync(
       [this] {
-        return Movement{_growDuration, _waitDuration, _shrinkDuration, _delay, static_cast<float>(_normalSize),
+        return Movement{_growDuration,
+                        _waitDuration,
+                        _shrinkDuration,
+                        _delay,
+                        static_cast<float>(_normalSize),
                         static_cast<float>(_maxSize)};
       },
       [this](float s) {

@@ -172,7 +172,8 @@ void MnCarouselEffect::Awake() {
   if (!_carousel) return;
   _updateId = _carousel->OnUpdateEffects.Add([this](RectTransform* r, float w, int i) { UpdateEffects(r, w, i); });
   if (SubscribeToOnEndUpdateEffects)
-    _endId = _carousel->OnEndUpdateEffects.Add([this](const std::vector<RectTransform*>& items) { EndUpdateEffects(items); });
+    _endId = _carousel->OnEndUpdateEffects.Add(
+        [this](const std::vector<RectTransform*>& items) { EndUpdateEffects(items); });
 }
 
 void MnCarouselEffect::OnDestroy() {

@@ -12,8 +12,8 @@ namespace MorvinEngine::UI {
 class MnLanguageSwitch : public Component {
  public:
   std::shared_ptr<MnLocalizationData> Localization;
-  int LanguageIndex = 0;     // in AllLangs; -1 for the system language
-  int AlternateIndex = 1;    // in AllLangs, while the toggle is on
+  int LanguageIndex = 0;   // in AllLangs; -1 for the system language
+  int AlternateIndex = 1;  // in AllLangs, while the toggle is on
   Ref<::Toggle> Toggle;
 
   void Awake() override;  // before the labels start, so that they show the language at once

@@ -22,8 +22,7 @@ namespace MorvinEngine::UI {
 std::string MnFormatValue(std::string_view pFormat, std::string_view pValue);
 
 // The ordinary text form of a value: integers in decimal, strings unchanged.
-template <typename T>
-std::string MnValueText(const T& pValue) {
+template <typename T> std::string MnValueText(const T& pValue) {
   if constexpr (std::is_same_v<T, bool>) {
     return pValue ? "True" : "False";
   } else if constexpr (std::is_arithmetic_v<T>) {
@@ -40,8 +39,7 @@ std::string MnValueText(const T& pValue) {
 }
 
 // What the family shares: the renderer it drives, the key and the lifecycle.
-template <typename TLabel>
-class MnLocalizedLabelBase : public Component {
+template <typename TLabel> class MnLocalizedLabelBase : public Component {
  public:
   std::string Key;  // the localization key
 
@@ -87,19 +85,16 @@ template <typename T = void> class MnLocalizedString;
 template <typename T = void> class MnLocalizedMeshString;
 template <typename T = void> class MnLocalized3DMeshString;
 
-template <>
-class MnLocalizedString<void> : public MnLocalizedLabelBase<Label> {};
+template <> class MnLocalizedString<void> : public MnLocalizedLabelBase<Label> {};
 
-template <>
-class MnLocalizedMeshString<void> : public MnLocalizedLabelBase<Label> {
+template <> class MnLocalizedMeshString<void> : public MnLocalizedLabelBase<Label> {
  public:
   bool Show() const { return LabelShown(); }
   void SetShow(bool pValue) { ShowLabel(pValue); }
   std::string DisplayedText() const { return LabelText(); }
 };
 
-template <>
-class MnLocalized3DMeshString<void> : public MnLocalizedLabelBase<WorldLabel> {
+template <> class MnLocalized3DMeshString<void> : public MnLocalizedLabelBase<WorldLabel> {
  public:
   bool Show() const { return LabelShown(); }
   void SetShow(bool pValue) { ShowLabel(pValue); }
@@ -107,8 +102,7 @@ class MnLocalized3DMeshString<void> : public MnLocalizedLabelBase<WorldLabel> {
 };
 
 // The value part of the generic forms.
-template <typename Base, typename T>
-class MnLocalizedValue : public Base {
+template <typename Base, typename T> class MnLocalizedValue : public Base {
  public:
   const T& Value() const { return _value; }
   // Stores the value and renders at once.
@@ -121,16 +115,14 @@ class MnLocalizedValue : public Base {
   T _value{};
 };
 
-template <typename Base, typename T>
-class MnLocalizedFormatValue : public MnLocalizedValue<Base, T> {
+template <typename Base, typename T> class MnLocalizedFormatValue : public MnLocalizedValue<Base, T> {
  public:
   void UpdateText() override {
     this->SetRenderedText(MnFormatValue(MnLocalization::Instance()->Translate(this->Key), MnValueText(this->_value)));
   }
 };
 
-template <typename Base, typename T>
-class MnLocalizedSeparatorValue : public MnLocalizedValue<Base, T> {
+template <typename Base, typename T> class MnLocalizedSeparatorValue : public MnLocalizedValue<Base, T> {
  public:
   std::string _separator;  // designer: between the translation and the value
 
@@ -143,16 +135,13 @@ class MnLocalizedSeparatorValue : public MnLocalizedValue<Base, T> {
   }
 };
 
-template <typename T>
-class MnLocalizedMeshString : public MnLocalizedFormatValue<MnLocalizedMeshString<>, T> {};
-template <typename T>
-class MnLocalized3DMeshString : public MnLocalizedFormatValue<MnLocalized3DMeshString<>, T> {};
-template <typename T>
-class MnLocalizedMeshStringWithSeparator : public MnLocalizedSeparatorValue<MnLocalizedMeshString<>, T> {};
-template <typename T>
-class MnLocalized3DMeshStringWithSeparator : public MnLocalizedSeparatorValue<MnLocalized3DMeshString<>, T> {};
-template <typename T>
-class MnLocalizedString : public MnLocalizedSeparatorValue<MnLocalizedString<>, T> {};
+template <typename T> class MnLocalizedMeshString : public MnLocalizedFormatValue<MnLocalizedMeshString<>, T> {};
+template <typename T> class MnLocalized3DMeshString : public MnLocalizedFormatValue<MnLocalized3DMeshString<>, T> {};
+template <typename T> class MnLocalizedMeshStringWithSeparator
+    : public MnLocalizedSeparatorValue<MnLocalizedMeshString<>, T> {};
+template <typename T> class MnLocalized3DMeshStringWithSeparator
+    : public MnLocalizedSeparatorValue<MnLocalized3DMeshString<>, T> {};
+template <typename T> class MnLocalizedString : public MnLocalizedSeparatorValue<MnLocalizedString<>, T> {};
 
 // Gives a rich-text label (canvas or world) the current language's font of a kind.
 class MnLocalizedFont : public Component {

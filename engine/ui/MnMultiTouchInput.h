@@ -23,7 +23,9 @@ class MnIInputHandler {
 class MnTapHandler : public MnIInputHandler {
  public:
   MnTapHandler(MnMultiTouchInput* pInput, float pDelay) : _multiTouchInput(pInput), _delay(pDelay) {}
-  std::unique_ptr<MnIInputHandler> Copy() const override { return std::make_unique<MnTapHandler>(_multiTouchInput, _delay); }
+  std::unique_ptr<MnIInputHandler> Copy() const override {
+    return std::make_unique<MnTapHandler>(_multiTouchInput, _delay);
+  }
   void UpdateInput(const Touch& pTouch, MnTouchState& rpTouchState) override;
   void Stop() override { _timePressed = 0; }
 
@@ -35,12 +37,16 @@ class MnTapHandler : public MnIInputHandler {
 
 class MnDoubleTapHandler : public MnIInputHandler {
  public:
-  MnDoubleTapHandler(MnMultiTouchInput* pInput, float pDoubleTapTime) : _multiTouchInput(pInput), _doubleTapTime(pDoubleTapTime) {}
+  MnDoubleTapHandler(MnMultiTouchInput* pInput, float pDoubleTapTime)
+      : _multiTouchInput(pInput), _doubleTapTime(pDoubleTapTime) {}
   std::unique_ptr<MnIInputHandler> Copy() const override {
     return std::make_unique<MnDoubleTapHandler>(_multiTouchInput, _doubleTapTime);
   }
   void UpdateInput(const Touch& pTouch, MnTouchState& rpTouchState) override;
-  void Stop() override { _tapCount = 0; _lastTimeTap = 0; }
+  void Stop() override {
+    _tapCount = 0;
+    _lastTimeTap = 0;
+  }
 
  private:
   MnMultiTouchInput* _multiTouchInput;
@@ -68,7 +74,9 @@ class MnDelayedTapHandler : public MnIInputHandler {
 class MnSwipeInputHandler : public MnIInputHandler {
  public:
   MnSwipeInputHandler(MnMultiTouchInput* pInput, Vec2 pDrag) : _multiTouchInput(pInput), _drag(pDrag) {}
-  std::unique_ptr<MnIInputHandler> Copy() const override { return std::make_unique<MnSwipeInputHandler>(_multiTouchInput, _drag); }
+  std::unique_ptr<MnIInputHandler> Copy() const override {
+    return std::make_unique<MnSwipeInputHandler>(_multiTouchInput, _drag);
+  }
   void UpdateInput(const Touch& pTouch, MnTouchState& rpTouchState) override;
   void Stop() override {}
 

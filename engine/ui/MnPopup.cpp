@@ -112,7 +112,8 @@ void MnPopup::Awake() {
 
 void MnPopup::OnDestroy() {
   if (auto* a = _animated.Get()) {
-    for (auto* e : {&a->OnBeginOpen, &a->OnEndOpen, &a->OnBeginClose, &a->OnEndClose, &a->OnForceOpen, &a->OnForceClose})
+    for (auto* e :
+         {&a->OnBeginOpen, &a->OnEndOpen, &a->OnBeginClose, &a->OnEndClose, &a->OnForceOpen, &a->OnForceClose})
       e->RemoveTarget(this);
   }
 }

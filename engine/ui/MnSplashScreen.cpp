@@ -6,16 +6,19 @@
 
 namespace MorvinEngine::UI {
 
-void MnSplashScreen::Awake() { _screenTransition = Ref<MnScreenTransitionBase>(GetComponent<MnScreenTransitionBase>()); }
+void MnSplashScreen::Awake() {
+  _screenTransition = Ref<MnScreenTransitionBase>(GetComponent<MnScreenTransitionBase>());
+}
 
 void MnSplashScreen::Show() {
   auto* t = _screenTransition.Get();
   if (!t) return;
   t->OnEndShow.Add(this, &MnSplashScreen::EndShow);
   Ref<MnScreenTransitionBase> transition = _screenTransition;
-  StartRoutine(Design::MnCoroutineScheduler::Launch([this] { Wait(); }, 1, ShowDuration, 0, [transition] {
-    if (transition) transition->Show();
-  }));
+  StartRoutine(Design::MnCoroutineScheduler::Launch([this] { Wait(); }, 1, ShowDuration, 0,
+                                                    [transition] {
+                                                      if (transition) transition->Show();
+                                                    }));
 }
 
 void MnSplashScreen::EndShow() {
@@ -23,9 +26,10 @@ void MnSplashScreen::EndShow() {
   if (!t) return;
   t->OnEndShow.Remove(this, &MnSplashScreen::EndShow);
   Ref<MnScreenTransitionBase> transition = _screenTransition;
-  StartRoutine(Design::MnCoroutineScheduler::Launch([this] { Wait(); }, 1, WaitDuration, 0, [transition] {
-    if (transition) transition->Hide();
-  }));
+  StartRoutine(Design::MnCoroutineScheduler::Launch([this] { Wait(); }, 1, WaitDuration, 0,
+                                                    [transition] {
+                                                      if (transition) transition->Hide();
+                                                    }));
 }
 
 MnSplashScreen* MnSplashScreenScheduler::Entry(int i) const {

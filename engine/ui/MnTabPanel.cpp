@@ -15,8 +15,12 @@ void MnTabPage::Awake() {
   _animated = Ref<MnBeginCloseAnimatedObject>(GetComponent<MnBeginCloseAnimatedObject>());
   if (auto* a = _animated.Get()) {
     Ref<CanvasGroup> g = _canvasGroup;
-    a->OnEndOpen.Add([g] { if (g) g->Interactable = true; });
-    a->OnBeginClose.Add([g] { if (g) g->Interactable = false; });
+    a->OnEndOpen.Add([g] {
+      if (g) g->Interactable = true;
+    });
+    a->OnBeginClose.Add([g] {
+      if (g) g->Interactable = false;
+    });
   }
 }
 

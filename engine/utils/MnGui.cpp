@@ -61,7 +61,8 @@ void RunPass() {
   MakeContext();
   if (!BindBackend(r)) return;
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Renderer::Width())), static_cast<float>(std::max(1, Renderer::Height())));
+  io.DisplaySize =
+      ImVec2(static_cast<float>(std::max(1, Renderer::Width())), static_cast<float>(std::max(1, Renderer::Height())));
   io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1e-4f);
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui::NewFrame();
@@ -96,7 +97,8 @@ void MnGui::Label(const Rect& pRect, std::string_view pText, const MnGuiStyle& p
   ImDrawList* list = ImGui::GetForegroundDrawList();
   ImVec2 min(pRect.x, pRect.y), max(pRect.x + pRect.width, pRect.y + pRect.height);
   list->PushClipRect(min, max, true);
-  list->AddText(ImGui::GetFont(), pStyle.FontSize, min, ToImColor(pStyle.TextColor), pText.data(), pText.data() + pText.size());
+  list->AddText(ImGui::GetFont(), pStyle.FontSize, min, ToImColor(pStyle.TextColor), pText.data(),
+                pText.data() + pText.size());
   list->PopClipRect();
 }
 

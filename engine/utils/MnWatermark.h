@@ -9,8 +9,8 @@ namespace MorvinEngine {
 
 class MnWatermark : public Component {
  public:
-  std::string _watermark;     // designer
-  Utils::MnGuiStyle _style;   // designer
+  std::string _watermark;    // designer
+  Utils::MnGuiStyle _style;  // designer
 
   void Start() override;
   void OnEnable() override;

@@ -89,7 +89,8 @@ void VkBot::Update(float pDeltaTime) {
 namespace {
 // Kept out of line so that the common read of a visible fighter stays small enough to inline.
 [[gnu::noinline]] Vec3 Blur(Vec3 p, Vec2 pError) {
-  if (pError.x > 0) p.x = std::clamp(p.x + Random::Range(-pError.x, pError.x), -VkBot::ARENA_BORDER, VkBot::ARENA_BORDER);
+  if (pError.x > 0)
+    p.x = std::clamp(p.x + Random::Range(-pError.x, pError.x), -VkBot::ARENA_BORDER, VkBot::ARENA_BORDER);
   if (pError.y > 0) p.y = std::max(p.y + Random::Range(-pError.y, pError.y), VkBot::ARENA_GROUND);
   return p;
 }
@@ -324,8 +325,8 @@ void VkBot::OnShot() {
     SetObjective(_mainObjective);
     return;
   }
-  bool collect = gun->PlayerBullets.empty() ||
-                 _botData->MultiBulletCollectOdds() >= static_cast<float>(Random::Range(0, 101));
+  bool collect =
+      gun->PlayerBullets.empty() || _botData->MultiBulletCollectOdds() >= static_cast<float>(Random::Range(0, 101));
   if (!collect) {
     SetObjective(_mainObjective);
     return;
@@ -582,7 +583,8 @@ void VkBot::FindChickenSafeSpot(std::span<const bool> pSafeSpots) {
   int left = 0, right = 0;
   bool hasLeft = GetLeftSafeSpot(i, pSafeSpots, left);
   bool hasRight = GetRightSpot(i, pSafeSpots, right);
-  if (hasLeft && hasRight) Spot = Vec3(SpotX(std::fabs(SpotX(left) - x) < std::fabs(SpotX(right) - x) ? left : right), 0, 0);
+  if (hasLeft && hasRight)
+    Spot = Vec3(SpotX(std::fabs(SpotX(left) - x) < std::fabs(SpotX(right) - x) ? left : right), 0, 0);
   else if (hasLeft) Spot = Vec3(SpotX(left), 0, 0);
   else if (hasRight) Spot = Vec3(SpotX(right), 0, 0);
 }
@@ -655,8 +657,7 @@ struct ObstacleView {
   float H, V, dx, dy;
   bool W;
 
-  ObstacleView(const VkIObstacle& o, Vec2 pB)
-      : pos(o.Position()), look(o.LookDirection()), size(o.Size()), b(pB) {
+  ObstacleView(const VkIObstacle& o, Vec2 pB) : pos(o.Position()), look(o.LookDirection()), size(o.Size()), b(pB) {
     sx = VkBot::Sign(look.x);
     sy = VkBot::Sign(look.y);
     side = static_cast<int>(VkMath::SideSign(b, pos, look));

@@ -80,7 +80,10 @@ class VkBot {
 
   void Freeze() { IsFrozen = true; }
   void UnFreeze();
-  void ResetFreeze() { FreezeHorizontal = 0; FreezeVertical = 0; }
+  void ResetFreeze() {
+    FreezeHorizontal = 0;
+    FreezeVertical = 0;
+  }
 
   // Behaviours: each queues a timed action (silently refused under the locks).
   void Move(int pDirection);

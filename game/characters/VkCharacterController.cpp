@@ -7,8 +7,7 @@ void VkCharacterController::SetCharacter(VkCharacter* pCharacter) { _character =
 void VkCharacterController::Awake() { _character = GetComponent<VkCharacter>(); }
 
 void VkCharacterController::Init(VkCharacter* pCharacter) {
-  if (VkCharacter* previous = _reviveSource.Get())
-    previous->OnRevive.Remove(this, &VkCharacterController::Revive);
+  if (VkCharacter* previous = _reviveSource.Get()) previous->OnRevive.Remove(this, &VkCharacterController::Revive);
   _character = pCharacter;
   _reviveSource = pCharacter;
   if (pCharacter) pCharacter->OnRevive.Add(this, &VkCharacterController::Revive);

@@ -47,7 +47,8 @@ void VkDevArenaLogic::StartLevel() {
   VkTouchInputs::Enable = true;
   for (int i = 0; i < VkConstants::NB_PLAYERS; ++i) {
     VkPlayer* player = gm->Players()[static_cast<size_t>(i)].Get();
-    VkPlayerHealth* hearts = i < static_cast<int>(HeartPanels.size()) ? HeartPanels[static_cast<size_t>(i)].Get() : nullptr;
+    VkPlayerHealth* hearts =
+        i < static_cast<int>(HeartPanels.size()) ? HeartPanels[static_cast<size_t>(i)].Get() : nullptr;
     VkPlayerAmunitionsUI* bullets =
         i < static_cast<int>(BulletPanels.size()) ? BulletPanels[static_cast<size_t>(i)].Get() : nullptr;
     if (!player) {

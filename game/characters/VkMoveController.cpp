@@ -151,7 +151,9 @@ void VkMoveController::SetJumping(::Animator* pAnimator, bool pValue) {
 
 bool VkMoveController::IsJumping(const ::Animator* pAnimator) { return pAnimator && pAnimator->GetBool(IS_JUMPING); }
 
-void VkMoveController::SpawnJumpSmokeFx() { SpawnFx(FxPool(&VkFxManager::JumpSmokeFxs), JumpSmokePosition.Get(), *this); }
+void VkMoveController::SpawnJumpSmokeFx() {
+  SpawnFx(FxPool(&VkFxManager::JumpSmokeFxs), JumpSmokePosition.Get(), *this);
+}
 
 void VkMoveController::StartJumpWaits() {
   _landWait.Start(WaitAsync(JumpCooldown));

@@ -11,7 +11,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 
-namespace MorvinEngine::Design { class MnPool; }
+namespace MorvinEngine::Design {
+class MnPool;
+}
 
 class VkMoveController : public VkCharacterController {
  public:
@@ -29,9 +31,9 @@ class VkMoveController : public VkCharacterController {
   Ref<GameObject> DashJumpSmokePosition;
   Ref<GameObject> DashSmokePosition;
   Ref<GameObject> JumpSmokePosition;
-  float JumpCooldown = 0.25f;    // ground contacts ignored this long after a first jump
-  float DoubleJumpDelay = 0;     // wait before a second jump may start
-  int NbDashsInAir = 0;          // air dashes per airborne phase; 0 or less: no limit
+  float JumpCooldown = 0.25f;  // ground contacts ignored this long after a first jump
+  float DoubleJumpDelay = 0;   // wait before a second jump may start
+  int NbDashsInAir = 0;        // air dashes per airborne phase; 0 or less: no limit
 
   template <typename F> static void Describe(F& f) {
     VkCharacterController::Describe(f);

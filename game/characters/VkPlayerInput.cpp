@@ -8,7 +8,8 @@ void VkPlayerInput::Awake() {
 }
 
 void VkPlayerInput::OnDestroy() {
-  if (VkPlayer* source = _vibrationSource.Get()) source->OnBeTouched.Remove(this, &VkPlayerInput::HandlePlayerBeTouched);
+  if (VkPlayer* source = _vibrationSource.Get())
+    source->OnBeTouched.Remove(this, &VkPlayerInput::HandlePlayerBeTouched);
   _vibrationSource.Reset();
 }
 

@@ -39,9 +39,7 @@ void VkTouchInputs::Read(const Touch& pTouch) {
       _startPosition = pTouch.Position;
       _stationaryTime = 0;
       break;
-    case TouchPhase::Moved:
-      SwipeTest(pTouch.Position);
-      break;
+    case TouchPhase::Moved: SwipeTest(pTouch.Position); break;
     case TouchPhase::Stationary:
       _stationaryTime += Time::UnscaledDeltaTime();
       if (_stationaryTime >= _tapDelay && (pTouch.Position - _startPosition).Length() < 0.00001f) {
@@ -55,9 +53,7 @@ void VkTouchInputs::Read(const Touch& pTouch) {
       else SwipeTest(pTouch.Position);
       _hasBeenUsed = true;
       break;
-    case TouchPhase::Canceled:
-      _hasBeenUsed = true;
-      break;
+    case TouchPhase::Canceled: _hasBeenUsed = true; break;
   }
 }
 

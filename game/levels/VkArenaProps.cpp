@@ -116,7 +116,8 @@ Routine VkIncubator::ChargeAsync() {
   }
   if (AudioSource* engine = _engineSfx.Get()) engine->Play();
   for (float t = 0; t < _chargeDuration; t += Time::DeltaTime()) {
-    if (AudioSource* charge = _chargeSfx.Get()) charge->SetPitch(_pitchMin + (_pitchMax - _pitchMin) * (t / _chargeDuration));
+    if (AudioSource* charge = _chargeSfx.Get())
+      charge->SetPitch(_pitchMin + (_pitchMax - _pitchMin) * (t / _chargeDuration));
     co_await NextFrame();
   }
   if (AudioSource* charge = _chargeSfx.Get()) charge->SetPitch(_pitchMax);

@@ -20,7 +20,7 @@ VK_ENUM_NAMES(E_StartPosition, {"Left", E_StartPosition::Left}, {"Right", E_Star
 
 class VkChicken : public Component {
  public:
-  static constexpr float OFFSET = 1.5f;  // between two lanes
+  static constexpr float OFFSET = 1.5f;         // between two lanes
   static constexpr float SHADOW_HEIGHT = 0.5f;  // the arena floor
   // Every burst of every chicken, before the chicken's own callback.
   static Event<> OnChickenExplode;

@@ -62,7 +62,8 @@ void VkBotPanelBase::PreviousBotsDifficulty() {
 void VkBotPanelBase::ShowDifficulty() {
   VkArrowNavigableButton* row = _botsDifficultyButton.Get();
   auto difficulty = static_cast<size_t>(VkMultiHelper::MatchSettings().BotsDifficulty);
-  if (row && difficulty < _botsDifficultyKeys.size()) row->Refresh(VkSetupPanels::Translate(_botsDifficultyKeys[difficulty]));
+  if (row && difficulty < _botsDifficultyKeys.size())
+    row->Refresh(VkSetupPanels::Translate(_botsDifficultyKeys[difficulty]));
 }
 
 void VkBotPanelBase::HandleValidate() {
@@ -120,7 +121,8 @@ void VkBotPanel::PreviousBotsCount() {
 }
 
 void VkBotPanel::ShowCount() {
-  if (VkArrowNavigableButton* row = _botsCountButton.Get()) row->Refresh(std::to_string(VkMultiHelper::MatchSettings().BotsCount));
+  if (VkArrowNavigableButton* row = _botsCountButton.Get())
+    row->Refresh(std::to_string(VkMultiHelper::MatchSettings().BotsCount));
 }
 
 void VkSimpleBotPanel::BeforeValidate() { VkMultiHelper::MatchSettings().BotsCount = _nbBots; }

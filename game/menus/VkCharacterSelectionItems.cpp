@@ -116,7 +116,8 @@ bool VkPlayerSelectionUI::UpdateCostumeInfo(const VkCharacterItem* pItem, const 
   if (Image* wing = _angelWing.Get()) {
     wing->Color = Color::White();
     VkSettings* settings = VkSettings::Instance();
-    wing->SetEnabled(settings && !settings->AngelSpriteName.empty() && costume->SpriteName() == settings->AngelSpriteName);
+    wing->SetEnabled(settings && !settings->AngelSpriteName.empty() &&
+                     costume->SpriteName() == settings->AngelSpriteName);
   }
   return true;
 }
@@ -134,7 +135,9 @@ void VkPlayerSelectionUI::OnClose() {
   Stop(_doorOpenSfx);
 }
 
-void VkPlayerSelectionUI::PlayCostume(int pTrigger) { Trigger(_costumeAnimator, TRIGGER_IDLE, TRIGGER_READY, pTrigger); }
+void VkPlayerSelectionUI::PlayCostume(int pTrigger) {
+  Trigger(_costumeAnimator, TRIGGER_IDLE, TRIGGER_READY, pTrigger);
+}
 
 VK_REGISTER_TYPE(VkCharacterItem);
 VK_REGISTER_TYPE(VkCharacterItemWithSubIcon);

@@ -45,7 +45,7 @@ const VkSkinData* VkCharacterSelectionPanelBase::SkinOfColor(int pColorIndex) co
 
 std::shared_ptr<VkWeaponData> VkCharacterSelectionPanelBase::GunOfColor(int pColorIndex) const {
   return pColorIndex >= 0 && pColorIndex < static_cast<int>(_guns.size()) ? _guns[static_cast<size_t>(pColorIndex)]
-                                                                           : nullptr;
+                                                                          : nullptr;
 }
 
 void VkCharacterSelectionPanelBase::Init(const VkSkinData* pSkinData) {
@@ -85,7 +85,8 @@ void VkCharacterSelectionPanelBase::Init(const VkSkinData* pSkinData) {
     }
   if (!_allItems.empty()) _characterItem = _allItems.front();
   for (const Ref<VkCharacterItem>& ref : _allItems)
-    if (VkCharacterItem* item = ref.Get()) item->OnSelect.Add(this, &VkCharacterSelectionPanelBase::HandleCharacterSelected);
+    if (VkCharacterItem* item = ref.Get())
+      item->OnSelect.Add(this, &VkCharacterSelectionPanelBase::HandleCharacterSelected);
 }
 
 void VkCharacterSelectionPanelBase::ShowPanel() {
@@ -99,11 +100,13 @@ void VkCharacterSelectionPanelBase::ShowPanel() {
   _colorButton.Reset();
   VkGameSave* save = VkGameSave::Instance();
   if (save && !_colorButtons.empty()) {
-    int color = CheckedStoredIndex(VkGameSave::LAST_PLAYED_COLOR, save->LastPlayedColor(), static_cast<int>(_colorButtons.size()));
+    int color = CheckedStoredIndex(VkGameSave::LAST_PLAYED_COLOR, save->LastPlayedColor(),
+                                   static_cast<int>(_colorButtons.size()));
     if (VkColorButton* b = _colorButtons[static_cast<size_t>(color)].Get()) b->Select(false);
   }
   if (save && !_allItems.empty()) {
-    int item = CheckedStoredIndex(VkGameSave::LAST_PLAYED_CHARACTER, save->LastPlayedCharacter(), static_cast<int>(_allItems.size()));
+    int item = CheckedStoredIndex(VkGameSave::LAST_PLAYED_CHARACTER, save->LastPlayedCharacter(),
+                                  static_cast<int>(_allItems.size()));
     VkCharacterItem* chosen = _allItems[static_cast<size_t>(item)].Get();
     if (chosen && !chosen->GetGameObject()->ActiveSelf()) chosen = _allItems.front().Get();
     if (chosen) chosen->Select(false);

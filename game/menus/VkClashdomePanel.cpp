@@ -69,10 +69,14 @@ void VkClashdomePanel::Start() {
     std::string (VkClashdomePanel::*description)() const;
   };
   const Row rows[] = {
-      {&_gameModeButton, &VkClashdomePanel::PreviousGameMode, &VkClashdomePanel::NextGameMode, &VkClashdomePanel::GameModeDescriptionKey},
-      {&_arenaLevelButton, &VkClashdomePanel::PreviousPlayerLevel, &VkClashdomePanel::NextPlayerLevel, &VkClashdomePanel::PlayerLevelDescriptionKey},
-      {&_victoriesButton, &VkClashdomePanel::PreviousVictoriesCount, &VkClashdomePanel::NextVictoriesCount, &VkClashdomePanel::VictoriesDescriptionKey},
-      {&_matchTypeButton, &VkClashdomePanel::ToggleMatchType, &VkClashdomePanel::ToggleMatchType, &VkClashdomePanel::MatchTypeDescriptionKey},
+      {&_gameModeButton, &VkClashdomePanel::PreviousGameMode, &VkClashdomePanel::NextGameMode,
+       &VkClashdomePanel::GameModeDescriptionKey},
+      {&_arenaLevelButton, &VkClashdomePanel::PreviousPlayerLevel, &VkClashdomePanel::NextPlayerLevel,
+       &VkClashdomePanel::PlayerLevelDescriptionKey},
+      {&_victoriesButton, &VkClashdomePanel::PreviousVictoriesCount, &VkClashdomePanel::NextVictoriesCount,
+       &VkClashdomePanel::VictoriesDescriptionKey},
+      {&_matchTypeButton, &VkClashdomePanel::ToggleMatchType, &VkClashdomePanel::ToggleMatchType,
+       &VkClashdomePanel::MatchTypeDescriptionKey},
   };
   for (const Row& r : rows) {
     VkArrowNavigableButton* row = r.button->Get();
@@ -227,9 +231,13 @@ std::string VkClashdomePanel::MatchTypeDescriptionKey() const {
 
 void VkClashdomePanel::ShowDescription(const std::string& pKey) { _description.Show(_descriptionLabel, pKey); }
 
-void VkClashdomePanel::ShowDescriptionQuietly(const std::string& pKey) { _description.ShowQuietly(_descriptionLabel, pKey); }
+void VkClashdomePanel::ShowDescriptionQuietly(const std::string& pKey) {
+  _description.ShowQuietly(_descriptionLabel, pKey);
+}
 
-void VkClashdomePanel::HandleRowSelected(VkArrowNavigableButton* pRow) { VkSetupPanels::SelectRow(_currentButton, pRow); }
+void VkClashdomePanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
+  VkSetupPanels::SelectRow(_currentButton, pRow);
+}
 
 // ---------------------------------------------------------------- character selection
 
@@ -241,7 +249,9 @@ void VkClashdomeCharacterSelectionPanel::ShowPanel() {
 
 void VkClashdomeCharacterSelectionPanel::ShowBotPanel() {
   VkCharacterSelectionPanelBase::ShowBotPanel();
-  if (VkBotPanel* bots = _botPanel.Get()) bots->ShowPanel(this, [this] { LaunchGame(); }, 1);
+  if (VkBotPanel* bots = _botPanel.Get())
+    bots->ShowPanel(
+        this, [this] { LaunchGame(); }, 1);
 }
 
 void VkClashdomeCharacterSelectionPanel::LaunchGame() {
@@ -260,8 +270,7 @@ void VkClashdomeCharacterSelectionPanel::LaunchGame() {
       gm->GameLogicPrefab = _multiLogic;
       if (VkLoadingScreenManager* loading = VkLoadingScreenManager::Instance())
         loading->InstantiateVotePrefab<VkVotePanel>(_votePrefab, nullptr);
-      else
-        Log::Error("VkClashdomeCharacterSelectionPanel: no loading screen to open the vote on");
+      else Log::Error("VkClashdomeCharacterSelectionPanel: no loading screen to open the vote on");
       return;
     }
     provider->SetFirstMatch();

@@ -18,7 +18,7 @@ class VkCreditsPanel : public Component, public IPointerDownHandler, public IPoi
   std::string _credits;  // localization key of the whole text
   Ref<Label> _text;
   Ref<RectTransform> _textTransform;
-  float _textSpeed = 60;  // interface units per second
+  float _textSpeed = 60;   // interface units per second
   float _speedFactor = 4;  // while held
   Ref<Canvas> _canvas;
   Ref<GraphicRaycaster> _graphicRaycaster;

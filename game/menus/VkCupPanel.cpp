@@ -191,7 +191,9 @@ void VkCupCharacterSelectionPanel::ShowPanel() {
 // The simple bot panel seats a bot on every seat the humans leave and dresses them on validation.
 void VkCupCharacterSelectionPanel::ShowBotPanel() {
   VkCharacterSelectionPanelBase::ShowBotPanel();
-  if (VkSimpleBotPanel* bots = _simpleBotPanel.Get()) bots->ShowPanel(this, [this] { LaunchGame(); }, NbPlayers());
+  if (VkSimpleBotPanel* bots = _simpleBotPanel.Get())
+    bots->ShowPanel(
+        this, [this] { LaunchGame(); }, NbPlayers());
 }
 
 void VkCupCharacterSelectionPanel::LaunchGame() {

@@ -23,8 +23,8 @@ class VkSimpleBotPanel;
 
 class VkCupDescriptionPanel : public Component {
  public:
-  std::vector<Ref<Image>> _gameModes;   // one per round shown
-  std::vector<Ref<Image>> _modifiers;   // one per modifier of _modifiersOrder
+  std::vector<Ref<Image>> _gameModes;  // one per round shown
+  std::vector<Ref<Image>> _modifiers;  // one per modifier of _modifiersOrder
   std::vector<E_Modifier> _modifiersOrder;
 
   template <typename F> static void Describe(F& f) {
@@ -50,7 +50,7 @@ class VkCupPanel : public Component, public VkIPanel {
   Ref<Label> _cupNameLabel;
   Ref<Image> _cupImage;
   Ref<Image> _cupBackgroundImage;
-  std::vector<Ref<Image>> _cupCrowns;                   // by bot difficulty
+  std::vector<Ref<Image>> _cupCrowns;                  // by bot difficulty
   std::vector<std::shared_ptr<::Sprite>> _cupSprites;  // by E_Medal
   Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh> _descriptionPanel;
   Ref<Camera> _specialCamera;

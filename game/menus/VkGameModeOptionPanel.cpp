@@ -12,8 +12,7 @@
 #include "platform/core/Reflect.h"
 
 void VkGameModeOptionItem::Awake() {
-  if (VkArrowNavigableButton* row = _navigableButton.Get())
-    row->Subscribe([this] { Toggle(); }, [this] { Toggle(); });
+  if (VkArrowNavigableButton* row = _navigableButton.Get()) row->Subscribe([this] { Toggle(); }, [this] { Toggle(); });
 }
 
 void VkGameModeOptionItem::SetData(const VkMultiplayerData& pGameMode) {

@@ -29,16 +29,25 @@ struct OptionRow {
 
 // In the order the panel refreshes them.
 constexpr OptionRow kOptionRows[] = {
-    {E_MultiOptionType::Handicap, &VkMultiHelper::PreviousFairPlay, &VkMultiHelper::NextFairPlay, &VkMultiPlayerOptions::Handicap},
+    {E_MultiOptionType::Handicap, &VkMultiHelper::PreviousFairPlay, &VkMultiHelper::NextFairPlay,
+     &VkMultiPlayerOptions::Handicap},
     {E_MultiOptionType::Ghost, &VkMultiHelper::PreviousGhost, &VkMultiHelper::NextGhost, &VkMultiPlayerOptions::Ghost},
-    {E_MultiOptionType::Invisible, &VkMultiHelper::PreviousInvisible, &VkMultiHelper::NextInvisible, &VkMultiPlayerOptions::Invisible},
-    {E_MultiOptionType::Jetpack, &VkMultiHelper::PreviousJetpack, &VkMultiHelper::NextJetpack, &VkMultiPlayerOptions::Jetpack},
-    {E_MultiOptionType::SpeedUp, &VkMultiHelper::PreviousSpeedUp, &VkMultiHelper::NextSpeedUp, &VkMultiPlayerOptions::SpeedUp},
-    {E_MultiOptionType::Trampoline, &VkMultiHelper::PreviousTrempoline, &VkMultiHelper::NextTrempoline, &VkMultiPlayerOptions::AutoJump},
-    {E_MultiOptionType::ShootBehind, &VkMultiHelper::PreviousShootBehind, &VkMultiHelper::NextShootBehind, &VkMultiPlayerOptions::ShootBehind},
-    {E_MultiOptionType::FastBullet, &VkMultiHelper::PreviousFastBullet, &VkMultiHelper::NextFastBullet, &VkMultiPlayerOptions::FastBullet},
-    {E_MultiOptionType::LowGravity, &VkMultiHelper::PreviousLowGravity, &VkMultiHelper::NextLowGravity, &VkMultiPlayerOptions::LowGravity},
-    {E_MultiOptionType::ShortRange, &VkMultiHelper::PreviousShortRange, &VkMultiHelper::NextShortRange, &VkMultiPlayerOptions::ShortRange},
+    {E_MultiOptionType::Invisible, &VkMultiHelper::PreviousInvisible, &VkMultiHelper::NextInvisible,
+     &VkMultiPlayerOptions::Invisible},
+    {E_MultiOptionType::Jetpack, &VkMultiHelper::PreviousJetpack, &VkMultiHelper::NextJetpack,
+     &VkMultiPlayerOptions::Jetpack},
+    {E_MultiOptionType::SpeedUp, &VkMultiHelper::PreviousSpeedUp, &VkMultiHelper::NextSpeedUp,
+     &VkMultiPlayerOptions::SpeedUp},
+    {E_MultiOptionType::Trampoline, &VkMultiHelper::PreviousTrempoline, &VkMultiHelper::NextTrempoline,
+     &VkMultiPlayerOptions::AutoJump},
+    {E_MultiOptionType::ShootBehind, &VkMultiHelper::PreviousShootBehind, &VkMultiHelper::NextShootBehind,
+     &VkMultiPlayerOptions::ShootBehind},
+    {E_MultiOptionType::FastBullet, &VkMultiHelper::PreviousFastBullet, &VkMultiHelper::NextFastBullet,
+     &VkMultiPlayerOptions::FastBullet},
+    {E_MultiOptionType::LowGravity, &VkMultiHelper::PreviousLowGravity, &VkMultiHelper::NextLowGravity,
+     &VkMultiPlayerOptions::LowGravity},
+    {E_MultiOptionType::ShortRange, &VkMultiHelper::PreviousShortRange, &VkMultiHelper::NextShortRange,
+     &VkMultiPlayerOptions::ShortRange},
 };
 
 int Wrap(int pIndex, int pCount) { return pCount > 0 ? ((pIndex % pCount) + pCount) % pCount : 0; }
@@ -55,7 +64,8 @@ VkMultiPlayerOptions& Settings() { return VkMultiHelper::MatchSettings(); }
 VkMultiCharacterSelectionPanel* VkGameModeSelectionPanel::CharacterSelectionPanel() const {
   if (VkMultiCharacterSelectionPanel* own = _characterSelectionPanel.Get()) return own;
   VkMenuManager* manager = VkSetupPanels::Manager();
-  return manager ? dynamic_cast<VkMultiCharacterSelectionPanel*>(manager->_multiCharacterSelectionPanel.Get()) : nullptr;
+  return manager ? dynamic_cast<VkMultiCharacterSelectionPanel*>(manager->_multiCharacterSelectionPanel.Get())
+                 : nullptr;
 }
 
 VkIPanel* VkGameModeSelectionPanel::MainMenu() const {
@@ -136,7 +146,8 @@ void VkGameModeSelectionPanel::WireRows() {
       case E_MultiOptionType::GameMode:
         row->Subscribe([this] { StepGameMode(-1); }, [this] { StepGameMode(1); });
         row->OnSelect.Add(this, [this](VkArrowNavigableButton*) {
-          if (!_gameModes.empty()) ShowDescription(_gameModes[static_cast<size_t>(_currentGameModeIndex)]->KeyDescription());
+          if (!_gameModes.empty())
+            ShowDescription(_gameModes[static_cast<size_t>(_currentGameModeIndex)]->KeyDescription());
         });
         ShowGameMode();
         break;
@@ -211,7 +222,8 @@ void VkGameModeSelectionPanel::ApplyVictories() {
 }
 
 std::string VkGameModeSelectionPanel::VictoriesDescriptionKey() const {
-  return Settings().IsChampionship ? _victoriesChampionshipDescriptionKey : OptionKey(E_MultiOptionType::VictoriesCount);
+  return Settings().IsChampionship ? _victoriesChampionshipDescriptionKey
+                                   : OptionKey(E_MultiOptionType::VictoriesCount);
 }
 
 void VkGameModeSelectionPanel::ShowOption(E_MultiOptionType pRow, E_Option pValue) {
@@ -220,9 +232,13 @@ void VkGameModeSelectionPanel::ShowOption(E_MultiOptionType pRow, E_Option pValu
 
 void VkGameModeSelectionPanel::ShowDescription(const std::string& pKey) { _description.Show(_descriptionLabel, pKey); }
 
-void VkGameModeSelectionPanel::ShowDescriptionQuietly(const std::string& pKey) { _description.ShowQuietly(_descriptionLabel, pKey); }
+void VkGameModeSelectionPanel::ShowDescriptionQuietly(const std::string& pKey) {
+  _description.ShowQuietly(_descriptionLabel, pKey);
+}
 
-void VkGameModeSelectionPanel::HandleRowSelected(VkArrowNavigableButton* pRow) { VkSetupPanels::SelectRow(_currentButton, pRow); }
+void VkGameModeSelectionPanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
+  VkSetupPanels::SelectRow(_currentButton, pRow);
+}
 
 void VkGameModeSelectionPanel::StepGameMode(int pStep) {
   if (_gameModes.empty()) return;
@@ -266,7 +282,9 @@ void VkGameModeSelectionPanel::GainFocus() {
   VkSetupPanels::GainFocus(this, _graphicRaycaster, _description, &VkGameModeSelectionPanel::GoBack);
 }
 
-void VkGameModeSelectionPanel::LoseFocus() { VkSetupPanels::LoseFocus(this, _graphicRaycaster, &VkGameModeSelectionPanel::GoBack); }
+void VkGameModeSelectionPanel::LoseFocus() {
+  VkSetupPanels::LoseFocus(this, _graphicRaycaster, &VkGameModeSelectionPanel::GoBack);
+}
 
 void VkGameModeSelectionPanel::HidePanel() { GetGameObject()->SetActive(false); }
 

@@ -86,8 +86,7 @@ void VkLeaderboardPanel::LoseFocus() {
 }
 
 void VkLeaderboardPanel::OnBDown(int) {
-  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera))
-    camera->Down(this, MenuPanelOf(_levelSelectionPanel));
+  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Down(this, MenuPanelOf(_levelSelectionPanel));
 }
 
 // The routine runs up to its first wait inside Start, so an answer given at once by the request
@@ -175,8 +174,10 @@ void VkLeaderboardPanel::NextLevel() {
 void VkPlayerRankUI::Show(int pPlayerIndex, int pRank, int pScore) {
   if (Image* bg = _background.Get()) bg->Color = VkGameManager::Instance()->GetPlayerColor(pPlayerIndex);
   VkSettings* settings = VkSettings::Instance();
-  std::string rankKey = settings && settings->Vocabulary ? VkFormat::Format(settings->Vocabulary->RankKey(), pRank + 1) : "";
-  if (Label* l = _rankLabel.Get()) l->SetText(VkFormat::Format("{0} - Player {1}", Translate(rankKey), pPlayerIndex + 1));
+  std::string rankKey =
+      settings && settings->Vocabulary ? VkFormat::Format(settings->Vocabulary->RankKey(), pRank + 1) : "";
+  if (Label* l = _rankLabel.Get())
+    l->SetText(VkFormat::Format("{0} - Player {1}", Translate(rankKey), pPlayerIndex + 1));
   if (Label* l = _scoreLabel.Get()) {
     l->SetText(std::to_string(pScore));
     l->GetGameObject()->SetActive(false);

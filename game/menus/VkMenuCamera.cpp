@@ -93,7 +93,8 @@ void VkMenuCamera::Start() {
 void VkMenuCamera::LateUpdate() {
   Transform* t = CameraTransform();
   Vec3 at = t ? t->LocalPosition() : Vec3{};
-  Vec2 seen{_horizontalDistance != 0 ? at.x / _horizontalDistance : 0, _verticalDistance != 0 ? at.y / _verticalDistance : 0};
+  Vec2 seen{_horizontalDistance != 0 ? at.x / _horizontalDistance : 0,
+            _verticalDistance != 0 ? at.y / _verticalDistance : 0};
   for (const VkMenuPlace& p : _places) {
     GameObject* g = p.Panel.Get();
     if (!g || !g->ActiveInHierarchy()) continue;

@@ -105,8 +105,7 @@ void VkMenuManager::OpenStoredPanel() {
     case E_MenuState::None:
       if (VkTitleScreen* t = _titleScreen.Get()) t->StartMenu(false);
       return;
-    case E_MenuState::Options:
-      return;
+    case E_MenuState::Options: return;
     case E_MenuState::Main:
       if (VkMainMenu* m = _mainMenu.Get()) {
         if (VkTopMenu* top = TopMenu()) top->Show();

@@ -11,13 +11,16 @@
 
 void VkMultiCharacterSelectionPanel::ShowPanel() {
   if (!PreviousPanel())
-    if (VkMenuManager* manager = VkSetupPanels::Manager()) SetPreviousPanel(dynamic_cast<VkIPanel*>(manager->_gameModeSelectionPanel.Get()));
+    if (VkMenuManager* manager = VkSetupPanels::Manager())
+      SetPreviousPanel(dynamic_cast<VkIPanel*>(manager->_gameModeSelectionPanel.Get()));
   VkCharacterSelectionPanelBase::ShowPanel();
 }
 
 void VkMultiCharacterSelectionPanel::ShowBotPanel() {
   VkCharacterSelectionPanelBase::ShowBotPanel();
-  if (VkBotPanel* bots = _botPanel.Get()) bots->ShowPanel(this, [this] { LaunchGame(); }, 1);
+  if (VkBotPanel* bots = _botPanel.Get())
+    bots->ShowPanel(
+        this, [this] { LaunchGame(); }, 1);
 }
 
 void VkMultiCharacterSelectionPanel::LaunchGame() {

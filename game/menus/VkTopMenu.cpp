@@ -29,7 +29,8 @@ void VkTopMenu::ShowAchievements() {
 }
 
 void VkTopMenu::Start() {
-  if (VkLoadingScreenManager* l = VkLoadingScreenManager::Instance()) l->OnVotePrefabInstantiated.Add(this, &VkTopMenu::Hide);
+  if (VkLoadingScreenManager* l = VkLoadingScreenManager::Instance())
+    l->OnVotePrefabInstantiated.Add(this, &VkTopMenu::Hide);
   if (VkNavigableButton* b = _leaderboardButton.Get()) b->OnClick.Add(this, &VkTopMenu::ShowLeaderboards);
   if (VkNavigableButton* b = _achivementButton.Get()) b->OnClick.Add(this, &VkTopMenu::ShowAchievements);
 }

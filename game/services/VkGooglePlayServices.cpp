@@ -9,9 +9,7 @@
 
 namespace {
 GameServices& Client(GameServices* pServices) { return pServices ? *pServices : GameServices::Get(); }
-int Steps(uint32_t pValue) {
-  return static_cast<int>(std::min<uint32_t>(pValue, std::numeric_limits<int>::max()));
-}
+int Steps(uint32_t pValue) { return static_cast<int>(std::min<uint32_t>(pValue, std::numeric_limits<int>::max())); }
 }  // namespace
 
 VkGooglePlayUser::VkGooglePlayUser(GameServices* pServices) : _services(Client(pServices)) {}
@@ -98,8 +96,8 @@ void VkGooglePlayLeaderboard::GetResult(int pLeaderboardIndex, E_LeaderboardType
     return;
   }
   std::vector<VkLeaderboardEntry> entries;
-  for (const LeaderboardEntry& e :
-       _services.Scores(LEADERBOARD_IDS[static_cast<size_t>(pLeaderboardIndex)], pType == E_LeaderboardType::MyScore, pRange))
+  for (const LeaderboardEntry& e : _services.Scores(LEADERBOARD_IDS[static_cast<size_t>(pLeaderboardIndex)],
+                                                    pType == E_LeaderboardType::MyScore, pRange))
     entries.emplace_back(e.Rank, e.PlayerName, e.Score);
   OnGetResult.Invoke(VkLeaderboardResult(std::move(entries)));
 }

@@ -30,15 +30,46 @@ class VkGooglePlayUser : public VkIUser {
 
 class VkGooglePlayAchievements : public VkIAchievements {
  public:
-  static constexpr std::array<const char*, 40> ACHIEVEMENT_IDS = {
-      "versus_1000", "complete_tutorial", "first_win", "finish_story", "village_3_stars",
-      "warehouse_3_stars", "versus_ghost", "versus_cats", "versus_bombs", "versus_stun",
-      "versus_pass_rocket", "versus_trampoline", "versus_invisible", "jungle_3_stars", "laboratory_3_stars",
-      "versus_no_shooting", "versus_flag", "versus_predator", "versus_last_man_not_shot", "versus_100",
-      "destroy_500", "temple_3_stars", "arena_3_stars", "versus_100_accurracy", "versus_all_rounds_all_hearts",
-      "versus_500", "destroy_in_row", "cup_bronze", "versus_third_eye", "versus_hearts",
-      "mountain_3_stars", "space_3_stars", "cup_silver", "versus_parasites", "versus_fatal_dodgeball",
-      "stadium_3_stars", "cup_gold", "versus_alien_pet", "versus_gold_rush", "ship_3_stars"};
+  static constexpr std::array<const char*, 40> ACHIEVEMENT_IDS = {"versus_1000",
+                                                                  "complete_tutorial",
+                                                                  "first_win",
+                                                                  "finish_story",
+                                                                  "village_3_stars",
+                                                                  "warehouse_3_stars",
+                                                                  "versus_ghost",
+                                                                  "versus_cats",
+                                                                  "versus_bombs",
+                                                                  "versus_stun",
+                                                                  "versus_pass_rocket",
+                                                                  "versus_trampoline",
+                                                                  "versus_invisible",
+                                                                  "jungle_3_stars",
+                                                                  "laboratory_3_stars",
+                                                                  "versus_no_shooting",
+                                                                  "versus_flag",
+                                                                  "versus_predator",
+                                                                  "versus_last_man_not_shot",
+                                                                  "versus_100",
+                                                                  "destroy_500",
+                                                                  "temple_3_stars",
+                                                                  "arena_3_stars",
+                                                                  "versus_100_accurracy",
+                                                                  "versus_all_rounds_all_hearts",
+                                                                  "versus_500",
+                                                                  "destroy_in_row",
+                                                                  "cup_bronze",
+                                                                  "versus_third_eye",
+                                                                  "versus_hearts",
+                                                                  "mountain_3_stars",
+                                                                  "space_3_stars",
+                                                                  "cup_silver",
+                                                                  "versus_parasites",
+                                                                  "versus_fatal_dodgeball",
+                                                                  "stadium_3_stars",
+                                                                  "cup_gold",
+                                                                  "versus_alien_pet",
+                                                                  "versus_gold_rush",
+                                                                  "ship_3_stars"};
 
   explicit VkGooglePlayAchievements(std::shared_ptr<VkIUser> pUser, GameServices* pServices = nullptr);
   ~VkGooglePlayAchievements() override;
@@ -64,8 +95,7 @@ class VkGooglePlayLeaderboard : public VkILeaderboard {
  public:
   // One board per story level, from level 1.
   static constexpr std::array<const char*, 10> LEADERBOARD_IDS = {
-      "level_1", "level_2", "level_3", "level_4", "level_5",
-      "level_6", "level_7", "level_8", "level_9", "level_10"};
+      "level_1", "level_2", "level_3", "level_4", "level_5", "level_6", "level_7", "level_8", "level_9", "level_10"};
 
   explicit VkGooglePlayLeaderboard(std::shared_ptr<VkIUser> pUser, GameServices* pServices = nullptr);
   ~VkGooglePlayLeaderboard() override;

@@ -12,8 +12,7 @@ void VkPrivacySettingsPanel::Awake() {
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Add(this, &VkPrivacySettingsPanel::HandleValidate);
   if (Toggle* t = _adAgreeCheckBox.Get())
     t->OnValueChanged.Add(this, &VkPrivacySettingsPanel::HandleAgreeCheckBoxValueChanged);
-  if (VkNavigableButton* b = _privacyPageButton.Get())
-    b->OnClick.Add(this, &VkPrivacySettingsPanel::OpenPrivacyPage);
+  if (VkNavigableButton* b = _privacyPageButton.Get()) b->OnClick.Add(this, &VkPrivacySettingsPanel::OpenPrivacyPage);
 }
 
 void VkPrivacySettingsPanel::OnDestroy() {

@@ -46,9 +46,8 @@ T Extreme(const Stats& pPlayers, T S::*pField, bool pMost, int pMin, int S::*pMi
 }
 
 // Gives the award to the one record that reaches pMin on pMinField, holds pExtreme in pField and meets pAlso.
-template <typename T, typename F>
-void GiveAtExtreme(const Stats& pPlayers, A pAward, T S::*pField, T pExtreme, F pAlso, int pMin = VkAwards::NoMin,
-                   int S::*pMinField = &S::TotalShots) {
+template <typename T, typename F> void GiveAtExtreme(const Stats& pPlayers, A pAward, T S::*pField, T pExtreme, F pAlso,
+                                                     int pMin = VkAwards::NoMin, int S::*pMinField = &S::TotalShots) {
   GiveUnique(pPlayers, pAward, [&](const S& s) { return s.*pMinField >= pMin && s.*pField == pExtreme && pAlso(s); });
 }
 
@@ -69,7 +68,9 @@ bool ShareThreshold(float pTotal, const std::vector<float>& pValues, int pIndex,
   return true;
 }
 
-bool EnoughShots(const S& pTotal, const VkAwardsContext& c) { return pTotal.TotalShots >= c.Settings->OverallTotalShotsMin; }
+bool EnoughShots(const S& pTotal, const VkAwardsContext& c) {
+  return pTotal.TotalShots >= c.Settings->OverallTotalShotsMin;
+}
 
 void SetAchievement(const VkAwardsContext& c, E_Achievements pAchievement) {
   if (c.Achievements) c.Achievements->SetStatValue(pAchievement, 1);
@@ -99,13 +100,19 @@ VkAwardsContext VkAwardsContext::FromMatch() {
 
 bool VkAwards::IsPremium(E_AwardType pAward) {
   switch (pAward) {
-    case A::NoDamages: case A::WinAllRounds: case A::NoShotsTaken: case A::MostShotsTakenButWinner:
-    case A::AccuracyMax: case A::LessShotsTakenRatioButLose: case A::AlmostWinner:
-    case A::MostShotsOnTargetButLoser: case A::LessShotsOnTargetAndWinner: case A::LessTimeAlive:
-    case A::NoShotsOnTarget: case A::MostShotsTakenAndLoserAward:
-      return true;
-    default:
-      return false;
+    case A::NoDamages:
+    case A::WinAllRounds:
+    case A::NoShotsTaken:
+    case A::MostShotsTakenButWinner:
+    case A::AccuracyMax:
+    case A::LessShotsTakenRatioButLose:
+    case A::AlmostWinner:
+    case A::MostShotsOnTargetButLoser:
+    case A::LessShotsOnTargetAndWinner:
+    case A::LessTimeAlive:
+    case A::NoShotsOnTarget:
+    case A::MostShotsTakenAndLoserAward: return true;
+    default: return false;
   }
 }
 
@@ -189,15 +196,17 @@ bool VkAwards::GiveAccuracyMaxAward(const Stats& p, const S&, int n, const VkAwa
 
 void VkAwards::GiveHighAccuracyAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
   int min = c.Settings->TotalShotsMin;
-  GiveAtExtreme(p, A::HighAccuracy, &S::Accuracy, GetBestAccuracy(p, min),
-                [&](const S& s) { return s.Accuracy >= c.Settings->HighAccuracyThreshold; }, min);
+  GiveAtExtreme(
+      p, A::HighAccuracy, &S::Accuracy, GetBestAccuracy(p, min),
+      [&](const S& s) { return s.Accuracy >= c.Settings->HighAccuracyThreshold; }, min);
 }
 
 void VkAwards::GiveHighRatioShotsOnTargetAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
   int min = c.Settings->ShotsOnTargetMin;
-  GiveAtExtreme(p, A::HighRatioShotsOnTarget, &S::ShotsOnTargetRatio, GetBestShotsOnTargetRatio(p, min),
-                [&](const S& s) { return s.ShotsOnTargetRatio >= c.Settings->HighShotsOnTargetRatioThreshold; }, min,
-                &S::ShotsOnTarget);
+  GiveAtExtreme(
+      p, A::HighRatioShotsOnTarget, &S::ShotsOnTargetRatio, GetBestShotsOnTargetRatio(p, min),
+      [&](const S& s) { return s.ShotsOnTargetRatio >= c.Settings->HighShotsOnTargetRatioThreshold; }, min,
+      &S::ShotsOnTarget);
 }
 
 void VkAwards::GiveLessShotsTakenRatioButLoserAward(const Stats& p, const S& t, int n, const VkAwardsContext& c) {
@@ -220,8 +229,9 @@ void VkAwards::GiveMostShotsOnTargetButLoserAward(const Stats& p, const S&, int 
 
 void VkAwards::GiveHighRatioShotsAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
   int min = c.Settings->TotalShotsMin;
-  GiveAtExtreme(p, A::HighRatioShots, &S::TotalShotsRatio, GetBestShotsRatio(p, min),
-                [&](const S& s) { return s.TotalShotsRatio >= c.Settings->HighShotsRatioThreshold; }, min);
+  GiveAtExtreme(
+      p, A::HighRatioShots, &S::TotalShotsRatio, GetBestShotsRatio(p, min),
+      [&](const S& s) { return s.TotalShotsRatio >= c.Settings->HighShotsRatioThreshold; }, min);
 }
 
 void VkAwards::GiveMostShotsOnTargetAndMostTotalShotsAward(const Stats& p, const S&, int n, const VkAwardsContext& c) {
@@ -245,8 +255,9 @@ void VkAwards::GiveHighShotsOnTargetOverallAward(const Stats& p, const S& t, int
                       "HighShotsOnTargetOverallThresholds", threshold))
     return;
   int min = c.Settings->ShotsOnTargetMin;
-  GiveAtExtreme(p, A::HighShotsOnTargetOverall, &S::ShotsOnTargetRatio, GetBestShotsOnTargetRatio(p, min),
-                [&](const S& s) { return OnTargetShare(s, t) >= threshold; }, min, &S::ShotsOnTarget);
+  GiveAtExtreme(
+      p, A::HighShotsOnTargetOverall, &S::ShotsOnTargetRatio, GetBestShotsOnTargetRatio(p, min),
+      [&](const S& s) { return OnTargetShare(s, t) >= threshold; }, min, &S::ShotsOnTarget);
 }
 
 void VkAwards::GiveLessShotsOnTargetAndWinnerAward(const Stats& p, const S&, int n, const VkAwardsContext& c) {
@@ -271,16 +282,16 @@ void VkAwards::GiveLessTimeAliveAward(const Stats& p, const S& t, int n, const V
 
 void VkAwards::GiveHighRatioEmptyShotsAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
   int min = c.Settings->TotalShotsMin;
-  GiveAtExtreme(p, A::HighRatioEmptyShots, &S::EmptyShotsRatio, GetBestEmptyShotsRatio(p, min),
-                [&](const S& s) {
-                  return static_cast<float>(s.EmptyShotsRatio) >= c.Settings->HighEmptyShotsRatioThreshold;
-                },
-                min);
+  GiveAtExtreme(
+      p, A::HighRatioEmptyShots, &S::EmptyShotsRatio, GetBestEmptyShotsRatio(p, min),
+      [&](const S& s) { return static_cast<float>(s.EmptyShotsRatio) >= c.Settings->HighEmptyShotsRatioThreshold; },
+      min);
 }
 
 bool VkAwards::GiveNoShotsOnTargetAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
   int min = c.Settings->TotalShotsMin;
-  return GiveUnique(p, A::NoShotsOnTarget, [&](const S& s) { return s.TotalShots >= min && s.ShotsOnTarget <= 0; }) != 1;
+  return GiveUnique(p, A::NoShotsOnTarget, [&](const S& s) { return s.TotalShots >= min && s.ShotsOnTarget <= 0; }) !=
+         1;
 }
 
 void VkAwards::GiveLowShotsOnTargetOverallAward(const Stats& p, const S& t, int n, const VkAwardsContext& c) {
@@ -289,14 +300,16 @@ void VkAwards::GiveLowShotsOnTargetOverallAward(const Stats& p, const S& t, int 
                       "LowShotsOnTargetOverallThreshold", threshold))
     return;
   int min = c.Settings->TotalShotsMin;
-  GiveAtExtreme(p, A::LowShotsOnTargetOverall, &S::ShotsOnTarget, GetLeastShotsOnTarget(p, min),
-                [&](const S& s) { return OnTargetShare(s, t) <= threshold; }, min);
+  GiveAtExtreme(
+      p, A::LowShotsOnTargetOverall, &S::ShotsOnTarget, GetLeastShotsOnTarget(p, min),
+      [&](const S& s) { return OnTargetShare(s, t) <= threshold; }, min);
 }
 
 void VkAwards::GiveLowAccuracyAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
   int min = c.Settings->TotalShotsMin;
-  GiveAtExtreme(p, A::LowAccuracy, &S::Accuracy, GetLeastAccuracy(p, min),
-                [&](const S& s) { return s.Accuracy <= c.Settings->LowAccuracyThreshold; }, min);
+  GiveAtExtreme(
+      p, A::LowAccuracy, &S::Accuracy, GetLeastAccuracy(p, min),
+      [&](const S& s) { return s.Accuracy <= c.Settings->LowAccuracyThreshold; }, min);
 }
 
 void VkAwards::GiveLowSickMovesAward(const Stats& p, const S&, int, const VkAwardsContext& c) {
@@ -329,11 +342,15 @@ int VkAwards::GetBestAccuracy(const Stats& p, int pMin) { return Extreme(p, &S::
 float VkAwards::GetBestShotsOnTargetRatio(const Stats& p, int pMin) {
   return Extreme(p, &S::ShotsOnTargetRatio, true, pMin, &S::ShotsOnTarget);
 }
-float VkAwards::GetLeastShotsTakenRatio(const Stats& p, int pMin) { return Extreme(p, &S::ShotsTakenRatio, false, pMin); }
+float VkAwards::GetLeastShotsTakenRatio(const Stats& p, int pMin) {
+  return Extreme(p, &S::ShotsTakenRatio, false, pMin);
+}
 int VkAwards::GetMostShotsOnTarget(const Stats& p, int pMin) { return Extreme(p, &S::ShotsOnTarget, true, pMin); }
 float VkAwards::GetBestShotsRatio(const Stats& p, int pMin) { return Extreme(p, &S::TotalShotsRatio, true, pMin); }
 int VkAwards::GetMostTotalShots(const Stats& p, int pMin) { return Extreme(p, &S::TotalShots, true, pMin); }
-float VkAwards::GetLeastTotalShotsRatio(const Stats& p, int pMin) { return Extreme(p, &S::TotalShotsRatio, false, pMin); }
+float VkAwards::GetLeastTotalShotsRatio(const Stats& p, int pMin) {
+  return Extreme(p, &S::TotalShotsRatio, false, pMin);
+}
 int VkAwards::GetLeastShotsOnTarget(const Stats& p, int pMin) { return Extreme(p, &S::ShotsOnTarget, false, pMin); }
 float VkAwards::GetBestSickMovesRatio(const Stats& p, int pMin) { return Extreme(p, &S::SickMovesRatio, true, pMin); }
 float VkAwards::GetLeastTimeAlive(const Stats& p, int pMin) { return Extreme(p, &S::TimeAlive, false, pMin); }

@@ -28,7 +28,8 @@ class VkAwards {
   // The records share their award lists with the stored ones, so given awards reach every reader.
 
   static void GiveAwards(const Stats& pPlayerStats, const VkMultiPlayerStats& pTotalStats);
-  static void GiveAwards(const Stats& pPlayerStats, const VkMultiPlayerStats& pTotalStats, const VkAwardsContext& pContext);
+  static void GiveAwards(const Stats& pPlayerStats, const VkMultiPlayerStats& pTotalStats,
+                         const VkAwardsContext& pContext);
   // Whether the award goes to PremiumAwards, the list always shown.
   static bool IsPremium(E_AwardType pAward);
 
@@ -37,27 +38,36 @@ class VkAwards {
   static bool GiveNoDamagesAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveWinAllRoundsAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveNoShotsTakenAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveMostShotsTakenButWinnerAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveMostShotsTakenButWinnerAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                               const VkAwardsContext& c);
   static bool GiveAccuracyMaxAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveHighAccuracyAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveHighRatioShotsOnTargetAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveLessShotsTakenRatioButLoserAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveHighRatioShotsOnTargetAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                              const VkAwardsContext& c);
+  static void GiveLessShotsTakenRatioButLoserAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                                   const VkAwardsContext& c);
   static void GiveAlmostWinnerAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveMostShotsOnTargetButLoserAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveMostShotsOnTargetButLoserAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                                 const VkAwardsContext& c);
   static void GiveHighRatioShotsAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveMostShotsOnTargetAndMostTotalShotsAward(const Stats& p, const VkMultiPlayerStats& t, int n,
                                                           const VkAwardsContext& c);
   static void GiveLowRatioShotsAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveHighShotsOnTargetOverallAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveLessShotsOnTargetAndWinnerAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveHighShotsOnTargetOverallAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                                const VkAwardsContext& c);
+  static void GiveLessShotsOnTargetAndWinnerAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                                  const VkAwardsContext& c);
   static void GiveHighRatioSickMovesAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveLessTimeAliveAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveHighRatioEmptyShotsAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveHighRatioEmptyShotsAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                           const VkAwardsContext& c);
   static bool GiveNoShotsOnTargetAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveLowShotsOnTargetOverallAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveLowShotsOnTargetOverallAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                               const VkAwardsContext& c);
   static void GiveLowAccuracyAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveLowSickMovesAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
-  static void GiveMostShotsTakenAndLoserAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
+  static void GiveMostShotsTakenAndLoserAward(const Stats& p, const VkMultiPlayerStats& t, int n,
+                                              const VkAwardsContext& c);
   static void GiveHighRatioShotTakenAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
   static void GiveNothingAward(const Stats& p, const VkMultiPlayerStats& t, int n, const VkAwardsContext& c);
 

@@ -21,8 +21,7 @@ class VkIModifier {
 // The incompatibility table; symmetric, and empty for None and any other value.
 const std::vector<E_Modifier>& VkIncompatibleModifiers(E_Modifier pModifier);
 
-template <E_Modifier M, E_Option VkMultiPlayerOptions::*Option>
-class VkModifier final : public VkIModifier {
+template <E_Modifier M, E_Option VkMultiPlayerOptions::*Option> class VkModifier final : public VkIModifier {
  public:
   const std::vector<E_Modifier>& IncompatibleModifiers() const override { return VkIncompatibleModifiers(M); }
   E_Modifier Type() const override { return M; }

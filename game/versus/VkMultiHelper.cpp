@@ -85,7 +85,9 @@ namespace {
 // The draw among the players that pExcluded lets through, in list order, without copying the list.
 template <typename Excluded>
 int PickAmong(const std::vector<int>& pAvailable, Excluded pExcluded, std::vector<int>& pPreviousDraws, int pCapacity) {
-  auto drawnBefore = [&](int p) { return std::find(pPreviousDraws.begin(), pPreviousDraws.end(), p) != pPreviousDraws.end(); };
+  auto drawnBefore = [&](int p) {
+    return std::find(pPreviousDraws.begin(), pPreviousDraws.end(), p) != pPreviousDraws.end();
+  };
   int candidates = 0, fresh = 0;
   for (int p : pAvailable)
     if (!pExcluded(p)) {
@@ -108,17 +110,20 @@ int PickAmong(const std::vector<int>& pAvailable, Excluded pExcluded, std::vecto
 }  // namespace
 
 int VkMultiHelper::PickPlayer(const std::vector<int>& pAvailablePlayers) {
-  return PickAmong(pAvailablePlayers, [](int) { return false; }, _previousDraws, DrawsCapacity);
+  return PickAmong(
+      pAvailablePlayers, [](int) { return false; }, _previousDraws, DrawsCapacity);
 }
 
 int VkMultiHelper::PickPlayer(const std::vector<int>& pAvailablePlayers, int pExcludedPlayer) {
-  return PickAmong(pAvailablePlayers, [=](int p) { return p == pExcludedPlayer; }, _previousDraws, DrawsCapacity);
+  return PickAmong(
+      pAvailablePlayers, [=](int p) { return p == pExcludedPlayer; }, _previousDraws, DrawsCapacity);
 }
 
 int VkMultiHelper::PickPlayer(const std::vector<int>& pAvailablePlayers, const std::vector<int>& pExcludedPlayers) {
-  return PickAmong(pAvailablePlayers,
-                   [&](int p) { return std::find(pExcludedPlayers.begin(), pExcludedPlayers.end(), p) != pExcludedPlayers.end(); },
-                   _previousDraws, DrawsCapacity);
+  return PickAmong(
+      pAvailablePlayers,
+      [&](int p) { return std::find(pExcludedPlayers.begin(), pExcludedPlayers.end(), p) != pExcludedPlayers.end(); },
+      _previousDraws, DrawsCapacity);
 }
 
 namespace {
@@ -145,11 +150,13 @@ void VkMultiHelper::SpawnPickUp(Vec3 pPosition) {
 }
 
 void VkMultiHelper::RegisterPlayer(const VkPlayer* pPlayer, std::shared_ptr<VkVersusPlayer> pVersusPlayer) {
-  if (pPlayer && IsSlot(pPlayer->PlayerIndex())) _versusPlayers[static_cast<size_t>(pPlayer->PlayerIndex())] = std::move(pVersusPlayer);
+  if (pPlayer && IsSlot(pPlayer->PlayerIndex()))
+    _versusPlayers[static_cast<size_t>(pPlayer->PlayerIndex())] = std::move(pVersusPlayer);
 }
 
 VkVersusPlayer* VkMultiHelper::GetPlayer(const VkPlayer* pPlayer) {
-  return pPlayer && IsSlot(pPlayer->PlayerIndex()) ? _versusPlayers[static_cast<size_t>(pPlayer->PlayerIndex())].get() : nullptr;
+  return pPlayer && IsSlot(pPlayer->PlayerIndex()) ? _versusPlayers[static_cast<size_t>(pPlayer->PlayerIndex())].get()
+                                                   : nullptr;
 }
 
 void VkMultiHelper::Next(E_Option& pOption) {
@@ -207,14 +214,15 @@ void VkMultiHelper::IncrementPoints(int pPlayerIndex, int pPoints) {
   if (IsSlot(pPlayerIndex)) _playerStats[static_cast<size_t>(pPlayerIndex)].Points += pPoints;
 }
 
-template <typename T>
-void VkMultiHelper::Count(const VkPlayer* pPlayer, T VkMultiPlayerStats::*pField, T pAmount) {
+template <typename T> void VkMultiHelper::Count(const VkPlayer* pPlayer, T VkMultiPlayerStats::*pField, T pAmount) {
   if (!CanCollectStats || !pPlayer || !IsSlot(pPlayer->PlayerIndex())) return;
   _playerStats[static_cast<size_t>(pPlayer->PlayerIndex())].*pField += pAmount;
   _totalStats.*pField += pAmount;
 }
 
-void VkMultiHelper::IncrementShotsOnTarget(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::ShotsOnTarget, 1); }
+void VkMultiHelper::IncrementShotsOnTarget(const VkPlayer* pPlayer) {
+  Count(pPlayer, &VkMultiPlayerStats::ShotsOnTarget, 1);
+}
 void VkMultiHelper::IncrementShotsTaken(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::ShotsTaken, 1); }
 void VkMultiHelper::InCrementTotalShots(const VkPlayer* pPlayer) { Count(pPlayer, &VkMultiPlayerStats::TotalShots, 1); }
 void VkMultiHelper::IncrementDamages(const VkPlayer* pPlayer, int pDamages) {
@@ -226,8 +234,7 @@ void VkMultiHelper::IncrementTimeAlive(const VkPlayer* pPlayer, float pTime) {
   Count(pPlayer, &VkMultiPlayerStats::TimeAlive, pTime);
 }
 
-template <typename TComparer>
-void VkMultiHelper::SetRanks(int VkMultiPlayerStats::*pField) {
+template <typename TComparer> void VkMultiHelper::SetRanks(int VkMultiPlayerStats::*pField) {
   std::array<VkMultiPlayerStats, 4> sorted = _playerStats;
   std::stable_sort(sorted.begin(), sorted.end(), [](const VkMultiPlayerStats& a, const VkMultiPlayerStats& b) {
     return TComparer::Compare(a, b) < 0;

@@ -101,10 +101,8 @@ void VkMultiPlayerLogic::Init(VkEntryPoint* pEntryPoint) {
     music->SetNormalGravity();
   }
   if (VkMusicManager* music = Music(); music && pEntryPoint) {
-    if (VkMultiHelper::Rounds() <= 1)
-      music->PlaySong(pEntryPoint->Song());
-    else
-      music->PlaySongFrom(pEntryPoint->Song(), DrawSongEntryPoint(pEntryPoint->SongEntryPoints()));
+    if (VkMultiHelper::Rounds() <= 1) music->PlaySong(pEntryPoint->Song());
+    else music->PlaySongFrom(pEntryPoint->Song(), DrawSongEntryPoint(pEntryPoint->SongEntryPoints()));
   }
   _goldStep = settings ? settings->GoldPerSeconds : 0;
   StartLevel();
@@ -166,7 +164,7 @@ void VkMultiPlayerLogic::StartLevel() {
     GameObject* outline = AddOutline(player, gm->GetPlayerColor(i));
     if (IsOn(round.Invisible))
       outline->AddComponent<VkInvisibleHeightIndicator>()->Init(&player->GetTransform(), _scaleMin, _scaleMax,
-                                                                 _heightMin, _heightMax);
+                                                                _heightMin, _heightMax);
     if (VkHudHealth* hearts = player->GetComponentInChildren<VkHudHealth>(true))
       hearts->ApplyColor(gm->GetPlayerColor(i));
     gm->PlacePlayer(player, 0);
@@ -287,7 +285,9 @@ void VkMultiPlayerLogic::InitPlayer(VkPlayer* pPlayer, VkAlertFeedback* pAlertFe
   if (IsOn(round.Jetpack))
     if (auto* jetpack = pPlayer->GetComponentInChildren<VkJetpackController>(true))
       if (SpriteRenderer* renderer = jetpack->JetpackRenderer.Get()) {
-        int colour = slot < static_cast<int>(gm->PlayerColorIndexs.size()) ? gm->PlayerColorIndexs[static_cast<size_t>(slot)] : slot;
+        int colour = slot < static_cast<int>(gm->PlayerColorIndexs.size())
+                         ? gm->PlayerColorIndexs[static_cast<size_t>(slot)]
+                         : slot;
         if (colour >= 0 && colour < static_cast<int>(_jetpackSprites.size()))
           renderer->Sprite = _jetpackSprites[static_cast<size_t>(colour)];
       }
@@ -295,7 +295,8 @@ void VkMultiPlayerLogic::InitPlayer(VkPlayer* pPlayer, VkAlertFeedback* pAlertFe
 
 void VkMultiPlayerLogic::PrepareGhost(VkPlayer* pPlayer) {
   int slot = pPlayer->PlayerIndex();
-  if (slot < 0 || slot >= 4 || slot >= static_cast<int>(_ghostPrefabs.size()) || !_ghostPrefabs[static_cast<size_t>(slot)]) {
+  if (slot < 0 || slot >= 4 || slot >= static_cast<int>(_ghostPrefabs.size()) ||
+      !_ghostPrefabs[static_cast<size_t>(slot)]) {
     Log::Error("VkMultiPlayerLogic: no ghost template for slot " + std::to_string(slot));
     return;
   }
@@ -375,7 +376,8 @@ void VkMultiPlayerLogic::Launch() {
 
   auto* loc = MorvinEngine::UI::MnLocalization::Instance();
   bool finalRound = round.IsChampionship && VkMultiHelper::Rounds() == round.NbVictories;
-  std::string ready = VkFormat::Format(loc->Translate(finalRound ? _finalRoundLoc : _roundLoc), VkMultiHelper::Rounds());
+  std::string ready =
+      VkFormat::Format(loc->Translate(finalRound ? _finalRoundLoc : _roundLoc), VkMultiHelper::Rounds());
   std::string go = loc->Translate(_fightLoc);
   if (VkPauseMenuPanel* pause = _pauseMenu.Get()) {
     pause->Launch(

@@ -58,7 +58,7 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   PoolRef _rocketExplosionPool;
   Ref<VkMultiIntroScreen> _introScreen;
   std::shared_ptr<::Sprite> _catAngelWingsSprite;
-  std::vector<Ref<VkPlayerHealth>> _playerUIs;          // by slot
+  std::vector<Ref<VkPlayerHealth>> _playerUIs;            // by slot
   std::vector<Ref<VkPlayerAmunitionsUI>> _playerBullets;  // by slot
   float _speedUpFrequency = 0;
   Ref<Canvas> _parentUI;

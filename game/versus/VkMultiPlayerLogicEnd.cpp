@@ -88,7 +88,8 @@ void VkMultiPlayerLogic::EndLevel() {
     text = loc->Translate(_drawKey);
   } else {
     // Players are named by their colour, counted from 1.
-    text = VkFormat::Format(loc->Translate(_winKey), VkFormat::Format(loc->Translate(_playerKey), PlayerNumber(_winner)));
+    text =
+        VkFormat::Format(loc->Translate(_winKey), VkFormat::Format(loc->Translate(_playerKey), PlayerNumber(_winner)));
     colour = gm->GetPlayerColor(_winner);
   }
   if (Label* label = _resultLabel.Get()) label->SetText(text);

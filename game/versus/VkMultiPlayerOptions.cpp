@@ -20,7 +20,9 @@ template <typename E> E ReadEnum(VkGameOptions& pOptions, const char* pKey, E pD
 
 }  // namespace
 
-bool IsValidOption(E_Option pOption) { return pOption == E_Option::Off || pOption == E_Option::On || pOption == E_Option::Random; }
+bool IsValidOption(E_Option pOption) {
+  return pOption == E_Option::Off || pOption == E_Option::On || pOption == E_Option::Random;
+}
 
 bool IsValidDifficulty(E_BotsDifficulty pDifficulty) {
   int v = static_cast<int>(pDifficulty);

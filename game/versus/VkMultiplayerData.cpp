@@ -14,8 +14,8 @@ bool IsModifier(E_Modifier pModifier) {
 
 void CheckDistance(float& pDistance, const std::string& pAsset, const char* pField) {
   if (std::isfinite(pDistance) && pDistance > 0) return;
-  Log::Warning(pAsset + ": " + pField + " must be above 0; " + std::to_string(VkMultiplayerData::DEFAULT_SHOT_DISTANCE) +
-               " is used");
+  Log::Warning(pAsset + ": " + pField + " must be above 0; " +
+               std::to_string(VkMultiplayerData::DEFAULT_SHOT_DISTANCE) + " is used");
   pDistance = VkMultiplayerData::DEFAULT_SHOT_DISTANCE;
 }
 
@@ -32,13 +32,13 @@ void VkMultiplayerData::OnLoaded() {
     if (!IsModifier(m) || twice)
       Log::Warning(AssetPath() + ": modifier " + EnumName(m) + (twice ? " is listed twice" : " is not a modifier") +
                    "; it is left out");
-    else
-      kept.push_back(m);
+    else kept.push_back(m);
   }
   _modifiers = std::move(kept);
 }
 
-bool VkMultiplayerDataListExtension::Contains(std::span<const VkMultiplayerDataPtr> pList, const std::string& pGameMode) {
+bool VkMultiplayerDataListExtension::Contains(std::span<const VkMultiplayerDataPtr> pList,
+                                              const std::string& pGameMode) {
   for (const auto& mode : pList)
     if (mode && mode->Name() == pGameMode) return true;
   return false;

@@ -109,7 +109,8 @@ VkPreset VkClashdomeProvider::MakePreset(VkMultiplayerDataPtr pGameMode) {
 }
 
 VkMultiplayerDataPtr VkClashdomeProvider::FirstGameMode() const {
-  if (!_data || _data->FirstGameModeToLaunch < 0 || _data->FirstGameModeToLaunch >= static_cast<int>(_data->GameModes.size()))
+  if (!_data || _data->FirstGameModeToLaunch < 0 ||
+      _data->FirstGameModeToLaunch >= static_cast<int>(_data->GameModes.size()))
     return nullptr;
   return _data->GameModes[static_cast<size_t>(_data->FirstGameModeToLaunch)];
 }
@@ -154,7 +155,9 @@ const std::array<VkMultiplayerDataPtr, 3>& VkBattleRoundOptionsProvider::Generat
   return _possibleGameModes;
 }
 
-void VkBattleRoundOptionsProvider::SetPreset(VkMultiplayerDataPtr pGameMode) { _selectedPreset = MakePreset(std::move(pGameMode)); }
+void VkBattleRoundOptionsProvider::SetPreset(VkMultiplayerDataPtr pGameMode) {
+  _selectedPreset = MakePreset(std::move(pGameMode));
+}
 
 void VkBattleRoundOptionsProvider::SetFirstMatch() {
   VkMultiplayerDataPtr first = FirstGameMode();

@@ -25,7 +25,8 @@ void VkRoundScoring::ScorePoints(std::span<const VkMultiRanking> pRanking, int p
       } else if (firstGroup) {
         VkMultiHelper::IncrementVictories(entry.PlayerIndex);
       }
-      if (pShow) pShow({entry.PlayerIndex, pNbPlayers, VkMultiHelper::GetStats(entry.PlayerIndex).Points, points, firstGroup});
+      if (pShow)
+        pShow({entry.PlayerIndex, pNbPlayers, VkMultiHelper::GetStats(entry.PlayerIndex).Points, points, firstGroup});
       VkMultiHelper::IncrementPoints(entry.PlayerIndex, points);
     }
   }

@@ -62,7 +62,8 @@ float AnimationCurve::LastTime() const {
 
 void AnimationClip::OnLoaded() {
   for (auto& c : Curves) {
-    if (c.Property == AnimatedProperty::None) LogContentError(AssetPath(), "curve of \"" + c.Path + "\" has no property");
+    if (c.Property == AnimatedProperty::None)
+      LogContentError(AssetPath(), "curve of \"" + c.Path + "\" has no property");
     if (c.Property == AnimatedProperty::Sprite && c.Sprites.empty() && !c.Keys.empty())
       LogContentError(AssetPath(), "a sprite curve needs \"Sprites\" keys");
   }
@@ -119,23 +120,46 @@ float WrapClipTime(double t, float length, bool loop) {
 // ---------------------------------------------------------------- targets
 
 namespace {
-struct ColorAdapter { AnimTargets::Match match; AnimTargets::ColorGet get; AnimTargets::ColorSet set; };
-struct AlphaAdapter { AnimTargets::Match match; AnimTargets::AlphaGet get; AnimTargets::AlphaSet set; };
-struct SpriteAdapter { AnimTargets::Match match; AnimTargets::SpriteSet set; };
-std::vector<ColorAdapter>& Colors() { static std::vector<ColorAdapter> v; return v; }
-std::vector<AlphaAdapter>& Alphas() { static std::vector<AlphaAdapter> v; return v; }
-std::vector<SpriteAdapter>& SpritesSet() { static std::vector<SpriteAdapter> v; return v; }
+struct ColorAdapter {
+  AnimTargets::Match match;
+  AnimTargets::ColorGet get;
+  AnimTargets::ColorSet set;
+};
+struct AlphaAdapter {
+  AnimTargets::Match match;
+  AnimTargets::AlphaGet get;
+  AnimTargets::AlphaSet set;
+};
+struct SpriteAdapter {
+  AnimTargets::Match match;
+  AnimTargets::SpriteSet set;
+};
+std::vector<ColorAdapter>& Colors() {
+  static std::vector<ColorAdapter> v;
+  return v;
+}
+std::vector<AlphaAdapter>& Alphas() {
+  static std::vector<AlphaAdapter> v;
+  return v;
+}
+std::vector<SpriteAdapter>& SpritesSet() {
+  static std::vector<SpriteAdapter> v;
+  return v;
+}
 
 const ColorAdapter* ColorOf(Component* c) {
-  for (auto& a : Colors()) if (a.match(c)) return &a;
+  for (auto& a : Colors())
+    if (a.match(c)) return &a;
   return nullptr;
 }
 const AlphaAdapter* AlphaOf(Component* c) {
-  for (auto& a : Alphas()) if (a.match(c)) return &a;
+  for (auto& a : Alphas())
+    if (a.match(c)) return &a;
   return nullptr;
 }
 const SpriteAdapter* SpriteOf(Component* c) {
-  for (auto& a : SpritesSet()) if (a.match(c)) return &a;
+  for (auto& a : SpritesSet())
+    if (a.match(c)) return &a;
   return nullptr;
 }
 
@@ -143,15 +167,18 @@ const SpriteAdapter* SpriteOf(Component* c) {
 // and images show sprites; canvas groups have an alpha of their own.
 struct BuiltInTargets {
   BuiltInTargets() {
-    AnimTargets::AddAlpha(&AnimTargets::Is<CanvasGroup>, [](Component* c) { return static_cast<CanvasGroup*>(c)->Alpha; },
-                          [](Component* c, float v) { static_cast<CanvasGroup*>(c)->Alpha = v; });
-    AnimTargets::AddColor(&AnimTargets::Is<Graphic>, [](Component* c) { return static_cast<Graphic*>(c)->Color; },
-                          [](Component* c, Color v) { static_cast<Graphic*>(c)->Color = v; });
+    AnimTargets::AddAlpha(
+        &AnimTargets::Is<CanvasGroup>, [](Component* c) { return static_cast<CanvasGroup*>(c)->Alpha; },
+        [](Component* c, float v) { static_cast<CanvasGroup*>(c)->Alpha = v; });
+    AnimTargets::AddColor(
+        &AnimTargets::Is<Graphic>, [](Component* c) { return static_cast<Graphic*>(c)->Color; },
+        [](Component* c, Color v) { static_cast<Graphic*>(c)->Color = v; });
     AnimTargets::AddSprite(&AnimTargets::Is<Image>, [](Component* c, const std::shared_ptr<::Sprite>& s) {
       static_cast<Image*>(c)->Sprite = s;
     });
-    AnimTargets::AddColor(&AnimTargets::Is<SpriteRenderer>, [](Component* c) { return static_cast<SpriteRenderer*>(c)->Color; },
-                          [](Component* c, Color v) { static_cast<SpriteRenderer*>(c)->Color = v; });
+    AnimTargets::AddColor(
+        &AnimTargets::Is<SpriteRenderer>, [](Component* c) { return static_cast<SpriteRenderer*>(c)->Color; },
+        [](Component* c, Color v) { static_cast<SpriteRenderer*>(c)->Color = v; });
     AnimTargets::AddSprite(&AnimTargets::Is<SpriteRenderer>, [](Component* c, const std::shared_ptr<::Sprite>& s) {
       static_cast<SpriteRenderer*>(c)->Sprite = s;
     });
@@ -188,7 +215,10 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
       curve._reported = true;
       Log::Error("Animation " + _clip->AssetPath() + " on " + pRoot->name + ": " + what + "; the curve is skipped");
     };
-    if (!g) { missing("no object \"" + curve.Path + "\" under " + pRoot->name); continue; }
+    if (!g) {
+      missing("no object \"" + curve.Path + "\" under " + pRoot->name);
+      continue;
+    }
     Target t;
     t.curve = &curve;
     t.object = g;
@@ -197,7 +227,10 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
       for (auto& c : g->Components()) {
         Component* comp = c.get();
         if (curve.Property == AnimatedProperty::Sprite) {
-          if (SpriteOf(comp)) { found = comp; break; }
+          if (SpriteOf(comp)) {
+            found = comp;
+            break;
+          }
         } else if (curve.Property == AnimatedProperty::Alpha && AlphaOf(comp)) {
           found = comp;
           t.alphaTarget = true;
@@ -265,12 +298,37 @@ void ClipBinder::Apply(float time) {
     float v = c.Evaluate(time);
     Transform& tr = g->GetTransform();
     switch (c.Property) {
-      case AnimatedProperty::PositionX: { Vec3 p = tr.LocalPosition(); p.x = v; tr.SetLocalPosition(p); break; }
-      case AnimatedProperty::PositionY: { Vec3 p = tr.LocalPosition(); p.y = v; tr.SetLocalPosition(p); break; }
-      case AnimatedProperty::PositionZ: { Vec3 p = tr.LocalPosition(); p.z = v; tr.SetLocalPosition(p); break; }
+      case AnimatedProperty::PositionX: {
+        Vec3 p = tr.LocalPosition();
+        p.x = v;
+        tr.SetLocalPosition(p);
+        break;
+      }
+      case AnimatedProperty::PositionY: {
+        Vec3 p = tr.LocalPosition();
+        p.y = v;
+        tr.SetLocalPosition(p);
+        break;
+      }
+      case AnimatedProperty::PositionZ: {
+        Vec3 p = tr.LocalPosition();
+        p.z = v;
+        tr.SetLocalPosition(p);
+        break;
+      }
       case AnimatedProperty::Rotation: tr.SetLocalRotation(v); break;
-      case AnimatedProperty::ScaleX: { Vec2 s = tr.LocalScale(); s.x = v; tr.SetLocalScale(s); break; }
-      case AnimatedProperty::ScaleY: { Vec2 s = tr.LocalScale(); s.y = v; tr.SetLocalScale(s); break; }
+      case AnimatedProperty::ScaleX: {
+        Vec2 s = tr.LocalScale();
+        s.x = v;
+        tr.SetLocalScale(s);
+        break;
+      }
+      case AnimatedProperty::ScaleY: {
+        Vec2 s = tr.LocalScale();
+        s.y = v;
+        tr.SetLocalScale(s);
+        break;
+      }
       case AnimatedProperty::Active:
         if (g->ActiveSelf() != (v > 0.5f)) {
           g->SetActive(v > 0.5f);
@@ -280,7 +338,10 @@ void ClipBinder::Apply(float time) {
       default: {
         Component* comp = ComponentOf(t);
         if (!comp) break;
-        if (t.alphaTarget) { AlphaOf(comp)->set(comp, v); break; }
+        if (t.alphaTarget) {
+          AlphaOf(comp)->set(comp, v);
+          break;
+        }
         const ColorAdapter* a = ColorOf(comp);
         Color col = a->get(comp);
         switch (c.Property) {
@@ -299,7 +360,10 @@ void ClipBinder::Apply(float time) {
     _settled = true;
     for (size_t i = 0; i < _targets.size(); ++i) {
       GameObject* g = _targets[i].live;
-      if (!g) { _settled = false; break; }
+      if (!g) {
+        _settled = false;
+        break;
+      }
       _stamps[i] = g->GetTransform().WriteStamp();
     }
   }

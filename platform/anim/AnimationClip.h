@@ -10,8 +10,20 @@
 
 // What a curve of a clip writes on its object.
 enum class AnimatedProperty {
-  None, PositionX, PositionY, PositionZ, Rotation, ScaleX, ScaleY,
-  ColorR, ColorG, ColorB, ColorA, Alpha, Active, Sprite
+  None,
+  PositionX,
+  PositionY,
+  PositionZ,
+  Rotation,
+  ScaleX,
+  ScaleY,
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,
+  Alpha,
+  Active,
+  Sprite
 };
 VK_ENUM_NAMES(AnimatedProperty, {"None", AnimatedProperty::None}, {"LocalPosition.x", AnimatedProperty::PositionX},
               {"LocalPosition.y", AnimatedProperty::PositionY}, {"LocalPosition.z", AnimatedProperty::PositionZ},
@@ -82,7 +94,8 @@ struct AnimationEvent {
   }
 };
 
-// An animation clip data asset: {"type": "AnimationClip", "Length": 1, "Loop": false, "Curves": [...], "Events": [...]}.
+// An animation clip data asset: {"type": "AnimationClip", "Length": 1, "Loop": false, "Curves": [...], "Events":
+// [...]}.
 class AnimationClip : public DataAsset {
  public:
   float Length = 0;  // seconds; 0 takes the last key or event
@@ -151,7 +164,7 @@ class ClipBinder {
   std::vector<Ref<Component>> _components;
   std::vector<uint64_t> _stamps;  // each target's transform stamp once the values were in place
   bool _transformsOnly = false;
-  bool _settled = false;      // the last sample wrote nothing: its values were in place
+  bool _settled = false;       // the last sample wrote nothing: its values were in place
   uint32_t _lastAt = kNoTime;  // the bits of the time last sampled at
 };
 

@@ -51,8 +51,9 @@ void AnimatorController::Prepare() {
       auto type = Parameters[c._parameter].Type;
       bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
       bool ok = (c.Mode == AnimatorConditionMode::If || c.Mode == AnimatorConditionMode::IfNot) ? flag
-                : (c.Mode == AnimatorConditionMode::Greater || c.Mode == AnimatorConditionMode::Less) ? !flag
-                : type == AnimatorParameterType::Int;
+                : (c.Mode == AnimatorConditionMode::Greater || c.Mode == AnimatorConditionMode::Less)
+                    ? !flag
+                    : type == AnimatorParameterType::Int;
       if (!ok) {
         LogContentError(where, what + " tests \"" + c.Parameter + "\" in a way its type does not allow; it is skipped");
         t._valid = false;
@@ -64,7 +65,9 @@ void AnimatorController::Prepare() {
     layer._default = 0;
     if (!layer.DefaultState.empty()) {
       int d = layer.FindState(Animator::StringToHash(layer.DefaultState));
-      if (d < 0) LogContentError(where, "layer \"" + layer.Name + "\": missing default state \"" + layer.DefaultState + "\"; the first state is used");
+      if (d < 0)
+        LogContentError(where, "layer \"" + layer.Name + "\": missing default state \"" + layer.DefaultState +
+                                   "\"; the first state is used");
       else layer._default = d;
     }
     for (auto& s : layer.States)
@@ -134,8 +137,9 @@ Animator::Value* Animator::Param(int hash, AnimatorParameterType type, std::stri
     return nullptr;
   }
   const auto& p = _bound->Parameters[i];
-  bool compatible = p.Type == type || (type != AnimatorParameterType::Trigger && p.Type != AnimatorParameterType::Trigger &&
-                                       (type == AnimatorParameterType::Bool) == (p.Type == AnimatorParameterType::Bool));
+  bool compatible =
+      p.Type == type || (type != AnimatorParameterType::Trigger && p.Type != AnimatorParameterType::Trigger &&
+                         (type == AnimatorParameterType::Bool) == (p.Type == AnimatorParameterType::Bool));
   if (!compatible) {
     if (report) Report("the parameter " + shown() + " is of another type");
     return nullptr;
@@ -143,14 +147,26 @@ Animator::Value* Animator::Param(int hash, AnimatorParameterType type, std::stri
   return &_values[i];
 }
 
-void Animator::SetTrigger(int h, std::string_view n) { if (auto* v = Param(h, AnimatorParameterType::Trigger, n, true)) v->b = true; }
-void Animator::ResetTrigger(int h, std::string_view n) { if (auto* v = Param(h, AnimatorParameterType::Trigger, n, true)) v->b = false; }
-void Animator::SetBool(int h, bool b, std::string_view n) { if (auto* v = Param(h, AnimatorParameterType::Bool, n, true)) v->b = b; }
+void Animator::SetTrigger(int h, std::string_view n) {
+  if (auto* v = Param(h, AnimatorParameterType::Trigger, n, true)) v->b = true;
+}
+void Animator::ResetTrigger(int h, std::string_view n) {
+  if (auto* v = Param(h, AnimatorParameterType::Trigger, n, true)) v->b = false;
+}
+void Animator::SetBool(int h, bool b, std::string_view n) {
+  if (auto* v = Param(h, AnimatorParameterType::Bool, n, true)) v->b = b;
+}
 void Animator::SetFloat(int h, float f, std::string_view n) {
-  if (auto* v = Param(h, AnimatorParameterType::Float, n, true)) { v->f = f; v->i = static_cast<int>(f); }
+  if (auto* v = Param(h, AnimatorParameterType::Float, n, true)) {
+    v->f = f;
+    v->i = static_cast<int>(f);
+  }
 }
 void Animator::SetInteger(int h, int i, std::string_view n) {
-  if (auto* v = Param(h, AnimatorParameterType::Int, n, true)) { v->i = i; v->f = static_cast<float>(i); }
+  if (auto* v = Param(h, AnimatorParameterType::Int, n, true)) {
+    v->i = i;
+    v->f = static_cast<float>(i);
+  }
 }
 bool Animator::GetBool(int h) const {
   auto* self = const_cast<Animator*>(this);
@@ -166,7 +182,9 @@ int Animator::GetInteger(int h) const {
   auto* v = const_cast<Animator*>(this)->Param(h, AnimatorParameterType::Int, {}, true);
   return v ? v->i : 0;
 }
-bool Animator::HasParameter(std::string_view n) const { return Controller && Controller->FindParameter(StringToHash(n)) >= 0; }
+bool Animator::HasParameter(std::string_view n) const {
+  return Controller && Controller->FindParameter(StringToHash(n)) >= 0;
+}
 
 int Animator::LayerCount() const { return Controller ? static_cast<int>(Controller->Layers.size()) : 0; }
 
@@ -176,20 +194,38 @@ bool Animator::HasState(int layer, int hash) const {
 
 void Animator::Play(std::string_view state, int layer, float t) {
   if (_bound != Controller) ResetState();
-  if (!_bound) { Report("no controller to play \"" + std::string(state) + "\""); return; }
-  if (layer < 0 || layer >= static_cast<int>(_runs.size())) { Report("no layer " + std::to_string(layer)); return; }
+  if (!_bound) {
+    Report("no controller to play \"" + std::string(state) + "\"");
+    return;
+  }
+  if (layer < 0 || layer >= static_cast<int>(_runs.size())) {
+    Report("no layer " + std::to_string(layer));
+    return;
+  }
   int s = _bound->Layers[layer].FindState(StringToHash(state));
-  if (s < 0) { Report("no state \"" + std::string(state) + "\" in layer " + std::to_string(layer)); return; }
+  if (s < 0) {
+    Report("no state \"" + std::string(state) + "\" in layer " + std::to_string(layer));
+    return;
+  }
   StopClip();
   Enter(layer, s, t);
 }
 
 void Animator::Play(int hash, int layer, float t) {
   if (_bound != Controller) ResetState();
-  if (!_bound) { Report("no controller to play a state"); return; }
-  if (layer < 0 || layer >= static_cast<int>(_runs.size())) { Report("no layer " + std::to_string(layer)); return; }
+  if (!_bound) {
+    Report("no controller to play a state");
+    return;
+  }
+  if (layer < 0 || layer >= static_cast<int>(_runs.size())) {
+    Report("no layer " + std::to_string(layer));
+    return;
+  }
   int s = _bound->Layers[layer].FindState(hash);
-  if (s < 0) { Report("no state #" + std::to_string(hash) + " in layer " + std::to_string(layer)); return; }
+  if (s < 0) {
+    Report("no state #" + std::to_string(hash) + " in layer " + std::to_string(layer));
+    return;
+  }
   StopClip();
   Enter(layer, s, t);
 }
@@ -256,12 +292,24 @@ bool Animator::Passes(const AnimatorTransition& t, const AnimatorState& from, do
   for (auto& c : t.Conditions) {
     const Value& v = _values[c._parameter];
     switch (c.Mode) {
-      case AnimatorConditionMode::If: if (!v.b) return false; break;
-      case AnimatorConditionMode::IfNot: if (v.b) return false; break;
-      case AnimatorConditionMode::Greater: if (!(v.f > c.Threshold)) return false; break;
-      case AnimatorConditionMode::Less: if (!(v.f < c.Threshold)) return false; break;
-      case AnimatorConditionMode::Equals: if (v.i != static_cast<int>(c.Threshold)) return false; break;
-      case AnimatorConditionMode::NotEqual: if (v.i == static_cast<int>(c.Threshold)) return false; break;
+      case AnimatorConditionMode::If:
+        if (!v.b) return false;
+        break;
+      case AnimatorConditionMode::IfNot:
+        if (v.b) return false;
+        break;
+      case AnimatorConditionMode::Greater:
+        if (!(v.f > c.Threshold)) return false;
+        break;
+      case AnimatorConditionMode::Less:
+        if (!(v.f < c.Threshold)) return false;
+        break;
+      case AnimatorConditionMode::Equals:
+        if (v.i != static_cast<int>(c.Threshold)) return false;
+        break;
+      case AnimatorConditionMode::NotEqual:
+        if (v.i == static_cast<int>(c.Threshold)) return false;
+        break;
     }
   }
   return true;
@@ -301,10 +349,16 @@ void Animator::StepLayer(int layer, float dt) {
       double normalized = length > 0 ? r.time / length : 1.0;
       const AnimatorTransition* fired = nullptr;
       for (auto& t : L.AnyStateTransitions)
-        if ((t._to != r.state || t.CanTransitionToSelf) && Passes(t, st, normalized)) { fired = &t; break; }
+        if ((t._to != r.state || t.CanTransitionToSelf) && Passes(t, st, normalized)) {
+          fired = &t;
+          break;
+        }
       if (!fired)
         for (auto& t : st.Transitions)
-          if (Passes(t, st, normalized)) { fired = &t; break; }
+          if (Passes(t, st, normalized)) {
+            fired = &t;
+            break;
+          }
       if (fired) {
         Consume(*fired);
         // The state left still shows where it got to: a clip that ran out ends on its last keys.

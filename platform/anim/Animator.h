@@ -20,7 +20,8 @@ VK_ENUM_NAMES(AnimatorConditionMode, {"If", AnimatorConditionMode::If}, {"IfNot"
               {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual})
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
-VK_ENUM_NAMES(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime})
+VK_ENUM_NAMES(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal},
+              {"UnscaledTime", AnimatorUpdateMode::UnscaledTime})
 
 struct AnimatorParameter {
   std::string Name;
@@ -56,8 +57,8 @@ struct AnimatorTransition {
   std::string To;
   std::vector<AnimatorCondition> Conditions;
   bool HasExitTime = false;
-  float ExitTime = 1;       // normalised time of the source state
-  float Offset = 0;         // normalised time the target starts at
+  float ExitTime = 1;                // normalised time of the source state
+  float Offset = 0;                  // normalised time the target starts at
   bool CanTransitionToSelf = false;  // any-state transitions only
   int _to = -1;
   bool _valid = true;
@@ -235,7 +236,7 @@ class Animator : public Component {
   void Report(const std::string& pWhat) const;
 
   float _speed = 1;
-  unsigned _generation = 0;  // bumped by every Play, to notice a Play from inside an event
+  unsigned _generation = 0;                    // bumped by every Play, to notice a Play from inside an event
   std::shared_ptr<AnimatorController> _bound;  // the controller the runs were made for
   std::vector<Value> _values;
   std::vector<LayerRun> _runs;

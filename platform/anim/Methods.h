@@ -27,34 +27,29 @@ using MethodInvoker = void (*)(Component* pTarget, const void* pMethod, const Me
 
 class Methods {
  public:
-  template <typename C>
-  static void Register(const char* pName, void (C::*pMethod)()) {
+  template <typename C> static void Register(const char* pName, void (C::*pMethod)()) {
     Add<C>(pName, MethodSignature::Void, pMethod, [](Component* c, const void* m, const MethodArg&) {
-      (static_cast<C*>(c)->*(*static_cast<void (C::* const*)()>(m)))();
+      (static_cast<C*>(c)->*(*static_cast<void (C::*const*)()>(m)))();
     });
   }
-  template <typename C>
-  static void Register(const char* pName, void (C::*pMethod)(int)) {
+  template <typename C> static void Register(const char* pName, void (C::*pMethod)(int)) {
     Add<C>(pName, MethodSignature::Int, pMethod, [](Component* c, const void* m, const MethodArg& a) {
-      (static_cast<C*>(c)->*(*static_cast<void (C::* const*)(int)>(m)))(a.intValue);
+      (static_cast<C*>(c)->*(*static_cast<void (C::*const*)(int)>(m)))(a.intValue);
     });
   }
-  template <typename C>
-  static void Register(const char* pName, void (C::*pMethod)(float)) {
+  template <typename C> static void Register(const char* pName, void (C::*pMethod)(float)) {
     Add<C>(pName, MethodSignature::Float, pMethod, [](Component* c, const void* m, const MethodArg& a) {
-      (static_cast<C*>(c)->*(*static_cast<void (C::* const*)(float)>(m)))(a.floatValue);
+      (static_cast<C*>(c)->*(*static_cast<void (C::*const*)(float)>(m)))(a.floatValue);
     });
   }
-  template <typename C>
-  static void Register(const char* pName, void (C::*pMethod)(std::string)) {
+  template <typename C> static void Register(const char* pName, void (C::*pMethod)(std::string)) {
     Add<C>(pName, MethodSignature::String, pMethod, [](Component* c, const void* m, const MethodArg& a) {
-      (static_cast<C*>(c)->*(*static_cast<void (C::* const*)(std::string)>(m)))(a.stringValue);
+      (static_cast<C*>(c)->*(*static_cast<void (C::*const*)(std::string)>(m)))(a.stringValue);
     });
   }
-  template <typename C>
-  static void Register(const char* pName, void (C::*pMethod)(const std::string&)) {
+  template <typename C> static void Register(const char* pName, void (C::*pMethod)(const std::string&)) {
     Add<C>(pName, MethodSignature::String, pMethod, [](Component* c, const void* m, const MethodArg& a) {
-      (static_cast<C*>(c)->*(*static_cast<void (C::* const*)(const std::string&)>(m)))(a.stringValue);
+      (static_cast<C*>(c)->*(*static_cast<void (C::*const*)(const std::string&)>(m)))(a.stringValue);
     });
   }
 
@@ -68,17 +63,17 @@ class Methods {
 
  private:
   using Matcher = bool (*)(Component*);
-  static void AddEntry(const char* pName, MethodSignature pSignature, Matcher pMatch, const void* pMethod,
-                       size_t pSize, MethodInvoker pInvoke);
+  static void AddEntry(const char* pName, MethodSignature pSignature, Matcher pMatch, const void* pMethod, size_t pSize,
+                       MethodInvoker pInvoke);
   template <typename C, typename M>
   static void Add(const char* pName, MethodSignature pSig, M pMethod, MethodInvoker pInvoke) {
     static_assert(std::is_base_of_v<Component, C>, "methods are registered on component types");
-    AddEntry(pName, pSig, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }, &pMethod, sizeof(M), pInvoke);
+    AddEntry(
+        pName, pSig, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }, &pMethod, sizeof(M), pInvoke);
   }
 };
 
-template <typename C, typename M>
-struct MethodRegistrar {
+template <typename C, typename M> struct MethodRegistrar {
   MethodRegistrar(const char* pName, M pMethod) { Methods::Register<C>(pName, pMethod); }
 };
 

@@ -26,7 +26,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   return Resources::Load<AudioClip>(path);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> data, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> data, int channels,
+                                                  int frequency) {
   auto c = std::make_shared<AudioClip>();
   c->_name = std::move(name);
   if (channels >= 1 && channels <= 2 && frequency > 0 && data.size() % channels == 0) {

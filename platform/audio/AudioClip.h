@@ -16,7 +16,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const std::string& path);
   // Reads a WAV file of any format SDL reads; a failure is logged and gives an empty clip.
   static std::shared_ptr<AudioClip> LoadWav(const std::string& name, const std::filesystem::path& file);
-  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> interleaved, int channels, int frequency);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> interleaved, int channels,
+                                                int frequency);
   // Lets Resources::Load<AudioClip> read WAV files; done by every entry point of the audio layer.
   static void RegisterLoader();
 
@@ -41,8 +42,7 @@ class AudioClip {
 };
 
 // Clip fields read a content path through the audio layer's loader.
-template <>
-struct FieldCodec<std::shared_ptr<AudioClip>> {
+template <> struct FieldCodec<std::shared_ptr<AudioClip>> {
   static void Read(std::shared_ptr<AudioClip>& v, const Json& j, LoadContext& ctx) {
     v.reset();
     std::string path;

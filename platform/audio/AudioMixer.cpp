@@ -52,7 +52,10 @@ void AudioMixer::OnLoaded() {
   _transition = false;
   std::string where = AssetPath().empty() ? "mixer" : AssetPath();
   for (auto& p : Parameters) {
-    if (p.Name.empty() || IndexOf(p.Name) >= 0) { Log::Error(where + ": parameter names must be given once"); continue; }
+    if (p.Name.empty() || IndexOf(p.Name) >= 0) {
+      Log::Error(where + ": parameter names must be given once");
+      continue;
+    }
     _params.push_back(Param{p.Name, p.Value, p.Exposed});
   }
   auto param = [&](const std::string& n) {
@@ -174,11 +177,15 @@ std::shared_ptr<AudioMixer> AudioMixer::Main() {
   auto& slot = MainSlot();
   if (slot) return slot;
   std::error_code ec;
-  if (std::filesystem::exists(Resources::ContentRoot() / "audio/mixer.json", ec)) slot = Resources::LoadData<AudioMixer>("audio/mixer.json");
+  if (std::filesystem::exists(Resources::ContentRoot() / "audio/mixer.json", ec))
+    slot = Resources::LoadData<AudioMixer>("audio/mixer.json");
   if (!slot) {
     slot = std::make_shared<AudioMixer>();
-    slot->Parameters = {{"MasterVolume", 0, true}, {"MusicVolume", 0, true}, {"SfxVolume", 0, true},
-                        {"UIVolume", 0, true},     {"LowGravity", NoLowpass, true}};
+    slot->Parameters = {{"MasterVolume", 0, true},
+                        {"MusicVolume", 0, true},
+                        {"SfxVolume", 0, true},
+                        {"UIVolume", 0, true},
+                        {"LowGravity", NoLowpass, true}};
     slot->Groups = {{"Master", "", {"MasterVolume"}, ""},
                     {"Music", "Master", {"MusicVolume"}, ""},
                     {"Sfx", "Master", {"SfxVolume"}, "LowGravity"},
@@ -210,8 +217,10 @@ std::shared_ptr<T> LoadPart(const std::string& ref, LoadContext* ctx, const char
 }  // namespace
 
 std::shared_ptr<AudioMixerGroup> LoadMixerGroup(const std::string& ref, LoadContext* ctx) {
-  return LoadPart<AudioMixerGroup>(ref, ctx, "group", [](AudioMixer& m, const std::string& n) { return m.FindGroup(n); });
+  return LoadPart<AudioMixerGroup>(ref, ctx, "group",
+                                   [](AudioMixer& m, const std::string& n) { return m.FindGroup(n); });
 }
 std::shared_ptr<AudioMixerSnapshot> LoadMixerSnapshot(const std::string& ref, LoadContext* ctx) {
-  return LoadPart<AudioMixerSnapshot>(ref, ctx, "snapshot", [](AudioMixer& m, const std::string& n) { return m.FindSnapshot(n); });
+  return LoadPart<AudioMixerSnapshot>(ref, ctx, "snapshot",
+                                      [](AudioMixer& m, const std::string& n) { return m.FindSnapshot(n); });
 }

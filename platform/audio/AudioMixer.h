@@ -127,7 +127,9 @@ class AudioMixer : public DataAsset {
   static std::shared_ptr<AudioMixer> Main();
   static void ResetMain();
 
-  float ValueAt(int index) const { return index >= 0 && index < static_cast<int>(_params.size()) ? _params[index].value : 0; }
+  float ValueAt(int index) const {
+    return index >= 0 && index < static_cast<int>(_params.size()) ? _params[index].value : 0;
+  }
 
  private:
   struct Param {
@@ -152,8 +154,7 @@ class AudioMixer : public DataAsset {
 std::shared_ptr<AudioMixerGroup> LoadMixerGroup(const std::string& ref, LoadContext* ctx);
 std::shared_ptr<AudioMixerSnapshot> LoadMixerSnapshot(const std::string& ref, LoadContext* ctx);
 
-template <>
-struct FieldCodec<std::shared_ptr<AudioMixerGroup>> {
+template <> struct FieldCodec<std::shared_ptr<AudioMixerGroup>> {
   static void Read(std::shared_ptr<AudioMixerGroup>& v, const Json& j, LoadContext& ctx) {
     v.reset();
     std::string path;
@@ -161,8 +162,7 @@ struct FieldCodec<std::shared_ptr<AudioMixerGroup>> {
   }
   static void Remap(std::shared_ptr<AudioMixerGroup>&, CloneContext&) {}
 };
-template <>
-struct FieldCodec<std::shared_ptr<AudioMixerSnapshot>> {
+template <> struct FieldCodec<std::shared_ptr<AudioMixerSnapshot>> {
   static void Read(std::shared_ptr<AudioMixerSnapshot>& v, const Json& j, LoadContext& ctx) {
     v.reset();
     std::string path;

@@ -52,7 +52,8 @@ class AudioSystem final : public EngineSystem {
     if (!open || !_render) return false;
     ALCdevice* d = open(nullptr);
     if (!d) return false;
-    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, 0};
+    ALCint attrs[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, 0};
     return Adopt(d, attrs);
   }
 
@@ -144,7 +145,10 @@ class AudioSystem final : public EngineSystem {
     // A free voice, else the one nearest its end.
     Voice* v = nullptr;
     for (auto& k : _voices)
-      if (!k.clip) { v = &k; break; }
+      if (!k.clip) {
+        v = &k;
+        break;
+      }
     if (!v) {
       v = &_voices[0];
       for (auto& k : _voices)
@@ -158,8 +162,14 @@ class AudioSystem final : public EngineSystem {
     v->scale = scale;
     v->appliedGain = v->appliedCutoff = -1;
     owner->_oneShots++;
-    if (v->generation != generation) { v->source = 0; v->filter = 0; }
-    if (!v->source && HasContext()) { v->source = NewSource(); v->generation = generation; }
+    if (v->generation != generation) {
+      v->source = 0;
+      v->filter = 0;
+    }
+    if (!v->source && HasContext()) {
+      v->source = NewSource();
+      v->generation = generation;
+    }
     if (v->source) {
       alSourceStop(v->source);
       alSourcei(v->source, AL_BUFFER, static_cast<ALint>(v->clip->Buffer()));
@@ -213,7 +223,10 @@ class AudioSystem final : public EngineSystem {
     for (uint32_t busy = _busy; busy; busy &= busy - 1) {
       Voice& v = _voices[std::countr_zero(busy)];
       v.time += dt * v.owner->_pitch;
-      if (v.time >= v.clip->Length()) { Release(v); continue; }
+      if (v.time >= v.clip->Length()) {
+        Release(v);
+        continue;
+      }
       if (v.source) v.owner->ApplyToVoice(v.source, v.filter, v.scale, v.appliedGain, v.appliedCutoff);
     }
   }
@@ -331,7 +344,8 @@ float AudioSource::EffectiveGain() const {
   return g;
 }
 
-void AudioSource::ApplyToVoice(unsigned source, unsigned& filter, float scale, float& appliedGain, float& appliedCutoff) {
+void AudioSource::ApplyToVoice(unsigned source, unsigned& filter, float scale, float& appliedGain,
+                               float& appliedCutoff) {
   float gain = EffectiveGain() * scale;
   if (gain != appliedGain) {
     alSourcef(source, AL_GAIN, gain);
@@ -378,7 +392,10 @@ void AudioSource::Play() {
   _paused = false;
   _time = start;
   a.List(this);
-  if (_generation != a.generation) { _source = 0; _filter = 0; }
+  if (_generation != a.generation) {
+    _source = 0;
+    _filter = 0;
+  }
   if (!_source) {
     _source = a.NewSource();
     _generation = a.generation;

@@ -76,7 +76,7 @@ void* Allocate(std::size_t request) {
 #else
   const std::size_t count = std::clamp<std::size_t>(kSlabBytes / size, 1, 64);
 #endif
-  auto* slab = static_cast<unsigned char*>(::operator new(size * count));
+  auto* slab = static_cast<unsigned char*>(::operator new(size* count));
   std::lock_guard guard(g_lists.lock);
   g_lists.blocks += count;
   for (std::size_t i = 1; i < count; ++i) {

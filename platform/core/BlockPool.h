@@ -16,16 +16,13 @@ struct Stats {
 Stats Read();
 
 // For std::allocate_shared and the containers.
-template <class T>
-struct Allocator {
+template <class T> struct Allocator {
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
   using value_type = T;
   Allocator() = default;
-  template <class U>
-  Allocator(const Allocator<U>&) {}
+  template <class U> Allocator(const Allocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const Allocator<U>&) const { return true; }
+  template <class U> bool operator==(const Allocator<U>&) const { return true; }
 };
 }  // namespace BlockPool

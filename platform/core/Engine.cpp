@@ -84,7 +84,8 @@ void Engine::RemoveSystem(EngineSystem* s) {
 }
 
 void Engine::Frame() {
-  if (g_options.virtualClock && &Time::GetClock() == &g_virtualClock) g_virtualClock.Advance(g_options.virtualFrameSeconds);
+  if (g_options.virtualClock && &Time::GetClock() == &g_virtualClock)
+    g_virtualClock.Advance(g_options.virtualFrameSeconds);
   World& w = World::Get();
   Time::BeginFrame();
   for (size_t i = 0; i < g_phase[kInput].size(); ++i) g_phase[kInput][i]->Input();

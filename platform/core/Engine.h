@@ -8,11 +8,11 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void Input() {}
-  virtual void FixedStep(float dt) {}   // after the fixed updates of one step
-  virtual void AfterUpdate() {}         // after routines: animation, timelines
+  virtual void FixedStep(float dt) {}  // after the fixed updates of one step
+  virtual void AfterUpdate() {}        // after routines: animation, timelines
   virtual void Render() {}
-  virtual void EndFrame() {}            // after end-of-frame routines and destruction
-  virtual void OnWorldReset() {}        // every object is gone (tests, quit)
+  virtual void EndFrame() {}      // after end-of-frame routines and destruction
+  virtual void OnWorldReset() {}  // every object is gone (tests, quit)
 };
 
 struct EngineOptions {

@@ -21,8 +21,7 @@
 // A handler bound to an engine object (a member function of it, or a callable given
 // with its owner) ends with that object: once it is destroyed the handler is dropped,
 // whether or not it removed itself.
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
  public:
   using Handler = std::function<void(Args...)>;
   using Id = uint64_t;
@@ -33,8 +32,7 @@ class Event {
 
   Id Add(Handler handler) { return Insert(std::move(handler), nullptr, {}, nullptr); }
 
-  template <typename C>
-  Id Add(C* target, void (C::*method)(Args...)) {
+  template <typename C> Id Add(C* target, void (C::*method)(Args...)) {
     // The handler and its binding share one pooled block; the handler captures only the block,
     // so it stays in std::function's own storage and adding allocates nothing once warm.
     struct Bound {
@@ -52,9 +50,8 @@ class Event {
   // A callable that lives as long as its owner (a lambda that captures the owner's this).
   // RemoveTarget(owner) removes it too.
   template <typename O, typename F>
-    requires std::is_base_of_v<Object, O> && (!std::is_member_pointer_v<std::decay_t<F>>) &&
-             std::is_invocable_v<F&, Args...>
-  Id Add(O* owner, F&& handler) {
+  requires std::is_base_of_v<Object, O> &&
+      (!std::is_member_pointer_v<std::decay_t<F>>)&&std::is_invocable_v<F&, Args...> Id Add(O* owner, F&& handler) {
     return Insert(Handler(std::forward<F>(handler)), owner, {}, owner ? owner->GetAnchor() : nullptr);
   }
 
@@ -63,11 +60,13 @@ class Event {
       if (e.id == id) Kill(e);
     Compact();
   }
-  template <typename C>
-  void Remove(C* target, void (C::*method)(Args...)) {
+  template <typename C> void Remove(C* target, void (C::*method)(Args...)) {
     auto key = KeyOf(method);
     for (auto& e : _entries)
-      if (Live(e) && e.target == target && e.method == key) { Kill(e); break; }
+      if (Live(e) && e.target == target && e.method == key) {
+        Kill(e);
+        break;
+      }
     Compact();
   }
   // Removes every handler bound to this object.
@@ -135,15 +134,15 @@ class Event {
     bool alive;
   };
   static bool Live(const Entry& e) { return e.alive && (!e.owner || e.owner->alive); }
-  template <typename M>
-  static MethodKey KeyOf(M method) {
+  template <typename M> static MethodKey KeyOf(M method) {
     MethodKey k{};
     static_assert(sizeof(M) <= sizeof(MethodKey));
     std::memcpy(k.data(), &method, sizeof(M));
     return k;
   }
   Id Insert(Handler h, const void* target, MethodKey key, std::shared_ptr<Anchor> owner) {
-    return Insert(std::allocate_shared<Handler>(BlockPool::Allocator<Handler>(), std::move(h)), target, key, std::move(owner));
+    return Insert(std::allocate_shared<Handler>(BlockPool::Allocator<Handler>(), std::move(h)), target, key,
+                  std::move(owner));
   }
   Id Insert(std::shared_ptr<Handler> fn, const void* target, MethodKey key, std::shared_ptr<Anchor> owner) {
     Id id = ++_nextId;

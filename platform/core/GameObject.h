@@ -131,14 +131,14 @@ class alignas(64) Component : public Object {
   template <typename T> T* GetComponentInParent() const;
 
   // Lifecycle, called by the frame loop.
-  virtual void Awake() {}            // creation handler
+  virtual void Awake() {}  // creation handler
   virtual void OnEnable() {}
-  virtual void Start() {}            // before the first frame of the component
+  virtual void Start() {}  // before the first frame of the component
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
-  virtual void OnDestroy() {}        // destruction handler
+  virtual void OnDestroy() {}  // destruction handler
   virtual void OnApplicationQuit() {}
 
   // Contacts, delivered after the physics step, enabled or not, never to inactive objects.
@@ -176,21 +176,47 @@ class alignas(64) Component : public Object {
   };
   unsigned CallbackMask() const { return _callbacks; }
 
-  template <typename T>
-  static constexpr unsigned CallbacksOf() {
+  template <typename T> static constexpr unsigned CallbacksOf() {
     using Tick = void (Component::*)();
     using Hit = void (Component::*)(const Collision2D&);
     using Touch = void (Component::*)(Collider2D*);
     unsigned m = 0;
-    if constexpr (!requires { { &T::Update } -> std::same_as<Tick>; }) m |= kUpdate;
-    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Tick>; }) m |= kLateUpdate;
-    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<Tick>; }) m |= kFixedUpdate;
-    if constexpr (!requires { { &T::OnCollisionEnter2D } -> std::same_as<Hit>; }) m |= kCollisionEnter;
-    if constexpr (!requires { { &T::OnCollisionStay2D } -> std::same_as<Hit>; }) m |= kCollisionStay;
-    if constexpr (!requires { { &T::OnCollisionExit2D } -> std::same_as<Hit>; }) m |= kCollisionExit;
-    if constexpr (!requires { { &T::OnTriggerEnter2D } -> std::same_as<Touch>; }) m |= kTriggerEnter;
-    if constexpr (!requires { { &T::OnTriggerStay2D } -> std::same_as<Touch>; }) m |= kTriggerStay;
-    if constexpr (!requires { { &T::OnTriggerExit2D } -> std::same_as<Touch>; }) m |= kTriggerExit;
+    if constexpr (!requires {
+                    { &T::Update } -> std::same_as<Tick>;
+                  })
+      m |= kUpdate;
+    if constexpr (!requires {
+                    { &T::LateUpdate } -> std::same_as<Tick>;
+                  })
+      m |= kLateUpdate;
+    if constexpr (!requires {
+                    { &T::FixedUpdate } -> std::same_as<Tick>;
+                  })
+      m |= kFixedUpdate;
+    if constexpr (!requires {
+                    { &T::OnCollisionEnter2D } -> std::same_as<Hit>;
+                  })
+      m |= kCollisionEnter;
+    if constexpr (!requires {
+                    { &T::OnCollisionStay2D } -> std::same_as<Hit>;
+                  })
+      m |= kCollisionStay;
+    if constexpr (!requires {
+                    { &T::OnCollisionExit2D } -> std::same_as<Hit>;
+                  })
+      m |= kCollisionExit;
+    if constexpr (!requires {
+                    { &T::OnTriggerEnter2D } -> std::same_as<Touch>;
+                  })
+      m |= kTriggerEnter;
+    if constexpr (!requires {
+                    { &T::OnTriggerStay2D } -> std::same_as<Touch>;
+                  })
+      m |= kTriggerStay;
+    if constexpr (!requires {
+                    { &T::OnTriggerExit2D } -> std::same_as<Touch>;
+                  })
+      m |= kTriggerExit;
     return m;
   }
 
@@ -205,7 +231,7 @@ class alignas(64) Component : public Object {
   bool _startQueued = false;
   unsigned _callbacks = 0;
   GameObject* _gameObject = nullptr;
-  long long _order = 0;        // creation order
+  long long _order = 0;  // creation order
  public:
   std::vector<std::shared_ptr<RoutineCtl>> _routines;  // runner bookkeeping
 };
@@ -245,8 +271,7 @@ class alignas(64) GameObject : public Object {
   void SetActive(bool active);
 
   // Adds a component; on a live, active object its creation and enable handlers run at once.
-  template <typename T, typename... A>
-  T* AddComponent(A&&... args) {
+  template <typename T, typename... A> T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
     Attach(std::move(c), Component::CallbacksOf<T>());
@@ -313,7 +338,9 @@ class alignas(64) GameObject : public Object {
     size_t last = 0;
   };
   static constexpr int kContactKinds = 6;  // the bits from kCollisionEnter to kTriggerExit
-  static int SpanSlot(unsigned contactBit) { return std::countr_zero(contactBit) - std::countr_zero(unsigned(Component::kCollisionEnter)); }
+  static int SpanSlot(unsigned contactBit) {
+    return std::countr_zero(contactBit) - std::countr_zero(unsigned(Component::kCollisionEnter));
+  }
   Span _spans[kContactKinds];
   void NoteCallbacks(size_t index, unsigned callbacks);
   void RecountCallbacks();
@@ -327,7 +354,9 @@ inline bool Component::IsActiveAndEnabled() const {
 }
 
 template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool inc) const { return _gameObject->GetComponentInChildren<T>(inc); }
+template <typename T> T* Component::GetComponentInChildren(bool inc) const {
+  return _gameObject->GetComponentInChildren<T>(inc);
+}
 template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
 
 // Destroys the object (with its children and components) or the component at the end of the frame.

@@ -28,8 +28,7 @@ class Object {
 
 // The lifetime marker of the object behind a pointer; none for a null pointer or one that is no
 // engine object.
-template <typename U>
-std::shared_ptr<Anchor> AnchorOf(U* p) {
+template <typename U> std::shared_ptr<Anchor> AnchorOf(U* p) {
   if (!p) return nullptr;
   if constexpr (std::is_base_of_v<Object, U>) {
     return p->GetAnchor();
@@ -41,15 +40,14 @@ std::shared_ptr<Anchor> AnchorOf(U* p) {
   }
 }
 
-template <typename T>
-class Ref {
+template <typename T> class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : _ptr(p), _anchor(::AnchorOf(p)) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : _ptr(o.Get()), _anchor(o.Get() ? o.AnchorPtr() : nullptr) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+      : _ptr(o.Get()), _anchor(o.Get() ? o.AnchorPtr() : nullptr) {}
 
   T* Get() const { return _anchor && _anchor->alive ? _ptr : nullptr; }
   T* operator->() const { return Get(); }
@@ -58,7 +56,10 @@ class Ref {
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
-  void Reset() { _ptr = nullptr; _anchor.reset(); }
+  void Reset() {
+    _ptr = nullptr;
+    _anchor.reset();
+  }
   const std::shared_ptr<Anchor>& AnchorPtr() const { return _anchor; }
 
  private:

@@ -35,16 +35,17 @@ void ReadFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j
     ctx.field = saved.empty() ? key : saved + "." + key;
     const FieldInfo* f = nullptr;
     for (auto& x : fields)
-      if (x.name == key) { f = &x; break; }
+      if (x.name == key) {
+        f = &x;
+        break;
+      }
     if (!f) {
       ctx.Error("unknown field");
       continue;
     }
     try {
       f->read(owner, it.value(), ctx);
-    } catch (const std::exception& e) {
-      ctx.Error(e.what());
-    }
+    } catch (const std::exception& e) { ctx.Error(e.what()); }
   }
   ctx.field = saved;
 }
@@ -80,8 +81,14 @@ void ReadBool(bool& v, const Json& j, LoadContext& ctx) {
 }
 
 bool ReadInteger(long long& v, long long min, long long max, const Json& j, LoadContext& ctx) {
-  if (!j.is_number()) { ctx.Error("expected a number"); return false; }
-  if (!j.is_number_integer()) { ctx.Error("expected an integer"); return false; }
+  if (!j.is_number()) {
+    ctx.Error("expected a number");
+    return false;
+  }
+  if (!j.is_number_integer()) {
+    ctx.Error("expected an integer");
+    return false;
+  }
   long long x;
   if (!JsonInteger(j, x) || x < min || x > max) {
     ctx.Error(j.dump() + " is out of range");
@@ -92,7 +99,10 @@ bool ReadInteger(long long& v, long long min, long long max, const Json& j, Load
 }
 
 bool ReadReal(double& v, const Json& j, LoadContext& ctx) {
-  if (!j.is_number()) { ctx.Error("expected a number"); return false; }
+  if (!j.is_number()) {
+    ctx.Error("expected a number");
+    return false;
+  }
   v = j.get<double>();
   return true;
 }
@@ -122,7 +132,9 @@ const Json& RawJson::Get() const {
 void RawJson::Set(const Json& j) { _value = std::make_shared<const Json>(j); }
 
 void ReportOutOfRange(double value, ValueRange range, LoadContext& ctx) {
-  auto text = [](double v) { return v == std::floor(v) && std::fabs(v) < 1e15 ? std::to_string(static_cast<long long>(v)) : WriteNumber(v); };
+  auto text = [](double v) {
+    return v == std::floor(v) && std::fabs(v) < 1e15 ? std::to_string(static_cast<long long>(v)) : WriteNumber(v);
+  };
   ctx.Error(text(value) + " is outside " + text(range.min) + " to " + text(range.max));
 }
 
@@ -149,17 +161,24 @@ bool ReadFloats(const Json& j, float* out, int min, int max, LoadContext& ctx) {
     static const char* names[] = {"x", "y", "z", "w"};
     for (int i = 0; i < max; ++i)
       if (j.contains(names[i])) {
-        if (!j[names[i]].is_number()) { ctx.Error("expected numbers"); return false; }
+        if (!j[names[i]].is_number()) {
+          ctx.Error("expected numbers");
+          return false;
+        }
         out[i] = j[names[i]].get<float>();
       }
     return true;
   }
   if (!j.is_array() || static_cast<int>(j.size()) < min || static_cast<int>(j.size()) > max) {
-    ctx.Error("expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
+    ctx.Error("expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) +
+              " numbers");
     return false;
   }
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) { ctx.Error("expected numbers"); return false; }
+    if (!j[i].is_number()) {
+      ctx.Error("expected numbers");
+      return false;
+    }
     out[i] = j[i].get<float>();
   }
   return true;
@@ -169,7 +188,10 @@ void FieldCodec<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
-    if (s.size() != 6 && s.size() != 8) { ctx.Error("expected a colour #rrggbb or #rrggbbaa"); return; }
+    if (s.size() != 6 && s.size() != 8) {
+      ctx.Error("expected a colour #rrggbb or #rrggbbaa");
+      return;
+    }
     unsigned vals[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < s.size() / 2; ++i) {
       try {
@@ -191,13 +213,25 @@ void FieldCodec<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {
 GameObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* componentType, bool* ok) {
   *ok = true;
   if (j.is_object() && j.contains("template")) {
-    if (!j["template"].is_string()) { ctx.Error("expected a template path"); *ok = false; return nullptr; }
+    if (!j["template"].is_string()) {
+      ctx.Error("expected a template path");
+      *ok = false;
+      return nullptr;
+    }
     auto t = Resources::Load<Template>(j["template"].get<std::string>());
-    if (!t) { ctx.Error("missing template " + j["template"].dump()); *ok = false; return nullptr; }
+    if (!t) {
+      ctx.Error("missing template " + j["template"].dump());
+      *ok = false;
+      return nullptr;
+    }
     if (j.contains("component") && j["component"].is_string()) *componentType = j["component"].get<std::string>();
     return t->Root();
   }
-  if (!j.is_string()) { ctx.Error("expected an object path"); *ok = false; return nullptr; }
+  if (!j.is_string()) {
+    ctx.Error("expected an object path");
+    *ok = false;
+    return nullptr;
+  }
   std::string path = j.get<std::string>();
   size_t hash = path.find('#');
   if (hash != std::string::npos) {

@@ -68,34 +68,34 @@ std::string WriteList(const std::vector<std::string>& items);
 // Optional names of an enumeration's values for content ("Off", "On"); with names, an integer
 // in content must be one of the named values.
 template <typename E> struct EnumNames { static constexpr bool defined = false; };
-#define VK_ENUM_NAMES(E, ...)                                                   \
-  template <> struct EnumNames<E> {                                             \
-    static constexpr bool defined = true;                                       \
-    static std::span<const std::pair<const char*, E>> List() {                 \
-      static const std::pair<const char*, E> list[] = {__VA_ARGS__};            \
-      return list;                                                              \
-    }                                                                           \
+#define VK_ENUM_NAMES(E, ...)                                        \
+  template <> struct EnumNames<E> {                                  \
+    static constexpr bool defined = true;                            \
+    static std::span<const std::pair<const char*, E>> List() {       \
+      static const std::pair<const char*, E> list[] = {__VA_ARGS__}; \
+      return list;                                                   \
+    }                                                                \
   };
 
 class Template;
 
 // How one type of designer value is read from content and copied.
 template <typename T, typename = void> struct FieldCodec;
-template <typename T> concept Writable = requires(const T& v) { { FieldCodec<T>::Write(v) } -> std::same_as<std::string>; };
+template <typename T>
+concept Writable = requires(const T& v) {
+  { FieldCodec<T>::Write(v) } -> std::same_as<std::string>;
+};
 
 // Collects the designer fields of an owner type (a component, a data asset or a plain record).
-template <typename Owner>
-class FieldList {
+template <typename Owner> class FieldList {
  public:
-  template <typename C, typename M>
-  FieldList& Field(const char* name, M C::*member) {
+  template <typename C, typename M> FieldList& Field(const char* name, M C::*member) {
     return Add<C, M>(name, member, [member](void* o, const Json& j, LoadContext& ctx) {
       FieldCodec<M>::Read(static_cast<C&>(*static_cast<Owner*>(o)).*member, j, ctx);
     });
   }
   // A number or enumeration field whose content value must lie in the range.
-  template <typename C, typename M>
-  FieldList& Field(const char* name, M C::*member, ValueRange range) {
+  template <typename C, typename M> FieldList& Field(const char* name, M C::*member, ValueRange range) {
     static_assert(std::is_arithmetic_v<M> || std::is_enum_v<M>);
     return Add<C, M>(name, member, [member, range](void* o, const Json& j, LoadContext& ctx) {
       M& dst = static_cast<C&>(*static_cast<Owner*>(o)).*member;
@@ -109,8 +109,7 @@ class FieldList {
     });
   }
   // A field that a component's content must set: left out, null or "", it is a content fault.
-  template <typename C, typename M>
-  FieldList& Required(const char* name, M C::*member) {
+  template <typename C, typename M> FieldList& Required(const char* name, M C::*member) {
     Field(name, member);
     for (auto& f : _fields)
       if (f.name == name) f.required = true;
@@ -119,22 +118,26 @@ class FieldList {
   std::vector<FieldInfo>& Fields() { return _fields; }
 
  private:
-  template <typename C, typename M, typename R>
-  FieldList& Add(const char* name, M C::*member, R read) {
+  template <typename C, typename M, typename R> FieldList& Add(const char* name, M C::*member, R read) {
     static_assert(std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>);
     FieldInfo f;
     f.name = name;
     f.read = std::move(read);
     f.isEnum = std::is_enum_v<M>;
     if constexpr (Writable<M>)
-      f.write = [member](const void* o) { return FieldCodec<M>::Write(static_cast<const C&>(*static_cast<const Owner*>(o)).*member); };
+      f.write = [member](const void* o) {
+        return FieldCodec<M>::Write(static_cast<const C&>(*static_cast<const Owner*>(o)).*member);
+      };
     f.copy = [member](const void* s, void* d, CloneContext& ctx) {
       auto& dst = static_cast<C&>(*static_cast<Owner*>(d)).*member;
       dst = static_cast<const C&>(*static_cast<const Owner*>(s)).*member;
       FieldCodec<M>::Remap(dst, ctx);
     };
     for (auto& existing : _fields)
-      if (existing.name == f.name) { existing = std::move(f); return *this; }
+      if (existing.name == f.name) {
+        existing = std::move(f);
+        return *this;
+      }
     _fields.push_back(std::move(f));
     return *this;
   }
@@ -142,10 +145,12 @@ class FieldList {
   std::vector<FieldInfo> _fields;
 };
 
-template <typename T> concept HasDescribe = requires(FieldList<T>& f) { T::Describe(f); };
+template <typename T>
+concept HasDescribe = requires(FieldList<T>& f) {
+  T::Describe(f);
+};
 
-template <typename R>
-const std::vector<FieldInfo>& FieldsOf() {
+template <typename R> const std::vector<FieldInfo>& FieldsOf() {
   static const std::vector<FieldInfo> fields = [] {
     FieldList<R> list;
     if constexpr (HasDescribe<R>) R::Describe(list);
@@ -165,7 +170,7 @@ void ReadFields(void* owner, const std::vector<FieldInfo>& fields, const Json& j
 bool JsonIsNull(const Json& j);
 bool JsonIsObject(const Json& j);
 bool JsonString(const Json& j, std::string& out);  // false when not a text
-bool JsonInteger(const Json& j, long long& out);  // false when not an integer
+bool JsonInteger(const Json& j, long long& out);   // false when not an integer
 // The entries of a list, or false (reported) when it is not one.
 bool JsonList(const Json& j, size_t& size, LoadContext& ctx);
 const Json& JsonAt(const Json& j, size_t index);
@@ -180,21 +185,20 @@ void ReadString(std::string& v, const Json& j, LoadContext& ctx);
 // An asset path: false for none (null or "") and for a fault, reported as "expected <what>".
 bool ReadAssetPath(std::string& path, const Json& j, LoadContext& ctx, const char* what);
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
   static void Read(bool& v, const Json& j, LoadContext& ctx) { ReadBool(v, j, ctx); }
   static std::string Write(bool v) { return v ? "true" : "false"; }
   static void Remap(bool&, CloneContext&) {}
 };
-template <typename T>
-struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& v, const Json& j, LoadContext& ctx) {
     if constexpr (std::is_integral_v<T>) {
       long long x;
       constexpr auto lo = static_cast<long long>(std::numeric_limits<T>::min());
-      constexpr auto hi = std::numeric_limits<T>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-                              ? std::numeric_limits<long long>::max()
-                              : static_cast<long long>(std::numeric_limits<T>::max());
+      constexpr auto hi =
+          std::numeric_limits<T>::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+              ? std::numeric_limits<long long>::max()
+              : static_cast<long long>(std::numeric_limits<T>::max());
       if (ReadInteger(x, lo, hi, j, ctx)) v = static_cast<T>(x);
     } else {
       double x;
@@ -207,21 +211,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
   }
   static void Remap(T&, CloneContext&) {}
 };
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
   static void Read(std::string& v, const Json& j, LoadContext& ctx) { ReadString(v, j, ctx); }
   static std::string Write(const std::string& v) { return WriteText(v); }
   static void Remap(std::string&, CloneContext&) {}
 };
-template <typename T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(T& v, const Json& j, LoadContext& ctx) {
     long long i;
     if (JsonInteger(j, i)) {
       // An integer must be one of the named values, where the enumeration names them.
       if constexpr (EnumNames<T>::defined) {
         for (auto& [n, e] : EnumNames<T>::List())
-          if (static_cast<long long>(e) == i) { v = e; return; }
+          if (static_cast<long long>(e) == i) {
+            v = e;
+            return;
+          }
         ctx.Error(std::to_string(i) + " is not a value of the enumeration");
       } else {
         v = static_cast<T>(i);
@@ -232,7 +237,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
       std::string s;
       if (JsonString(j, s)) {
         for (auto& [n, e] : EnumNames<T>::List())
-          if (s == n) { v = e; return; }
+          if (s == n) {
+            v = e;
+            return;
+          }
         ctx.Error("unknown value \"" + s + "\"");
         return;
       }
@@ -252,29 +260,41 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 bool ReadFloats(const Json& j, float* out, int min, int max, LoadContext& ctx);
 
 template <> struct FieldCodec<Vec2> {
-  static void Read(Vec2& v, const Json& j, LoadContext& ctx) { float f[2] = {v.x, v.y}; if (ReadFloats(j, f, 2, 2, ctx)) v = {f[0], f[1]}; }
+  static void Read(Vec2& v, const Json& j, LoadContext& ctx) {
+    float f[2] = {v.x, v.y};
+    if (ReadFloats(j, f, 2, 2, ctx)) v = {f[0], f[1]};
+  }
   static std::string Write(Vec2 v) { return WriteList({WriteNumber(v.x), WriteNumber(v.y)}); }
   static void Remap(Vec2&, CloneContext&) {}
 };
 template <> struct FieldCodec<Vec3> {
-  static void Read(Vec3& v, const Json& j, LoadContext& ctx) { float f[3] = {v.x, v.y, v.z}; if (ReadFloats(j, f, 2, 3, ctx)) v = {f[0], f[1], f[2]}; }
+  static void Read(Vec3& v, const Json& j, LoadContext& ctx) {
+    float f[3] = {v.x, v.y, v.z};
+    if (ReadFloats(j, f, 2, 3, ctx)) v = {f[0], f[1], f[2]};
+  }
   static std::string Write(Vec3 v) { return WriteList({WriteNumber(v.x), WriteNumber(v.y), WriteNumber(v.z)}); }
   static void Remap(Vec3&, CloneContext&) {}
 };
 template <> struct FieldCodec<Rect> {
-  static void Read(Rect& v, const Json& j, LoadContext& ctx) { float f[4]; if (ReadFloats(j, f, 4, 4, ctx)) v = {f[0], f[1], f[2], f[3]}; }
-  static std::string Write(Rect v) { return WriteList({WriteNumber(v.x), WriteNumber(v.y), WriteNumber(v.width), WriteNumber(v.height)}); }
+  static void Read(Rect& v, const Json& j, LoadContext& ctx) {
+    float f[4];
+    if (ReadFloats(j, f, 4, 4, ctx)) v = {f[0], f[1], f[2], f[3]};
+  }
+  static std::string Write(Rect v) {
+    return WriteList({WriteNumber(v.x), WriteNumber(v.y), WriteNumber(v.width), WriteNumber(v.height)});
+  }
   static void Remap(Rect&, CloneContext&) {}
 };
 // Colours: [r, g, b(, a)] in 0..1, or "#rrggbb(aa)".
 template <> struct FieldCodec<Color> {
   static void Read(Color& v, const Json& j, LoadContext& ctx);
-  static std::string Write(Color v) { return WriteList({WriteNumber(v.r), WriteNumber(v.g), WriteNumber(v.b), WriteNumber(v.a)}); }
+  static std::string Write(Color v) {
+    return WriteList({WriteNumber(v.r), WriteNumber(v.g), WriteNumber(v.b), WriteNumber(v.a)});
+  }
   static void Remap(Color&, CloneContext&) {}
 };
 
-template <typename U>
-struct FieldCodec<std::vector<U>> {
+template <typename U> struct FieldCodec<std::vector<U>> {
   static void Read(std::vector<U>& v, const Json& j, LoadContext& ctx) {
     size_t n;
     if (!JsonList(j, n, ctx)) return;
@@ -287,10 +307,11 @@ struct FieldCodec<std::vector<U>> {
     for (auto& e : v) items.push_back(FieldCodec<U>::Write(e));
     return WriteList(items);
   }
-  static void Remap(std::vector<U>& v, CloneContext& ctx) { for (auto& e : v) FieldCodec<U>::Remap(e, ctx); }
+  static void Remap(std::vector<U>& v, CloneContext& ctx) {
+    for (auto& e : v) FieldCodec<U>::Remap(e, ctx);
+  }
 };
-template <typename U, size_t N>
-struct FieldCodec<std::array<U, N>> {
+template <typename U, size_t N> struct FieldCodec<std::array<U, N>> {
   static void Read(std::array<U, N>& v, const Json& j, LoadContext& ctx) {
     size_t n;
     if (!JsonList(j, n, ctx)) return;
@@ -302,14 +323,19 @@ struct FieldCodec<std::array<U, N>> {
     for (auto& e : v) items.push_back(FieldCodec<U>::Write(e));
     return WriteList(items);
   }
-  static void Remap(std::array<U, N>& v, CloneContext& ctx) { for (auto& e : v) FieldCodec<U>::Remap(e, ctx); }
+  static void Remap(std::array<U, N>& v, CloneContext& ctx) {
+    for (auto& e : v) FieldCodec<U>::Remap(e, ctx);
+  }
 };
 
 // Plain records with their own field list.
 template <typename R>
 struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && HasDescribe<R> && !std::is_base_of_v<Object, R>>> {
   static void Read(R& v, const Json& j, LoadContext& ctx) {
-    if (!JsonIsObject(j)) { ctx.Error("expected an object"); return; }
+    if (!JsonIsObject(j)) {
+      ctx.Error("expected an object");
+      return;
+    }
     ReadFields(&v, FieldsOf<R>(), j, ctx);
   }
   static std::string Write(const R& v) { return WriteFields(&v, FieldsOf<R>()); }
@@ -342,8 +368,7 @@ Component* FindComponentByType(GameObject* g, const std::string& typeName);
 // named (or "") and returns false when it holds nothing of the right type, which is reported.
 void DeferObjectRef(const Json& j, LoadContext& ctx, std::function<bool(GameObject*, const std::string&)> assign);
 
-template <typename U>
-struct FieldCodec<Ref<U>> {
+template <typename U> struct FieldCodec<Ref<U>> {
   static void Read(Ref<U>& v, const Json& j, LoadContext& ctx) {
     v.Reset();
     Ref<U>* slot = &v;
@@ -359,7 +384,9 @@ struct FieldCodec<Ref<U>> {
       return true;
     });
   }
-  static void Remap(Ref<U>& v, CloneContext& ctx) { if (U* p = v.Get()) v = Ref<U>(ctx.Map(p)); }
+  static void Remap(Ref<U>& v, CloneContext& ctx) {
+    if (U* p = v.Get()) v = Ref<U>(ctx.Map(p));
+  }
   // Only none can be written: a reference's path depends on where it is read.
   static std::string Write(const Ref<U>& v) { return v.Get() ? std::string() : "null"; }
 };
@@ -367,8 +394,7 @@ struct FieldCodec<Ref<U>> {
 // Assets by content path, shared: templates, data assets, sprites, sounds.
 template <typename U> std::shared_ptr<U> LoadAssetForField(const std::string& path, LoadContext& ctx);
 
-template <typename U>
-struct FieldCodec<std::shared_ptr<U>> {
+template <typename U> struct FieldCodec<std::shared_ptr<U>> {
   static void Read(std::shared_ptr<U>& v, const Json& j, LoadContext& ctx) {
     v.reset();
     std::string path;
@@ -400,8 +426,7 @@ class TypeRegistry {
   static std::vector<const TypeInfo*> All();
 };
 
-template <typename T>
-struct TypeRegistrar {
+template <typename T> struct TypeRegistrar {
   explicit TypeRegistrar(const char* name) {
     TypeInfo info;
     info.name = name;

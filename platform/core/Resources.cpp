@@ -245,7 +245,10 @@ void Resources::UnloadUnusedAssets() {
           for (auto& c : r->Components()) held = held || c->GetAnchor().use_count() > 1;
         }
       }
-      if (held) { ++it; continue; }
+      if (held) {
+        ++it;
+        continue;
+      }
       it = g_cache.erase(it);
       again = true;
     }
@@ -258,7 +261,8 @@ size_t Resources::CachedCount() { return g_cache.size(); }
 // ---------------------------------------------------------------- copying
 
 namespace {
-GameObject* CloneTree(const GameObject* src, CloneContext& ctx, std::vector<std::pair<const Component*, Component*>>& pairs) {
+GameObject* CloneTree(const GameObject* src, CloneContext& ctx,
+                      std::vector<std::pair<const Component*, Component*>>& pairs) {
   GameObject* g = World::NewDormant(src->name, World::Staging());
   g->layer = src->layer;
   g->tag = src->tag;
@@ -349,16 +353,35 @@ void ReadObjectProps(GameObject* g, const Json& j, LoadContext& ctx) {
   auto& t = g->GetTransform();
   auto field = [&](const char* k) -> const Json* { return j.contains(k) ? &j[k] : nullptr; };
   std::string saved = ctx.field;
-  if (auto* v = field("name")) { if (v->is_string()) g->name = v->get<std::string>(); }
-  if (auto* v = field("tag")) { if (v->is_string()) g->tag = v->get<std::string>(); else { ctx.field = "tag"; ctx.Error("expected a text"); } }
+  if (auto* v = field("name")) {
+    if (v->is_string()) g->name = v->get<std::string>();
+  }
+  if (auto* v = field("tag")) {
+    if (v->is_string()) g->tag = v->get<std::string>();
+    else {
+      ctx.field = "tag";
+      ctx.Error("expected a text");
+    }
+  }
   if (auto* v = field("layer")) {
     ctx.field = "layer";
     if (v->is_number_integer() && v->get<int>() >= 0 && v->get<int>() < 32) g->layer = v->get<int>();
-    else if (v->is_string() && Layers::NameToLayer(v->get<std::string>()) >= 0) g->layer = Layers::NameToLayer(v->get<std::string>());
+    else if (v->is_string() && Layers::NameToLayer(v->get<std::string>()) >= 0)
+      g->layer = Layers::NameToLayer(v->get<std::string>());
     else ctx.Error("unknown layer " + v->dump());
   }
-  if (auto* v = field("position")) { ctx.field = "position"; Vec3 p = t.LocalPosition(); FieldCodec<Vec3>::Read(p, *v, ctx); t.SetLocalPosition(p); }
-  if (auto* v = field("rotation")) { ctx.field = "rotation"; float r = t.LocalRotation(); FieldCodec<float>::Read(r, *v, ctx); t.SetLocalRotation(r); }
+  if (auto* v = field("position")) {
+    ctx.field = "position";
+    Vec3 p = t.LocalPosition();
+    FieldCodec<Vec3>::Read(p, *v, ctx);
+    t.SetLocalPosition(p);
+  }
+  if (auto* v = field("rotation")) {
+    ctx.field = "rotation";
+    float r = t.LocalRotation();
+    FieldCodec<float>::Read(r, *v, ctx);
+    t.SetLocalRotation(r);
+  }
   if (auto* v = field("scale")) {
     ctx.field = "scale";
     Vec2 s = t.LocalScale();
@@ -366,12 +389,20 @@ void ReadObjectProps(GameObject* g, const Json& j, LoadContext& ctx) {
     else FieldCodec<Vec2>::Read(s, *v, ctx);
     t.SetLocalScale(s);
   }
-  if (auto* v = field("active")) { ctx.field = "active"; bool a = true; FieldCodec<bool>::Read(a, *v, ctx); g->SetActive(a); }
+  if (auto* v = field("active")) {
+    ctx.field = "active";
+    bool a = true;
+    FieldCodec<bool>::Read(a, *v, ctx);
+    g->SetActive(a);
+  }
   ctx.field = saved;
 }
 
 void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
-  if (!list.is_array()) { ctx.Error("\"components\" must be a list"); return; }
+  if (!list.is_array()) {
+    ctx.Error("\"components\" must be a list");
+    return;
+  }
   for (auto& cj : list) {
     ctx.component.clear();
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
@@ -404,11 +435,17 @@ void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
 
 // Field overrides of a template instance: {"TypeName": {field: value}}.
 void ApplyOverrides(GameObject* g, const Json& over, LoadContext& ctx) {
-  if (!over.is_object()) { ctx.Error("\"fields\" must be an object"); return; }
+  if (!over.is_object()) {
+    ctx.Error("\"fields\" must be an object");
+    return;
+  }
   for (auto it = over.begin(); it != over.end(); ++it) {
     ctx.component = it.key();
     Component* c = FindComponentByType(g, it.key());
-    if (!c) { ctx.Error("no such component on the template"); continue; }
+    if (!c) {
+      ctx.Error("no such component on the template");
+      continue;
+    }
     const TypeInfo* info = TypeRegistry::Of(*c);
     if (it.value().is_object()) ReadFields(info->ownerOf(c), info->fields(), it.value(), ctx);
     else ctx.Error("expected an object of fields");
@@ -430,7 +467,8 @@ GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadCon
       ctx.Error("\"template\" must be a path");
     } else {
       // The template's own faults count for the file that uses it first.
-      auto t = std::static_pointer_cast<Template>(Resources::LoadAny(typeid(Template), j["template"].get<std::string>(), &ctx));
+      auto t = std::static_pointer_cast<Template>(
+          Resources::LoadAny(typeid(Template), j["template"].get<std::string>(), &ctx));
       if (!t) ctx.Error("missing template \"" + j["template"].get<std::string>() + "\"");
       else g = CloneDormant(t->Root());
     }
@@ -452,12 +490,16 @@ GameObject* BuildObject(const Json& j, GameObject* parent, Scene* scene, LoadCon
     else
       for (auto& c : j["children"]) BuildObject(c, g, scene, ctx, depth + 1);
   }
-  static const char* known[] = {"name", "tag", "layer", "position", "rotation", "scale", "active",
-                                "components", "fields", "children", "template"};
+  static const char* known[] = {"name",   "tag",        "layer",  "position", "rotation", "scale",
+                                "active", "components", "fields", "children", "template"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool ok = it.key().empty() || it.key()[0] == '_';
     for (auto* k : known) ok = ok || it.key() == k;
-    if (!ok) { ctx.field = it.key(); ctx.Error("unknown object property"); ctx.field.clear(); }
+    if (!ok) {
+      ctx.field = it.key();
+      ctx.Error("unknown object property");
+      ctx.field.clear();
+    }
   }
   ctx.objectPath = savedPath;
   return g;
@@ -478,7 +520,9 @@ bool BuildScene(Scene* scene, const Json& objects, LoadContext& ctx) {
   return ctx.errors == 0;
 }
 
-GameObject* BuildDormant(const Json& object, LoadContext& ctx) { return BuildObject(object, nullptr, World::Staging(), ctx); }
+GameObject* BuildDormant(const Json& object, LoadContext& ctx) {
+  return BuildObject(object, nullptr, World::Staging(), ctx);
+}
 
 namespace {
 bool HasComponentNamed(const GameObject* g, const std::string& type) {
@@ -499,7 +543,10 @@ int CheckAll() {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     std::string rel = fs::relative(it->path(), g_root).generic_string();
     Json j;
-    if (!Resources::ReadJson(rel, j)) { ++faults; continue; }
+    if (!Resources::ReadJson(rel, j)) {
+      ++faults;
+      continue;
+    }
     if (!j.is_object()) continue;
     LoadContext ctx;
     ctx.file = rel;
@@ -510,7 +557,8 @@ int CheckAll() {
       std::vector<GameObject*> made(s->Roots().begin() + static_cast<long>(before), s->Roots().end());
       // A scene that can be loaded on its own draws through a camera of its own.
       bool additiveOnly = j.contains("additiveOnly") && j["additiveOnly"].is_boolean() && j["additiveOnly"].get<bool>();
-      if (!additiveOnly && std::none_of(made.begin(), made.end(), [](GameObject* g) { return HasComponentNamed(g, "Camera"); }))
+      if (!additiveOnly &&
+          std::none_of(made.begin(), made.end(), [](GameObject* g) { return HasComponentNamed(g, "Camera"); }))
         ctx.Error("no camera: the scene draws nothing unless it is marked \"additiveOnly\"");
       for (auto* g : made) World::Get().DestroyNow(g);
     } else if (j.contains("type") && j["type"].is_string()) {

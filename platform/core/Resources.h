@@ -54,8 +54,11 @@ class Resources {
   template <typename T> static std::shared_ptr<T> LoadData(const std::string& path, LoadContext* ctx = nullptr);
 
   using Loader = std::function<std::shared_ptr<void>(const std::string& path, const std::filesystem::path& file)>;
-  template <typename T> static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string&, const std::filesystem::path&)> f) {
-    RegisterLoaderAny(typeid(T), [f](const std::string& p, const std::filesystem::path& file) { return std::shared_ptr<void>(f(p, file)); });
+  template <typename T>
+  static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string&, const std::filesystem::path&)> f) {
+    RegisterLoaderAny(typeid(T), [f](const std::string& p, const std::filesystem::path& file) {
+      return std::shared_ptr<void>(f(p, file));
+    });
   }
   // Drops every cached asset nothing else holds.
   static void UnloadUnusedAssets();

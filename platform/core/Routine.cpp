@@ -37,7 +37,8 @@ void Finish(const std::shared_ptr<RoutineCtl>& ctl) {
   // A routine waiting for this one goes on at once.
   if (auto parent = ctl->parent.lock()) {
     ctl->parent.reset();
-    if (parent->running && !parent->executing && parent->wait == WaitKind::Routine && parent->awaited == ctl) Resume(parent);
+    if (parent->running && !parent->executing && parent->wait == WaitKind::Routine && parent->awaited == ctl)
+      Resume(parent);
   }
 }
 
@@ -58,8 +59,10 @@ bool Due(RoutineCtl& c, WaitKind phase) {
   long long frame = Time::FrameCount();
   switch (c.wait) {
     case WaitKind::Frame: return phase == WaitKind::Frame && frame > c.frameAfter;
-    case WaitKind::Scaled: return phase == WaitKind::Frame && frame > c.frameAfter && Time::GameTime() + kEps >= c.wakeAt;
-    case WaitKind::Real: return phase == WaitKind::Frame && frame > c.frameAfter && Time::UnscaledTime() + kEps >= c.wakeAt;
+    case WaitKind::Scaled:
+      return phase == WaitKind::Frame && frame > c.frameAfter && Time::GameTime() + kEps >= c.wakeAt;
+    case WaitKind::Real:
+      return phase == WaitKind::Frame && frame > c.frameAfter && Time::UnscaledTime() + kEps >= c.wakeAt;
     case WaitKind::EndOfFrame: return phase == WaitKind::EndOfFrame;
     case WaitKind::Fixed: return phase == WaitKind::Fixed;
     case WaitKind::Condition: {
@@ -67,8 +70,7 @@ bool Due(RoutineCtl& c, WaitKind phase) {
       bool v = c.condition ? c.condition() : true;
       return c.conditionWhile ? !v : v;
     }
-    case WaitKind::Routine:
-      return phase == WaitKind::Frame && (!c.awaited || !c.awaited->running);
+    case WaitKind::Routine: return phase == WaitKind::Frame && (!c.awaited || !c.awaited->running);
     case WaitKind::CountDown:
       if (phase != WaitKind::Frame || frame <= c.frameAfter) return false;
       if (!(c.left > 0)) return true;
@@ -109,9 +111,7 @@ void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
 void Routine::promise_type::unhandled_exception() {
   try {
     throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Routine ended by an error: ") + e.what());
-  } catch (...) {
+  } catch (const std::exception& e) { Log::Error(std::string("Routine ended by an error: ") + e.what()); } catch (...) {
     Log::Error("Routine ended by an unknown error");
   }
 }

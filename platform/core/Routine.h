@@ -25,18 +25,33 @@ struct RoutineCtl;
 // inside that call. The component's routines are dropped when its object is deactivated or
 // destroyed.
 
-struct WaitForSeconds { float seconds; explicit WaitForSeconds(float s) : seconds(s) {} };
-struct WaitForSecondsRealtime { float seconds; explicit WaitForSecondsRealtime(float s) : seconds(s) {} };
+struct WaitForSeconds {
+  float seconds;
+  explicit WaitForSeconds(float s) : seconds(s) {}
+};
+struct WaitForSecondsRealtime {
+  float seconds;
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+};
 struct NextFrame {};
 // Takes this frame's scaled delta from the seconds, then each later frame's while any are left,
 // and goes on in the first frame that finds none: the same frame and the same float sums as
 //   while (left > 0) { left -= Time::DeltaTime(); co_await NextFrame(); }
 // but the runner keeps the count, so the routine is not resumed for every frame.
-struct CountDown { float seconds; explicit CountDown(float s) : seconds(s) {} };
+struct CountDown {
+  float seconds;
+  explicit CountDown(float s) : seconds(s) {}
+};
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
-struct WaitUntil { std::function<bool()> condition; explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {} };
-struct WaitWhile { std::function<bool()> condition; explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {} };
+struct WaitUntil {
+  std::function<bool()> condition;
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+};
+struct WaitWhile {
+  std::function<bool()> condition;
+  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+};
 
 // A started routine. Copies share the routine; it reads as not running once it ended or was stopped.
 class RoutineHandle {
@@ -100,7 +115,11 @@ class Routine {
   Routine(const Routine&) = delete;
   ~Routine();
   bool Valid() const { return static_cast<bool>(_h); }
-  Handle Release() { auto h = _h; _h = {}; return h; }
+  Handle Release() {
+    auto h = _h;
+    _h = {};
+    return h;
+  }
 
  private:
   explicit Routine(Handle h) : _h(h) {}
@@ -116,14 +135,14 @@ struct RoutineCtl {
   bool executing = false;  // inside a resume right now
   bool pendingDestroy = false;
   bool conditionWhile = false;
-  double wakeAt = 0;           // scaled or real time at which a timed wait ends
-  long long frameAfter = 0;    // the wait ends only in a frame after this one
-  float left = 0;              // seconds a count-down still has to run
-  std::shared_ptr<RoutineCtl> awaited;   // the routine this one waits for
+  double wakeAt = 0;                    // scaled or real time at which a timed wait ends
+  long long frameAfter = 0;             // the wait ends only in a frame after this one
+  float left = 0;                       // seconds a count-down still has to run
+  std::shared_ptr<RoutineCtl> awaited;  // the routine this one waits for
   std::shared_ptr<AsyncOperation> operation;
   Component* owner = nullptr;
   std::function<bool()> condition;
-  std::weak_ptr<RoutineCtl> parent;       // a routine waiting for this one
+  std::weak_ptr<RoutineCtl> parent;  // a routine waiting for this one
 };
 
 // The routine runner. Owned by the frame loop.

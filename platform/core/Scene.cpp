@@ -73,8 +73,10 @@ bool SceneManager::LoadBuildSettings(int* faults) {
     Json scene;
     if (!s.is_string()) fault(index + " is not a path");
     else if (!Resources::ReadJson(entry, scene)) fault(index + " (" + entry + ") cannot be read");
-    else if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) fault(index + " (" + entry + ") is not a scene");
-    else if (scene.contains("name") && scene["name"].is_string()) g_buildNames.back() = scene["name"].get<std::string>();
+    else if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+      fault(index + " (" + entry + ") is not a scene");
+    else if (scene.contains("name") && scene["name"].is_string())
+      g_buildNames.back() = scene["name"].get<std::string>();
   }
   if (faults) *faults += bad;
   if (g_build.empty()) {
@@ -196,7 +198,9 @@ void SceneManager::ProcessPending() {
 }
 
 Scene* SceneManager::GetActiveScene() { return EnsureActive(); }
-void SceneManager::SetActiveScene(Scene* s) { if (s) g_active = s; }
+void SceneManager::SetActiveScene(Scene* s) {
+  if (s) g_active = s;
+}
 int SceneManager::SceneCount() { return static_cast<int>(g_scenes.size()); }
 Scene* SceneManager::GetSceneAt(int i) { return i >= 0 && i < SceneCount() ? g_scenes[i].get() : nullptr; }
 Scene* SceneManager::GetSceneByBuildIndex(int index) {

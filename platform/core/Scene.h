@@ -59,7 +59,8 @@ class SceneManager {
   static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
   // Loads now, outside the frame loop (start-up, tests). Returns the scene or null.
   static Scene* LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

@@ -25,13 +25,13 @@ class VirtualClock : public Clock {
 // Frame times. Scaled time follows the global time scale and stops at 0; unscaled time always runs.
 class Time {
  public:
-  static float DeltaTime();           // scaled; the fixed step inside fixed updates
+  static float DeltaTime();  // scaled; the fixed step inside fixed updates
   static float UnscaledDeltaTime();
   static float FixedDeltaTime() { return _fixedDelta; }
   static void SetFixedDeltaTime(float s) { _fixedDelta = s; }
-  static double GameTime() { return _time; }          // scaled time since start
+  static double GameTime() { return _time; }  // scaled time since start
   static double UnscaledTime() { return _unscaledTime; }
-  static double RealTime();                           // real seconds since start, read now
+  static double RealTime();  // real seconds since start, read now
   static float TimeScale() { return _scale; }
   static void SetTimeScale(float s) { _scale = s < 0 ? 0 : s; }
   static int64_t FrameCount() { return _frame; }

@@ -32,7 +32,10 @@ Transform* Transform::Find(const std::string& path) const {
     std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (auto* c : cur->_children)
-      if (c->_owner->name == part && !c->_owner->IsDestroying()) { next = c; break; }
+      if (c->_owner->name == part && !c->_owner->IsDestroying()) {
+        next = c;
+        break;
+      }
     if (!next) return nullptr;
     cur = next;
     if (slash == std::string::npos) break;
@@ -138,7 +141,10 @@ Vec2 Transform::Pose::InversePoint(Vec2 world) const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-  if (!_parent) { SetLocalPosition(p); return; }
+  if (!_parent) {
+    SetLocalPosition(p);
+    return;
+  }
   Pose pp = _parent->WorldPose();
   Vec2 xy = pp.InversePoint(p.XY());
   SetLocalPosition({xy.x, xy.y, p.z - pp.position.z});
@@ -219,9 +225,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
   return g;
 }
 
-GameObject* GameObject::Parent() const {
-  return _transform._parent ? _transform._parent->_owner : nullptr;
-}
+GameObject* GameObject::Parent() const { return _transform._parent ? _transform._parent->_owner : nullptr; }
 Scene* GameObject::GetScene() const { return _scene; }
 
 void GameObject::Attach(std::unique_ptr<Component> c, unsigned callbacks) { AddComponent(std::move(c), callbacks); }
@@ -437,7 +441,10 @@ void World::ApplyActive(GameObject* root) {
   std::vector<Ref<GameObject>>& changed = *lists[depth];
   struct Level {
     std::vector<Ref<GameObject>>& list;
-    ~Level() { list.clear(); --depth; }
+    ~Level() {
+      list.clear();
+      --depth;
+    }
   } level{changed};
   ++depth;
   CollectChanged(root, parentActive, changed);
@@ -554,8 +561,7 @@ bool World::Passes(const Component* c) {
 
 // Entries added during the pass wait for the next one; a change made by a call is in the flags
 // of the entries after it before they are read.
-template <typename F>
-void World::RunList::Run(F call) {
+template <typename F> void World::RunList::Run(F call) {
   size_t n = entries.size();
   for (size_t i = 0; i < n; ++i)
     if (runs[i]) call(entries[i]);
@@ -630,8 +636,12 @@ void World::RunUpdate() {
   Compact();
   _update.Run([](Component* c) { c->Update(); });
 }
-void World::RunLateUpdate() { _late.Run([](Component* c) { c->LateUpdate(); }); }
-void World::RunFixedUpdate() { _fixed.Run([](Component* c) { c->FixedUpdate(); }); }
+void World::RunLateUpdate() {
+  _late.Run([](Component* c) { c->LateUpdate(); });
+}
+void World::RunFixedUpdate() {
+  _fixed.Run([](Component* c) { c->FixedUpdate(); });
+}
 
 void World::Compact() {
   if (!_needsCompact) return;
@@ -670,7 +680,10 @@ void World::MarkDestroy(Object* o) {
 
 void World::MarkDestroyDelayed(GameObject* g, float seconds) {
   if (!g) return;
-  if (seconds <= 0) { MarkDestroy(g); return; }
+  if (seconds <= 0) {
+    MarkDestroy(g);
+    return;
+  }
   _delayed.emplace_back(Time::GameTime() + seconds, Ref<GameObject>(g));
 }
 

@@ -139,9 +139,7 @@ bool Apply(const Pending& p) {
 }
 }  // namespace
 
-void Input::Install() {
-  Engine::AddSystem(&InputSystem::Get());
-}
+void Input::Install() { Engine::AddSystem(&InputSystem::Get()); }
 
 InputSystem& InputSystem::Get() {
   static InputSystem s;
@@ -154,7 +152,8 @@ void InputSystem::Input() {
   if (g.touches.empty() && g.pending.empty() && g.keyDown.empty() && g.keyUp.empty() && g.changedFingers.empty() &&
       !g.mouseDown && !g.mouseUp)
     return;
-  std::erase_if(g.touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
+  std::erase_if(g.touches,
+                [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
   float dt = Time::UnscaledDeltaTime();
   for (auto& t : g.touches) {
     t.Phase = TouchPhase::Stationary;
@@ -266,12 +265,13 @@ void Input::FeedEvent(const SDL_Event& e) {
       Vec2 pos{e.tfinger.x * Screen::Width(), (1 - e.tfinger.y) * Screen::Height()};
       int id = MapFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return;
-      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                  : TouchPhase::Moved;
       InjectTouch(id, phase, pos);
       if (e.type == SDL_FINGERUP) UnmapFinger(e.tfinger.fingerId);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }

@@ -74,7 +74,9 @@ bool Collider2D::OverlapPoint(Vec2 p) const {
   return false;
 }
 
-bool Collider2D::IsTouching(const Collider2D* other) const { return other && PhysicsWorld::Get().IsTouching(this, other); }
+bool Collider2D::IsTouching(const Collider2D* other) const {
+  return other && PhysicsWorld::Get().IsTouching(this, other);
+}
 bool Collider2D::IsTouchingLayers(int mask) const { return PhysicsWorld::Get().IsTouchingLayers(this, mask); }
 
 Rect Collider2D::Bounds() const {
@@ -89,7 +91,8 @@ Rect Collider2D::Bounds() const {
       else box.Combine(a);
       first = false;
     }
-  return Rect{box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
+  return Rect{box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,
+              box.upperBound.y - box.lowerBound.y};
 }
 
 // ---------------------------------------------------------------- shapes
@@ -113,7 +116,9 @@ void CircleCollider2D::SetRadius(float r) {
   MarkDirty();
 }
 
-void CircleCollider2D::BuildShapes(ShapeSink& sink) const { sink.Circle(Offset(), std::max(std::fabs(_radius), kMinSize / 2)); }
+void CircleCollider2D::BuildShapes(ShapeSink& sink) const {
+  sink.Circle(Offset(), std::max(std::fabs(_radius), kMinSize / 2));
+}
 
 void CapsuleCollider2D::SetSize(Vec2 s) {
   if (_size == s) return;
@@ -183,7 +188,10 @@ void PolygonCollider2D::BuildShapes(ShapeSink& sink) const {
       if (Cross(p[ia], p[ib], p[ic]) <= 0) continue;
       bool empty = true;
       for (size_t k : idx)
-        if (k != ia && k != ib && k != ic && InTriangle(p[k], p[ia], p[ib], p[ic])) { empty = false; break; }
+        if (k != ia && k != ib && k != ic && InTriangle(p[k], p[ia], p[ib], p[ic])) {
+          empty = false;
+          break;
+        }
       if (!empty) continue;
       Vec2 tri[3] = {p[ia], p[ib], p[ic]};
       sink.Polygon(tri, 3);

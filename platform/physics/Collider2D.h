@@ -67,13 +67,13 @@ class Collider2D : public Component {
   friend class Rigidbody2D;
 
   // What the sync before each step reads, together after the base's fields.
-  b2Body* _ownBody = nullptr;   // static body when no rigidbody is attached
+  b2Body* _ownBody = nullptr;  // static body when no rigidbody is attached
   Rigidbody2D* _attached = nullptr;
-  uint64_t _syncedStamp = 0;   // Transform::Writes() when its pose and shapes were last compared
+  uint64_t _syncedStamp = 0;  // Transform::Writes() when its pose and shapes were last compared
   int _layer = 0;
   bool _inWorld = false;
   bool _dirty = false;
-  Vec2 _syncedPosition;        // own static body
+  Vec2 _syncedPosition;  // own static body
   float _syncedRotation = 0;
 
   Vec2 _offset;
@@ -82,7 +82,7 @@ class Collider2D : public Component {
 
   std::vector<b2Fixture*> _fixtures;
   size_t _index = 0;
-  int _pairCount = 0;          // contact pairs it is in
+  int _pairCount = 0;  // contact pairs it is in
   // Collider space to body space when the shapes were built.
   float _m[6] = {1, 0, 0, 1, 0, 0};
 };
@@ -116,7 +116,8 @@ class CircleCollider2D : public Collider2D {
 };
 
 enum class CapsuleDirection2D { Vertical, Horizontal };
-VK_ENUM_NAMES(CapsuleDirection2D, {"Vertical", CapsuleDirection2D::Vertical}, {"Horizontal", CapsuleDirection2D::Horizontal})
+VK_ENUM_NAMES(CapsuleDirection2D, {"Vertical", CapsuleDirection2D::Vertical},
+              {"Horizontal", CapsuleDirection2D::Horizontal})
 
 // A box with round ends: two circles and the box between them.
 class CapsuleCollider2D : public Collider2D {

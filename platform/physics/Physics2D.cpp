@@ -95,17 +95,25 @@ void PhysicsWorld::LoadSettings() {
   gravity = {0, -9.81f};
   for (auto& m : mask) m = 0xffffffffu;
   std::error_code ec;
-  if (!std::filesystem::exists(Resources::ContentRoot() / "physics.json", ec)) { ApplyGravity(); return; }
+  if (!std::filesystem::exists(Resources::ContentRoot() / "physics.json", ec)) {
+    ApplyGravity();
+    return;
+  }
   Json j;
-  if (!Resources::ReadJson("physics.json", j) || !j.is_object()) { ApplyGravity(); return; }
+  if (!Resources::ReadJson("physics.json", j) || !j.is_object()) {
+    ApplyGravity();
+    return;
+  }
   if (auto it = j.find("gravity"); it != j.end()) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
       gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    else
-      Log::Error("physics.json: gravity must be [x, y]");
+    else Log::Error("physics.json: gravity must be [x, y]");
   }
   auto layerOf = [](const Json& v) -> int {
-    if (v.is_number_integer()) { int l = v.get<int>(); return l >= 0 && l < 32 ? l : -1; }
+    if (v.is_number_integer()) {
+      int l = v.get<int>();
+      return l >= 0 && l < 32 ? l : -1;
+    }
     if (v.is_string()) return Layers::NameToLayer(v.get<std::string>());
     return -1;
   };
@@ -113,7 +121,10 @@ void PhysicsWorld::LoadSettings() {
     for (auto& p : *it) {
       int a = p.is_array() && p.size() == 2 ? layerOf(p[0]) : -1;
       int b = p.is_array() && p.size() == 2 ? layerOf(p[1]) : -1;
-      if (a < 0 || b < 0) { Log::Error("physics.json: ignore entry " + p.dump() + " does not name two layers"); continue; }
+      if (a < 0 || b < 0) {
+        Log::Error("physics.json: ignore entry " + p.dump() + " does not name two layers");
+        continue;
+      }
       mask[a] &= ~(1u << b);
       mask[b] &= ~(1u << a);
     }
@@ -284,7 +295,8 @@ class ShapeMaker : public ShapeSink {
 
 class FixtureBuilder final : public ShapeMaker {
  public:
-  FixtureBuilder(b2Body* body, Collider2D* c, const float* m, std::vector<b2Fixture*>& out) : ShapeMaker(m), _body(body), _out(out) {
+  FixtureBuilder(b2Body* body, Collider2D* c, const float* m, std::vector<b2Fixture*>& out)
+      : ShapeMaker(m), _body(body), _out(out) {
     _def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     _def.isSensor = c->IsTrigger();
     _def.friction = c->Friction();
@@ -306,7 +318,8 @@ class FixtureBuilder final : public ShapeMaker {
 // with write false, only whether they would be.
 class ShapeWriter final : public ShapeMaker {
  public:
-  ShapeWriter(const std::vector<b2Fixture*>& fixtures, const float* m, bool write) : ShapeMaker(m), _fixtures(fixtures), _write(write) {}
+  ShapeWriter(const std::vector<b2Fixture*>& fixtures, const float* m, bool write)
+      : ShapeMaker(m), _fixtures(fixtures), _write(write) {}
   bool Matched() const { return _matched && _next == _fixtures.size(); }
 
  private:
@@ -407,7 +420,12 @@ void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
   Rigidbody2D* rb = c->_attached;
   if (!rb || rb->GetGameObject() == c->GetGameObject()) {
     Vec2 s = t.LossyScale();
-    m[0] = s.x; m[1] = 0; m[2] = 0; m[3] = s.y; m[4] = 0; m[5] = 0;
+    m[0] = s.x;
+    m[1] = 0;
+    m[2] = 0;
+    m[3] = s.y;
+    m[4] = 0;
+    m[5] = 0;
     return;
   }
   // A collider on a child: its local axes seen from the body, composed from the local poses in
@@ -427,7 +445,12 @@ void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
       scale = {scale.x * ls.x, scale.y * ls.y};
     }
     Vec2 ex = RotateDegrees({scale.x, 0}, rotation), ey = RotateDegrees({0, scale.y}, rotation);
-    m[0] = ex.x; m[1] = ex.y; m[2] = ey.x; m[3] = ey.y; m[4] = offset.x; m[5] = offset.y;
+    m[0] = ex.x;
+    m[1] = ex.y;
+    m[2] = ey.x;
+    m[3] = ey.y;
+    m[4] = offset.x;
+    m[5] = offset.y;
     return;
   }
   Vec2 bp = bt.Position().XY();
@@ -435,7 +458,12 @@ void PhysicsWorld::UpdateAffine(Collider2D* c, float m[6]) const {
   auto rot = [&](Vec2 v) { return Vec2{cs * v.x - sn * v.y, sn * v.x + cs * v.y}; };
   Vec2 o = t.TransformPoint({0, 0});
   Vec2 ex = rot(t.TransformPoint({1, 0}) - o), ey = rot(t.TransformPoint({0, 1}) - o), oo = rot(o - bp);
-  m[0] = ex.x; m[1] = ex.y; m[2] = ey.x; m[3] = ey.y; m[4] = oo.x; m[5] = oo.y;
+  m[0] = ex.x;
+  m[1] = ex.y;
+  m[2] = ey.x;
+  m[3] = ey.y;
+  m[4] = oo.x;
+  m[5] = oo.y;
 }
 
 uint64_t PhysicsWorld::AffineStamp(const Collider2D* c) {
@@ -455,7 +483,8 @@ uint64_t PhysicsWorld::AffineStamp(const Collider2D* c) {
 // ---------------------------------------------------------------- contacts
 
 size_t PairTable::Home(const Collider2D* lo, const Collider2D* hi) const {
-  uint64_t h = reinterpret_cast<uintptr_t>(lo) * 0x9e3779b97f4a7c15ull ^ reinterpret_cast<uintptr_t>(hi) * 0xc2b2ae3d27d4eb4full;
+  uint64_t h =
+      reinterpret_cast<uintptr_t>(lo) * 0x9e3779b97f4a7c15ull ^ reinterpret_cast<uintptr_t>(hi) * 0xc2b2ae3d27d4eb4full;
   return static_cast<size_t>(h ^ (h >> 29)) & (_slots.size() - 1);
 }
 
@@ -610,7 +639,10 @@ void PhysicsWorld::DropContacts(Collider2D* c) {
     bool trigger = e.trigger;
     e.first = e.second = nullptr;
     if (current) continue;
-    if (kind == Kind::Enter) { _dropped.push_back(other); continue; }
+    if (kind == Kind::Enter) {
+      _dropped.push_back(other);
+      continue;
+    }
     if (std::find(_dropped.begin() + mark, _dropped.end(), other) != _dropped.end()) continue;
     SendSide(Kind::Exit, trigger, other, c, nullptr, false);
     SendSide(Kind::Exit, trigger, c, other, nullptr, false);
@@ -649,7 +681,10 @@ bool PhysicsWorld::FindContact(Collider2D* a, Collider2D* b, ContactData& out) c
     if (!k->IsTouching()) continue;
     Collider2D* ka = ColliderOf(k->GetFixtureA());
     Collider2D* kb = ColliderOf(k->GetFixtureB());
-    if (ka == a && kb == b) { Capture(k, out); return true; }
+    if (ka == a && kb == b) {
+      Capture(k, out);
+      return true;
+    }
     if (ka == b && kb == a) {
       Capture(k, out);
       out.normal = -out.normal;
@@ -784,7 +819,8 @@ void PhysicsWorld::Deliver() {
     if (!trigger) PairContact(_pairs[p], a, b, data);
     if (first) Dispatch(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, true);
     // The first side's handlers may have ended the contact.
-    if (second && (!first || _pairEdits == edits || FindPair(a, b) >= 0)) Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
+    if (second && (!first || _pairEdits == edits || FindPair(a, b) >= 0))
+      Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
   }
 }
 
@@ -884,8 +920,14 @@ void PhysicsWorld::Simulate(float dt) {
     auto c = rb->_constraints;
     if (HasConstraint(c, RigidbodyConstraints2D::FreezePosition)) {
       b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
-      if (HasConstraint(c, RigidbodyConstraints2D::FreezePositionX)) { p.x = rb->_lockedPosition.x; v.x = 0; }
-      if (HasConstraint(c, RigidbodyConstraints2D::FreezePositionY)) { p.y = rb->_lockedPosition.y; v.y = 0; }
+      if (HasConstraint(c, RigidbodyConstraints2D::FreezePositionX)) {
+        p.x = rb->_lockedPosition.x;
+        v.x = 0;
+      }
+      if (HasConstraint(c, RigidbodyConstraints2D::FreezePositionY)) {
+        p.y = rb->_lockedPosition.y;
+        v.y = 0;
+      }
       if (p != b->GetPosition()) b->SetTransform(p, b->GetAngle());
       b->SetLinearVelocity(v);
     }
@@ -915,7 +957,8 @@ bool Accept(const b2Fixture* f, int layerMask) {
 
 class RayCollector final : public b2RayCastCallback {
  public:
-  RayCollector(int mask, std::vector<RaycastHit2D>* all, b2Vec2 origin, float length) : _mask(mask), _all(all), _origin(origin), _length(length) {}
+  RayCollector(int mask, std::vector<RaycastHit2D>* all, b2Vec2 origin, float length)
+      : _mask(mask), _all(all), _origin(origin), _length(length) {}
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     if (!Accept(f, _mask)) return -1;
     RaycastHit2D h;
@@ -960,7 +1003,10 @@ class OverlapCollector final : public b2QueryCallback {
     for (int i = 0; i < s->GetChildCount() && !hit; ++i)
       hit = b2TestOverlap(s, i, _shape, 0, f->GetBody()->GetTransform(), _xf);
     if (!hit) return true;
-    if (!_all) { first = c; return false; }
+    if (!_all) {
+      first = c;
+      return false;
+    }
     _all->push_back(c);
     return true;
   }
@@ -1017,11 +1063,19 @@ bool Physics2D::QueriesHitTriggers() { return PhysicsWorld::Get().queriesHitTrig
 void Physics2D::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().queriesHitTriggers = hit; }
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a > 31 || b < 0 || b > 31) { Log::Error("IgnoreLayerCollision: layers must be 0 to 31"); return; }
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("IgnoreLayerCollision: layers must be 0 to 31");
+    return;
+  }
   auto& pw = PhysicsWorld::Get();
   pw.World();
-  if (ignore) { pw.mask[a] &= ~(1u << b); pw.mask[b] &= ~(1u << a); }
-  else { pw.mask[a] |= 1u << b; pw.mask[b] |= 1u << a; }
+  if (ignore) {
+    pw.mask[a] &= ~(1u << b);
+    pw.mask[b] &= ~(1u << a);
+  } else {
+    pw.mask[a] |= 1u << b;
+    pw.mask[b] |= 1u << a;
+  }
   pw.refilterAll = true;
 }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) {

@@ -27,7 +27,7 @@ class PhysicsMaterial2D : public DataAsset {
 
 struct ContactPoint2D {
   Vec2 Point;
-  Vec2 Normal;        // from the other collider toward this one
+  Vec2 Normal;  // from the other collider toward this one
   float Separation = 0;
 };
 
@@ -36,10 +36,10 @@ struct ContactPoint2D {
 struct Collision2D {
   Collider2D* Collider = nullptr;
   Collider2D* OtherCollider = nullptr;
-  Rigidbody2D* Rigidbody = nullptr;       // the other side's body, none for a static collider
+  Rigidbody2D* Rigidbody = nullptr;  // the other side's body, none for a static collider
   Rigidbody2D* OtherRigidbody = nullptr;
-  ::GameObject* GameObject = nullptr;     // the other side's object
-  Vec2 RelativeVelocity;                  // the other side's velocity minus this side's
+  ::GameObject* GameObject = nullptr;  // the other side's object
+  Vec2 RelativeVelocity;               // the other side's velocity minus this side's
   int ContactCount = 0;
   ContactPoint2D Contacts[2];
   const ContactPoint2D& GetContact(int i) const { return Contacts[i < 0 ? 0 : (i > 1 ? 1 : i)]; }
@@ -87,7 +87,8 @@ class Physics2D {
   static bool GetIgnoreCollision(Collider2D* a, Collider2D* b);
 
   // Casts and overlaps see the world as of the last step (or SyncTransforms).
-  static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity, int layerMask = DefaultRaycastLayers);
+  static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
+                              int layerMask = DefaultRaycastLayers);
   // Every hit along the ray, nearest first; returns the count.
   static int RaycastAll(Vec2 origin, Vec2 direction, std::vector<RaycastHit2D>& out, float distance = Infinity,
                         int layerMask = DefaultRaycastLayers);
@@ -96,7 +97,8 @@ class Physics2D {
   static int OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out, int layerMask = AllLayers);
   // A box of the given size turned by angle degrees.
   static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle, int layerMask = AllLayers);
-  static int OverlapBoxAll(Vec2 center, Vec2 size, float angle, std::vector<Collider2D*>& out, int layerMask = AllLayers);
+  static int OverlapBoxAll(Vec2 center, Vec2 size, float angle, std::vector<Collider2D*>& out,
+                           int layerMask = AllLayers);
 
   // Moves bodies to transforms moved by code, as the next step would.
   static void SyncTransforms();

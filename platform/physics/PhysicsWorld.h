@@ -12,7 +12,9 @@
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-inline Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+inline Collider2D* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
 // Unordered collider pairs to an index, in constant time: open addressing with linear probing,
 // erased by shifting back, so a steady world neither allocates nor leaves tombstones.
@@ -51,7 +53,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   bool HasWorld() const { return _world != nullptr; }
 
   void AddBody(Rigidbody2D* rb);
-  void RemoveBody(Rigidbody2D* rb);       // drops its contacts, keeps the b2Body disabled
+  void RemoveBody(Rigidbody2D* rb);  // drops its contacts, keeps the b2Body disabled
   void AddCollider(Collider2D* c);
   void RemoveCollider(Collider2D* c);
   // Puts the collider's shapes on its body (its rigidbody's, or a static one of its own).
@@ -92,7 +94,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
     int count = 0;
     b2Vec2 points[2];
     float separations[2] = {0, 0};
-    b2Vec2 normal{0, 0};  // from first to second
+    b2Vec2 normal{0, 0};       // from first to second
     bool hasVelocity = false;  // velocities as the contact began
     b2Vec2 velocityFirst{0, 0}, velocitySecond{0, 0};
   };
@@ -102,12 +104,12 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
     int count;
     bool trigger;
     bool entered;
-    uint64_t step;  // step of its creation
+    uint64_t step;                 // step of its creation
     b2Contact* contact = nullptr;  // its one touching contact while count is 1 and it is known
   };
   struct Event {
     Kind kind;
-    Collider2D* first;   // null once dropped
+    Collider2D* first;  // null once dropped
     Collider2D* second;
     bool trigger;
     ContactData data;
@@ -117,11 +119,14 @@ class PhysicsWorld final : public EngineSystem, public b2ContactListener, public
   void ErasePair(int i);
   void Deliver();
   // A queued event's contact to both sides.
-  void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data, size_t eventIndex);
+  void SendPair(Kind kind, bool trigger, Collider2D* first, Collider2D* second, const ContactData* data,
+                size_t eventIndex);
   // To one side, if it handles the kind of contact.
-  void SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data, bool selfIsFirst);
+  void SendSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data,
+                bool selfIsFirst);
   // To one side known to handle it.
-  void Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data, bool selfIsFirst);
+  void Dispatch(Kind kind, bool trigger, Collider2D* self, Collider2D* other, const ContactData* data,
+                bool selfIsFirst);
   static unsigned HandlerBit(Kind kind, bool trigger);
   // Some component on the collider's object, or on its body's, overrides the handler.
   static bool Handles(const Collider2D* self, unsigned bit);

@@ -77,7 +77,8 @@ void Rigidbody2D::OnEnable() {
   GetGameObject()->GetComponentsInChildren(found);
   for (size_t i = from; i < found.size(); ++i) {
     Collider2D* c = found[i];
-    if (c->IsInWorld() && c->AttachedRigidbody() != this && c->GetComponentInParent<Rigidbody2D>() == this) pw.Attach(c);
+    if (c->IsInWorld() && c->AttachedRigidbody() != this && c->GetComponentInParent<Rigidbody2D>() == this)
+      pw.Attach(c);
   }
   found.resize(from);
 }

@@ -79,7 +79,7 @@ class Rigidbody2D : public Component {
   float AngularVelocity() const;  // degrees per second
   void SetAngularVelocity(float degreesPerSecond);
   Vec2 Position() const;
-  void SetPosition(Vec2 p);       // moves the body and its transform at once
+  void SetPosition(Vec2 p);  // moves the body and its transform at once
   float Rotation() const;
   void SetRotation(float degrees);
 
@@ -99,7 +99,9 @@ class Rigidbody2D : public Component {
   void WakeUp();
 
   int AttachedColliderCount() const { return static_cast<int>(_colliders.size()); }
-  Collider2D* GetAttachedCollider(int i) const { return i >= 0 && i < AttachedColliderCount() ? _colliders[i] : nullptr; }
+  Collider2D* GetAttachedCollider(int i) const {
+    return i >= 0 && i < AttachedColliderCount() ? _colliders[i] : nullptr;
+  }
 
   void Awake() override;
   void OnEnable() override;
@@ -120,13 +122,13 @@ class Rigidbody2D : public Component {
 
   // What the sync and the step read for every body, together after the base's fields.
   b2Body* _body = nullptr;
-  uint64_t _syncedStamp = 0;     // Transform::Writes() when the pose below was last compared
+  uint64_t _syncedStamp = 0;  // Transform::Writes() when the pose below was last compared
   Vec2 _syncedPosition;
   float _syncedRotation = 0;
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
   RigidbodyConstraints2D _constraints = RigidbodyConstraints2D::None;
   bool _hasMove = false, _hasMoveRotation = false;
-  bool _inWorld = false;         // listed in the world (enabled on an active object)
+  bool _inWorld = false;  // listed in the world (enabled on an active object)
 
   float _mass = 1;
   float _linearDrag = 0;
@@ -136,9 +138,9 @@ class Rigidbody2D : public Component {
   CollisionDetectionMode2D _collisionDetection = CollisionDetectionMode2D::Discrete;
   std::shared_ptr<PhysicsMaterial2D> _material;
 
-  size_t _index = 0;             // place in the world's list
+  size_t _index = 0;  // place in the world's list
   std::vector<Collider2D*> _colliders;
-  Vec2 _velocity;                // kept while there is no body
+  Vec2 _velocity;  // kept while there is no body
   float _angularVelocity = 0;
   Vec2 _movePosition;
   float _moveRotation = 0;

@@ -13,8 +13,14 @@ class TriggerZoneTint : public Component {
     f.Field("Outside", &TriggerZoneTint::Outside);
   }
   void Start() override { Apply(); }
-  void OnTriggerEnter2D(Collider2D*) override { ++_count; Apply(); }
-  void OnTriggerExit2D(Collider2D*) override { if (_count > 0) --_count; Apply(); }
+  void OnTriggerEnter2D(Collider2D*) override {
+    ++_count;
+    Apply();
+  }
+  void OnTriggerExit2D(Collider2D*) override {
+    if (_count > 0) --_count;
+    Apply();
+  }
   int Count() const { return _count; }
 
  private:

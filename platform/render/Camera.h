@@ -28,8 +28,8 @@ class Camera : public Component {
   float Depth = 0;  // lower draws first
   Color BackgroundColor{0.19f, 0.3f, 0.47f, 1};
   CameraClearFlags ClearFlags = CameraClearFlags::SolidColor;
-  uint32_t CullingMask = 0xffffffffu;  // bit per object layer
-  Rect ViewportRect{0, 0, 1, 1};       // normalised, of the target
+  uint32_t CullingMask = 0xffffffffu;            // bit per object layer
+  Rect ViewportRect{0, 0, 1, 1};                 // normalised, of the target
   std::shared_ptr<RenderTexture> TargetTexture;  // null: the screen
 
   template <typename F> static void Describe(F& f) {

@@ -23,7 +23,9 @@ class LineRenderer : public RendererComponent {
 
   int PositionCount() const { return static_cast<int>(Positions.size()); }
   void SetPositionCount(int n) { Positions.resize(n > 0 ? n : 0); }
-  void SetPosition(int i, Vec3 p) { if (i >= 0 && i < PositionCount()) Positions[i] = p; }
+  void SetPosition(int i, Vec3 p) {
+    if (i >= 0 && i < PositionCount()) Positions[i] = p;
+  }
   Vec3 GetPosition(int i) const { return i >= 0 && i < PositionCount() ? Positions[i] : Vec3{}; }
 
   void Draw(const RenderView& view) override;

@@ -76,7 +76,7 @@ class ParticleRunner final : public EngineSystem {
 
 namespace {
 inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
-}
+}  // namespace
 
 void ParticleSystem::Awake() {
   const size_t room = static_cast<size_t>(std::clamp(MaxParticles, 1, 100000));
@@ -94,7 +94,8 @@ void ParticleSystem::Run() { ParticleRunner::Get().Add(this); }
 void ParticleSystem::Thaw() { ParticleRunner::Get().SetFrozen(this, false); }
 
 void ParticleSystem::Play() {
-  std::sort(Bursts.begin(), Bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
+  std::sort(Bursts.begin(), Bursts.end(),
+            [](const ParticleBurst& a, const ParticleBurst& b) { return a.Time < b.Time; });
   if (!_playing) {
     _time = 0;
     _emitDebt = 0;

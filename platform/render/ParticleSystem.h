@@ -35,15 +35,15 @@ class ParticleSystem : public RendererComponent {
  public:
   bool Loop = true;
   float GravityModifier = 0;  // times the 9.81 m/s² downward gravity
-  float Duration = 5;  // seconds of one cycle
-  float EmissionRate = 10;  // particles per second while playing
+  float Duration = 5;         // seconds of one cycle
+  float EmissionRate = 10;    // particles per second while playing
   std::vector<ParticleBurst> Bursts;
   bool PlayOnAwake = true;
   float StartLifetime = 5;
   float StartSpeed = 5;
   float StartSize = 1;  // world units
   Color StartColor = Color::White();
-  float Spread = 360;         // degrees of the emission cone around the transform's up
+  float Spread = 360;  // degrees of the emission cone around the transform's up
   bool ColorOverLifetime = false;
   Color EndColor = Color(1, 1, 1, 0);  // colour reached at the end of a life
   int MaxParticles = 1000;
@@ -93,7 +93,7 @@ class ParticleSystem : public RendererComponent {
 
  private:
   friend class ParticleRunner;
-  void Run();  // joins the systems the frame loop advances
+  void Run();   // joins the systems the frame loop advances
   void Thaw();  // after a change the frame loop has to look at
   void Step(float dt);
   static constexpr size_t kNotRunning = static_cast<size_t>(-1);

@@ -84,7 +84,9 @@ void CopyInside(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_
     return;
   }
   float kx = s.w / dst.w, ky = s.h / dst.h;  // texels per pixel
-  auto texel = [](float v, int n, bool up) { return std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, n); };
+  auto texel = [](float v, int n, bool up) {
+    return std::clamp(static_cast<int>(up ? std::ceil(v) : std::floor(v)), 0, n);
+  };
   int u0 = texel((x0 - dst.x) * kx, s.w, false), u1 = texel((x1 - dst.x) * kx, s.w, true);
   int v0 = texel((y0 - dst.y) * ky, s.h, false), v1 = texel((y1 - dst.y) * ky, s.h, true);
   if (u1 <= u0 || v1 <= v0) return;
@@ -182,9 +184,7 @@ int Renderer::Height() {
   return h;
 }
 
-void Renderer::SetShownSize(int width, int height) {
-  g_shownW = std::max(0, width), g_shownH = std::max(0, height);
-}
+void Renderer::SetShownSize(int width, int height) { g_shownW = std::max(0, width), g_shownH = std::max(0, height); }
 
 void Renderer::SetOffscreenSize(int width, int height) {
   width = std::max(1, width), height = std::max(1, height);
@@ -299,8 +299,9 @@ void Renderer::Paint() {
   for (Camera* c : g_cameras)
     if (c->IsActiveAndEnabled()) {
       _cameraOrder.push_back(c);
-      covered = covered || (!c->TargetTexture && c->ViewportRect == Rect{0, 0, 1, 1} && c->BackgroundColor.a >= 1 &&
-                            (c->ClearFlags == CameraClearFlags::SolidColor || c->ClearFlags == CameraClearFlags::Skybox));
+      covered =
+          covered || (!c->TargetTexture && c->ViewportRect == Rect{0, 0, 1, 1} && c->BackgroundColor.a >= 1 &&
+                      (c->ClearFlags == CameraClearFlags::SolidColor || c->ClearFlags == CameraClearFlags::Skybox));
     }
   if (!covered) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -413,8 +414,8 @@ bool Renderer::DrawCameraInto(Camera& camera, const std::shared_ptr<RenderTextur
   return true;
 }
 
-TextureReadBack::Result Renderer::ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target,
-                                             TextureReadBack& reader) {
+TextureReadBack::Result Renderer::ReadCamera(FrameImage& out, Camera& camera,
+                                             const std::shared_ptr<RenderTexture>& target, TextureReadBack& reader) {
   if (!DrawCameraInto(camera, target)) return TextureReadBack::Result::Failed;
   return reader.Start(*target, out);
 }
@@ -447,8 +448,11 @@ const PixelBufferCalls* PixelBuffers() {
   calls = PixelBufferCalls{};
   calls.generation = g_generation;
   SDL_RendererInfo info;
-  if (!g_sdl || !g_window || SDL_GetRendererInfo(g_sdl, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0) return nullptr;
-  auto get = [](auto& f, const char* name) { f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name)); };
+  if (!g_sdl || !g_window || SDL_GetRendererInfo(g_sdl, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0)
+    return nullptr;
+  auto get = [](auto& f, const char* name) {
+    f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name));
+  };
   get(calls.genBuffers, "glGenBuffers");
   get(calls.deleteBuffers, "glDeleteBuffers");
   get(calls.bindBuffer, "glBindBuffer");

@@ -56,7 +56,8 @@ class RendererComponent : public Component {
 // Copies a texture (all of it, or src) to dst, cut to a target of w x h pixels: the software renderer
 // stretches a copy that overhangs its target through a temporary surface of the whole size.
 // The cut keeps whole texels, so the part shown may shift by less than one texel.
-void CopyInside(SDL_Renderer* renderer, SDL_Texture* texture, const struct SDL_Rect* src, const struct SDL_FRect& dst, int w, int h);
+void CopyInside(SDL_Renderer* renderer, SDL_Texture* texture, const struct SDL_Rect* src, const struct SDL_FRect& dst,
+                int w, int h);
 
 // RGBA pixels of a frame, top row first.
 struct FrameImage {
@@ -98,8 +99,8 @@ class TextureReadBack {
 
  private:
   enum class Stage { None, Drawn, Reading };  // drawn, copy not queued yet; copy queued
-  void Queue();  // the copy of the drawn texture, behind its fence
-  unsigned _buffer = 0;  // the pixel buffer, on the renderer of _generation
+  void Queue();                               // the copy of the drawn texture, behind its fence
+  unsigned _buffer = 0;                       // the pixel buffer, on the renderer of _generation
   size_t _bytes = 0;
   int _width = 0, _height = 0;
   uint64_t _generation = 0;
@@ -145,8 +146,8 @@ class Renderer : public EngineSystem {
   // Draws one camera alone into a texture of its own and reads that back, leaving the frame as it is:
   // a small copy of a camera's view costs a small draw and a small read, through reader: Ready when out
   // holds the pixels, Queued when reader.Collect gives them.
-  static TextureReadBack::Result ReadCamera(FrameImage& out, Camera& camera, const std::shared_ptr<RenderTexture>& target,
-                                            TextureReadBack& reader);
+  static TextureReadBack::Result ReadCamera(FrameImage& out, Camera& camera,
+                                            const std::shared_ptr<RenderTexture>& target, TextureReadBack& reader);
 
   // Hands the drawing queued so far to the GPU (what showing the frame would do anyway).
   static void Flush();

@@ -3,7 +3,7 @@
 namespace {
 std::vector<SDL_Vertex> g_vertices;
 std::vector<int> g_indices;
-}
+}  // namespace
 
 void DrawRibbon(SDL_Renderer* r, const std::vector<RibbonPoint>& pts, bool loop) {
   size_t n = pts.size();

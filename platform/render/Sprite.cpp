@@ -276,7 +276,8 @@ bool SoftwareRenderer() {
   if (generation != Renderer::Generation()) {
     generation = Renderer::Generation();
     SDL_RendererInfo info;
-    software = Renderer::Sdl() && SDL_GetRendererInfo(Renderer::Sdl(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software =
+        Renderer::Sdl() && SDL_GetRendererInfo(Renderer::Sdl(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   }
   return software;
 }
@@ -383,7 +384,8 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, const std::fil
     auto resolved = Resources::Resolve(rel);
     if (!resolved) return nullptr;
     image = *resolved;
-    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) s->SetPixelsPerUnit(j["pixelsPerUnit"].get<float>());
+    if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
+      s->SetPixelsPerUnit(j["pixelsPerUnit"].get<float>());
     auto& pv = j["pivot"];
     if (j.contains("pivot") && pv.is_array() && pv.size() == 2 && pv[0].is_number() && pv[1].is_number())
       s->_pivot = {pv[0].get<float>(), pv[1].get<float>()};

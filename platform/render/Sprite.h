@@ -120,8 +120,7 @@ class Sprite {
 
 // Sprite fields read through Sprite::Load, so that a missing file shows the placeholder
 // (the fault is still reported with the content location).
-template <>
-struct FieldCodec<std::shared_ptr<Sprite>> {
+template <> struct FieldCodec<std::shared_ptr<Sprite>> {
   static void Read(std::shared_ptr<Sprite>& v, const Json& j, LoadContext& ctx);
   static void Remap(std::shared_ptr<Sprite>&, CloneContext&) {}
 };

@@ -51,7 +51,8 @@ void SpriteRenderer::Draw(const RenderView& view) {
     bool plain = opaque && Color.a >= 1;
     if (plain && (Byte(Color.r) & Byte(Color.g) & Byte(Color.b)) != 255) {
       SDL_Color tint{Byte(Color.r), Byte(Color.g), Byte(Color.b), 255};
-      if (SDL_Texture* tinted = sprite->TintedTextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), tint)) {
+      if (SDL_Texture* tinted =
+              sprite->TintedTextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), tint)) {
         tex = tinted;
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -73,7 +74,9 @@ void SpriteRenderer::Draw(const RenderView& view) {
     SDL_Vertex quad[4];
     for (int i = 0; i < 4; ++i) {
       float x = dst.x + corner[i][0] * w - cx, y = dst.y + corner[i][1] * h - cy;
-      quad[i] = {{cx + x * cs - y * sn, cy + x * sn + y * cs}, c, {std::fabs(u0 - corner[i][0]), std::fabs(v0 - corner[i][1])}};
+      quad[i] = {{cx + x * cs - y * sn, cy + x * sn + y * cs},
+                 c,
+                 {std::fabs(u0 - corner[i][0]), std::fabs(v0 - corner[i][1])}};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(view.renderer, tex, quad, 4, kIndices, 6);

@@ -42,7 +42,8 @@ void TrailRenderer::Draw(const RenderView& view) {
     if (!view.Project(q.position, px, ppu)) continue;
     float t = Mathf::Clamp01(static_cast<float>((now - q.time) / Time));
     Color c = Color::Lerp(StartColor, EndColor, t);
-    g_ribbon.push_back({px, Mathf::LerpUnclamped(StartWidth, EndWidth, t) * ppu, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+    g_ribbon.push_back(
+        {px, Mathf::LerpUnclamped(StartWidth, EndWidth, t) * ppu, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
   }
   DrawRibbon(view.renderer, g_ribbon, false);
 }

@@ -20,7 +20,8 @@ void Settle() {
   g_shownW = g_shownH = 0;
   if (g_window && !ShownWindowSize(g_window, g_shownW, g_shownH)) g_shownW = g_shownH = 0;
   Renderer::SetShownSize(g_shownW, g_shownH);
-}}
+}
+}  // namespace
 
 Window& Window::Get() {
   static Window w;
@@ -40,7 +41,8 @@ bool Window::Open(const WindowOptions& o) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.Resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  g_window = SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
+  g_window =
+      SDL_CreateWindow(o.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.Width, o.Height, flags);
   if (!g_window) {
     Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
     return false;

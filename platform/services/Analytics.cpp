@@ -51,7 +51,10 @@ bool Append(const nlohmann::json& pLine) {
   return ok;
 }
 bool AdEvent(const char* pName, AnalyticsAdType pType, const std::string& pNetwork, const std::string& pPlacement) {
-  return Append({{"time", Timestamp()}, {"event", pName}, {"type", TypeName(pType)}, {"network", pNetwork},
+  return Append({{"time", Timestamp()},
+                 {"event", pName},
+                 {"type", TypeName(pType)},
+                 {"network", pNetwork},
                  {"placement", pPlacement}});
 }
 }  // namespace

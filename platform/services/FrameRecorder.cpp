@@ -49,7 +49,7 @@ void FrameRecorder::Awake() {
   if (_camera) {
     _readBack = std::make_unique<FrameImage>();
     _reader = std::make_unique<TextureReadBack>();
-    _reader->Bgra = true;  // the renderers' own order: no conversion in the read
+    _reader->Bgra = true;         // the renderers' own order: no conversion in the read
     _reader->EitherOrder = true;  // on OpenGL, the driver's own
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
     // In a window the camera is drawn for the recorder once the frame is shown, and copied a frame later.
@@ -90,7 +90,7 @@ void FrameRecorder::DrawDue() {
 
 void FrameRecorder::ReadCamera() {
   if (_reader->Pending()) Collect(true);  // the GPU is frames behind: the older frame lands first
-  Renderer::Flush();  // the frame's own drawing is not the recorder's time
+  Renderer::Flush();                      // the frame's own drawing is not the recorder's time
   auto t0 = std::chrono::steady_clock::now();
   if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
   _target->Resize(_width, _height);
@@ -261,9 +261,8 @@ template <bool Bgra> void Convert(const uint8_t* pSrc, int pPitch, uint16_t* pDs
 }
 
 // Two samples of each kept pixel's footprint averaged, the outer channels together.
-template <bool Bgra>
-void Downscale(const uint8_t* pSrc, int pPitch, const std::vector<int>* pX, const std::vector<int>* pY, uint16_t* pDst,
-               int pWidth, int pHeight) {
+template <bool Bgra> void Downscale(const uint8_t* pSrc, int pPitch, const std::vector<int>* pX,
+                                    const std::vector<int>* pY, uint16_t* pDst, int pWidth, int pHeight) {
   const int* x0 = pX[0].data();
   const int* x1 = pX[1].data();
   for (int y = 0; y < pHeight; ++y) {

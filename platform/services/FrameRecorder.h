@@ -32,9 +32,9 @@ enum class RecorderState { Stopped, Recording, Paused };
 // are raised on the main thread by Poll (called by Update).
 class FrameRecorder : public Component {
  public:
-  float Seconds = 5;     // length kept
-  int FrameRate = 25;    // 25 or 50: GIF delays are whole hundredths of a second
-  int Width = 480;       // size of the kept frames
+  float Seconds = 5;   // length kept
+  int FrameRate = 25;  // 25 or 50: GIF delays are whole hundredths of a second
+  int Width = 480;     // size of the kept frames
   int Height = 270;
   bool RecordOnStart = false;
 
@@ -149,7 +149,7 @@ class FrameRecorder : public Component {
   uint64_t _frameHandler = 0, _shownHandler = 0;
   std::unique_ptr<FrameImage> _readBack;
   std::unique_ptr<TextureReadBack> _reader;
-  double _queuedSeconds = 0;  // main-thread time spent on the frame still on its way, so far
-  bool _drawDue = false;      // a frame is due, to be drawn once the frame is shown
+  double _queuedSeconds = 0;               // main-thread time spent on the frame still on its way, so far
+  bool _drawDue = false;                   // a frame is due, to be drawn once the frame is shown
   std::shared_ptr<RenderTexture> _target;  // the camera drawn at the recorder's size
 };

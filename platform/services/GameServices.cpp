@@ -106,8 +106,7 @@ const AchievementRecord* GameServices::FindAchievement(const std::string& pId) c
   return it == _achievements.end() ? nullptr : &it->second;
 }
 
-std::vector<LeaderboardEntry> GameServices::Scores(const std::string& pLeaderboardId, bool pOnlyMine,
-                                                   int pMax) const {
+std::vector<LeaderboardEntry> GameServices::Scores(const std::string& pLeaderboardId, bool pOnlyMine, int pMax) const {
   std::vector<LeaderboardEntry> out;
   auto it = _boards.find(pLeaderboardId);
   if (it == _boards.end()) return out;
@@ -185,9 +184,7 @@ void GameServices::Load() {
           if (score.is_number_integer()) _boards[id][name] = score.get<int64_t>();
       }
     }
-  } catch (const std::exception& e) {
-    Log::Warning("game services: " + path + " holds a bad value: " + e.what());
-  }
+  } catch (const std::exception& e) { Log::Warning("game services: " + path + " holds a bad value: " + e.what()); }
 }
 
 bool GameServices::Write() {
@@ -202,7 +199,8 @@ bool GameServices::Write() {
   for (auto& [id, players] : _boards)
     for (auto& [name, score] : players) boards[id][name] = score;
   std::string error;
-  _writeFailed = !AtomicFile::Write(FilePath(), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error);
+  _writeFailed =
+      !AtomicFile::Write(FilePath(), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error);
   if (_writeFailed) {
     Log::Warning("game services: records not saved: " + error);
     OnWriteFailed.Invoke(error);

@@ -63,8 +63,7 @@ class GameServices {
   std::vector<AchievementRecord> Achievements() const;
   const AchievementRecord* FindAchievement(const std::string& pId) const;
   // Best first, at most pMax entries; only the signed-in profile's with pOnlyMine.
-  std::vector<LeaderboardEntry> Scores(const std::string& pLeaderboardId, bool pOnlyMine = false,
-                                       int pMax = 100) const;
+  std::vector<LeaderboardEntry> Scores(const std::string& pLeaderboardId, bool pOnlyMine = false, int pMax = 100) const;
   std::vector<std::string> Leaderboards() const;
 
   // The services' own screens (ServiceScreen); each needs a signed-in profile.

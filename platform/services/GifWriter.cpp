@@ -103,8 +103,8 @@ bool GifWriter::Open(int pFd, int pWidth, int pHeight) {
   std::array<GifColorType, 256> colors{};
   for (int i = 0; i < GifPalette::kColors; ++i) {
     uint32_t c = GifPalette::Color(i);
-    colors[i] = GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
-                             static_cast<GifByteType>(c)};
+    colors[i] =
+        GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)};
   }
   ColorMapObject* map = GifMakeMapObject(256, colors.data());
   if (!map) return Fail("cannot make the palette", E_GIF_ERR_NOT_ENOUGH_MEM);

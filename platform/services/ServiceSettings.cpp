@@ -19,15 +19,12 @@ std::string CleanText(const std::string& pText, size_t pMax) {
   return out;
 }
 
-template <typename T>
-void Take(const nlohmann::json& pJson, const char* pKey, T& pOut, const std::string& pFile) {
+template <typename T> void Take(const nlohmann::json& pJson, const char* pKey, T& pOut, const std::string& pFile) {
   auto it = pJson.find(pKey);
   if (it == pJson.end()) return;
   try {
     pOut = it->get<T>();
-  } catch (const std::exception&) {
-    Log::Warning(pFile + ": \"" + pKey + "\" has the wrong type, default kept");
-  }
+  } catch (const std::exception&) { Log::Warning(pFile + ": \"" + pKey + "\" has the wrong type, default kept"); }
 }
 
 void TakeSeconds(const nlohmann::json& pJson, const char* pKey, float& pOut, const std::string& pFile) {

@@ -12,11 +12,11 @@ class TimelinePlayer;
 
 // What a clip's behaviour is told at each evaluation of its timeline.
 struct PlayableFrame {
-  float weight = 0;        // the clip's mixer input weight: 1 inside it, ramping over its ease times
-  double time = 0;         // the clip's local time in seconds (from its start, plus its clip-in)
-  double duration = 0;     // the clip's duration in seconds
-  float deltaTime = 0;     // how far the timeline moved in this evaluation
-  bool seeking = false;    // the time was set rather than played
+  float weight = 0;               // the clip's mixer input weight: 1 inside it, ramping over its ease times
+  double time = 0;                // the clip's local time in seconds (from its start, plus its clip-in)
+  double duration = 0;            // the clip's duration in seconds
+  float deltaTime = 0;            // how far the timeline moved in this evaluation
+  bool seeking = false;           // the time was set rather than played
   GameObject* binding = nullptr;  // the track's bound object, or none
   TimelinePlayer* player = nullptr;
 };

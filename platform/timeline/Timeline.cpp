@@ -101,7 +101,8 @@ void Timeline::Prepare() {
     std::string tw = where + ": track \"" + track.Name + "\"";
     if (track.Kind == TrackKind::Custom && !track.Mixer.empty()) {
       auto* m = Playables::Find(track.Mixer);
-      if (!m || !m->isMixer) LogContentError(tw, "\"" + track.Mixer + "\" is not a registered mixer; the track mixes nothing");
+      if (!m || !m->isMixer)
+        LogContentError(tw, "\"" + track.Mixer + "\" is not a registered mixer; the track mixes nothing");
     }
     for (auto& clip : track.Clips) {
       end = std::max(end, clip.End());
@@ -116,7 +117,8 @@ void Timeline::Prepare() {
             LogContentError(tw, "no component type has a method \"" + clip.Method + "\"; the signal is skipped");
           break;
         case TrackKind::Animation:
-          if (clip.State.empty() && !clip.Clip) LogContentError(tw, "an animation clip names neither a state nor a clip");
+          if (clip.State.empty() && !clip.Clip)
+            LogContentError(tw, "an animation clip names neither a state nor a clip");
           break;
         case TrackKind::Audio:
           clip._sound = clip.Sound.empty() ? nullptr : AudioClip::Load(clip.Sound);
@@ -154,7 +156,7 @@ void TimelinePlayer::Report(const TimelineTrack* track, const TimelineClip* clip
   bool& flag = clip ? clip->_reported : track->_reported;
   if (flag) return;
   flag = true;
- std::string asset = _built && !_built->AssetPath().empty() ? " " + _built->AssetPath() : std::string();
+  std::string asset = _built && !_built->AssetPath().empty() ? " " + _built->AssetPath() : std::string();
   Log::Error("Timeline" + asset + " on " + GetGameObject()->Path() + ": track \"" + track->Name + "\": " + what +
              "; skipped");
 }
@@ -176,7 +178,10 @@ double TimelinePlayer::Duration() const {
 
 void TimelinePlayer::SetBinding(const std::string& track, GameObject* object) {
   for (auto& b : Bindings)
-    if (b.Track == track) { b.Object = object; return; }
+    if (b.Track == track) {
+      b.Object = object;
+      return;
+    }
   Bindings.push_back({track, Ref<GameObject>(object)});
 }
 
@@ -213,9 +218,13 @@ void TimelinePlayer::Build() {
     GameObject* bound = nullptr;
     bool overridden = false;
     for (auto& b : Bindings)
-      if (b.Track == track.Name && !track.Name.empty()) { bound = b.Object.Get(); overridden = true; }
+      if (b.Track == track.Name && !track.Name.empty()) {
+        bound = b.Object.Get();
+        overridden = true;
+      }
     if (!overridden) bound = track.Binding.empty() ? nullptr : Resolve(track.Binding);
-    if (!bound && (track.Kind == TrackKind::Signal || track.Kind == TrackKind::Audio) && track.Binding.empty() && !overridden)
+    if (!bound && (track.Kind == TrackKind::Signal || track.Kind == TrackKind::Audio) && track.Binding.empty() &&
+        !overridden)
       bound = GetGameObject();
     if (!bound && (overridden || !track.Binding.empty() || track.Kind == TrackKind::Activation ||
                    track.Kind == TrackKind::Animation)) {
@@ -305,7 +314,10 @@ void TimelinePlayer::Teardown(bool applyPostPlayback) {
 }
 
 void TimelinePlayer::Play() {
-  if (_state == PlayState::Paused) { Resume(); return; }
+  if (_state == PlayState::Paused) {
+    Resume();
+    return;
+  }
   if (_state == PlayState::Playing) return;
   if (!Timeline) {
     Log::Error("Timeline player on " + GetGameObject()->Path() + ": no timeline to play");

@@ -29,20 +29,20 @@ struct TimelineClip {
   float Start = 0;
   float Duration = 0;
   float EaseIn = 0, EaseOut = 0;
-  float ClipIn = 0;                       // local time at the clip's start
-  std::string State;                      // animation: an animator state to play
+  float ClipIn = 0;   // local time at the clip's start
+  std::string State;  // animation: an animator state to play
   int Layer = 0;
-  std::shared_ptr<AnimationClip> Clip;    // animation: a clip to sample
-  std::string Sound;                      // audio: a sound of the content, played on the bound audio source
+  std::shared_ptr<AnimationClip> Clip;  // animation: a clip to sample
+  std::string Sound;                    // audio: a sound of the content, played on the bound audio source
   float Volume = 1;
   bool Loop = false;
-  std::string Method;                     // signal: a method of the bound object's components
+  std::string Method;  // signal: a method of the bound object's components
   int Int = 0;
   float Float = 0;
   std::string String;
-  std::string Behaviour;                  // custom: a registered behaviour type
-  RawJson Fields;                         // custom: the behaviour's designer fields
-  RawJson References;                     // custom: its scene references, by path
+  std::string Behaviour;  // custom: a registered behaviour type
+  RawJson Fields;         // custom: the behaviour's designer fields
+  RawJson References;     // custom: its scene references, by path
   std::shared_ptr<PlayableBehaviour> _prototype;
   std::shared_ptr<AudioClip> _sound;
   mutable bool _reported = false;
@@ -77,7 +77,7 @@ struct TimelineTrack {
   TrackKind Kind = TrackKind::Activation;
   std::string Binding;  // path of the bound object: under the player's object, else from the scene's roots
   PostPlaybackState PostPlayback = PostPlaybackState::Revert;
-  std::string Mixer;    // custom: a registered mixer type (optional)
+  std::string Mixer;  // custom: a registered mixer type (optional)
   bool Muted = false;
   std::vector<TimelineClip> Clips;
   mutable bool _reported = false;
@@ -94,10 +94,12 @@ struct TimelineTrack {
 };
 
 // {"type": "Timeline", "Duration": 3, "UnscaledTime": false, "Tracks": [
-//   {"Name": "Door", "Kind": "Activation", "Binding": "Level/Door", "PostPlayback": "Revert", "Clips": [{"Start": 0, "Duration": 1}]},
+//   {"Name": "Door", "Kind": "Activation", "Binding": "Level/Door", "PostPlayback": "Revert", "Clips": [{"Start": 0,
+//   "Duration": 1}]},
 //   {"Kind": "Animation", "Binding": "Hero", "Clips": [{"Start": 1, "Duration": 1, "State": "Wave"},
 //                                                      {"Start": 2, "Duration": 1, "Clip": "anim/bow.json"}]},
-//   {"Kind": "Audio", "Binding": "Speaker", "Clips": [{"Start": 0, "Duration": 2, "Sound": "audio/x.wav", "Volume": 1}]},
+//   {"Kind": "Audio", "Binding": "Speaker", "Clips": [{"Start": 0, "Duration": 2, "Sound": "audio/x.wav", "Volume":
+//   1}]},
 //   {"Kind": "Signal", "Binding": "Director", "Clips": [{"Start": 2.5, "Method": "End", "Int": 1}]},
 //   {"Kind": "Custom", "Mixer": "VkDialoguePlayableMixerBehaviour", "Clips": [{"Start": 1, "Duration": 2,
 //     "Behaviour": "VkDialoguePlayableBehaviour", "Fields": {"DialogueIndex": 0},

@@ -29,7 +29,6 @@ void Forget(Canvas* c) {
   if (it != g_enabled.end()) g_enabled.erase(it);
 }
 
-
 SDL_Rect ToSdl(const Rect& r, int height) {
   return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(height - (r.y + r.height))),
           static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};

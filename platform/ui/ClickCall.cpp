@@ -18,7 +18,10 @@ void ClickCall::AddObjectMethod(const char* name, std::function<bool(Component*,
 
 void ClickCall::Start() {
   if (auto* b = GetComponent<Button>()) b->OnClick.Add(this, [this] { Call(); });
-  else if (auto* t = GetComponent<Toggle>()) t->OnValueChanged.Add(this, [this](bool on) { if (on) Call(); });
+  else if (auto* t = GetComponent<Toggle>())
+    t->OnValueChanged.Add(this, [this](bool on) {
+      if (on) Call();
+    });
 }
 
 void ClickCall::Call() {

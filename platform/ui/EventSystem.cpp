@@ -20,7 +20,6 @@ std::vector<Pointer> g_pointers;
 bool g_enabled = true;
 std::vector<Canvas*> g_canvases;
 
-
 bool Hittable(Canvas* c) {
   if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) return false;
   auto* ray = c->GetComponent<GraphicRaycaster>();
@@ -135,7 +134,8 @@ void Release(Pointer& ptr, bool ended, GameObject* hit) {
     }
   }
   if (d.Dragging && ended && hit) ExecuteUp<IDropHandler>(hit, [&](IDropHandler* h) { h->OnDrop(d); });
-  if (d.Dragging && ptr.drag.Get()) Execute<IEndDragHandler>(ptr.drag.Get(), [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+  if (d.Dragging && ptr.drag.Get())
+    Execute<IEndDragHandler>(ptr.drag.Get(), [&](IEndDragHandler* h) { h->OnEndDrag(d); });
   d.Dragging = false;
   d.EligibleForClick = false;
   ptr.press.Reset();
@@ -238,8 +238,8 @@ void EventSystem::Input() {
         Hover(ptr, hit);
         d.PointerPress = ptr.press.Get();
         d.PointerDrag = ptr.drag.Get();
-        if (GameObject* drag = ptr.drag.Get(); drag && !d.Dragging &&
-            (t.Position - d.PressPosition).Length() >= DragThreshold) {
+        if (GameObject* drag = ptr.drag.Get();
+            drag && !d.Dragging && (t.Position - d.PressPosition).Length() >= DragThreshold) {
           d.Dragging = true;
           Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
           if (GameObject* press = ptr.press.Get(); press && press != ptr.drag.Get()) {
@@ -254,9 +254,7 @@ void EventSystem::Input() {
         break;
       }
       case TouchPhase::Ended:
-      case TouchPhase::Canceled:
-        Release(ptr, t.Phase == TouchPhase::Ended, hit);
-        break;
+      case TouchPhase::Canceled: Release(ptr, t.Phase == TouchPhase::Ended, hit); break;
     }
   }
   // Pointers whose finger is gone.

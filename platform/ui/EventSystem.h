@@ -8,29 +8,65 @@
 // One pointer's state, handed to the handlers. The object pointers are valid during the call only.
 struct PointerEventData {
   int PointerId = 0;
-  Vec2 Position;       // screen pixels, (0, 0) bottom-left
+  Vec2 Position;  // screen pixels, (0, 0) bottom-left
   Vec2 PressPosition;
-  Vec2 Delta;          // since the last event of this pointer
-  GameObject* PointerPress = nullptr;          // the object that took the press (down or click handler)
-  GameObject* RawPointerPress = nullptr;       // the object hit when pressed
-  GameObject* PointerEnter = nullptr;          // the object under the pointer
-  GameObject* PointerCurrentRaycast = nullptr; // the graphic hit now
-  GameObject* PointerDrag = nullptr;           // the object being dragged
+  Vec2 Delta;                                   // since the last event of this pointer
+  GameObject* PointerPress = nullptr;           // the object that took the press (down or click handler)
+  GameObject* RawPointerPress = nullptr;        // the object hit when pressed
+  GameObject* PointerEnter = nullptr;           // the object under the pointer
+  GameObject* PointerCurrentRaycast = nullptr;  // the graphic hit now
+  GameObject* PointerDrag = nullptr;            // the object being dragged
   GameObject* SelectedObject = nullptr;
   bool Dragging = false;
   bool EligibleForClick = false;
   int ClickCount = 0;
 };
 
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-class IDropHandler { public: virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+ public:
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(PointerEventData& e) = 0;
+};
 
 // The one event system: in the Input phase, after the input service, it hit-tests every touch
 // (topmost canvas first by sort order, then the last drawn graphic first) and sends, per finger:

@@ -125,7 +125,8 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     return;
   }
-  SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
+  SDL_Texture* tex =
+      sprite->TextureFor(static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
   if (!tex) return;
   Modulate(tex, c);
   SDL_FRect dst = ToTarget(r, ctx.height);
@@ -203,7 +204,8 @@ void RawImage::DrawUI(const UiDrawContext& ctx) {
   if (!tex) return;
   Modulate(tex, c);
   int tw = Texture->Width(), th = Texture->Height();
-  SDL_Rect s{static_cast<int>(std::lround(UvRect.x * tw)), static_cast<int>(std::lround((1 - UvRect.y - UvRect.height) * th)),
+  SDL_Rect s{static_cast<int>(std::lround(UvRect.x * tw)),
+             static_cast<int>(std::lround((1 - UvRect.y - UvRect.height) * th)),
              static_cast<int>(std::lround(UvRect.width * tw)), static_cast<int>(std::lround(UvRect.height * th))};
   SDL_FRect dst = ToTarget(rt->WorldRect(), ctx.height);
   Copy(ctx, tex, &s, dst, Turn(*this));

@@ -183,11 +183,13 @@ void Parse(const TextBlock::Style& s, std::vector<Token>& out, std::string& plai
     if (tag == "b") ++bold;
     else if (tag == "/b") bold = std::max(s.bold ? 1 : 0, bold - 1);
     else if (tag.rfind("color=", 0) == 0 && ParseHexColor(tag.substr(6), c)) colors.push_back(c);
-    else if (tag == "/color") { if (colors.size() > 1) colors.pop_back(); }
-    else if (tag.rfind("size=", 0) == 0 && ParseInt(tag.substr(5), n) && n > 0)
+    else if (tag == "/color") {
+      if (colors.size() > 1) colors.pop_back();
+    } else if (tag.rfind("size=", 0) == 0 && ParseInt(tag.substr(5), n) && n > 0)
       sizes.push_back(std::max(1, static_cast<int>(std::lround(n * s.tagScale))));
-    else if (tag == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
-    else if (tag == "br") Words("\n", style(), out, plain);
+    else if (tag == "/size") {
+      if (sizes.size() > 1) sizes.pop_back();
+    } else if (tag == "br") Words("\n", style(), out, plain);
     else if (tag.rfind("sprite", 0) == 0) {
       std::string name;
       int index = 0;
@@ -260,7 +262,8 @@ TTF_Font* FontAsset::Get(int size, bool bold) {
     TTF_Font* regular = Get(size, false);
     if (regular) {
       const std::string& name = Regular;
-      std::string path = name.find('/') == std::string::npos ? kSystemFonts + name : Resources::Resolve(name).value_or("").string();
+      std::string path =
+          name.find('/') == std::string::npos ? kSystemFonts + name : Resources::Resolve(name).value_or("").string();
       font = TTF_OpenFont(path.c_str(), size);
       if (font) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
@@ -337,7 +340,8 @@ void TextBlock::Build(const Style& s) {
       t.h = skip, t.ascent = asc;
     } else if (t.sprite) {
       float h = t.style.size * 1.1f;
-      float aspect = t.sprite->PixelHeight() > 0 ? static_cast<float>(t.sprite->PixelWidth()) / t.sprite->PixelHeight() : 1;
+      float aspect =
+          t.sprite->PixelHeight() > 0 ? static_cast<float>(t.sprite->PixelWidth()) / t.sprite->PixelHeight() : 1;
       t.w = h * aspect, t.h = h, t.ascent = h * 0.85f;
     } else {
       int w = 0, h = 0;
@@ -382,9 +386,7 @@ void TextBlock::Build(const Style& s) {
       endLine(i + 1);
       continue;
     }
-    if (s.wrapWidth > 0 && !t.space && x > 0 && x + t.w > s.wrapWidth) {
-      endLine(i);
-    }
+    if (s.wrapWidth > 0 && !t.space && x > 0 && x + t.w > s.wrapWidth) { endLine(i); }
     if (t.space && x == 0 && cur.begin == i && !lines.empty() && !tokens[i - 1].newline) {
       cur.begin = i + 1;  // a wrapped line does not start with blanks
       continue;

@@ -112,8 +112,8 @@ class TextBlock {
     SDL_Texture* texture = nullptr;  // owned; null for sprites and text not drawn yet
     std::shared_ptr<Sprite> sprite;
     float x = 0, y = 0, w = 0, h = 0;
-    std::string text{};         // a run of text to rasterise
-    TTF_Font* font = nullptr;   // null once rasterised (or failed)
+    std::string text{};        // a run of text to rasterise
+    TTF_Font* font = nullptr;  // null once rasterised (or failed)
     Color color{};
   };
   static void Raster(Piece& p, SDL_Renderer* renderer);

@@ -165,7 +165,9 @@ float Slider::Value() const {
 void Slider::SetValue(float v) { Set(v, true); }
 void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
 
-float Slider::NormalizedValue() const { return MaxValue == MinValue ? 0 : Mathf::InverseLerp(MinValue, MaxValue, Value()); }
+float Slider::NormalizedValue() const {
+  return MaxValue == MinValue ? 0 : Mathf::InverseLerp(MinValue, MaxValue, Value());
+}
 void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(MinValue, MaxValue, n)); }
 
 void Slider::Set(float v, bool notify) {

@@ -123,8 +123,9 @@ class Toggle : public Selectable, public IPointerClickHandler {
 };
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-VK_ENUM_NAMES(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight}, {"RightToLeft", SliderDirection::RightToLeft},
-              {"BottomToTop", SliderDirection::BottomToTop}, {"TopToBottom", SliderDirection::TopToBottom})
+VK_ENUM_NAMES(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight},
+              {"RightToLeft", SliderDirection::RightToLeft}, {"BottomToTop", SliderDirection::BottomToTop},
+              {"TopToBottom", SliderDirection::TopToBottom})
 
 // A value between MinValue and MaxValue set by pressing or dragging along its rectangle;
 // it stretches FillRect and moves HandleRect's anchors.

@@ -13,8 +13,8 @@ TEST(ShippedContent, LoadsWithoutFaults) {
   EXPECT_EQ(Content::CheckAll(), 0);
 }
 
-// Every registered type but the abstract bases can be made, names its fields once, reads its own defaults back unchanged
-// and gives each enumeration field a named value.
+// Every registered type but the abstract bases can be made, names its fields once, reads its own defaults back
+// unchanged and gives each enumeration field a named value.
 TEST(TypeRegistryWalk, EveryTypeIsMadeAndItsDefaultsReadBack) {
   Harness h;
   auto types = TypeRegistry::All();

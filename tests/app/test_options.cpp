@@ -15,9 +15,10 @@ bool Parse(std::vector<std::string> args, AppOptions& o, std::string& err) {
 TEST(AppOptions, ReadsEveryOption) {
   AppOptions o;
   std::string err;
-  ASSERT_TRUE(Parse({"--headless", "--frames", "30", "--size", "800x600", "--seed", "7", "--data-dir", "/tmp/x",
-                     "--log-level", "debug", "--fullscreen", "--scene", "Boot", "--mode", "bomb", "--difficulty", "Hard",
-                     "--victories", "5", "--bots", "2", "--options", "Ghost,Jetpack"},
+  ASSERT_TRUE(Parse({"--headless",  "--frames",   "30",     "--size",      "800x600",      "--seed",
+                     "7",           "--data-dir", "/tmp/x", "--log-level", "debug",        "--fullscreen",
+                     "--scene",     "Boot",       "--mode", "bomb",        "--difficulty", "Hard",
+                     "--victories", "5",          "--bots", "2",           "--options",    "Ghost,Jetpack"},
                     o, err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -38,13 +39,31 @@ TEST(AppOptions, ReadsEveryOption) {
 
 TEST(AppOptions, RefusesBadValues) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "0"}, {"--frames", "x"}, {"--size", "800"}, {"--size", "10x10"},
-      {"--seed", "-1"}, {"--bogus"}, {"--data-dir"}, {"--mode"},
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "x"},
+      {"--size", "800"},
+      {"--size", "10x10"},
+      {"--seed", "-1"},
+      {"--bogus"},
+      {"--data-dir"},
+      {"--mode"},
       // Numbers are whole, plain and in range: no blanks, signs, trailing text or overflow.
-      {"--frames", " 5"}, {"--frames", "5 "}, {"--frames", "+5"}, {"--frames", "5x"},
-      {"--seed", "99999999999999999999"}, {"--scene", "4294967296"}, {"--scene", "4294967302"}, {"--scene", " 5"}, {"--scene", ""},
-      {"--size", "800x 600"}, {"--size", " 800x600"}, {"--size", "800x600x"}, {"--size", "7681x720"},
-      {"--size", "1280x4321"}, {"--size", "100000x100000"}};
+      {"--frames", " 5"},
+      {"--frames", "5 "},
+      {"--frames", "+5"},
+      {"--frames", "5x"},
+      {"--seed", "99999999999999999999"},
+      {"--scene", "4294967296"},
+      {"--scene", "4294967302"},
+      {"--scene", " 5"},
+      {"--scene", ""},
+      {"--size", "800x 600"},
+      {"--size", " 800x600"},
+      {"--size", "800x600x"},
+      {"--size", "7681x720"},
+      {"--size", "1280x4321"},
+      {"--size", "100000x100000"}};
   for (auto& args : bad) {
     AppOptions o;
     std::string err;

@@ -39,9 +39,7 @@ TEST(PlaylistedRandom, PassesCoverEveryItemAndNeverRepeatAcrossARefill) {
           previous = v;
           drawn.push_back(v);
         }
-        if (pass == 0) {
-          EXPECT_EQ(Sorted(drawn), MnPlaylistedRandomNumber::Range(1, size));
-        }
+        if (pass == 0) { EXPECT_EQ(Sorted(drawn), MnPlaylistedRandomNumber::Range(1, size)); }
       }
     }
   }

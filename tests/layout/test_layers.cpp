@@ -21,7 +21,7 @@ const fs::path kRoot = fs::path(VK_SOURCE_DIR);
 struct Include {
   std::string from;  // repository-relative path of the including file
   int line;
-  std::string to;    // repository-relative path of the included file
+  std::string to;  // repository-relative path of the included file
 };
 
 // Every quoted include of the source folders that names a file of the tree.
@@ -62,9 +62,8 @@ std::optional<int> LayerOf(const std::string& path) {
 
 // The subsystem of a file of game/; none for a folder that belongs to no subsystem.
 std::optional<int> SubsystemOf(const std::string& path) {
-  static const std::map<std::string, int> folders{{"core", 2},  {"characters", 3}, {"versus", 4},
-                                                  {"bots", 5},  {"menus", 7},      {"levels", 8},
-                                                  {"tutorials", 9}, {"services", 10}};
+  static const std::map<std::string, int> folders{{"core", 2},  {"characters", 3}, {"versus", 4},    {"bots", 5},
+                                                  {"menus", 7}, {"levels", 8},     {"tutorials", 9}, {"services", 10}};
   if (path.rfind("game/versus/modes/", 0) == 0) return 6;
   if (path.rfind("game/", 0) != 0) return std::nullopt;
   std::string rest = path.substr(5);

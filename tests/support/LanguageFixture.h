@@ -14,8 +14,8 @@
 
 namespace vktest {
 
-inline std::shared_ptr<MorvinEngine::MnLanguageData> Lang(const std::string& name,
-                                                         std::initializer_list<std::pair<const char*, const char*>> texts) {
+inline std::shared_ptr<MorvinEngine::MnLanguageData> Lang(
+    const std::string& name, std::initializer_list<std::pair<const char*, const char*>> texts) {
   auto l = std::make_shared<MorvinEngine::MnLanguageData>();
   l->SetLanguageName(name);
   for (auto& [k, v] : texts) l->Dictionary().Add(k, v);

@@ -35,7 +35,9 @@ inline bool RunUntil(double pSeconds, const std::function<bool()>& pUntil) {
   }
   return false;
 }
-inline void RunFor(double pSeconds) { RunUntil(pSeconds, [] { return false; }); }
+inline void RunFor(double pSeconds) {
+  RunUntil(pSeconds, [] { return false; });
+}
 // Frames until the game clock has gone on by the given seconds, however fast frames are drawn.
 inline void RunGameSeconds(double pSeconds) {
   double end = Time::GameTime() + pSeconds;
@@ -54,7 +56,9 @@ inline bool FramesUntil(int pFrames, const std::function<bool()>& pUntil) {
   }
   return false;
 }
-inline void Frames(int pFrames) { FramesUntil(pFrames, [] { return false; }); }
+inline void Frames(int pFrames) {
+  FramesUntil(pFrames, [] { return false; });
+}
 
 // The first live component of the type in the loaded scenes, active or not.
 template <typename T> T* Live() {
@@ -79,8 +83,8 @@ class Screenshots {
   void Take(const std::string& pName) {
     FrameImage frame;
     ASSERT_TRUE(Renderer::ReadPixels(frame) && frame.width > 0) << pName;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4,
-                                                         SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                        frame.width * 4, SDL_PIXELFORMAT_ABGR8888);
     ASSERT_NE(s, nullptr);
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d_", ++_count);

@@ -161,8 +161,9 @@ using MorvinEngine::IO::E_PathType;
 using MorvinEngine::IO::MnPath;
 
 VkCostumeAttribute::VkCostumeAttribute()
-    : MnAssetPathAttribute(MnPath::Combine(std::string(MnPath::PATH_RESOURCES), std::string(VkConstants::PATH_COSTUMES)),
-                           E_PathType::Resource, true, E_FilterType::None, {}) {}
+    : MnAssetPathAttribute(
+          MnPath::Combine(std::string(MnPath::PATH_RESOURCES), std::string(VkConstants::PATH_COSTUMES)),
+          E_PathType::Resource, true, E_FilterType::None, {}) {}
 
 VkWeaponAttribute::VkWeaponAttribute()
     : MnAssetPathAttribute(MnPath::Combine(std::string(MnPath::PATH_RESOURCES), std::string(VkConstants::PATH_WEAPONS)),

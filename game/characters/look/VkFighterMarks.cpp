@@ -21,8 +21,8 @@ void VkAlertFeedback::Play(VkPlayer*) {
   }
 }
 
-void VkInvisibleHeightIndicator::Init(Transform* pCharacterTransform, float pScaleMin, float pScaleMax, float pHeightMin,
-                                      float pHeightMax) {
+void VkInvisibleHeightIndicator::Init(Transform* pCharacterTransform, float pScaleMin, float pScaleMax,
+                                      float pHeightMin, float pHeightMax) {
   _characterTransform = Ref<GameObject>(pCharacterTransform ? pCharacterTransform->GetGameObject() : nullptr);
   _scaleMin = pScaleMin;
   _scaleMax = pScaleMax;

@@ -19,8 +19,8 @@ void VkPlayerHealth::Init(VkPlayer* pPlayer, int pIndex) {
   ApplyColor(VkGameManager::Instance()->GetPlayerColor(pIndex));
   _healthCount = life;
   if (life > static_cast<int>(_healths.size()))
-    Log::Warning("VkPlayerHealth: " + GetGameObject()->name + " shows " + std::to_string(_healths.size()) +
-                 " of " + std::to_string(life) + " hearts");
+    Log::Warning("VkPlayerHealth: " + GetGameObject()->name + " shows " + std::to_string(_healths.size()) + " of " +
+                 std::to_string(life) + " hearts");
   for (size_t i = 0; i < _healths.size(); ++i)
     if (Image* heart = _healths[i].Get())
       if (Transform* parent = heart->GetTransform().Parent())

@@ -116,8 +116,9 @@ void VkBullet::BaseTriggerEnter(Collider2D* pCollider) {
     return;
   }
   VkSettings* settings = VkSettings::Instance();
-  if (_triggerOnEnter && _returnToPoolOnTouch && LayerMask::Contains(MaskOf(&VkSettings::WallBulletLayerMask), other->layer) &&
-      settings && other->CompareTag(settings->TagWall))
+  if (_triggerOnEnter && _returnToPoolOnTouch &&
+      LayerMask::Contains(MaskOf(&VkSettings::WallBulletLayerMask), other->layer) && settings &&
+      other->CompareTag(settings->TagWall))
     TouchWall(true);
 }
 

@@ -82,7 +82,8 @@ void VkManualShooterController::Shoot() {
   std::erase_if(PlayerBullets, [](const Ref<VkPlayerBullet>& b) { return !b; });
   if (PlayerBullets.empty()) {
     if (AudioSource* click = EmptySfx.Get()) {
-      if (GameObject* holder = _emptySfxParent.Get()) click->GetTransform().SetPosition(holder->GetTransform().Position());
+      if (GameObject* holder = _emptySfxParent.Get())
+        click->GetTransform().SetPosition(holder->GetTransform().Position());
       click->Play();
     }
     if (_emptyShotTask) _emptyShotTask->Start(EmptyShotAsync());

@@ -15,7 +15,9 @@
 class VkGun;
 class VkPlayer;
 class VkPlayerBullet;
-namespace MorvinEngine { class MnTaskManager; }
+namespace MorvinEngine {
+class MnTaskManager;
+}
 
 class VkManualShooterController : public VkCharacterController, public VkIShooterController {
  public:

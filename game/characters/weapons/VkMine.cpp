@@ -15,7 +15,9 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); }
 
 void VkMine::Awake() {
   VkBullet::Awake();
-  if (_returnToPoolOnTouch) Log::Warning("VkMine: " + GetGameObject()->name + " returns to its pool on touch and will not explode from a touch");
+  if (_returnToPoolOnTouch)
+    Log::Warning("VkMine: " + GetGameObject()->name +
+                 " returns to its pool on touch and will not explode from a touch");
   _updateCoroutine.emplace(this);
   if (GameObject* body = _mineSprite.Get()) {
     Vec2 s = body->GetTransform().LocalScale();

@@ -70,7 +70,7 @@ class VkMine : public VkBlastBullet {
   bool IsOwnerStillOnIt(Collider2D* pCollider, bool pEntering);
 
   bool _hasExplode = false;
-  int _ownerContacts = 0;     // owner colliders on the armed mine since the drop
+  int _ownerContacts = 0;  // owner colliders on the armed mine since the drop
   bool _ownerHasLeft = false;
   std::optional<MorvinEngine::Design::MnCoroutine> _updateCoroutine;
   Vec3 _from{};

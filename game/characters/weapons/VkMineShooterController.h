@@ -16,8 +16,8 @@ class VkMineShooterController : public VkCharacterController, public VkIShooterC
  public:
   static inline Event<> OnDropMine;
 
-  Ref<VkGun> Gun;            // its pool holds the mines
-  Ref<GameObject> MineGO;    // the mine in hand; its position is the drop point
+  Ref<VkGun> Gun;          // its pool holds the mines
+  Ref<GameObject> MineGO;  // the mine in hand; its position is the drop point
   Ref<GameObject> EmptyHandGO;
   int MineCount = 0;
   Ref<ParticleSystem> RecoverFx;  // carries the recover sound

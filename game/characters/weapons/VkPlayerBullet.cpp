@@ -331,8 +331,7 @@ void VkPlayerBullet::GetBackByPlayer(VkPlayer* pPlayer) {
   PlayPickUpEffects();
   HideArrow();
   SetShadow(false);
-  if (auto* gun = pPlayer ? pPlayer->ShooterInChildren() : nullptr)
-    gun->GetBackPlayerBullet(this);
+  if (auto* gun = pPlayer ? pPlayer->ShooterInChildren() : nullptr) gun->GetBackPlayerBullet(this);
   OnGotBack.Invoke(this);
 }
 

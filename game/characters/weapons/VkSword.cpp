@@ -48,7 +48,8 @@ void VkHammer::Start() {
 
 void VkHammer::PlayAttaqueSound() {
   AudioSource* source = _audioSource.Get();
-  if (GameObject* holder = _parent.Get(); source && holder) source->GetTransform().SetPosition(holder->GetTransform().Position());
+  if (GameObject* holder = _parent.Get(); source && holder)
+    source->GetTransform().SetPosition(holder->GetTransform().Position());
   VkSword::PlayAttaqueSound();
 }
 

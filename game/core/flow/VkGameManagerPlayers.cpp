@@ -8,7 +8,8 @@
 #include "platform/core/Log.h"
 
 void VkGameManager::SetPlayer(int pSlot, VkPlayer* pPlayer) {
-  if (pSlot >= 0 && pSlot < static_cast<int>(_players.size())) _players[static_cast<size_t>(pSlot)] = Ref<VkPlayer>(pPlayer);
+  if (pSlot >= 0 && pSlot < static_cast<int>(_players.size()))
+    _players[static_cast<size_t>(pSlot)] = Ref<VkPlayer>(pPlayer);
 }
 
 int VkGameManager::CreatePlayers(int pCountMax, bool pShowHeartsIfNoDamage, float pGravityScale, bool pUseSpringLegs,

@@ -85,8 +85,7 @@ Routine VkIntro::BootAsync() {
 
   if (VkLoadingScreenManager* screen = VkLoadingScreenManager::Instance())
     screen->LoadLevel(loaderScene, 0, false, LoadSceneMode::Additive);
-  else
-    Log::Error("Boot: no loading screen to load the loader scene with");
+  else Log::Error("Boot: no loading screen to load the loader scene with");
 }
 
 Routine VkIntro::WaitForSplashscreen() {

@@ -23,8 +23,7 @@ namespace {
 std::string Translate(const std::string& pKey) { return MnLocalization::Instance()->Translate(pKey); }
 
 // Makes a panel of the chain from its template; none (logged) when it cannot.
-template <typename TPanel>
-TPanel* MakePanel(const std::shared_ptr<Template>& pPrefab, const char* pWhat) {
+template <typename TPanel> TPanel* MakePanel(const std::shared_ptr<Template>& pPrefab, const char* pWhat) {
   GameObject* made = pPrefab ? Instantiate(*pPrefab) : nullptr;
   TPanel* panel = made ? made->GetComponentInChildren<TPanel>(true) : nullptr;
   if (!panel) Log::Error(std::string("Loader: no ") + pWhat + " to show");

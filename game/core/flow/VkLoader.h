@@ -72,8 +72,7 @@ class VkLoader : public Component {
   void SubscribeGameSave(bool pOn);
   // Shows a load problem; the corrupted form puts its own line before the message.
   void ShowLoadError(VkNotificationPanel* pPanel, E_LoadResult pResult, const std::string& pTitleKey,
-                     const std::string& pCorruptedTitleKey, const std::string& pMessageKey,
-                     void (VkLoader::*pNext)());
+                     const std::string& pCorruptedTitleKey, const std::string& pMessageKey, void (VkLoader::*pNext)());
   // The panel's callback, which does nothing once this loader is gone.
   std::function<void()> Then(void (VkLoader::*pNext)());
 };

@@ -11,7 +11,13 @@ VK_ENUM_NAMES(E_Input, {"A", E_Input::A}, {"B", E_Input::B}, {"X", E_Input::X}, 
               {"Right", E_Input::Right}, {"Up", E_Input::Up}, {"Down", E_Input::Down})
 
 enum class E_InputPlayer {
-  AllControllers = -3, AllUnassigned = -2, AllAssigned = -1, PlayerOne = 0, PlayerTwo = 1, PlayerThree = 2, PlayerFour = 3
+  AllControllers = -3,
+  AllUnassigned = -2,
+  AllAssigned = -1,
+  PlayerOne = 0,
+  PlayerTwo = 1,
+  PlayerThree = 2,
+  PlayerFour = 3
 };
 VK_ENUM_NAMES(E_InputPlayer, {"AllControllers", E_InputPlayer::AllControllers},
               {"AllUnassigned", E_InputPlayer::AllUnassigned}, {"AllAssigned", E_InputPlayer::AllAssigned},

@@ -14,12 +14,14 @@ void VkTitleSafePanel::Start() {
   UpdateSize();
   if (!_screenManager) {
     _screenManager = Ref<MnScreenManager>(MnScreenManager::Instance());
-    if (MnScreenManager* m = _screenManager.Get()) m->OnScreenChanged().Add(this, &VkTitleSafePanel::HandleScreenChanged);
+    if (MnScreenManager* m = _screenManager.Get())
+      m->OnScreenChanged().Add(this, &VkTitleSafePanel::HandleScreenChanged);
   }
 }
 
 void VkTitleSafePanel::OnDestroy() {
-  if (MnScreenManager* m = _screenManager.Get()) m->OnScreenChanged().Remove(this, &VkTitleSafePanel::HandleScreenChanged);
+  if (MnScreenManager* m = _screenManager.Get())
+    m->OnScreenChanged().Remove(this, &VkTitleSafePanel::HandleScreenChanged);
   _screenManager.Reset();
 }
 

@@ -76,7 +76,6 @@ class VkGameOptions : public MorvinEngine::Game::MnGameSave<VkGameOptions> {
     MnGameSave<VkGameOptions>::EndLoad();
   }
 
-
  private:
   std::shared_ptr<AudioMixerGroup> _musicMixer;
   std::shared_ptr<AudioMixerGroup> _sfxMixer;

@@ -7,14 +7,12 @@
 #include "platform/core/Time.h"
 
 namespace {
-template <typename TSave>
-void SubscribeTo(TSave* pSave, VkGameSaveNotification* pNotification) {
+template <typename TSave> void SubscribeTo(TSave* pSave, VkGameSaveNotification* pNotification) {
   pSave->OnSaveFailed.Add(pNotification, &VkGameSaveNotification::HandleSaveFailed);
   pSave->OnSaveSucceed.Add(pNotification, &VkGameSaveNotification::HandleSaveSucceed);
   pSave->OnBeginSave.Add(pNotification, &VkGameSaveNotification::HandleSaveBegun);
 }
-template <typename TSave>
-void UnsubscribeFrom(TSave* pSave, VkGameSaveNotification* pNotification) {
+template <typename TSave> void UnsubscribeFrom(TSave* pSave, VkGameSaveNotification* pNotification) {
   pSave->OnSaveFailed.Remove(pNotification, &VkGameSaveNotification::HandleSaveFailed);
   pSave->OnSaveSucceed.Remove(pNotification, &VkGameSaveNotification::HandleSaveSucceed);
   pSave->OnBeginSave.Remove(pNotification, &VkGameSaveNotification::HandleSaveBegun);

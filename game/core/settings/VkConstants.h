@@ -25,10 +25,10 @@ class VkConstants {
   static constexpr int NB_VOTE_PRESETS = 3;
   // Target value of each achievement, by E_Achievements value.
   static constexpr std::array<uint32_t, 40> ACHIEVEMENTS_MAX_VALUES = {
-      500, 1, 1, 1, 3, 3, 20, 50, 10, 50,  // 0 Versus1000 .. 9 VersusStun
-      50, 1, 1, 3, 3, 1, 1, 1, 1, 100,     // 10 VersusPassRocket .. 19 Versus100
-      500, 3, 3, 1, 1, 250, 1, 1, 1, 50,   // 20 Destroy500 .. 29 VersusHearts
-      3, 3, 1, 1, 1, 3, 1, 1, 1, 3};       // 30 Mountain3Stars .. 39 Ship3Stars
+      500, 1, 1, 1, 3, 3,   20, 50, 10, 50,   // 0 Versus1000 .. 9 VersusStun
+      50,  1, 1, 3, 3, 1,   1,  1,  1,  100,  // 10 VersusPassRocket .. 19 Versus100
+      500, 3, 3, 1, 1, 250, 1,  1,  1,  50,   // 20 Destroy500 .. 29 VersusHearts
+      3,   3, 1, 1, 1, 3,   1,  1,  1,  3};   // 30 Mountain3Stars .. 39 Ship3Stars
   static inline const std::vector<E_Modifier> NO_MODIFIER{};
   static constexpr const char* REPLAY = "qel_replay.gif";
 

@@ -55,18 +55,35 @@ std::string VkFormat::FormatArgs(std::string_view pFormat, const std::vector<Arg
   out.reserve(pFormat.size() + 16);
   for (size_t i = 0; i < pFormat.size(); ++i) {
     char c = pFormat[i];
-    if (c == '{' && i + 1 < pFormat.size() && pFormat[i + 1] == '{') { out += '{'; ++i; continue; }
-    if (c == '}' && i + 1 < pFormat.size() && pFormat[i + 1] == '}') { out += '}'; ++i; continue; }
-    if (c != '{') { out += c; continue; }
+    if (c == '{' && i + 1 < pFormat.size() && pFormat[i + 1] == '{') {
+      out += '{';
+      ++i;
+      continue;
+    }
+    if (c == '}' && i + 1 < pFormat.size() && pFormat[i + 1] == '}') {
+      out += '}';
+      ++i;
+      continue;
+    }
+    if (c != '{') {
+      out += c;
+      continue;
+    }
     size_t close = pFormat.find('}', i);
-    if (close == std::string_view::npos) { out.append(pFormat.substr(i)); break; }
+    if (close == std::string_view::npos) {
+      out.append(pFormat.substr(i));
+      break;
+    }
     std::string_view inside = pFormat.substr(i + 1, close - i - 1);
     size_t colon = inside.find(':');
     std::string_view indexText = inside.substr(0, colon);
     size_t index = 0;
     bool valid = !indexText.empty() && indexText.size() < 6;
     for (char d : indexText) {
-      if (d < '0' || d > '9') { valid = false; break; }
+      if (d < '0' || d > '9') {
+        valid = false;
+        break;
+      }
       index = index * 10 + static_cast<size_t>(d - '0');
     }
     if (!valid || index >= pArgs.size()) {

@@ -16,8 +16,7 @@ class VkFormat {
     std::string text;
   };
 
-  template <typename... A>
-  static std::string Format(std::string_view pFormat, const A&... pArgs) {
+  template <typename... A> static std::string Format(std::string_view pFormat, const A&... pArgs) {
     std::vector<Arg> args;
     args.reserve(sizeof...(A));
     (args.push_back(MakeArg(pArgs)), ...);
@@ -28,8 +27,7 @@ class VkFormat {
   static std::string FormatArgs(std::string_view pFormat, const std::vector<Arg>& pArgs);
 
  private:
-  template <typename T>
-  static Arg MakeArg(const T& pValue) {
+  template <typename T> static Arg MakeArg(const T& pValue) {
     Arg a;
     if constexpr (std::is_same_v<T, bool>) {
       a.text = pValue ? "True" : "False";

@@ -6,7 +6,7 @@
 #include "platform/core/Resources.h"
 
 struct VkGameVersionChangeLog {
-  std::string _title;    // localization keys
+  std::string _title;  // localization keys
   std::string _message;
   template <typename F> static void Describe(F& f) {
     f.Field("Title", &VkGameVersionChangeLog::_title);

@@ -46,7 +46,9 @@ class VkCupData : public DataAsset {
   // That medal at the difficulty and every easier one where a lower one is stored; not written.
   void WinMedal(E_Medal pMedal, E_BotsDifficulty pDifficulty) const;
   // The medal of a final rank: gold for 1, silver for 2, bronze for 3, none for any other rank.
-  static E_Medal ConvertRankToMedal(int pRank) { return pRank >= 1 && pRank <= 3 ? static_cast<E_Medal>(4 - pRank) : E_Medal::None; }
+  static E_Medal ConvertRankToMedal(int pRank) {
+    return pRank >= 1 && pRank <= 3 ? static_cast<E_Medal>(4 - pRank) : E_Medal::None;
+  }
 
   // Drops rounds without a mode, with a warning each; a cup without a save key is named after its file.
   void OnLoaded() override;

@@ -187,13 +187,15 @@ void VkChestRewardScreen::Show(VkSkinUnlocker* pUnlocker) {
   for (const Ref<AudioSource>& sfx : _openChestSfxs)
     if (AudioSource* s = sfx.Get()) s->Play();
   VkSettings* settings = VkSettings::Instance();
-  bool gold = !pUnlocker || !pUnlocker->CanUnlock() || (settings && settings->ItemDatabase && settings->ItemDatabase->IsGoldChest());
+  bool gold = !pUnlocker || !pUnlocker->CanUnlock() ||
+              (settings && settings->ItemDatabase && settings->ItemDatabase->IsGoldChest());
   std::shared_ptr<VkCostumeData> costume = gold ? nullptr : pUnlocker->Unlock();
   if (costume) Show(costume);
   else ShowGoldReward();
-  if (VkFlash* f = _flash.Get()) f->Flash([self = Ref<VkChestRewardScreen>(this)] {
-    if (VkChestRewardScreen* s = self.Get()) s->HandleFlashEnded();
-  });
+  if (VkFlash* f = _flash.Get())
+    f->Flash([self = Ref<VkChestRewardScreen>(this)] {
+      if (VkChestRewardScreen* s = self.Get()) s->HandleFlashEnded();
+    });
   else HandleFlashEnded();
 }
 
@@ -220,7 +222,8 @@ void VkChestRewardScreen::Show(const std::shared_ptr<VkCostumeData>& pCostumeDat
     i->GetGameObject()->SetActive(true);
     i->Sprite = pCostumeData->Sprite();
   }
-  if (Label* l = _characterUnlockLabel.Get()) l->SetText(MorvinEngine::UI::MnLocalization::Instance()->Translate(_unlockKey));
+  if (Label* l = _characterUnlockLabel.Get())
+    l->SetText(MorvinEngine::UI::MnLocalization::Instance()->Translate(_unlockKey));
   VkCustomizedCharacter* character = _character.Get();
   if (!character) return;
   character->GetGameObject()->SetActive(true);
@@ -228,7 +231,8 @@ void VkChestRewardScreen::Show(const std::shared_ptr<VkCostumeData>& pCostumeDat
   character->CreateSkin(pCostumeData, false);
   character->ApplyWeaponSkin(_defaultWeaponData.get(), false);
   VkSettings* settings = VkSettings::Instance();
-  bool angel = settings && !settings->AngelSpriteName.empty() && pCostumeData->SpriteName() == settings->AngelSpriteName;
+  bool angel =
+      settings && !settings->AngelSpriteName.empty() && pCostumeData->SpriteName() == settings->AngelSpriteName;
   if (SpriteRenderer* wings = _catWingsRenderer.Get()) {
     wings->SetEnabled(angel);
     if (angel)

@@ -46,8 +46,7 @@ void VkCupRewardScreen::Show(E_Medal pMedal) {
     f->Flash([self = Ref<VkCupRewardScreen>(this)] {
       if (VkCupRewardScreen* s = self.Get()) s->HandleFlashEnded();
     });
-  else
-    HandleFlashEnded();
+  else HandleFlashEnded();
   for (const Ref<AudioSource>& sfx : _openChestSfxs)
     if (AudioSource* s = sfx.Get()) s->Play();
   auto medal = static_cast<size_t>(pMedal);

@@ -71,7 +71,8 @@ std::vector<E_AwardType> VkMultiPlayerResultUI::PickAwards(const std::vector<E_A
 
 int VkMultiPlayerResultUI::Show(int pPlayer, const std::string& pRankKey, const std::string& pAwardKey,
                                 RectTransform* pPlayerSkinTransform, bool pShowPoints,
-                                const std::vector<std::shared_ptr<::Sprite>>& pMedalSprites, Vec2 pLocalPositionOffset) {
+                                const std::vector<std::shared_ptr<::Sprite>>& pMedalSprites,
+                                Vec2 pLocalPositionOffset) {
   (void)pAwardKey;
   _playerIndex = pPlayer;
   GetGameObject()->SetActive(true);
@@ -144,7 +145,9 @@ void VkMultiPlayerResultUI::SetAward(int pIndex, const std::string& pAwardKey) {
     l->SetText(Translated(pAwardKey, static_cast<int>(_allAwards[static_cast<size_t>(pIndex)])));
 }
 
-void VkMultiPlayerResultUI::ShowNextAward(int pAwardIndex, const std::string& pAwardKey) { SetAward(pAwardIndex, pAwardKey); }
+void VkMultiPlayerResultUI::ShowNextAward(int pAwardIndex, const std::string& pAwardKey) {
+  SetAward(pAwardIndex, pAwardKey);
+}
 
 void VkMultiPlayerResultUI::ShowAll(const std::string& pAwardKey) {
   for (Stat s : {Stat::Victories, Stat::HeartsLost, Stat::Shots, Stat::Accuracy}) ShowStat(s);
@@ -186,7 +189,9 @@ void VkMultiResultPanel::Show(const std::vector<Ref<RectTransform>>& pPlayerSkin
       card->GetGameObject()->SetActive(false);
       continue;
     }
-    RectTransform* skin = i < static_cast<int>(pPlayerSkinTransforms.size()) ? pPlayerSkinTransforms[static_cast<size_t>(i)].Get() : nullptr;
+    RectTransform* skin = i < static_cast<int>(pPlayerSkinTransforms.size())
+                              ? pPlayerSkinTransforms[static_cast<size_t>(i)].Get()
+                              : nullptr;
     int awards = card->Show(i, _resultKey, _awardKey, skin, showPoints, _medalSprites, _medalOffset);
     _activeResults.push_back(Ref<VkMultiPlayerResultUI>(card));
     _awardCountMax = std::max(_awardCountMax, awards);
@@ -284,9 +289,11 @@ void VkMultiResultPanel::ShowMedalPanel(E_Medal pMedal) {
   made->SetActive(true);
   _medalScreen = Ref<VkCupScreen>(screen);
   Ref<VkMultiResultPanel> self(this);
-  screen->Show([self] {
-    if (VkMultiResultPanel* p = self.Get()) p->EndMatch();
-  }, pMedal);
+  screen->Show(
+      [self] {
+        if (VkMultiResultPanel* p = self.Get()) p->EndMatch();
+      },
+      pMedal);
 }
 
 void VkMultiResultPanel::GiveFirstWin() {
@@ -304,9 +311,11 @@ void VkMultiResultPanel::GiveFirstWin() {
 void VkMultiResultPanel::EndMatch() {
   GetGameObject()->SetActive(false);
   Ref<VkMultiResultPanel> self(this);
-  ShowGoldScreen([self] {
-    if (VkMultiResultPanel* p = self.Get()) p->ShowOutroPanel();
-  }, _goldToAdd);
+  ShowGoldScreen(
+      [self] {
+        if (VkMultiResultPanel* p = self.Get()) p->ShowOutroPanel();
+      },
+      _goldToAdd);
 }
 
 void VkMultiResultPanel::ShowOutroPanel() {

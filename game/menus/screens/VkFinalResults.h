@@ -82,8 +82,8 @@ class VkMultiPlayerResultUI : public Component {
   int PlayerIndex() const { return _playerIndex; }
 
   // The awards a card shows: premium ones first, then others drawn at random, pCap at most.
-  static std::vector<E_AwardType> PickAwards(const std::vector<E_AwardType>& pPremium, const std::vector<E_AwardType>& pOthers,
-                                             int pCap);
+  static std::vector<E_AwardType> PickAwards(const std::vector<E_AwardType>& pPremium,
+                                             const std::vector<E_AwardType>& pOthers, int pCap);
 
  private:
   void SetAward(int pIndex, const std::string& pAwardKey);

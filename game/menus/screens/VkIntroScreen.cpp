@@ -29,7 +29,8 @@ void VkIntroScreenBase::Awake() {
 void VkIntroScreenBase::OnDestroy() { StopListening(); }
 
 void VkIntroScreenBase::StopListening() {
-  if (VkLoadingScreenManager* m = _loadingScreen.Get()) m->OnLevelLoaded.Remove(this, &VkIntroScreenBase::HandleLevelLoaded);
+  if (VkLoadingScreenManager* m = _loadingScreen.Get())
+    m->OnLevelLoaded.Remove(this, &VkIntroScreenBase::HandleLevelLoaded);
   _loadingScreen.Reset();
 }
 

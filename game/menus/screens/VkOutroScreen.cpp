@@ -182,7 +182,8 @@ Routine VkOutroScreenBase::UpdateProgressionAsync() {
       float p = _progression.load(std::memory_order_acquire);
       if (Image* bar = _progressionBar.Get()) bar->FillAmount = p;
       // The whole part: 0.999 reads 99.
-      if (Label* l = _progressionLabel.Get()) l->SetText(std::to_string(static_cast<int>(std::floor(p * 100))) + PERCENTAGE);
+      if (Label* l = _progressionLabel.Get())
+        l->SetText(std::to_string(static_cast<int>(std::floor(p * 100))) + PERCENTAGE);
     }
     co_await NextFrame();
   }
@@ -235,7 +236,9 @@ void VkOutroScreenBase::CancelShare() {
 // ---------------------------------------------------------------- versus and story forms
 
 VkMultiPlayerLogic* VkMultiOutroScreen::MultiplayerLogic() const { return _multiplayerLogic.Get(); }
-void VkMultiOutroScreen::SetMultiplayerLogic(VkMultiPlayerLogic* pValue) { _multiplayerLogic = Ref<VkMultiPlayerLogic>(pValue); }
+void VkMultiOutroScreen::SetMultiplayerLogic(VkMultiPlayerLogic* pValue) {
+  _multiplayerLogic = Ref<VkMultiPlayerLogic>(pValue);
+}
 
 void VkMultiOutroScreen::NextPanel() {
   VkOutroScreenBase::NextPanel();

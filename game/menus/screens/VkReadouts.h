@@ -15,15 +15,16 @@ class VkOptionReadout : public Component {
   void Awake() override;
 
  protected:
-  VkOptionReadout(E_Option VkMultiPlayerOptions::*pOption, bool pIsSpecial) : _option(pOption), _isSpecial(pIsSpecial) {}
+  VkOptionReadout(E_Option VkMultiPlayerOptions::*pOption, bool pIsSpecial)
+      : _option(pOption), _isSpecial(pIsSpecial) {}
 
  private:
   E_Option VkMultiPlayerOptions::*_option;
   bool _isSpecial;
 };
 
-template <E_Option VkMultiPlayerOptions::*TOption, bool TIsSpecial = false>
-class VkOptionReadoutOf : public VkOptionReadout {
+template <E_Option VkMultiPlayerOptions::*TOption, bool TIsSpecial = false> class VkOptionReadoutOf
+    : public VkOptionReadout {
  public:
   VkOptionReadoutOf() : VkOptionReadout(TOption, TIsSpecial) {}
 };

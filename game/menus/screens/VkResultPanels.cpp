@@ -163,7 +163,8 @@ void VkMultiPlayerPointsScoreUI::SetTotal(int pValue, bool pAnimate) {
   }
 }
 
-void VkMultiPlayerPointsScoreUI::Show(int pPlayerIndex, int pNbPlayers, int pCurrentPoints, int pPointsToAdd, bool pIsWinner) {
+void VkMultiPlayerPointsScoreUI::Show(int pPlayerIndex, int pNbPlayers, int pCurrentPoints, int pPointsToAdd,
+                                      bool pIsWinner) {
   if (auto* l = _totalPointsLabel.Get()) l->Init();
   ShowCharacter(pPlayerIndex);
   SetWonRound(pIsWinner);
@@ -248,10 +249,8 @@ void VkRoundResultPanel::Show(const VkRoundOutcome& pRound, int pGoldToAdd) {
   GetGameObject()->SetActive(true);
   SetHitTesting(true);
   SetShown(_skipButton, true);
-  if (moves)
-    _displayCoroutine->Start(DisplayScoreAsync());
-  else
-    EndDisplay();
+  if (moves) _displayCoroutine->Start(DisplayScoreAsync());
+  else EndDisplay();
 }
 
 Routine VkRoundResultPanel::DisplayScoreAsync() {
@@ -306,9 +305,12 @@ void VkRoundResultPanel::Continue() {
     return;
   }
   Ref<VkRoundResultPanel> self(this);
-  if (results) results->ShowGoldScreen([self] {
-    if (VkRoundResultPanel* p = self.Get()) p->NextRound();
-  }, _goldToAdd);
+  if (results)
+    results->ShowGoldScreen(
+        [self] {
+          if (VkRoundResultPanel* p = self.Get()) p->NextRound();
+        },
+        _goldToAdd);
   else NextRound();
 }
 

@@ -70,7 +70,8 @@ Routine VkResultsTest::PlayAsync() {
     const int before[] = {4, 6, 2, 5};
     for (int i = 0; i < 4; ++i) VkMultiHelper::IncrementPoints(i, before[i]);
     VkMultiHelper::SetRanksBasedOnPoints();
-    if (VkPointsResultPanel* p = points.Get()) p->Show(VkRoundOutcome{0, {{0, 31}, {2, 29}, {3, 12}, {1, 11.8f}}, 4}, 7);
+    if (VkPointsResultPanel* p = points.Get())
+      p->Show(VkRoundOutcome{0, {{0, 31}, {2, 29}, {3, 12}, {1, 11.8f}}, 4}, 7);
     co_await WaitForSecondsRealtime(StepSeconds);
     if (VkPointsResultPanel* p = points.Get()) p->GetGameObject()->SetActive(false);
 

@@ -11,8 +11,7 @@
 #include "platform/core/Reflect.h"
 
 namespace {
-template <typename T>
-T* Make(const std::shared_ptr<Template>& pPrefab) {
+template <typename T> T* Make(const std::shared_ptr<Template>& pPrefab) {
   GameObject* g = pPrefab ? Instantiate(*pPrefab) : nullptr;
   return g ? g->GetComponent<T>() : nullptr;
 }
@@ -40,7 +39,8 @@ Routine VkScreensTest::PlayAsync() {
   if (VkMultiIntroScreen* i = intro.Get()) {
     i->AddOnHide([pause] {
       auto* loc = MorvinEngine::UI::MnLocalization::Instance();
-      if (VkPauseMenuPanel* p = pause.Get()) p->Launch(nullptr, loc->Translate("VOCABULARY_READY"), loc->Translate("VOCABULARY_GO"));
+      if (VkPauseMenuPanel* p = pause.Get())
+        p->Launch(nullptr, loc->Translate("VOCABULARY_READY"), loc->Translate("VOCABULARY_GO"));
     });
     i->Show();
   }

@@ -160,7 +160,8 @@ void VkVotePanel::Vote() {
   if (RectTransform* c = _cursor.Get()) c->GetGameObject()->SetActive(false);
   _updateTimerCoroutine->Stop();
   VkVotePresetItem* chosen = _currentPresetItem.Get();
-  if (VkBattleRoundOptionsProvider* provider = VoteProvider()) provider->SetPreset(chosen ? chosen->GameMode() : nullptr);
+  if (VkBattleRoundOptionsProvider* provider = VoteProvider())
+    provider->SetPreset(chosen ? chosen->GameMode() : nullptr);
   if (chosen) chosen->Choose();
   _launchCoroutine->Start(LaunchLevelAsync());
 }

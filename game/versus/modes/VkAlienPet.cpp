@@ -80,7 +80,8 @@ void VkAlienPet::Update() {
   Transform& t = GetTransform();
   Vec3 to = target->GetTransform().Position();
   to.x = Mathf::Clamp(to.x, -_maxX, _maxX);
-  t.SetPosition(Vec3::Lerp(t.Position(), Vec3(to.x, to.y, t.Position().z), Mathf::Clamp01(_speed * static_cast<float>(Time::DeltaTime()))));
+  t.SetPosition(Vec3::Lerp(t.Position(), Vec3(to.x, to.y, t.Position().z),
+                           Mathf::Clamp01(_speed * static_cast<float>(Time::DeltaTime()))));
 }
 
 void VkAlienPet::Explode(bool pTouchedPlayer) { Blow(pTouchedPlayer, true); }

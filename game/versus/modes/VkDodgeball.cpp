@@ -73,13 +73,15 @@ void VkDodgeball::OnTriggerEnter2D(Collider2D* pCollider) {
     if (player->CanBeTouched()) PlayImpact(player->GetTransform().Position(), _attackColor);
     player->Touch(nullptr, 1, false, E_DeathType::Dodgeball, std::string());
   }
-  if (VkPooledFx* blast = VkFxManager::Spawn(VkMultiHelper::RocketExplosionPool, GetTransform().Position())) blast->Play();
+  if (VkPooledFx* blast = VkFxManager::Spawn(VkMultiHelper::RocketExplosionPool, GetTransform().Position()))
+    blast->Play();
   Deactivate();
 }
 
 void VkDodgeball::OnTriggerExit2D(Collider2D* pCollider) {
   VkSettings* settings = VkSettings::Instance();
-  if (!_isActive || !pCollider || !settings || !LayerMask::Contains(settings->WallLayerMask, pCollider->GetGameObject()->layer))
+  if (!_isActive || !pCollider || !settings ||
+      !LayerMask::Contains(settings->WallLayerMask, pCollider->GetGameObject()->layer))
     return;
   // Only the far wall: the ball leaves its own side's wall as it is fired.
   float x = pCollider->GetTransform().Position().x;

@@ -15,7 +15,7 @@ class VkFlagPoll : public Component {
   std::vector<Ref<SpriteRenderer>> _flags;  // the capacity
   Ref<SpriteRenderer> _hand;
   std::vector<Ref<GameObject>> _fxsTransforms;  // one per item: where its effects play
-  bool _isInverted = false;  // held in the right hand
+  bool _isInverted = false;                     // held in the right hand
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);

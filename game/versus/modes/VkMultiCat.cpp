@@ -23,7 +23,8 @@ bool VkMultiCat::Intersects(const VkBot& pBot) const {
   Vec2 look = LookDirection();
   // Every point below lies within 2 * max(1, |look|) of p: a bot farther than that plus both radii
   // (with room for rounding) touches none of them.
-  float reach = std::fabs(VkBot::PLAYER_RADIUS + _radius) + 2 * std::sqrt(std::max(1.0f, look.x * look.x + look.y * look.y));
+  float reach =
+      std::fabs(VkBot::PLAYER_RADIUS + _radius) + 2 * std::sqrt(std::max(1.0f, look.x * look.x + look.y * look.y));
   reach = reach * 1.001f + 0.01f;
   float dx = b.x - p.x, dy = b.y - p.y;
   if (dx * dx + dy * dy > reach * reach) return false;

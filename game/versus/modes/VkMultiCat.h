@@ -27,7 +27,9 @@ class VkMultiCat : public VkEnemy, public VkIObstacle {
   Vec2 Position() const override { return GetTransform().Position().XY(); }
   Vec2 LookDirection() const override;
   // The scale flips with the facing; the danger box keeps its width.
-  Vec2 Size() const override { return Vec2(std::fabs(GetTransform().LocalScale().x), std::fabs(GetTransform().LocalScale().y)); }
+  Vec2 Size() const override {
+    return Vec2(std::fabs(GetTransform().LocalScale().x), std::fabs(GetTransform().LocalScale().y));
+  }
   float Radius() const override { return _radius; }
   bool Intersects(const VkBot& pBot) const override;
 

@@ -12,11 +12,11 @@ class VkPlayer;
 
 class VkParasites : public Component {
  public:
-  std::vector<Ref<GameObject>> _pivots;  // scaled by the countdown
+  std::vector<Ref<GameObject>> _pivots;                // scaled by the countdown
   std::vector<Ref<SpriteRenderer>> _parasitesRenders;  // one per place: the capacity
-  std::vector<Ref<AudioSource>> _attackSfxs;  // one per place: the bite
-  std::vector<Ref<AudioSource>> _addSfxs;  // one per place: the arrival
-  std::vector<Ref<GameObject>> _vfxTransforms;  // one per place: where its effects play
+  std::vector<Ref<AudioSource>> _attackSfxs;           // one per place: the bite
+  std::vector<Ref<AudioSource>> _addSfxs;              // one per place: the arrival
+  std::vector<Ref<GameObject>> _vfxTransforms;         // one per place: where its effects play
   Color _atqVfxColor = Color::White();
 
   template <typename F> static void Describe(F& f) {

@@ -65,12 +65,13 @@ void VkVersusAlienPetMode::PostInit() {
     VkVersusPlayer* v = VkMultiHelper::GetPlayer(player);
     VkMultiplayerGun* gun = v ? v->Gun() : nullptr;
     int color = ColorIndex(slot);
-    std::shared_ptr<Sprite> sprite =
-        color >= 0 && color < static_cast<int>(_leashSprites.size()) ? _leashSprites[static_cast<size_t>(color)] : nullptr;
-    Color line = color >= 0 && color < static_cast<int>(_leashMaterials.size()) ? _leashMaterials[static_cast<size_t>(color)]
-                                                                                  : VkGameManager::Instance()->GetPlayerColor(slot);
-    leash->Init(gun, gun ? gun->_gunRenderer.Get() : nullptr, sprite,
-                alien ? alien->GetGameObject() : nullptr, line);
+    std::shared_ptr<Sprite> sprite = color >= 0 && color < static_cast<int>(_leashSprites.size())
+                                         ? _leashSprites[static_cast<size_t>(color)]
+                                         : nullptr;
+    Color line = color >= 0 && color < static_cast<int>(_leashMaterials.size())
+                     ? _leashMaterials[static_cast<size_t>(color)]
+                     : VkGameManager::Instance()->GetPlayerColor(slot);
+    leash->Init(gun, gun ? gun->_gunRenderer.Get() : nullptr, sprite, alien ? alien->GetGameObject() : nullptr, line);
   }
 }
 
@@ -133,7 +134,8 @@ void VkVersusAlienPetMode::StartLevel(std::vector<VkBot*>& pBots) {
 }
 
 void VkVersusAlienPetMode::SetWinner(int pPlayerIndex, int) {
-  if (pPlayerIndex >= 0 && AlienLost(pPlayerIndex) == 0) SetWinnerAchievement(pPlayerIndex, E_Achievements::VersusAlienPet);
+  if (pPlayerIndex >= 0 && AlienLost(pPlayerIndex) == 0)
+    SetWinnerAchievement(pPlayerIndex, E_Achievements::VersusAlienPet);
 }
 
 GameObject* VkVersusAlienPetMode::LeashPoint(int pSlot) const {

@@ -25,9 +25,9 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
   Ref<GameObject> _startPosition;
   float _rocketShotDelay = 1;
   std::shared_ptr<Template> _leashPrefab;
-  std::shared_ptr<Template> _invertedLeashPrefab;  // with ShootBehind On
+  std::shared_ptr<Template> _invertedLeashPrefab;      // with ShootBehind On
   std::vector<std::shared_ptr<Sprite>> _leashSprites;  // by colour index
-  std::vector<Color> _leashMaterials;  // the line's colour, by colour index
+  std::vector<Color> _leashMaterials;                  // the line's colour, by colour index
   Ref<AudioSource> _attackSfx;
   Ref<AudioSource> _popSfx;
   std::shared_ptr<Template> _explodeVfxPrefab;

@@ -48,9 +48,7 @@ void VkVersusCatManiaMode::Register(VkMultiCat* pCat) {
   _activeObstacles.Add(obstacle, pCat->GetGameObject());
 }
 
-void VkVersusCatManiaMode::InitPlayer(VkPlayer* pPlayer) {
-  InitStunnedPlayer(pPlayer);
-}
+void VkVersusCatManiaMode::InitPlayer(VkPlayer* pPlayer) { InitStunnedPlayer(pPlayer); }
 
 void VkVersusCatManiaMode::StartLevel(std::vector<VkBot*>& pBots) {
   StartBots<VkCatManiaLoop, VkSeekTargetObjective>(pBots);
@@ -96,7 +94,8 @@ void VkVersusCatManiaMode::SpawnCat(int pCount) {
     cat->IsFying = false;
     cat->EnemyType = E_EnemyType::Cat;
     cat->Revive();
-    float offset = _offsets.empty() ? 0 : _offsets[static_cast<size_t>(Random::Range(0, static_cast<int>(_offsets.size())))];
+    float offset =
+        _offsets.empty() ? 0 : _offsets[static_cast<size_t>(Random::Range(0, static_cast<int>(_offsets.size())))];
     cat->Delay = _catFrequency * static_cast<float>(i);
     if (left) {
       cat->GetTransform().SetPosition(SidePoint(true) - Vec3(offset, 0, 0));

@@ -14,7 +14,6 @@
 
 class VkVersusCatManiaMode : public VkVersusStunMode {
  public:
-
   PoolRef _catPool;
   PoolRef _explosionPool;
   float _catDelay = 2;

@@ -14,15 +14,15 @@
 
 class VkVersusCountdownMode : public VkVersusGameMode {
  public:
-  float _duration = 10;       // one countdown
-  float _intervalDelay = 2;   // from a resolve to the next deal
+  float _duration = 10;      // one countdown
+  float _intervalDelay = 2;  // from a resolve to the next deal
   Ref<AudioSource> _countDown;
   float _startingPitch = 1;
   float _pitchToAdd = 0.1f;
   Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh> _animatedText;
   Ref<VkMultiplayerCannon> _leftCannon;
   Ref<VkMultiplayerCannon> _rightCannon;
-  float _rotationMin = 0;  // degrees, at rest
+  float _rotationMin = 0;   // degrees, at rest
   float _rotationMax = 30;  // at the end of a countdown
   float _shotDelay = 0.5f;  // from the "0" to the freeze
   float _shotDuration = 1;  // the balls' flight, and the cannons' turn back

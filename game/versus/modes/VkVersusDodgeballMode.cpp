@@ -150,8 +150,10 @@ Routine VkVersusDodgeballMode::ShootAsync() {
       if ((lineR = _alterRenders.size() > 1 ? _alterRenders[1].Get() : nullptr)) lineR->SetPosition(1, Vec3(-b, yR, 0));
       co_await NextFrame();
     }
-    if ((lineL = _alterRenders.size() > 0 ? _alterRenders[0].Get() : nullptr)) lineL->SetPosition(1, Vec3(_lineBorder, yL, 0));
-    if ((lineR = _alterRenders.size() > 1 ? _alterRenders[1].Get() : nullptr)) lineR->SetPosition(1, Vec3(-_lineBorder, yR, 0));
+    if ((lineL = _alterRenders.size() > 0 ? _alterRenders[0].Get() : nullptr))
+      lineL->SetPosition(1, Vec3(_lineBorder, yL, 0));
+    if ((lineR = _alterRenders.size() > 1 ? _alterRenders[1].Get() : nullptr))
+      lineR->SetPosition(1, Vec3(-_lineBorder, yR, 0));
     co_await WaitForSeconds(_delay);
 
     // 5. Fire, one ball from each side at mirrored heights.

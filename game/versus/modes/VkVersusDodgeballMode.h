@@ -17,10 +17,10 @@ class VkVersusDodgeballMode : public VkVersusStunMode {
   static constexpr int LEGS_COUNT = 2;
 
   Ref<MorvinEngine::Design::MnPool> _dodgeballPool;
-  std::vector<float> _yPositions{0.5f, 2, 3.5f};  // the cannon heights, at least two
+  std::vector<float> _yPositions{0.5f, 2, 3.5f};   // the cannon heights, at least two
   std::vector<float> _legsHeights{0.5f, 2, 3.5f};  // the stilt height at each
-  float _shootFrequency = 1;  // one move
-  float _delay = 0.5f;  // each pause, and the warning's sweep
+  float _shootFrequency = 1;                       // one move
+  float _delay = 0.5f;                             // each pause, and the warning's sweep
   Ref<VkDodgeballCannon> _leftCannon;
   Ref<VkDodgeballCannon> _rightCannon;
   std::vector<Ref<SpriteRenderer>> _leftLegs;

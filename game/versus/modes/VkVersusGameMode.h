@@ -50,7 +50,8 @@ class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
   // kept by its slot.
   void StartBots(std::vector<VkBot*>& pBots, const LoopFactory& pLoop, const ObjectiveFactory& pObjective);
   template <typename Loop, typename Objective> void StartBots(std::vector<VkBot*>& pBots) {
-    StartBots(pBots, [] { return std::make_shared<Loop>(); }, [] { return std::make_shared<Objective>(); });
+    StartBots(
+        pBots, [] { return std::make_shared<Loop>(); }, [] { return std::make_shared<Objective>(); });
   }
   // Free for all: every present fighter is its own team, its gun of pType hitting the others.
   static void ArmEveryoneForThemselves(E_GunType pType);

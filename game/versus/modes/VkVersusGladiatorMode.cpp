@@ -24,7 +24,8 @@ void VkVersusGladiatorMode::MakeGladiator(VkPlayer* pPlayer) {
     v->TagGunToKillPlayers();
     v->UseHarmlessBullets(false);
     int color = ColorIndex(pPlayer->PlayerIndex());
-    if (color >= 0 && color < static_cast<int>(_gladiatorCostumes.size()) && _gladiatorCostumes[static_cast<size_t>(color)])
+    if (color >= 0 && color < static_cast<int>(_gladiatorCostumes.size()) &&
+        _gladiatorCostumes[static_cast<size_t>(color)])
       v->ApplySkin(_gladiatorCostumes[static_cast<size_t>(color)]);
     v->SetGunType(E_GunType::Damage);
   }

@@ -55,7 +55,8 @@ void VkVersusHeartStealerMode::OnHeartStolen(VkCharacter* pAssailant, VkCharacte
   bool taken = thief->GiveOneHeart();
   // The rows follow life, whatever the gun's damage and the fighters' full life.
   Vec3 from = victim->GetTransform().Position();
-  if (VkMultiHeartContainer* row = HeartContainer(victim->PlayerIndex())) from = row->Follow(victim->CurrentLife(), from);
+  if (VkMultiHeartContainer* row = HeartContainer(victim->PlayerIndex()))
+    from = row->Follow(victim->CurrentLife(), from);
   if (taken) {
     if (VkMultiHeartContainer* row = HeartContainer(thief->PlayerIndex())) row->Follow(thief->CurrentLife(), from);
     if (MorvinEngine::Design::MnPool* pool = _stealHeartPool.Get())

@@ -26,8 +26,9 @@ void VkVersusHolderMode::CreateHolders(int pOrderSign) {
       if (auto* holder = made->GetComponentInChildren<VkFlagPoll>(true)) {
         _holders[static_cast<size_t>(slot)] = Ref<VkFlagPoll>(holder);
         int color = ColorIndex(slot);
-        std::shared_ptr<Sprite> sprite =
-            color >= 0 && color < static_cast<int>(_itemSprites.size()) ? _itemSprites[static_cast<size_t>(color)] : nullptr;
+        std::shared_ptr<Sprite> sprite = color >= 0 && color < static_cast<int>(_itemSprites.size())
+                                             ? _itemSprites[static_cast<size_t>(color)]
+                                             : nullptr;
         holder->Init(look, sprite, pOrderSign);
       }
     }

@@ -12,7 +12,7 @@
 class VkVersusHolderMode : public VkVersusCountdownMode {
  public:
   std::shared_ptr<Template> _holderPrefab;
-  std::shared_ptr<Template> _invertedHolderPrefab;  // with ShootBehind On
+  std::shared_ptr<Template> _invertedHolderPrefab;    // with ShootBehind On
   std::vector<std::shared_ptr<Sprite>> _itemSprites;  // by colour index
   float _holderScale = 4;
 

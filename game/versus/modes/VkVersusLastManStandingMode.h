@@ -4,7 +4,6 @@
 
 class VkVersusLastManStandingMode : public VkVersusGameMode {
  public:
-
   void PreInit() override {}
   void PostInit() override;
   void InitPlayer(VkPlayer* pPlayer) override;

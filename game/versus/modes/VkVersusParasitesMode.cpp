@@ -29,7 +29,8 @@ void VkVersusParasitesMode::PostInit() {
       made->GetTransform().SetLocalScale(Vec2(1, 1));
       if (auto* set = made->GetComponentInChildren<VkParasites>(true)) {
         _parasites[static_cast<size_t>(slot)] = Ref<VkParasites>(set);
-        AudioSource* bite = slot < static_cast<int>(_attackSfxs.size()) ? _attackSfxs[static_cast<size_t>(slot)].Get() : nullptr;
+        AudioSource* bite =
+            slot < static_cast<int>(_attackSfxs.size()) ? _attackSfxs[static_cast<size_t>(slot)].Get() : nullptr;
         set->Init(player, bite, order);
       }
     }
@@ -107,8 +108,8 @@ void VkVersusParasitesMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter
   if (VkBot* bot = Bot(taker->PlayerIndex())) {
     bot->SetMainObjective(Shared<VkSeekTargetObjective>());
     bot->IsGunEnabled = true;
-    bot->ShouldAvoidPlayers = _onlyBots ? left > 0 && !IsFreeBot(taker->PlayerIndex())
-                                        : to->ParasitesCount() < taker->CurrentLife();
+    bot->ShouldAvoidPlayers =
+        _onlyBots ? left > 0 && !IsFreeBot(taker->PlayerIndex()) : to->ParasitesCount() < taker->CurrentLife();
   }
   if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off) {
     ShowPlayer(giver, left == 0);

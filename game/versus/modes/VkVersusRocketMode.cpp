@@ -58,9 +58,9 @@ void VkVersusRocketMode::StartLevel(std::vector<VkBot*>& pBots) {
     int slot = player->PlayerIndex();
     if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
     bool chased = player == target;
-    bot->BeginMatch(Shared<VkAvoidSingleObstacleLoop>(),
-                    chased ? VkBot::ObjectivePtr(Shared<VkSeekTargetObjective>())
-                           : VkBot::ObjectivePtr(Shared<VkSoftRunAwayFromPlayers>()));
+    bot->BeginMatch(Shared<VkAvoidSingleObstacleLoop>(), chased
+                                                             ? VkBot::ObjectivePtr(Shared<VkSeekTargetObjective>())
+                                                             : VkBot::ObjectivePtr(Shared<VkSoftRunAwayFromPlayers>()));
     if (chased) MakeTarget(player);
     else MakeRunner(player);
   }

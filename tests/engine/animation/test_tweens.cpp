@@ -23,7 +23,11 @@ struct TweenFixture : ::testing::Test {
   }
   int StepUntilCalled(int maxFrames) {
     int n = 0;
-    while (calls == 0 && n < maxFrames) { h.Step(); ++n; EXPECT_LE(value, 1.0f); }
+    while (calls == 0 && n < maxFrames) {
+      h.Step();
+      ++n;
+      EXPECT_LE(value, 1.0f);
+    }
     return n;
   }
 };

@@ -127,12 +127,14 @@ TEST_F(RoutineTest, TaskSurvivesRequesterDeactivationAndDestruction) {
   EXPECT_EQ(tm->GetGameObject()->GetScene(), SceneManager::PersistentScene());
   MnCoroutine task = tm->CreateTask();
   int ticks = 0;
-  task.Start([](int& t) -> Routine {
-    while (true) {
-      ++t;
-      co_await NextFrame();
-    }
-  }(ticks), true);
+  task.Start(
+      [](int& t) -> Routine {
+        while (true) {
+          ++t;
+          co_await NextFrame();
+        }
+      }(ticks),
+      true);
   obj->SetActive(false);
   Destroy(obj);
   h.Step(3);
@@ -165,15 +167,15 @@ TEST(Scheduler, CounterCases) {
   const Case cases[] = {
       {1, 2.0f, 0, 40, 1, {21}},  // a wait of 0 ends one frame later
       {-1, 0.3f, 0.1f, 20, 0, {3}},
-      {0, 0, 0.2f, 10, 5, {}},    // forever, no callback
-      {2, 0, 0, 10, 2, {3}},      // a first wait of 0 still ends in a later frame
+      {0, 0, 0.2f, 10, 5, {}},  // forever, no callback
+      {2, 0, 0, 10, 2, {3}},    // a first wait of 0 still ends in a later frame
   };
   for (auto& k : cases) {
     Harness hh{0.1};
     auto* o = GameObject::Create("H")->AddComponent<Host>();
     Calls a, cb;
-    auto handle = o->StartRoutine(
-        MnCoroutineScheduler::Launch([&] { a.Mark(); }, k.counter, k.pre, k.wait, [&] { cb.Mark(); }));
+    auto handle =
+        o->StartRoutine(MnCoroutineScheduler::Launch([&] { a.Mark(); }, k.counter, k.pre, k.wait, [&] { cb.Mark(); }));
     EXPECT_TRUE(a.frames.empty()) << "nothing runs in the frame of the start";
     hh.Step(k.frames);
     EXPECT_EQ(a.times.size(), k.calls) << k.counter;
@@ -199,7 +201,8 @@ TEST_F(RoutineTest, SchedulerPassesArgumentsUnchangedEveryCall) {
     seen.push_back(s + std::to_string(i) + std::to_string(static_cast<int>(f)) + ch);
     s = "changed";  // a copy: the next call sees the original again
   };
-  host->StartRoutine(MnCoroutineScheduler::Launch<std::string, int, float, char>(four, "x", 1, 2.0f, 'y', 2, 0, 0.1f, {}));
+  host->StartRoutine(
+      MnCoroutineScheduler::Launch<std::string, int, float, char>(four, "x", 1, 2.0f, 'y', 2, 0, 0.1f, {}));
   std::function<void(int)> one = [&](int v) { seen.push_back(std::to_string(v)); };
   host->StartRoutine(MnCoroutineScheduler::Launch<int>(one, 7, 1, 0, 0, nullptr));
   h.Step(5);
@@ -220,14 +223,16 @@ TEST_F(RoutineTest, EndOfFrameAndFixedWaitsResumeAfterIdleFrames) {
   MnCoroutine c(host);
   std::vector<std::string> seen;
   h.Step(5);  // passes with nobody waiting
-  c.Start([](std::vector<std::string>& s) -> Routine {
-    co_await WaitForEndOfFrame();
-    s.push_back("end of frame " + std::to_string(Time::FrameCount()));
-    co_await WaitForFixedUpdate();
-    s.push_back("fixed");
-    co_await WaitForEndOfFrame();
-    s.push_back("end of frame " + std::to_string(Time::FrameCount()));
-  }(seen), true);
+  c.Start(
+      [](std::vector<std::string>& s) -> Routine {
+        co_await WaitForEndOfFrame();
+        s.push_back("end of frame " + std::to_string(Time::FrameCount()));
+        co_await WaitForFixedUpdate();
+        s.push_back("fixed");
+        co_await WaitForEndOfFrame();
+        s.push_back("end of frame " + std::to_string(Time::FrameCount()));
+      }(seen),
+      true);
   h.Step(1);
   h.Step(3);
   EXPECT_EQ(seen, (std::vector<std::string>{"end of frame 6", "fixed", "end of frame 7"}));

@@ -27,16 +27,18 @@ float Fov(MnAspectRatioFreeCamera* a) { return a->GetComponent<Camera>()->FieldO
 }  // namespace
 
 TEST(AspectCamera, FieldOfViewFollowsTheScreenRatio) {
-  struct Case { int w, h; float factor; Vec2 ratio; float expected; };
+  struct Case {
+    int w, h;
+    float factor;
+    Vec2 ratio;
+    float expected;
+  };
   const Case cases[] = {
-      {1600, 900, 0, {16, 9}, 60},         // the reference ratio: unchanged
-      {1600, 900, 0.5f, {16, 9}, 60},
-      {1024, 768, 0, {16, 9}, 80},         // 4:3
-      {1024, 768, 1, {16, 9}, 60},         // factor 1 keeps the authored view
-      {1024, 768, 0.5f, {16, 9}, 70},
-      {2000, 1000, 0, {16, 9}, 60.0f * (16.0f / 9) / 2},  // 2:1, about 53.33
-      {2000, 1000, 1, {16, 9}, 60},
-      {1024, 768, 0, {4, 3}, 60},          // a 4:3 reference on a 4:3 screen
+      {1600, 900, 0, {16, 9}, 60},                                  // the reference ratio: unchanged
+      {1600, 900, 0.5f, {16, 9}, 60}, {1024, 768, 0, {16, 9}, 80},  // 4:3
+      {1024, 768, 1, {16, 9}, 60},                                  // factor 1 keeps the authored view
+      {1024, 768, 0.5f, {16, 9}, 70}, {2000, 1000, 0, {16, 9}, 60.0f * (16.0f / 9) / 2},  // 2:1, about 53.33
+      {2000, 1000, 1, {16, 9}, 60},   {1024, 768, 0, {4, 3}, 60},  // a 4:3 reference on a 4:3 screen
   };
   for (const Case& c : cases) {
     Harness h;

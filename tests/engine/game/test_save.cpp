@@ -175,7 +175,8 @@ TEST_F(SaveTest, GetIntStoresItsDefaultAndTheNextFileHoldsIt) {
 
 TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreMovedAside) {
   Bytes truncated = MnSaveCipher::Encrypt(Bytes{0, 0, 0, 0, 0, 0, 0, 0}, {});
-  Bytes offByOne = MnSaveCipher::Encrypt(Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xED, 0x9B, 0x02, 0x00}, {});
+  Bytes offByOne =
+      MnSaveCipher::Encrypt(Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xED, 0x9B, 0x02, 0x00}, {});
   Bytes duplicate = Encode([](MnSaveTablesRef) {});
   {
     Bytes plain = {2, 0, 0, 0, 1, 'k', 1, 0, 0, 0, 1, 'k', 2, 0, 0, 0};
@@ -234,27 +235,36 @@ TEST_F(SaveTest, EventSequences) {
     std::function<void(VkTestSave*)> run;
     std::vector<std::string> expected;
   } cases[] = {
-      {"Init, file read", [this] { WriteBytes(File(), Encode([](MnSaveTablesRef) {})); },
-       [](VkTestSave* s) { s->Init(); }, {"Loaded(Ok)"}},
-      {"Init, file unreadable", [this] { WriteBytes(File(), {1, 2, 3}); }, [](VkTestSave* s) { s->Init(); },
+      {"Init, file read",
+       [this] { WriteBytes(File(), Encode([](MnSaveTablesRef) {})); },
+       [](VkTestSave* s) { s->Init(); },
+       {"Loaded(Ok)"}},
+      {"Init, file unreadable",
+       [this] {
+         WriteBytes(File(), {1, 2, 3});
+       },
+       [](VkTestSave* s) { s->Init(); },
        {"Loaded(Error)"}},
       {"Init, no file, written", [] {}, [](VkTestSave* s) { s->Init(); }, {"SaveSucceed"}},
       {"Init, no file, write failed", blockTemp, [](VkTestSave* s) { s->Init(); }, {"SaveFailed"}},
       {"Init, no file, final replace failed", blockTarget, [](VkTestSave* s) { s->Init(); }, {"SaveFailed"}},
-      {"Init, no file, after Save(false)", blockTemp,
+      {"Init, no file, after Save(false)",
+       blockTemp,
        [](VkTestSave* s) {
          s->Save(false);
          s->Init();
        },
        {}},
-      {"Save(true), written", [] {},
+      {"Save(true), written",
+       [] {},
        [this](VkTestSave* s) {
          s->Init();
          events.clear();
          s->Save(true);
        },
        {"BeginSave", "SaveSucceed"}},
-      {"Save(true), failed", [] {},
+      {"Save(true), failed",
+       [] {},
        [&](VkTestSave* s) {
          s->Init();
          events.clear();
@@ -262,14 +272,16 @@ TEST_F(SaveTest, EventSequences) {
          s->Save(true);
        },
        {"BeginSave", "SaveFailed"}},
-      {"Save(false), written", [] {},
+      {"Save(false), written",
+       [] {},
        [this](VkTestSave* s) {
          s->Init();
          events.clear();
          s->Save(false);
        },
        {}},
-      {"Save(false), failed", [] {},
+      {"Save(false), failed",
+       [] {},
        [&](VkTestSave* s) {
          s->Init();
          events.clear();

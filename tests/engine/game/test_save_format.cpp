@@ -120,9 +120,21 @@ TEST(SaveFormat, ReaderRefusesBadCountsLengthsKeysAndMarkers) {
       {"negative count", tail(empty(-1))},
       {"count larger than the bytes left", tail(empty(0x7FFFFFFF))},
       {"count just above what fits", tail(empty(5))},
-      {"length past the end", tail([&] { Bytes b = empty(1); b.insert(b.end(), {0x7F, 'a'}); return b; }())},
-      {"length prefix of six bytes", tail([&] { Bytes b = empty(1); b.insert(b.end(), {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}); return b; }())},
-      {"negative length", tail([&] { Bytes b = empty(1); b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}); return b; }())},
+      {"length past the end", tail([&] {
+         Bytes b = empty(1);
+         b.insert(b.end(), {0x7F, 'a'});
+         return b;
+       }())},
+      {"length prefix of six bytes", tail([&] {
+         Bytes b = empty(1);
+         b.insert(b.end(), {0x80, 0x80, 0x80, 0x80, 0x80, 0x00});
+         return b;
+       }())},
+      {"negative length", tail([&] {
+         Bytes b = empty(1);
+         b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+         return b;
+       }())},
       {"duplicate key", tail(dup)},
       {"marker off by one", tail(empty(0), 170989)},
       {"marker cut short", Bytes(kLngPlain.begin(), kLngPlain.end() - 2)},
@@ -155,9 +167,13 @@ TEST(SaveFormat, InvalidUtf8BecomesReplacementCharacters) {
     Bytes in;
     std::string out;
   } cases[] = {
-      {{'a', 0xFF, 'b'}, "a\xEF\xBF\xBD" "b"},
-      {{0xC3}, "\xEF\xBF\xBD"},                         // cut short
-      {{0xE2, 0x82, 'x'}, "\xEF\xBF\xBD" "x"},          // one replacement for the maximal bad part
+      {{'a', 0xFF, 'b'},
+       "a\xEF\xBF\xBD"
+       "b"},
+      {{0xC3}, "\xEF\xBF\xBD"},  // cut short
+      {{0xE2, 0x82, 'x'},
+       "\xEF\xBF\xBD"
+       "x"},                                                         // one replacement for the maximal bad part
       {{0xED, 0xA0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {{0xE2, 0x82, 0xAC}, "\xE2\x82\xAC"},
   };

@@ -16,10 +16,7 @@ using namespace MorvinEngine::Utils;
 using namespace MorvinEngine::Extensions;
 
 namespace {
-template <typename T>
-T* MakeDrawer(const char* name = "Drawer") {
-  return GameObject::Create(name)->AddComponent<T>();
-}
+template <typename T> T* MakeDrawer(const char* name = "Drawer") { return GameObject::Create(name)->AddComponent<T>(); }
 // Pixels of a frame region whose colour is close to the given one.
 int CountNear(const FrameImage& img, int x0, int y0, int x1, int y1, uint8_t r, uint8_t g, uint8_t b) {
   int n = 0;
@@ -51,7 +48,12 @@ TEST(DebugDrawer, SwitchesItsObjectOffAtStartAndSurvivesSceneLoads) {
 }
 
 TEST(DebugDrawer, FrameRateAverageTextAndColour) {
-  struct Case { double frame; float scale; const char* text; Color color; };
+  struct Case {
+    double frame;
+    float scale;
+    const char* text;
+    Color color;
+  };
   const Case cases[] = {
       {1 / 9.5, 1, "9.50 FPS", Color(1, 0, 0)},
       {1 / 25.0, 0.5f, "25.00 FPS", MnFps::ColorFor(25)},  // the real rate, whatever the scale
@@ -149,9 +151,13 @@ TEST(Watermark, DrawsInTheBottomRightCorner) {
 TEST(PlatformFilters, ObjectAndComponentFollowTheirLists) {
   Harness h;
   PlatformId here = Device::Platform(), other = here == PlatformId::Android ? PlatformId::IOS : PlatformId::Android;
-  struct Case { std::vector<PlatformId> platforms; bool flag; bool on; };
-  const Case cases[] = {{{}, true, false}, {{}, false, true}, {{here}, true, true}, {{here}, false, false},
-                        {{other}, true, false}, {{other, here}, true, true}};
+  struct Case {
+    std::vector<PlatformId> platforms;
+    bool flag;
+    bool on;
+  };
+  const Case cases[] = {{{}, true, false},      {{}, false, true},      {{here}, true, true},
+                        {{here}, false, false}, {{other}, true, false}, {{other, here}, true, true}};
   for (const Case& c : cases) {
     auto* g = GameObject::Create("Filtered");
     g->SetActive(false);
@@ -176,11 +182,16 @@ TEST(PlatformFilters, ContentNamesThePlatformsAndRefusesOtherValues) {
   Harness h;
   const TypeInfo* info = TypeRegistry::Find("MnPlatformDependentObject");
   ASSERT_NE(info, nullptr);
-  struct Case { const char* json; std::vector<PlatformId> platforms; int errors; };
-  const Case cases[] = {{R"({"Platforms": ["Android", "IOS", "MacOS"]})", {PlatformId::Android, PlatformId::IOS, PlatformId::MacOS}, 0},
-                        {R"({"Platforms": [1]})", {PlatformId::Windows}, 0},
-                        {R"({"Platforms": ["iPhonePlayer"]})", {PlatformId::Linux}, 1},
-                        {R"({"Platforms": [9]})", {PlatformId::Linux}, 1}};
+  struct Case {
+    const char* json;
+    std::vector<PlatformId> platforms;
+    int errors;
+  };
+  const Case cases[] = {
+      {R"({"Platforms": ["Android", "IOS", "MacOS"]})", {PlatformId::Android, PlatformId::IOS, PlatformId::MacOS}, 0},
+      {R"({"Platforms": [1]})", {PlatformId::Windows}, 0},
+      {R"({"Platforms": ["iPhonePlayer"]})", {PlatformId::Linux}, 1},
+      {R"({"Platforms": [9]})", {PlatformId::Linux}, 1}};
   for (const Case& c : cases) {
     MnPlatformDependentObject o;
     LoadContext ctx;

@@ -31,8 +31,7 @@ struct SortingTest : ::testing::Test {
     sprite = s;
   }
   // A blue line across the sprite, sorted by a component set up before it starts.
-  template <typename TSorting, typename TRenderer = LineRenderer>
-  TSorting* Over(const std::string& layer, int order) {
+  template <typename TSorting, typename TRenderer = LineRenderer> TSorting* Over(const std::string& layer, int order) {
     auto* g = GameObject::Create("Other");
     g->SetActive(false);
     if constexpr (std::is_same_v<TRenderer, LineRenderer>) {

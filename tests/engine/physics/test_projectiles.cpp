@@ -72,9 +72,7 @@ TEST(MnPredictableProjectile, LevelTargetDerivesGravityAndTheGravityKindDerivesT
     q->ComputeParameters();
     SCOPED_TRACE(c.name);
     float T = q->TimeOfFlight();
-    if (c.target.y == 1) {
-      EXPECT_NEAR(T, std::sqrt(8 * c.height / (9.81f * 2)), 1e-4f);
-    }
+    if (c.target.y == 1) { EXPECT_NEAR(T, std::sqrt(8 * c.height / (9.81f * 2)), 1e-4f); }
     ExpectNear(q->ComputePosition(T), c.target, 1e-3f);
     EXPECT_NEAR(Apex(q, T) - 1, c.apexAboveStart, 2e-3f);
   }
@@ -136,7 +134,10 @@ TEST(MnProjectile, FollowsItsAngleSpeedAndGravity) {
 TEST(MnPredictableProjectile, DegenerateInputsGiveFinitePositions) {
   Harness h;
   auto* p = GameObject::Create("P")->AddComponent<MnPredictableProjectile>();
-  struct Case { Vec3 target; float height, time; };
+  struct Case {
+    Vec3 target;
+    float height, time;
+  };
   for (auto c : {Case{{0, 0, 0}, 0, 1}, Case{{2, 0, 0}, 1, 0}, Case{{2, -3, 0}, -5, 1}}) {
     p->TargetPosition = c.target;
     p->Height = c.height;

@@ -83,8 +83,8 @@ class EmailSenderTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     int rc = RunProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                  (dir / "key.pem").string(), "-out", (dir / "cert.pem").string(), "-days", "2", "-subj",
-                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+                         (dir / "key.pem").string(), "-out", (dir / "cert.pem").string(), "-days", "2", "-subj",
+                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
     ASSERT_EQ(rc, 0) << "openssl could not make the certificate";
     port = FreePort();
     server = Spawn({"/usr/bin/python3", std::string(VK_TEST_DIR) + "/../tools/smtp_test_server.py", "--port",
@@ -142,7 +142,7 @@ TEST_F(EmailSenderTest, SendsMessageWithAttachmentOverTls) {
   EXPECT_NE(got.find("Here is the last round."), std::string::npos);
   EXPECT_NE(got.find("filename=\"replay.gif\""), std::string::npos);
   EXPECT_NE(got.find("R0lGODlhLWF0dGFjaGVkLWJ5dGVz"), std::string::npos);  // base64 of the file
-  EXPECT_EQ(got.find(dir.string()), std::string::npos);                 // no folders in the name
+  EXPECT_EQ(got.find(dir.string()), std::string::npos);                    // no folders in the name
 
   // No attachment: a plain message.
   fs::remove(dir / "received.txt");

@@ -20,7 +20,8 @@ struct Fixture {
     view->SetActive(false);  // wired before it goes live, as content would be
     auto* content = GameObject::Create("Content", view);
     RectTransform::Of(content)->SizeDelta = {400, 100};
-    for (int i = 0; i < n; ++i) RectTransform::Of(GameObject::Create("Item" + std::to_string(i), content))->SizeDelta = {100, 100};
+    for (int i = 0; i < n; ++i)
+      RectTransform::Of(GameObject::Create("Item" + std::to_string(i), content))->SizeDelta = {100, 100};
     auto* item = GameObject::Create("ItemTemplate", view);
     RectTransform::Of(item)->SizeDelta = {100, 100};
     scroll = view->AddComponent<ScrollView>();

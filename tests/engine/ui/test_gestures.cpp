@@ -15,9 +15,9 @@ struct Recorder : MnMultiTouchInput {
 };
 
 struct Step {
-  int frames;        // frames to run after this action
+  int frames;  // frames to run after this action
   int finger;
-  char action;       // b(egan) m(oved) e(nded) or - (nothing)
+  char action;  // b(egan) m(oved) e(nded) or - (nothing)
   Vec2 at;
 };
 
@@ -48,14 +48,27 @@ TEST(Gestures, TableOfScriptedTouches) {
   };
   const std::vector<Case> cases = {
       {"quick tap taps at its end", {{1, 0, 'b', {100, 100}}, {1, 0, 'e', {100, 100}}}, {"tap@3"}},
-      {"right beats a smaller up", {{1, 0, 'b', {100, 100}}, {1, 0, 'm', {200, 140}}, {1, 0, 'e', {200, 140}}}, {"right"}},
+      {"right beats a smaller up",
+       {{1, 0, 'b', {100, 100}}, {1, 0, 'm', {200, 140}}, {1, 0, 'e', {200, 140}}},
+       {"right"}},
       {"a tie goes vertical", {{1, 0, 'b', {100, 100}}, {1, 0, 'm', {160, 160}}, {1, 0, 'e', {160, 160}}}, {"up"}},
-      {"left and down", {{1, 0, 'b', {300, 300}}, {1, 0, 'm', {200, 290}}, {1, 0, 'e', {200, 290}},
-                         {1, 0, 'b', {300, 300}}, {1, 0, 'm', {290, 200}}, {1, 0, 'e', {290, 200}}}, {"left", "down"}},
+      {"left and down",
+       {{1, 0, 'b', {300, 300}},
+        {1, 0, 'm', {200, 290}},
+        {1, 0, 'e', {200, 290}},
+        {1, 0, 'b', {300, 300}},
+        {1, 0, 'm', {290, 200}},
+        {1, 0, 'e', {290, 200}}},
+       {"left", "down"}},
       {"short move still taps", {{1, 0, 'b', {100, 100}}, {1, 0, 'm', {120, 110}}, {1, 0, 'e', {120, 110}}}, {"tap@3"}},
       {"swipe reached at the end wins over the tap", {{1, 0, 'b', {100, 100}}, {1, 0, 'e', {100, 200}}}, {"up"}},
-      {"two fingers keep their own state", {{0, 0, 'b', {100, 100}}, {1, 1, 'b', {500, 500}}, {1, 0, 'm', {200, 100}},
-                                           {1, 1, 'e', {500, 500}}, {1, 0, 'e', {200, 100}}}, {"right", "tap@3"}},
+      {"two fingers keep their own state",
+       {{0, 0, 'b', {100, 100}},
+        {1, 1, 'b', {500, 500}},
+        {1, 0, 'm', {200, 100}},
+        {1, 1, 'e', {500, 500}},
+        {1, 0, 'e', {200, 100}}},
+       {"right", "tap@3"}},
   };
   for (auto& c : cases) {
     Harness h;

@@ -43,7 +43,10 @@ TEST_F(LocalizationTest, LoadingTheCurrentLanguageRaisesNothing) {
   auto fr = Lang("Français", {{"K", "fr"}});
   int raised = 0;
   std::string seen;
-  loc.OnLanguageChanged.Add([&] { ++raised; seen = loc.Translate("K"); });
+  loc.OnLanguageChanged.Add([&] {
+    ++raised;
+    seen = loc.Translate("K");
+  });
 
   loc.LoadLanguage(en);
   EXPECT_EQ(raised, 1);
@@ -67,7 +70,10 @@ TEST(LocalizationData, LanguageForSystemLanguageAndIndexOf) {
   data.SetDefaultLanguage(en);
   data.MutableAllLangs() = {en, fr};
   data.MutableDefaultLangs() = {nullptr, fr, nullptr};
-  struct Case { int index; std::shared_ptr<MnLanguageData> expected; };
+  struct Case {
+    int index;
+    std::shared_ptr<MnLanguageData> expected;
+  };
   for (const Case& c : {Case{1, fr}, Case{0, en}, Case{2, en}, Case{3, en}, Case{42, en}, Case{-1, en}})
     EXPECT_EQ(data.GetLanguage(c.index), c.expected) << c.index;
   EXPECT_EQ(data.IndexOf(fr), 1);

@@ -17,8 +17,7 @@ struct LabelsTest : vktest::CanvasLanguageTest {
                            vktest::Lang("Français", {{"PLAY", "Jouer"}, {"SCORE", "Score : {0}"}, {"GOLD", "Or"}})) {}
 
   // A canvas label with its localizer; the key is set before the first frame.
-  template <typename L>
-  L* Make(const std::string& key, const std::string& authored = "authored") {
+  template <typename L> L* Make(const std::string& key, const std::string& authored = "authored") {
     auto* g = GameObject::Create(key, canvas);
     RectTransform::Of(g);
     g->AddComponent<Label>()->Text = authored;
@@ -117,7 +116,10 @@ TEST_F(LabelsTest, SettingValueBeforeTheStartRendersAtOnce) {
 }
 
 TEST(LabelFormat, PlaceholderAndBraces) {
-  struct Case { const char* format; const char* expected; };
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
   for (const Case& c : {Case{"Score: {0}", "Score: 12"}, Case{"{0}{0}", "1212"}, Case{"{{0}}", "{0}"},
                         Case{"a {1} b", "a {1} b"}, Case{"open {0", "open {0"}, Case{"}", "}"}, Case{"", ""}})
     EXPECT_EQ(MnFormatValue(c.format, "12"), c.expected) << c.format;

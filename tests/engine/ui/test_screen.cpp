@@ -30,7 +30,11 @@ TEST(Screen, SizesFollowTheScreenAndTheDiagonalTellsTablets) {
   EXPECT_NEAR(MnScreen::SizeInCentimeter().x, 12.7f, 1e-4f);
   EXPECT_NEAR(MnScreen::GetScreenSize(), std::sqrt(34.0f), 1e-4f);
 
-  struct Case { int w, h; float dpi; bool tablet; };
+  struct Case {
+    int w, h;
+    float dpi;
+    bool tablet;
+  };
   for (const Case& c : {Case{1920, 1080, 440, false}, Case{1920, 1080, 300, true}, Case{1920, 1080, 0, true},
                         Case{1000, 600, 0, false}}) {
     float d = MnScreen::DiagonalInInches(c.w, c.h, c.dpi);

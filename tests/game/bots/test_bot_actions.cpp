@@ -82,12 +82,32 @@ TEST_F(BotActions, ActionsThatCannotBeCarriedOutAreDroppedAtTheirTurn) {
   };
   const Case cases[] = {
       {"a turn toward the side it faces, then the dash runs",
-       [](VkBot* b, VkPlayer* p) { p->SetDirection(1); b->Move(1); b->Dash(1); }, "R"},
+       [](VkBot* b, VkPlayer* p) {
+         p->SetDirection(1);
+         b->Move(1);
+         b->Dash(1);
+       },
+       "R"},
       {"a dash toward the side it does not face",
-       [](VkBot* b, VkPlayer* p) { p->SetDirection(1); b->Dash(-1); }, ""},
+       [](VkBot* b, VkPlayer* p) {
+         p->SetDirection(1);
+         b->Dash(-1);
+       },
+       ""},
       {"a dive on the ground", [](VkBot* b, VkPlayer*) { b->Dive(); }, ""},
-      {"a turn barred by the lock", [](VkBot* b, VkPlayer* p) { p->SetDirection(1); b->Move(-1); b->FreezeHorizontal = -1; }, ""},
-      {"a jump barred by the lock", [](VkBot* b, VkPlayer*) { b->Jump(); b->FreezeVertical = 1; }, ""},
+      {"a turn barred by the lock",
+       [](VkBot* b, VkPlayer* p) {
+         p->SetDirection(1);
+         b->Move(-1);
+         b->FreezeHorizontal = -1;
+       },
+       ""},
+      {"a jump barred by the lock",
+       [](VkBot* b, VkPlayer*) {
+         b->Jump();
+         b->FreezeVertical = 1;
+       },
+       ""},
   };
   SetUpBot();
   Record();

@@ -75,7 +75,12 @@ TEST_F(BotGhost, StealsTheFreeBulletNearestHorizontally) {
       {"a flying bullet is not lying free", -2, 1, [&] { b2->EnemyCollider()->SetEnabled(true); }, 1},
       {"one another ghost carries", -2, 1, [&] { rival->AddBullet(b2); }, 1},
       {"one back in its owner's hand", -2, 1, [&] { b2->GetBackByPlayer(f[2]); }, 1},
-      {"none left", -2, 1, [&] { b1->GetBackByPlayer(f[1]); b2->GetBackByPlayer(f[2]); }, 0},
+      {"none left", -2, 1,
+       [&] {
+         b1->GetBackByPlayer(f[1]);
+         b2->GetBackByPlayer(f[2]);
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

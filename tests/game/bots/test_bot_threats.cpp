@@ -164,18 +164,17 @@ TEST_F(BotThreats, DodgeballTable) {
 
 TEST_F(BotThreats, CatTable) {
   SetUpBot();
-  RunHazards(*this, &VkBot::AvoidObstacle,
-             {
-                 {"behind it: turn to its back", {0, 0.5f}, {-3, 0.5f}, {-1, 0}, "", -1, 0},
-                 {"coming at it on the ground: jump over", {0, 0.5f}, {2, 0.5f}, {-1, 0}, "J", -1, -1},
-                 {"just in from the wall: flee ahead", {2, 0.5f}, {4, 0.5f}, {-1, 0}, "M-1", 1, -1},
-                 {"diving at it from ahead: turn under it and dash through", {0, 0.5f}, {1, 1.5f}, {-1, -1},
-                  "M-1 D-1", 1, -1},
-                 {"diving at it from just above: dash away from its heading", {0, 0.5f}, {0.5f, 2}, {-1, -1}, "D1",
-                  -1, 1},
-                 {"above it climbing: no jumping into it", {0, 0.5f}, {2, 3}, {-1, 1}, "", 0, 1},
-                 {"behind and below one climbing away: no jumping after it", {0, 0.5f}, {2, 3}, {1, 1}, "", 0, 1},
-             });
+  RunHazards(
+      *this, &VkBot::AvoidObstacle,
+      {
+          {"behind it: turn to its back", {0, 0.5f}, {-3, 0.5f}, {-1, 0}, "", -1, 0},
+          {"coming at it on the ground: jump over", {0, 0.5f}, {2, 0.5f}, {-1, 0}, "J", -1, -1},
+          {"just in from the wall: flee ahead", {2, 0.5f}, {4, 0.5f}, {-1, 0}, "M-1", 1, -1},
+          {"diving at it from ahead: turn under it and dash through", {0, 0.5f}, {1, 1.5f}, {-1, -1}, "M-1 D-1", 1, -1},
+          {"diving at it from just above: dash away from its heading", {0, 0.5f}, {0.5f, 2}, {-1, -1}, "D1", -1, 1},
+          {"above it climbing: no jumping into it", {0, 0.5f}, {2, 3}, {-1, 1}, "", 0, 1},
+          {"behind and below one climbing away: no jumping after it", {0, 0.5f}, {2, 3}, {1, 1}, "", 0, 1},
+      });
 }
 
 TEST_F(BotThreats, RocketTables) {
@@ -185,14 +184,24 @@ TEST_F(BotThreats, RocketTables) {
                  {"behind a chasing one", {0, 0.5f}, {-2, 0.5f}, {-1, 0}, "", -1, 0},
                  {"a chasing one close ahead: turn away and dash", {0, 0.5f}, {1, 0.5f}, {-1, 0}, "M-1 D-1", 1, 0},
                  {"cornered by a low chasing one: jump over it", {4, 0.5f}, {3, 0.5f}, {1, 0}, "J", -1, -1},
-                 {"cornered, the chasing one on it: dash back to the middle", {4, 0.5f}, {3.7f, 0.5f}, {1, 0}, "M-1 D-1",
-                  1, 0},
+                 {"cornered, the chasing one on it: dash back to the middle",
+                  {4, 0.5f},
+                  {3.7f, 0.5f},
+                  {1, 0},
+                  "M-1 D-1",
+                  1,
+                  0},
              });
   RunHazards(*this, &VkBot::RunAwayFromObstacle,
              {
                  {"one that hunts another, close: dash away", {0, 0.5f}, {-1, 0.5f}, {-1, 0}, "D1", -1, 0},
-                 {"cornered by one that hunts another, still far: only barred from it", {4, 0.5f}, {2, 0.5f}, {1, 0}, "",
-                  -1, 0},
+                 {"cornered by one that hunts another, still far: only barred from it",
+                  {4, 0.5f},
+                  {2, 0.5f},
+                  {1, 0},
+                  "",
+                  -1,
+                  0},
                  {"cornered by one that hunts another, close: jump over it", {4, 0.5f}, {3, 0.5f}, {1, 0}, "J", -1, -1},
              });
 }

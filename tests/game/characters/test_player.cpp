@@ -89,7 +89,11 @@ TEST_F(PlayerTest, GiveOneHeartTable) {
   VkPlayer* p = Fighter(0);
   int received = 0;
   p->OnHeartReceived.Add([&](VkPlayer*) { ++received; });
-  struct Case { int life; bool given; int after; };
+  struct Case {
+    int life;
+    bool given;
+    int after;
+  };
   for (Case c : {Case{3, false, 3}, Case{2, true, 3}, Case{1, true, 2}, Case{0, false, 0}, Case{5, true, 6}}) {
     p->SetCurrentLife(c.life);
     EXPECT_EQ(p->GiveOneHeart(), c.given) << c.life;

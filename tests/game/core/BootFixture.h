@@ -92,8 +92,8 @@ class BootTest : public ::testing::Test, protected FirstStart {
     MorvinEngine::Game::MnStringTable strings;
   };
   void WriteSave(const std::string& pName, Tables& pTables) {
-    auto bytes = MorvinEngine::Game::MnSaveCodec::Encode(
-        {pTables.ints, pTables.floats, pTables.bools, pTables.strings}, {});
+    auto bytes =
+        MorvinEngine::Game::MnSaveCodec::Encode({pTables.ints, pTables.floats, pTables.bools, pTables.strings}, {});
     WriteBytes(pName, std::string(bytes.begin(), bytes.end()));
   }
   void WriteBytes(const std::string& pName, const std::string& pBytes) {

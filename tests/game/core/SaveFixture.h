@@ -26,8 +26,7 @@ struct SaveFile {
     try {
       MorvinEngine::Game::MnSaveCodec::Decode(bytes, {ints, floats, bools, strings}, {});
       read = true;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
 };
 

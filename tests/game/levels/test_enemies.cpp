@@ -60,11 +60,13 @@ TEST_F(Enemies, WalkInThroughOneWallAndLeaveThroughTheOtherUnkilled) {
     }
     bool wasIn = false, turned = false;
     int direction = c.direction;
-    ASSERT_TRUE(StepUntil([&] {
-      wasIn = wasIn || e->IsIn();
-      turned = turned || e->Direction() != direction;
-      return !e->GetGameObject()->ActiveSelf();
-    }, 30));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          wasIn = wasIn || e->IsIn();
+          turned = turned || e->Direction() != direction;
+          return !e->GetGameObject()->ActiveSelf();
+        },
+        30));
     EXPECT_TRUE(wasIn) << "it was in the arena on the way";
     EXPECT_EQ(turned, c.nbBacks > 0);
     float x = e->GetTransform().Position().x;

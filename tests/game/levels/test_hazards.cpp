@@ -202,9 +202,7 @@ TEST_F(Hazards, AChickenFallsOnItsLaneAfterTheAlertAndBursts) {
     if (c.fighterBelow)
       for (VkPlayer* p : fighters)
         if (std::fabs(p->GetTransform().Position().x - laneX) < 0.1f) below = p;
-    if (c.fighterBelow) {
-      ASSERT_NE(below, nullptr);
-    }
+    if (c.fighterBelow) { ASSERT_NE(below, nullptr); }
     int life = below ? below->CurrentLife() : 0;
     auto* chicken = Make<VkChicken>("templates/levels/chicken.json", Vec3());
     int index = 0;
@@ -219,15 +217,17 @@ TEST_F(Hazards, AChickenFallsOnItsLaneAfterTheAlertAndBursts) {
     EXPECT_FLOAT_EQ(chicken->GetTransform().Position().y, top) << "the alert comes first";
     EXPECT_TRUE(chicken->_shadow->ActiveSelf());
     float lowest = top;
-    ASSERT_TRUE(StepUntil([&] {
-      if (chicken->GetGameObject()->ActiveSelf()) lowest = chicken->GetTransform().Position().y;
-      // Just hit by another chicken as this one comes down.
-      if (c.fighterBlinkingFromAChicken && lowest < 3 && below->DeathType() != E_DeathType::Chicken) {
-        below->Touch(nullptr, 1, false, E_DeathType::Chicken, "");
-        life = below->CurrentLife();
-      }
-      return !chicken->GetGameObject()->ActiveSelf();
-    }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          if (chicken->GetGameObject()->ActiveSelf()) lowest = chicken->GetTransform().Position().y;
+          // Just hit by another chicken as this one comes down.
+          if (c.fighterBlinkingFromAChicken && lowest < 3 && below->DeathType() != E_DeathType::Chicken) {
+            below->Touch(nullptr, 1, false, E_DeathType::Chicken, "");
+            life = below->CurrentLife();
+          }
+          return !chicken->GetGameObject()->ActiveSelf();
+        },
+        5));
     EXPECT_EQ(order, (std::vector<std::string>{"shared", "own"}));
     EXPECT_FLOAT_EQ(chicken->GetTransform().Position().x, laneX) << "straight down";
     if (below) {

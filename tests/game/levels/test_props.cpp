@@ -253,9 +253,7 @@ TEST(ArenaProps, ABobbingPropFollowsItsCurveBetweenItsHeightsAndStartsOver) {
       EXPECT_FLOAT_EQ(p.z, 2);
       lo = std::min(lo, p.y);
       hi = std::max(hi, p.y);
-      if (frame == 25) {
-        EXPECT_NEAR(p.y, c.atHalf, 0.05f);
-      }
+      if (frame == 25) { EXPECT_NEAR(p.y, c.atHalf, 0.05f); }
     }
     EXPECT_NEAR(lo, 1, 0.05f);
     EXPECT_NEAR(hi, 3, 0.05f);

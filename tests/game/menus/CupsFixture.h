@@ -55,17 +55,21 @@ class CupsTest : public MenuSceneTest {
   // Waits for a round's intro and taps its start; then until its fighters have their guns.
   bool StartRound() {
     VkMultiIntroScreen* intro = nullptr;
-    bool shown = StepUntil([&] {
-      intro = FindLive<VkMultiIntroScreen>();
-      Button* start = intro ? intro->_startButton.Get() : nullptr;
-      return start && start->IsInteractable();
-    }, 15);
+    bool shown = StepUntil(
+        [&] {
+          intro = FindLive<VkMultiIntroScreen>();
+          Button* start = intro ? intro->_startButton.Get() : nullptr;
+          return start && start->IsInteractable();
+        },
+        15);
     if (!shown) return false;
     intro->_startButton->Press();
-    return StepUntil([] {
-      VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
-      return logic && logic->CanUpdate();
-    }, 10);
+    return StepUntil(
+        [] {
+          VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
+          return logic && logic->CanUpdate();
+        },
+        10);
   }
   // The fighters of these slots die one after the other, a second apart; the one left wins.
   void KillInOrder(const std::vector<int>& pSlots) {
@@ -82,11 +86,13 @@ class CupsTest : public MenuSceneTest {
   }
   // From a round's end to the round results' continue; the final results when the match is decided.
   VkMultiResultPanel* PassRound() {
-    if (!StepUntil([] {
-          VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
-          VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
-          return outro && outro->GetGameObject()->ActiveSelf();
-        }, 20))
+    if (!StepUntil(
+            [] {
+              VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
+              VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
+              return outro && outro->GetGameObject()->ActiveSelf();
+            },
+            20))
       return nullptr;
     VkMultiOutroScreen* outro = FindLive<VkMultiPlayerLogic>()->OutroScreen();
     h.StepSeconds(0.5);

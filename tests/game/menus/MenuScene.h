@@ -68,7 +68,8 @@ class MenuSceneTest : public BootTest {
   // The set-up's mode arrow until the named mode is chosen.
   void ChooseMode(VkGameModeSelectionPanel* pModes, const std::string& pName) {
     VkMultiPlayerOptions& settings = VkMultiHelper::MatchSettings();
-    for (size_t i = 0; i <= pModes->GameModes().size() && !(settings.GameMode && settings.GameMode->Name() == pName); ++i)
+    for (size_t i = 0; i <= pModes->GameModes().size() && !(settings.GameMode && settings.GameMode->Name() == pName);
+         ++i)
       TapAndSettle(pModes->Row(E_MultiOptionType::GameMode)->_rightArrow.Get());
     ASSERT_TRUE(settings.GameMode && settings.GameMode->Name() == pName) << pName;
   }

@@ -41,7 +41,8 @@ class MatchSetup : public BootTest {
     progress->SetFirstLaunch(false);
     if (pBefore) pBefore(*VkGameOptions::Instance(), *progress);
     ASSERT_NE(SceneManager::LoadSceneNow(SceneManager::BuildIndexByName("SetupTest")), nullptr);
-    ASSERT_TRUE(StepUntil([&] { return Modes() && Modes()->GetGameObject()->ActiveSelf() && HasInput("GameModeSelection/Panel"); }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Modes() && Modes()->GetGameObject()->ActiveSelf() && HasInput("GameModeSelection/Panel"); }));
     // The top bar sizes its safe area from its canvas, which is fitted to the screen by now.
     if (auto* safe = Get<VkTitleSafePanel>("TopMenu")) safe->UpdateSize();
     h.Step();

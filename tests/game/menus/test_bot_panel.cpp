@@ -88,7 +88,8 @@ TEST_F(MatchSetup, SimpleBotPanelSeatsABotInEveryFreeSeat) {
   int launches = 0;
   for (int humans : {1, 2}) {
     Settings().BotsCount = 0;
-    panel->ShowPanel(nullptr, [&] { ++launches; }, humans);
+    panel->ShowPanel(
+        nullptr, [&] { ++launches; }, humans);
     EXPECT_TRUE(panel->Shown());
     panel->HandleValidate();
     EXPECT_EQ(Settings().BotsCount, 4 - humans);

@@ -21,7 +21,8 @@ class CharacterSelection : public MatchSetup {
   void Play(int pBots) {
     Tap(std::string(kSelection) + "/Validate");
     ASSERT_TRUE(StepUntil([] { return HasInput("MultiCharacterSelection/BotPanel"); }));
-    for (int i = 0; i < 3 && Settings().BotsCount != pBots; ++i) Tap("MultiCharacterSelection/BotPanel/Box/Count/Right");
+    for (int i = 0; i < 3 && Settings().BotsCount != pBots; ++i)
+      Tap("MultiCharacterSelection/BotPanel/Box/Count/Right");
     ASSERT_EQ(Settings().BotsCount, pBots);
     Tap("MultiCharacterSelection/BotPanel/Box/Continue");
   }
@@ -49,7 +50,8 @@ TEST_F(CharacterSelection, ValidatingDressesTheSlotsInDistinctColours) {
   EXPECT_FALSE(worn.count("random"));
   EXPECT_EQ(CostumeOfSlot(3), "") << "the fourth seat stays empty";
   for (int slot = 0; slot < 3; ++slot)
-    EXPECT_EQ(gm->WeaponData[static_cast<size_t>(slot)], Characters()->_guns[static_cast<size_t>(gm->PlayerColorIndexs[slot])]);
+    EXPECT_EQ(gm->WeaponData[static_cast<size_t>(slot)],
+              Characters()->_guns[static_cast<size_t>(gm->PlayerColorIndexs[slot])]);
   // The choice reaches the progress file with the launch.
   SaveFile progress(File("progress"));
   ASSERT_TRUE(progress.read);
@@ -116,7 +118,9 @@ TEST_F(CharacterSelection, StoredChoicesOutOfRangeFallBackWithAWarning) {
 TEST_F(CharacterSelection, SmallGridsDressEverySeat) {
   Open();
   ToSelection();
-  auto costume = [](const char* pName) { return Resources::LoadData<VkCostumeData>(std::string("data/items/costumes/") + pName + ".json"); };
+  auto costume = [](const char* pName) {
+    return Resources::LoadData<VkCostumeData>(std::string("data/items/costumes/") + pName + ".json");
+  };
   auto random = Resources::LoadData<VkCostumeData>("data/menus/setup/random_costume.json");
   struct Case {
     std::vector<std::shared_ptr<VkCostumeData>> grid;

@@ -76,7 +76,8 @@ TEST_F(ClashdomeFlowTest, TheVoteComesFirstAndItsChoiceIsTheNextRoundsMode) {
   // The next round votes again, from the round results.
   KillInOrder({3, 2, 1});
   EXPECT_EQ(PassRound(), nullptr);
-  ASSERT_TRUE(StepUntil([] { return Vote() != nullptr && Vote()->IsCountingDown(); }, 10)) << "a vote before the next round";
+  ASSERT_TRUE(StepUntil([] { return Vote() != nullptr && Vote()->IsCountingDown(); }, 10))
+      << "a vote before the next round";
 }
 
 // Without a touch the countdown runs out: its last tick two steps higher, the start item taken.

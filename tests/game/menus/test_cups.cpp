@@ -95,7 +95,8 @@ TEST_F(CupsFlowTest, ABetterMedalIsStoredAndOpensTheMedalScreenAnEqualOneDoesNot
 
   // The same medal again: stored medals unchanged, no medal screen.
   final->GoldScreen()->Continue();
-  ASSERT_TRUE(StepUntil([&] { return final && final->_outroMenu && final->_outroMenu->GetGameObject()->ActiveInHierarchy(); }, 10));
+  ASSERT_TRUE(StepUntil(
+      [&] { return final && final->_outroMenu && final->_outroMenu->GetGameObject()->ActiveInHierarchy(); }, 10));
   final->_outroMenu->Retry();
   ASSERT_TRUE(StepUntil(InArena, 10));
   VkMultiResultPanel* again = PlayCup(2);
@@ -135,7 +136,8 @@ TEST_F(CupsFlowTest, TheCarouselShowsMedalsPerDifficultyAndStopsAtItsEnds) {
   for (size_t i = 0; i < description->_gameModes.size(); ++i)
     EXPECT_EQ(description->_gameModes[i]->Sprite, last.GetData(static_cast<int>(i)).GameMode->Icon());
   for (size_t i = 0; i < description->_modifiers.size(); ++i)
-    EXPECT_EQ(description->_modifiers[i]->GetGameObject()->ActiveSelf(), last.ContainsModifier(description->_modifiersOrder[i]));
+    EXPECT_EQ(description->_modifiers[i]->GetGameObject()->ActiveSelf(),
+              last.ContainsModifier(description->_modifiersOrder[i]));
 }
 
 // A stored last cup the carousel does not hold opens the first cup; the medal table is filled
@@ -158,7 +160,9 @@ TEST_F(CupsFlowTest, StoredValuesOutOfRangeFallBackAndTheMedalTableFollowsEachCu
   EXPECT_EQ(table, (std::vector<int>{0, 0, 2}));
   table[0] = 3;
   VkGameManager::Instance()->GoBackToMenu();
-  ASSERT_TRUE(StepUntil([] { return SceneIs("Menu") && FindLive<VkCupPanel>() && FindLive<VkCupPanel>()->GetGameObject()->ActiveSelf(); }));
+  ASSERT_TRUE(StepUntil([] {
+    return SceneIs("Menu") && FindLive<VkCupPanel>() && FindLive<VkCupPanel>()->GetGameObject()->ActiveSelf();
+  }));
   EXPECT_EQ(table, (std::vector<int>{3, 0, 2}));
 }
 
@@ -180,7 +184,8 @@ TEST_F(CupsFlowTest, AMedalCountsAtEveryEasierDifficulty) {
       {{1, 0, 0, 0}, E_Medal::None, E_BotsDifficulty::Insane, {1, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    for (int d = 0; d < 4; ++d) VkGameSave::Instance()->SetInt(cup.MedalKey(static_cast<E_BotsDifficulty>(d)), c.before[static_cast<size_t>(d)]);
+    for (int d = 0; d < 4; ++d)
+      VkGameSave::Instance()->SetInt(cup.MedalKey(static_cast<E_BotsDifficulty>(d)), c.before[static_cast<size_t>(d)]);
     EXPECT_EQ(cup.HasNewMedal(c.medal, c.at), c.before[static_cast<size_t>(c.at)] < static_cast<int>(c.medal));
     cup.WinMedal(c.medal, c.at);
     EXPECT_EQ(Medals(cup), c.after);

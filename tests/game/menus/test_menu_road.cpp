@@ -97,8 +97,8 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   BootToMenu();
   TapAndSettle(Title()->_button.Get());
   TapAndSettle(Main()->_multiPlayerButton.Get());
-  ASSERT_NO_FATAL_FAILURE(
-      ChooseMode(dynamic_cast<VkGameModeSelectionPanel*>(Manager()->_gameModeSelectionPanel.Get()), "last_man_standing"));
+  ASSERT_NO_FATAL_FAILURE(ChooseMode(dynamic_cast<VkGameModeSelectionPanel*>(Manager()->_gameModeSelectionPanel.Get()),
+                                     "last_man_standing"));
   TapPath("GameModeSelection/Panel/ContinueButton");
   TapPath("MultiCharacterSelection/Selection/Validate");
   ASSERT_TRUE(StepUntil([] { return Obj("MultiCharacterSelection/BotPanel")->ActiveInHierarchy(); }, 3));
@@ -110,7 +110,8 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   ASSERT_NO_FATAL_FAILURE(PauseAndResume(RoundText(1)));
   // The bots fall: the round ends and its screens lead to the next one.
   windowscreens::KillTheBots();
-  ASSERT_TRUE(StepUntil([&] { return Logic()->OutroScreen() && Logic()->OutroScreen()->GetGameObject()->ActiveSelf(); }, 10));
+  ASSERT_TRUE(
+      StepUntil([&] { return Logic()->OutroScreen() && Logic()->OutroScreen()->GetGameObject()->ActiveSelf(); }, 10));
   VkMultiOutroScreen* outro = Logic()->OutroScreen();
   h.StepSeconds(0.5);
   Tap(outro->_skipButton->GetGameObject());
@@ -123,7 +124,8 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   ASSERT_TRUE(StepUntil([&] { return Takes(gold->_continueButton.Get()); }, 5));
   Tap(gold->_continueButton->GetGameObject());
   EXPECT_TRUE(gold->GetGameObject()->ActiveInHierarchy()) << "it stays under the loading screen";
-  ASSERT_TRUE(StepUntil([&] { return VkMultiHelper::Rounds() == 2 && Logic() && !Logic()->GetGameObject()->IsDestroying(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return VkMultiHelper::Rounds() == 2 && Logic() && !Logic()->GetGameObject()->IsDestroying(); }));
 
   ASSERT_NO_FATAL_FAILURE(StartRound());
   ASSERT_NO_FATAL_FAILURE(PauseAndResume(RoundText(2)));

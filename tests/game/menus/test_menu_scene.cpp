@@ -131,9 +131,7 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
     EXPECT_EQ(p.inView, c.panel);
     EXPECT_LE(p.withInput, 1);
     EXPECT_EQ(Top()->IsShown(), c.bar);
-    if (c.warning) {
-      EXPECT_TRUE(log.Contains(c.warning));
-    }
+    if (c.warning) { EXPECT_TRUE(log.Contains(c.warning)); }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
   }
 }

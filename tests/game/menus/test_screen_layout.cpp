@@ -91,7 +91,8 @@ class ScreenLayout : public MenuSceneTest {
   static void ExpectApart(GameObject* pA, GameObject* pB, const std::string& pName) {
     ASSERT_TRUE(pA && pB) << pName;
     Rect a = RectTransform::Of(pA)->WorldRect(), b = RectTransform::Of(pB)->WorldRect();
-    bool overlap = a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
+    bool overlap =
+        a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
     EXPECT_FALSE(overlap) << pName << ": " << pA->Path() << " overlaps " << pB->Path();
   }
 
@@ -145,7 +146,9 @@ class ScreenLayout : public MenuSceneTest {
 
     // The round's screens.
     VkMultiIntroScreen* intro = nullptr;
-    ASSERT_TRUE(StepUntil([&] { return Uncovered() && (intro = FirstStart::Find<VkMultiIntroScreen>()) && intro->_startButton->IsInteractable(); }));
+    ASSERT_TRUE(StepUntil([&] {
+      return Uncovered() && (intro = FirstStart::Find<VkMultiIntroScreen>()) && intro->_startButton->IsInteractable();
+    }));
     h.StepSeconds(0.5);
     Check(intro->GetGameObject(), "round_intro");
     Tap(intro->_startButton->GetGameObject());
@@ -157,7 +160,8 @@ class ScreenLayout : public MenuSceneTest {
     Tap(pause->_resumeButton->GetGameObject());
     ASSERT_TRUE(StepUntil([&] { return !pause->IsPaused(); }, 3));
     windowscreens::KillTheBots();
-    ASSERT_TRUE(StepUntil([&] { return Logic()->OutroScreen() && Takes(Logic()->OutroScreen()->_skipButton.Get()); }, 10));
+    ASSERT_TRUE(
+        StepUntil([&] { return Logic()->OutroScreen() && Takes(Logic()->OutroScreen()->_skipButton.Get()); }, 10));
     VkMultiOutroScreen* outro = Logic()->OutroScreen();
     Check(outro->GetGameObject(), "replay");
     Tap(outro->_skipButton->GetGameObject());
@@ -188,10 +192,12 @@ class ScreenLayout : public MenuSceneTest {
     // The chest the purse pays for, held open, and its reward.
     Tap(gold->_openChestButton->GetGameObject());
     VkChestScreen* chest = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-      chest = gold->ChestScreen() ? gold->ChestScreen()->GetComponentInChildren<VkChestScreen>() : nullptr;
-      return chest && Takes(chest->_holdButton.Get());
-    }, 5));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          chest = gold->ChestScreen() ? gold->ChestScreen()->GetComponentInChildren<VkChestScreen>() : nullptr;
+          return chest && Takes(chest->_holdButton.Get());
+        },
+        5));
     Check(chest->GetGameObject(), "chest");
     Vec2 on = RectTransform::Of(chest->_holdButton->GetGameObject())->WorldRect().Center();
     Input::InjectTouchBegan(0, on);

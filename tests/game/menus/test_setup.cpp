@@ -27,11 +27,16 @@ TEST_F(MatchSetup, OptionRowsCycleTheirSettingsAndShowTheirWord) {
     bool threeStates;
   };
   const Case cases[] = {
-      {"SpeedUp", &VkMultiPlayerOptions::SpeedUp, true},       {"Invisible", &VkMultiPlayerOptions::Invisible, true},
-      {"Handicap", &VkMultiPlayerOptions::Handicap, false},    {"Trampoline", &VkMultiPlayerOptions::AutoJump, true},
-      {"Ghost", &VkMultiPlayerOptions::Ghost, false},          {"Jetpack", &VkMultiPlayerOptions::Jetpack, true},
-      {"ShortRange", &VkMultiPlayerOptions::ShortRange, true}, {"LowGravity", &VkMultiPlayerOptions::LowGravity, true},
-      {"FastBullet", &VkMultiPlayerOptions::FastBullet, true}, {"ShootBehind", &VkMultiPlayerOptions::ShootBehind, true},
+      {"SpeedUp", &VkMultiPlayerOptions::SpeedUp, true},
+      {"Invisible", &VkMultiPlayerOptions::Invisible, true},
+      {"Handicap", &VkMultiPlayerOptions::Handicap, false},
+      {"Trampoline", &VkMultiPlayerOptions::AutoJump, true},
+      {"Ghost", &VkMultiPlayerOptions::Ghost, false},
+      {"Jetpack", &VkMultiPlayerOptions::Jetpack, true},
+      {"ShortRange", &VkMultiPlayerOptions::ShortRange, true},
+      {"LowGravity", &VkMultiPlayerOptions::LowGravity, true},
+      {"FastBullet", &VkMultiPlayerOptions::FastBullet, true},
+      {"ShootBehind", &VkMultiPlayerOptions::ShootBehind, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -232,7 +237,8 @@ TEST_F(MatchSetup, LaunchWritesTheSettingsAndTheRoundsPlayThem) {
   ASSERT_TRUE(Arrive("GameModeSelection/Panel"));
 
   SaveFile before = OptionsFile();
-  EXPECT_NE(StoredInt(before, VkMultiPlayerOptions::SPEED_UP), std::optional<int>(1)) << "not written before the launch";
+  EXPECT_NE(StoredInt(before, VkMultiPlayerOptions::SPEED_UP), std::optional<int>(1))
+      << "not written before the launch";
 
   const int rounds = Modes()->_nbRoundsValues[0];  // the menu scene goes with the launch
   ToBotPanel();

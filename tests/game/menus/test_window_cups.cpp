@@ -40,8 +40,8 @@ struct LaterStart : MenuSceneTest {
     return ::testing::AssertionFailure() << pWhat << " never takes touches";
   Rect r = ScreenRect(pControl);
   if (!OnScreen(r))
-    return ::testing::AssertionFailure() << pWhat << " lies off screen at " << r.x << "," << r.y << " " << r.width << "x"
-                                         << r.height;
+    return ::testing::AssertionFailure() << pWhat << " lies off screen at " << r.x << "," << r.y << " " << r.width
+                                         << "x" << r.height;
   pWindow.Click(r.Center());
   return ::testing::AssertionSuccess();
 }
@@ -67,7 +67,8 @@ TEST(Window, ACupAndAClashdomeByVoteAreLaunchedWithTheMouse) {
   ASSERT_TRUE(Press(window, main->_cupButton.Get(), "cups"));
   auto* cups = dynamic_cast<VkCupPanel*>(menu->_cupPanel.Get());
   ASSERT_NE(cups, nullptr);
-  ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(cups->_continueButton.Get()) && cups->_rightArrowButton->Interactable; }));
+  ASSERT_TRUE(FramesUntil(
+      kScreen, [&] { return TakesTouches(cups->_continueButton.Get()) && cups->_rightArrowButton->Interactable; }));
   shots.Take("cups_first");
   ASSERT_TRUE(Press(window, cups->_rightArrowButton.Get(), "the next cup"));
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return cups->SelectedCup() == 1; }));
@@ -117,7 +118,8 @@ TEST(Window, ACupAndAClashdomeByVoteAreLaunchedWithTheMouse) {
 
   // The vote: a click on the first preset selects it, a click on select takes it.
   VkVotePanel* vote = nullptr;
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return (vote = Live<VkVotePanel>()) && vote->IsCountingDown() && !LoadingScreenUp(); }));
+  ASSERT_TRUE(FramesUntil(
+      kScene, [&] { return (vote = Live<VkVotePanel>()) && vote->IsCountingDown() && !LoadingScreenUp(); }));
   shots.Take("vote");
   ASSERT_TRUE(Press(window, vote->Item(0), "the first preset"));
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return vote->CurrentPresetItem() == vote->Item(0); })) << "a click selects";

@@ -66,9 +66,8 @@ class Player {
 };
 
 // Fewer or more by the arrows of a row until the setting reads the wanted value.
-template <typename Get>
-::testing::AssertionResult Adjust(Player& pPlayer, const VkArrowNavigableButton* pRow, bool pRight, Get pValue,
-                                  int pWanted, int pMaxPresses) {
+template <typename Get>::testing::AssertionResult Adjust(Player& pPlayer, const VkArrowNavigableButton* pRow,
+                                                         bool pRight, Get pValue, int pWanted, int pMaxPresses) {
   if (!pRow) return ::testing::AssertionFailure() << "no row";
   for (int i = 0; i < pMaxPresses && pValue() != pWanted; ++i) {
     int before = pValue();
@@ -95,14 +94,16 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
 
   // Consent and privacy over the loading screen.
   VkConsentPanel* consent = nullptr;
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return (consent = FirstStart::Find<VkConsentPanel>()) && consent->TakesTouches(); }));
+  ASSERT_TRUE(
+      FramesUntil(kScene, [&] { return (consent = FirstStart::Find<VkConsentPanel>()) && consent->TakesTouches(); }));
   Toggle* agree = consent->_agreeCheckBox.Get();
   ASSERT_TRUE(player.Press(agree, "the consent box"));
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return agree->IsOn(); }));
   shots.Take("consent");
   ASSERT_TRUE(player.Press(consent->_continueButton.Get(), "the consent's continue"));
   VkPrivacySettingsPanel* privacy = nullptr;
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return (privacy = FirstStart::Find<VkPrivacySettingsPanel>()) && privacy->TakesTouches(); }));
+  ASSERT_TRUE(FramesUntil(
+      kScene, [&] { return (privacy = FirstStart::Find<VkPrivacySettingsPanel>()) && privacy->TakesTouches(); }));
   shots.Take("privacy");
   ASSERT_TRUE(player.Press(privacy->_continueButton.Get(), "the privacy's continue"));
 
@@ -137,8 +138,10 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
     if (list[i]->Name() == "last_man_standing") lms = static_cast<int>(i);
   ASSERT_GE(lms, 0);
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(modes->_continueButton.Get()); }));
-  ASSERT_TRUE(Adjust(player, modes->Row(E_MultiOptionType::GameMode), true, modeIndex, lms, static_cast<int>(list.size())));
-  ASSERT_TRUE(Adjust(player, modes->Row(E_MultiOptionType::VictoriesCount), false, [&] { return settings.NbVictories; }, 1, 4));
+  ASSERT_TRUE(
+      Adjust(player, modes->Row(E_MultiOptionType::GameMode), true, modeIndex, lms, static_cast<int>(list.size())));
+  ASSERT_TRUE(Adjust(
+      player, modes->Row(E_MultiOptionType::VictoriesCount), false, [&] { return settings.NbVictories; }, 1, 4));
   EXPECT_FALSE(settings.IsChampionship);
   shots.Take("set_up");
   ASSERT_TRUE(player.Press(modes->_continueButton.Get(), "the set-up's continue"));
@@ -150,7 +153,8 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
   VkBotPanel* bots = selection->_botPanel.Get();
   ASSERT_NE(bots, nullptr);
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(bots->_continueButton.Get()); }));
-  ASSERT_TRUE(Adjust(player, bots->_botsCountButton.Get(), true, [&] { return settings.BotsCount; }, 3, 3));
+  ASSERT_TRUE(Adjust(
+      player, bots->_botsCountButton.Get(), true, [&] { return settings.BotsCount; }, 3, 3));
   shots.Take("bot_panel");
   ASSERT_TRUE(player.Press(bots->_continueButton.Get(), "the bot panel's continue"));
 
@@ -176,25 +180,29 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
   KillTheBots();
 
   // The replay, the round results, the final results, the gold screen and the outro menu.
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf(); }))
-      << "the replay";
+  ASSERT_TRUE(FramesUntil(kScene, [&] {
+    return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf();
+  })) << "the replay";
   VkMultiOutroScreen* outro = logic->OutroScreen();
   Frames(30);
   shots.Take("replay");
   ASSERT_TRUE(player.Press(outro->_skipButton.Get(), "the replay's skip"));
   // Each staged display is let to end, as a player reading it would.
   VkRoundResultPanel* round = outro->_intermediateResultPanel.Get();
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return round->GetGameObject()->ActiveInHierarchy() && !round->IsDisplaying(); }))
-      << "the round results";
+  ASSERT_TRUE(FramesUntil(kScene, [&] {
+    return round->GetGameObject()->ActiveInHierarchy() && !round->IsDisplaying();
+  })) << "the round results";
   shots.Take("round_results");
   ASSERT_TRUE(player.Press(round->_continueButton.Get(), "the round results' continue"));
   VkMultiResultPanel* final = round->_resultPanel.Get();
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return final->GetGameObject()->ActiveInHierarchy() && !final->IsDisplaying(); }))
-      << "the final results";
+  ASSERT_TRUE(FramesUntil(kScene, [&] {
+    return final->GetGameObject()->ActiveInHierarchy() && !final->IsDisplaying();
+  })) << "the final results";
   shots.Take("final_results");
   ASSERT_TRUE(player.Press(final->_continueButton.Get(), "the final results' continue"));
   VkGoldScreen* gold = nullptr;
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return (gold = final->GoldScreen()) && !gold->IsCounting(); })) << "the gold screen";
+  ASSERT_TRUE(FramesUntil(kScene, [&] { return (gold = final->GoldScreen()) && !gold->IsCounting(); }))
+      << "the gold screen";
   shots.Take("gold_screen");
   ASSERT_TRUE(player.Press(gold->_continueButton.Get(), "the gold screen's continue"));
   VkMultiOutroMenu* outroMenu = final->_outroMenu.Get();

@@ -40,7 +40,8 @@ std::vector<std::string> PlayableModes() {
     if (entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());
     nlohmann::json asset = nlohmann::json::parse(in, nullptr, false);
-    if (asset.is_object() && asset.value("GameModePrefab", std::string()) != "") names.push_back(entry.path().stem().string());
+    if (asset.is_object() && asset.value("GameModePrefab", std::string()) != "")
+      names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -90,14 +91,13 @@ TEST(Window, EveryModePlaysARoundAgainstThreeBots) {
 
     // The bots fall: the round ends on its replay.
     KillTheBots();
-    ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf(); }))
-        << "the round ends on its replay";
+    ASSERT_TRUE(FramesUntil(kScene, [&] {
+      return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf();
+    })) << "the round ends on its replay";
   }
   // Each new entry into the developer scene brings its own singletons again, which say so.
   for (const auto& m : log.messages)
-    if (m.text.find("already exist") == std::string::npos) {
-      EXPECT_NE(m.level, LogLevel::Error) << m.text;
-    }
+    if (m.text.find("already exist") == std::string::npos) { EXPECT_NE(m.level, LogLevel::Error) << m.text; }
   std::cout << "screenshots in " << shots.dir.string() << "\n";
 
   Window::Close();

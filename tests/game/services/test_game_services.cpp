@@ -96,7 +96,6 @@ TEST_F(GameServicesTest, ScoresGoToTheLevelBoardOnlyWhenSignedIn) {
   ASSERT_EQ(services->Scores("level_1").size(), 1u);
   EXPECT_EQ(services->Scores("level_1")[0].Score, 40);
   EXPECT_EQ(services->Scores("level_10")[0].Score, 7);
-
 }
 
 // A request is answered before it returns: the board's entries, a network error when signed out,

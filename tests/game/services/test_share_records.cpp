@@ -73,7 +73,10 @@ TEST(ShareRecords, PercentagesTruncateAndNeverOverflow) {
   struct Case {
     int veskies, innocents, pVeskies, pInnocents;
   } cases[] = {
-      {0, 0, 0, 0}, {1, 3, 25, 75}, {2, 1, 66, 33}, {1, 2, 33, 66},
+      {0, 0, 0, 0},
+      {1, 3, 25, 75},
+      {2, 1, 66, 33},
+      {1, 2, 33, 66},
       {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 50, 50},
       {std::numeric_limits<int>::max(), 0, 100, 0},
   };

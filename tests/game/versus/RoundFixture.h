@@ -77,13 +77,15 @@ class RoundRecordingMode : public Component, public VkIMultiplayerGameMode {
   void InitPlayer(VkPlayer* pPlayer) override {
     VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
     // The controller has made the bot and coloured the attacks; the versus player comes after.
-    Calls.push_back("InitPlayer " + std::to_string(pPlayer->PlayerIndex()) + " bots " +
-                    std::to_string(logic ? logic->Bots().size() : 0) + (VkMultiHelper::GetPlayer(pPlayer) ? " wrapped" : "") +
-                    (pPlayer->AttackColor == VkGameManager::Instance()->GetDarkPlayerColor(pPlayer->PlayerIndex()) ? " dark" : ""));
+    Calls.push_back(
+        "InitPlayer " + std::to_string(pPlayer->PlayerIndex()) + " bots " +
+        std::to_string(logic ? logic->Bots().size() : 0) + (VkMultiHelper::GetPlayer(pPlayer) ? " wrapped" : "") +
+        (pPlayer->AttackColor == VkGameManager::Instance()->GetDarkPlayerColor(pPlayer->PlayerIndex()) ? " dark" : ""));
   }
   void PostInit() override {
     int wrapped = 0;
-    for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players()) wrapped += VkMultiHelper::GetPlayer(p.Get()) != nullptr;
+    for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players())
+      wrapped += VkMultiHelper::GetPlayer(p.Get()) != nullptr;
     Calls.push_back("PostInit wrapped " + std::to_string(wrapped));
     for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players())
       if (VkPlayer* player = p.Get()) {
@@ -137,8 +139,9 @@ struct RoundFixture : ::testing::Test {
     DataPath::Set(dir.string());
     Resources::SetContentRoot(VK_CONTENT_DIR);
     ASSERT_TRUE(SceneManager::LoadBuildSettings());
-    for (const char* t : {"templates/core/settings.json", "templates/core/game_options.json", "templates/core/game_save.json",
-                          "templates/core/loading_screen.json", "templates/core/music_manager.json"}) {
+    for (const char* t :
+         {"templates/core/settings.json", "templates/core/game_options.json", "templates/core/game_save.json",
+          "templates/core/loading_screen.json", "templates/core/music_manager.json"}) {
       auto made = Resources::Load<Template>(t);
       ASSERT_NE(made, nullptr) << t;
       Instantiate(*made);
@@ -168,7 +171,8 @@ struct RoundFixture : ::testing::Test {
   VkMultiplayerDataPtr RoundRecordingModeData() {
     RoundRecordingMode::Calls.clear();
     LoadContext ctx;
-    GameObject* root = Content::BuildDormant(Json::parse(R"({"name": "RoundRecordingMode", "components": [{"type": "RoundRecordingMode"}]})"), ctx);
+    GameObject* root = Content::BuildDormant(
+        Json::parse(R"({"name": "RoundRecordingMode", "components": [{"type": "RoundRecordingMode"}]})"), ctx);
     recordingTemplate = std::make_shared<Template>(root, "test/recording_mode.json");
     auto mode = std::make_shared<VkMultiplayerData>();
     mode->SetName("recording");
@@ -192,7 +196,8 @@ struct RoundFixture : ::testing::Test {
     for (int i = 0; i < 4; ++i) {
       auto slot = static_cast<size_t>(i);
       gm->PlayerData[slot].CostumeData =
-          i < pCount ? Resources::Load<VkCostumeData>(std::string("data/items/costumes/") + costumes[i] + ".json") : nullptr;
+          i < pCount ? Resources::Load<VkCostumeData>(std::string("data/items/costumes/") + costumes[i] + ".json")
+                     : nullptr;
       gm->PlayerData[slot].IsBot = !(slot < pHumans.size() && pHumans[slot]);
       gm->WeaponData[slot] = weapon;
     }
@@ -200,7 +205,8 @@ struct RoundFixture : ::testing::Test {
 
   // A custom match of last man standing, set up and launched as the menus do.
   void LaunchMatch(int pNbVictories, bool pChampionship = false,
-                   const std::function<void(VkMultiPlayerOptions&)>& pOptions = {}, VkMultiplayerDataPtr pMode = nullptr) {
+                   const std::function<void(VkMultiPlayerOptions&)>& pOptions = {},
+                   VkMultiplayerDataPtr pMode = nullptr) {
     VkMultiplayerDataPtr mode = pMode ? pMode : lms;
     std::vector<VkMultiplayerDataPtr> modes{mode};
     VkMultiHelper::Init(modes);
@@ -233,7 +239,8 @@ struct RoundFixture : ::testing::Test {
   std::shared_ptr<RoundAchievements> achievements = std::make_shared<RoundAchievements>();
 
   // A round of the recording mode with pCount fighters, bots unless pHumans says otherwise, up to its Go.
-  void PlayToGo(int pCount, std::vector<bool> pHumans = {}, const std::function<void(VkMultiPlayerOptions&)>& pOptions = {}) {
+  void PlayToGo(int pCount, std::vector<bool> pHumans = {},
+                const std::function<void(VkMultiPlayerOptions&)>& pOptions = {}) {
     Slots(pCount, std::move(pHumans));
     LaunchMatch(3, false, pOptions, RoundRecordingModeData());
     VkServiceManager::Instance()->SetAchievements(achievements);

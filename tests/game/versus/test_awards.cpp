@@ -112,70 +112,228 @@ TEST_F(AwardsTest, EachRulePicksOutItsOnePlayer) {
     std::vector<int> holders;
     bool wholeMatch;  // a one-round match gives it to nobody
   } cases[] = {
-      {"the first undamaged slot", [](AwardsTest& t) { t.P(1).Damages = 0; t.P(2).Damages = 0; }, A::NoDamages, {1}, true},
+      {"the first undamaged slot",
+       [](AwardsTest& t) {
+         t.P(1).Damages = 0;
+         t.P(2).Damages = 0;
+       },
+       A::NoDamages,
+       {1},
+       true},
       {"all rounds won",
-       [](AwardsTest& t) { for (int i = 0; i < 4; ++i) t.P(i).Victories = i == 2 ? 3 : 0; }, A::WinAllRounds, {2}, true},
+       [](AwardsTest& t) {
+         for (int i = 0; i < 4; ++i) t.P(i).Victories = i == 2 ? 3 : 0;
+       },
+       A::WinAllRounds,
+       {2},
+       true},
       {"all rounds won, after no damage",
        [](AwardsTest& t) {
          for (int i = 0; i < 4; ++i) t.P(i).Victories = i == 2 ? 3 : 0;
          t.P(0).Damages = 0;
        },
-       A::WinAllRounds, {}, true},
+       A::WinAllRounds,
+       {},
+       true},
       {"never hit", [](AwardsTest& t) { t.P(3).ShotsTaken = 0; }, A::NoShotsTaken, {3}, false},
       {"never hit, too few shots in the match",
-       [](AwardsTest& t) { t.P(3).ShotsTaken = 0; t.settings->OverallTotalShotsMin = 41; }, A::NoShotsTaken, {}, false},
+       [](AwardsTest& t) {
+         t.P(3).ShotsTaken = 0;
+         t.settings->OverallTotalShotsMin = 41;
+       },
+       A::NoShotsTaken,
+       {},
+       false},
       {"hit most but won",
-       [](AwardsTest& t) { t.P(0).ShotsTaken = 9; for (int i = 1; i < 4; ++i) t.P(i).FinalRank = 2; },
-       A::MostShotsTakenButWinner, {0}, true},
+       [](AwardsTest& t) {
+         t.P(0).ShotsTaken = 9;
+         for (int i = 1; i < 4; ++i) t.P(i).FinalRank = 2;
+       },
+       A::MostShotsTakenButWinner,
+       {0},
+       true},
       {"every shot hit", [](AwardsTest& t) { t.P(1).ShotsOnTarget = 10; }, A::AccuracyMax, {1}, false},
-      {"every shot hit, not high accuracy as well", [](AwardsTest& t) { t.P(1).ShotsOnTarget = 10; }, A::HighAccuracy, {}, false},
-      {"two flawless shooters", [](AwardsTest& t) { t.P(1).ShotsOnTarget = 10; t.P(2).ShotsOnTarget = 12; t.P(2).TotalShots = 12; },
-       A::AccuracyMax, {}, false},
-      {"flawless with too few shots", [](AwardsTest& t) { t.P(1).ShotsOnTarget = 4; t.P(1).TotalShots = 4; }, A::AccuracyMax, {}, false},
+      {"every shot hit, not high accuracy as well",
+       [](AwardsTest& t) { t.P(1).ShotsOnTarget = 10; },
+       A::HighAccuracy,
+       {},
+       false},
+      {"two flawless shooters",
+       [](AwardsTest& t) {
+         t.P(1).ShotsOnTarget = 10;
+         t.P(2).ShotsOnTarget = 12;
+         t.P(2).TotalShots = 12;
+       },
+       A::AccuracyMax,
+       {},
+       false},
+      {"flawless with too few shots",
+       [](AwardsTest& t) {
+         t.P(1).ShotsOnTarget = 4;
+         t.P(1).TotalShots = 4;
+       },
+       A::AccuracyMax,
+       {},
+       false},
       {"the best accuracy", [](AwardsTest& t) { t.P(2).ShotsOnTarget = 8; }, A::HighAccuracy, {2}, false},
-      {"a shared best accuracy", [](AwardsTest& t) { t.P(2).ShotsOnTarget = 8; t.P(3).ShotsOnTarget = 8; }, A::HighAccuracy, {}, false},
-      {"the best accuracy under its threshold", [](AwardsTest& t) { t.P(2).ShotsOnTarget = 5; t.P(2).TotalShots = 9; },
-       A::HighAccuracy, {}, false},
-      {"hits per second", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 9; t.P(0).TotalShots = 12; t.P(0).TimeAlive = 15; },
-       A::HighRatioShotsOnTarget, {0}, false},
+      {"a shared best accuracy",
+       [](AwardsTest& t) {
+         t.P(2).ShotsOnTarget = 8;
+         t.P(3).ShotsOnTarget = 8;
+       },
+       A::HighAccuracy,
+       {},
+       false},
+      {"the best accuracy under its threshold",
+       [](AwardsTest& t) {
+         t.P(2).ShotsOnTarget = 5;
+         t.P(2).TotalShots = 9;
+       },
+       A::HighAccuracy,
+       {},
+       false},
+      {"hits per second",
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 9;
+         t.P(0).TotalShots = 12;
+         t.P(0).TimeAlive = 15;
+       },
+       A::HighRatioShotsOnTarget,
+       {0},
+       false},
       {"last but hardly hit",
-       [](AwardsTest& t) { t.P(3).FinalRank = 4; t.P(3).ShotsTaken = 1; }, A::LessShotsTakenRatioButLose, {3}, true},
+       [](AwardsTest& t) {
+         t.P(3).FinalRank = 4;
+         t.P(3).ShotsTaken = 1;
+       },
+       A::LessShotsTakenRatioButLose,
+       {3},
+       true},
       {"one victory short", [](AwardsTest& t) { t.P(1).Victories = 2; }, A::AlmostWinner, {1}, true},
       {"one victory short in a championship",
-       [](AwardsTest& t) { t.P(1).Victories = 2; t.context.IsChampionship = true; }, A::AlmostWinner, {}, true},
+       [](AwardsTest& t) {
+         t.P(1).Victories = 2;
+         t.context.IsChampionship = true;
+       },
+       A::AlmostWinner,
+       {},
+       true},
       {"one victory short of two players",
-       [](AwardsTest& t) { t.P(1).Victories = 2; t.P(2).IsPlaying = false; t.P(3).IsPlaying = false; }, A::AlmostWinner, {}, true},
-      {"hit most but last", [](AwardsTest& t) { t.P(2).ShotsOnTarget = 8; t.P(2).FinalRank = 4; }, A::MostShotsOnTargetButLoser, {2}, true},
+       [](AwardsTest& t) {
+         t.P(1).Victories = 2;
+         t.P(2).IsPlaying = false;
+         t.P(3).IsPlaying = false;
+       },
+       A::AlmostWinner,
+       {},
+       true},
+      {"hit most but last",
+       [](AwardsTest& t) {
+         t.P(2).ShotsOnTarget = 8;
+         t.P(2).FinalRank = 4;
+       },
+       A::MostShotsOnTargetButLoser,
+       {2},
+       true},
       {"shots per second", [](AwardsTest& t) { t.P(0).TotalShots = 50; }, A::HighRatioShots, {0}, false},
-      {"most hits and most shots", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 8; t.P(0).TotalShots = 20; },
-       A::MostShotsOnTargetAndMostTotalShots, {0}, false},
+      {"most hits and most shots",
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 8;
+         t.P(0).TotalShots = 20;
+       },
+       A::MostShotsOnTargetAndMostTotalShots,
+       {0},
+       false},
       {"most hits and most shots of two players",
-       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 8; t.P(0).TotalShots = 20; t.P(2).IsPlaying = false; t.P(3).IsPlaying = false; },
-       A::MostShotsOnTargetAndMostTotalShots, {}, false},
-      {"few shots per second", [](AwardsTest& t) { t.P(1).TotalShots = 6; t.P(1).TimeAlive = 100; }, A::LowRatioShots, {1}, false},
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 8;
+         t.P(0).TotalShots = 20;
+         t.P(2).IsPlaying = false;
+         t.P(3).IsPlaying = false;
+       },
+       A::MostShotsOnTargetAndMostTotalShots,
+       {},
+       false},
+      {"few shots per second",
+       [](AwardsTest& t) {
+         t.P(1).TotalShots = 6;
+         t.P(1).TimeAlive = 100;
+       },
+       A::LowRatioShots,
+       {1},
+       false},
       {"three players with few shots per second",
-       [](AwardsTest& t) { for (int i = 0; i < 3; ++i) { t.P(i).TotalShots = 6; t.P(i).TimeAlive = 100 + i; } },
-       A::LowRatioShots, {}, false},
-      {"most of the match's hits", [](AwardsTest& t) { t.P(3).ShotsOnTarget = 20; t.P(3).TotalShots = 20; },
-       A::HighShotsOnTargetOverall, {3}, false},
+       [](AwardsTest& t) {
+         for (int i = 0; i < 3; ++i) {
+           t.P(i).TotalShots = 6;
+           t.P(i).TimeAlive = 100 + i;
+         }
+       },
+       A::LowRatioShots,
+       {},
+       false},
+      {"most of the match's hits",
+       [](AwardsTest& t) {
+         t.P(3).ShotsOnTarget = 20;
+         t.P(3).TotalShots = 20;
+       },
+       A::HighShotsOnTargetOverall,
+       {3},
+       false},
       {"first with the fewest hits",
-       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 1; for (int i = 1; i < 4; ++i) t.P(i).FinalRank = 2; },
-       A::LessShotsOnTargetAndWinner, {0}, true},
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 1;
+         for (int i = 1; i < 4; ++i) t.P(i).FinalRank = 2;
+       },
+       A::LessShotsOnTargetAndWinner,
+       {0},
+       true},
       {"moves per second", [](AwardsTest& t) { t.P(2).SickMoves = 80; }, A::HighRatioSickMoves, {2}, false},
       {"out early", [](AwardsTest& t) { t.P(1).TimeAlive = 5; }, A::LessTimeAlive, {1}, false},
       {"out early of two players",
-       [](AwardsTest& t) { t.P(1).TimeAlive = 5; t.P(2).IsPlaying = false; t.P(3).IsPlaying = false; }, A::LessTimeAlive, {}, false},
+       [](AwardsTest& t) {
+         t.P(1).TimeAlive = 5;
+         t.P(2).IsPlaying = false;
+         t.P(3).IsPlaying = false;
+       },
+       A::LessTimeAlive,
+       {},
+       false},
       {"clicks on an empty gun", [](AwardsTest& t) { t.P(3).EmptyShots = 8; }, A::HighRatioEmptyShots, {3}, false},
       {"never hit anybody", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 0; }, A::NoShotsOnTarget, {0}, false},
-      {"never hit anybody, so not the fewest hits", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 0; }, A::LowShotsOnTargetOverall, {}, false},
-      {"never hit anybody, so not the worst accuracy", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 0; }, A::LowAccuracy, {}, false},
-      {"the fewest hits of the match", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 1; }, A::LowShotsOnTargetOverall, {0}, false},
+      {"never hit anybody, so not the fewest hits",
+       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 0; },
+       A::LowShotsOnTargetOverall,
+       {},
+       false},
+      {"never hit anybody, so not the worst accuracy",
+       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 0; },
+       A::LowAccuracy,
+       {},
+       false},
+      {"the fewest hits of the match",
+       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 1; },
+       A::LowShotsOnTargetOverall,
+       {0},
+       false},
       {"the worst accuracy", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 1; }, A::LowAccuracy, {0}, false},
       {"two never hit anybody, so the fewest hits may follow",
-       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 0; t.P(1).ShotsOnTarget = 0; }, A::LowShotsOnTargetOverall, {}, false},
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 0;
+         t.P(1).ShotsOnTarget = 0;
+       },
+       A::LowShotsOnTargetOverall,
+       {},
+       false},
       {"barely moved", [](AwardsTest& t) { t.P(2).SickMoves = 2; }, A::LowSickMoves, {2}, false},
       {"hit most and last",
-       [](AwardsTest& t) { t.P(1).ShotsTaken = 9; t.P(1).FinalRank = 4; }, A::MostShotsTakenAndLoserAward, {1}, true},
+       [](AwardsTest& t) {
+         t.P(1).ShotsTaken = 9;
+         t.P(1).FinalRank = 4;
+       },
+       A::MostShotsTakenAndLoserAward,
+       {1},
+       true},
       {"hits taken per second", [](AwardsTest& t) { t.P(3).ShotsTaken = 30; }, A::HighRatioShotTaken, {3}, false},
       {"nothing once anything is given", [](AwardsTest& t) { t.P(3).ShotsTaken = 30; }, A::Nothing, {0, 1, 2}, false},
   };
@@ -186,8 +344,8 @@ TEST_F(AwardsTest, EachRulePicksOutItsOnePlayer) {
       context.NbVictories = v;
       c.setup(*this);
       Give();
-      EXPECT_EQ(Holders(c.award), v == 1 ? std::vector<int>{} : c.holders) << c.name << " (" << EnumName(c.award)
-                                                                            << ", " << v << " rounds)";
+      EXPECT_EQ(Holders(c.award), v == 1 ? std::vector<int>{} : c.holders)
+          << c.name << " (" << EnumName(c.award) << ", " << v << " rounds)";
     }
   }
 }
@@ -200,15 +358,38 @@ TEST_F(AwardsTest, FlawlessPlayersSetTheirAchievementsInMatchesOfThreeOrMore) {
     std::vector<E> set;
   } cases[] = {
       {"undamaged", [](AwardsTest& t) { t.P(2).Damages = 0; }, {E::VersusAllRoundsAllHearts}},
-      {"undamaged bot", [](AwardsTest& t) { t.P(2).Damages = 0; t.context.IsHuman[2] = false; }, {}},
+      {"undamaged bot",
+       [](AwardsTest& t) {
+         t.P(2).Damages = 0;
+         t.context.IsHuman[2] = false;
+       },
+       {}},
       {"undamaged of two players",
-       [](AwardsTest& t) { t.P(2).Damages = 0; t.P(0).IsPlaying = false; t.P(3).IsPlaying = false; }, {}},
+       [](AwardsTest& t) {
+         t.P(2).Damages = 0;
+         t.P(0).IsPlaying = false;
+         t.P(3).IsPlaying = false;
+       },
+       {}},
       // Shared, so nobody gets AccuracyMax, but each sets the achievement.
-      {"two flawless", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 10; t.P(3).ShotsOnTarget = 10; },
+      {"two flawless",
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 10;
+         t.P(3).ShotsOnTarget = 10;
+       },
        {E::Versus100Accurracy, E::Versus100Accurracy}},
-      {"flawless bot", [](AwardsTest& t) { t.P(0).ShotsOnTarget = 10; t.context.IsHuman[0] = false; }, {}},
+      {"flawless bot",
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 10;
+         t.context.IsHuman[0] = false;
+       },
+       {}},
       {"flawless in a short match",
-       [](AwardsTest& t) { t.P(0).ShotsOnTarget = 10; t.context.MatchNbVictories = 2; }, {}},
+       [](AwardsTest& t) {
+         t.P(0).ShotsOnTarget = 10;
+         t.context.MatchNbVictories = 2;
+       },
+       {}},
   };
   for (const Case& c : cases) {
     Fresh();

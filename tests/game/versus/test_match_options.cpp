@@ -112,11 +112,16 @@ TEST_F(MatchOptionsTest, AStoredValueOutOfRangeTakesItsDefaultWithOneWarning) {
     int O::*intField;
     E_Option O::*optionField;
   } cases[] = {
-      {"NBV", 0, 3, &O::NbVictories, nullptr},     {"NBV", -4, 3, &O::NbVictories, nullptr},
-      {"NBV", 100000, 3, &O::NbVictories, nullptr}, {"BTC", 5, 4, &O::BotsCount, nullptr},
-      {"BTC", -1, 4, &O::BotsCount, nullptr},      {"PLV", -1, 0, &O::PlayerLevel, nullptr},
-      {"SPU", 3, 0, nullptr, &O::SpeedUp},         {"SHD", -1, 0, nullptr, &O::ShootBehind},
-      {"GH", 2, 0, nullptr, &O::Ghost},            {"HP", 7, 0, nullptr, &O::Handicap},
+      {"NBV", 0, 3, &O::NbVictories, nullptr},
+      {"NBV", -4, 3, &O::NbVictories, nullptr},
+      {"NBV", 100000, 3, &O::NbVictories, nullptr},
+      {"BTC", 5, 4, &O::BotsCount, nullptr},
+      {"BTC", -1, 4, &O::BotsCount, nullptr},
+      {"PLV", -1, 0, &O::PlayerLevel, nullptr},
+      {"SPU", 3, 0, nullptr, &O::SpeedUp},
+      {"SHD", -1, 0, nullptr, &O::ShootBehind},
+      {"GH", 2, 0, nullptr, &O::Ghost},
+      {"HP", 7, 0, nullptr, &O::Handicap},
   };
   for (auto& c : cases) {
     options->Reset();

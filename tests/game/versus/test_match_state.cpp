@@ -42,14 +42,16 @@ TEST_F(MatchStateTest, OptionStepsCycleThroughTheirValues) {
       {"PreviousSpeedUp", H::PreviousSpeedUp, &VkMultiPlayerOptions::SpeedUp, E_Option::Off, E_Option::Random},
       {"PreviousSpeedUp", H::PreviousSpeedUp, &VkMultiPlayerOptions::SpeedUp, E_Option::On, E_Option::Off},
       {"NextTrempoline", H::NextTrempoline, &VkMultiPlayerOptions::AutoJump, E_Option::On, E_Option::Random},
-      {"PreviousShootBehind", H::PreviousShootBehind, &VkMultiPlayerOptions::ShootBehind, E_Option::Random, E_Option::On},
+      {"PreviousShootBehind", H::PreviousShootBehind, &VkMultiPlayerOptions::ShootBehind, E_Option::Random,
+       E_Option::On},
       {"NextGhost", H::NextGhost, &VkMultiPlayerOptions::Ghost, E_Option::On, E_Option::Off},
       {"NextGhost", H::NextGhost, &VkMultiPlayerOptions::Ghost, E_Option::Off, E_Option::On},
       {"NextGhost", H::NextGhost, &VkMultiPlayerOptions::Ghost, E_Option::Random, E_Option::Off},
       {"PreviousGhost", H::PreviousGhost, &VkMultiPlayerOptions::Ghost, E_Option::Off, E_Option::On},
       {"NextFairPlay", H::NextFairPlay, &VkMultiPlayerOptions::Handicap, E_Option::Random, E_Option::Off},
       {"PreviousFairPlay", H::PreviousFairPlay, &VkMultiPlayerOptions::Handicap, E_Option::On, E_Option::Off},
-      {"NextJetpack from a bad value", H::NextJetpack, &VkMultiPlayerOptions::Jetpack, static_cast<E_Option>(9), E_Option::Off},
+      {"NextJetpack from a bad value", H::NextJetpack, &VkMultiPlayerOptions::Jetpack, static_cast<E_Option>(9),
+       E_Option::Off},
   };
   for (auto& c : cases) {
     H::MatchSettings().*c.field = c.from;
@@ -121,9 +123,9 @@ TEST_F(MatchStateTest, EveryMatchEnds) {
     int bestVictories;
     bool over;
   } cases[] = {
-      {true, 3, 2, 2, false}, {true, 3, 3, 0, true},  {false, 3, 3, 2, false}, {false, 3, 1, 3, true},
-      {true, 0, 1, 0, true},  {true, -2, 1, 0, true}, {false, 0, 1, 1, true},  {false, -1, 1, 0, false},
-      {false, -1, 2, 1, true},
+      {true, 3, 2, 2, false}, {true, 3, 3, 0, true},    {false, 3, 3, 2, false},
+      {false, 3, 1, 3, true}, {true, 0, 1, 0, true},    {true, -2, 1, 0, true},
+      {false, 0, 1, 1, true}, {false, -1, 1, 0, false}, {false, -1, 2, 1, true},
   };
   for (auto& c : cases) {
     H::Reset();

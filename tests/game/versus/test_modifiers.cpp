@@ -34,10 +34,11 @@ TEST_F(ModifiersTest, EachModifierWritesItsOwnRoundOptionAndNoOther) {
   struct Case {
     M type;
     E_Option VkMultiPlayerOptions::*option;
-  } cases[] = {{M::SpeedUp, &VkMultiPlayerOptions::SpeedUp},       {M::Jetpack, &VkMultiPlayerOptions::Jetpack},
-               {M::Trampoline, &VkMultiPlayerOptions::AutoJump},   {M::Invisible, &VkMultiPlayerOptions::Invisible},
-               {M::ShortRange, &VkMultiPlayerOptions::ShortRange}, {M::LowGravity, &VkMultiPlayerOptions::LowGravity},
-               {M::FastBullet, &VkMultiPlayerOptions::FastBullet}, {M::ShootBehind, &VkMultiPlayerOptions::ShootBehind}};
+  } cases[] = {
+      {M::SpeedUp, &VkMultiPlayerOptions::SpeedUp},       {M::Jetpack, &VkMultiPlayerOptions::Jetpack},
+      {M::Trampoline, &VkMultiPlayerOptions::AutoJump},   {M::Invisible, &VkMultiPlayerOptions::Invisible},
+      {M::ShortRange, &VkMultiPlayerOptions::ShortRange}, {M::LowGravity, &VkMultiPlayerOptions::LowGravity},
+      {M::FastBullet, &VkMultiPlayerOptions::FastBullet}, {M::ShootBehind, &VkMultiPlayerOptions::ShootBehind}};
   for (auto& c : cases) {
     VkMultiHelper::RoundOptions() = VkMultiPlayerOptions{};
     const VkIModifier* m = VkModifierFactory::CreateModifier(c.type);
@@ -74,10 +75,12 @@ TEST_F(ModifiersTest, PresetsHoldOnlyAllowedCompatibleModifiersInTheDrawnCount) 
   auto both = Mode("duel", {M::SpeedUp, M::FastBullet});
   auto all = Mode("all", VkModifierFactory::InOptionOrder());
   for (int i = 0; i < 50; ++i) {
-    EXPECT_TRUE(VkPreset::CreatePreset(*Clashdome({1, 0, 0}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().empty());
+    EXPECT_TRUE(
+        VkPreset::CreatePreset(*Clashdome({1, 0, 0}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().empty());
     EXPECT_TRUE(VkPreset::CreatePreset(*Clashdome({0, 0, 0}, {M::SpeedUp}), both, kOnes).Modifiers().empty());
     EXPECT_TRUE(VkPreset::CreatePreset(*Clashdome({0, 0, 1}, {M::Jetpack}), both, kOnes).Modifiers().empty());
-    EXPECT_EQ(VkPreset::CreatePreset(*Clashdome({0, 0, 1}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().size(), 1u);
+    EXPECT_EQ(
+        VkPreset::CreatePreset(*Clashdome({0, 0, 1}, {M::SpeedUp, M::FastBullet}), both, kOnes).Modifiers().size(), 1u);
 
     VkPreset p = VkPreset::CreatePreset(*Clashdome({0, 0, 0, 1}, VkModifierFactory::InOptionOrder()), all, kOnes);
     EXPECT_EQ(p.GameMode(), all);
@@ -110,7 +113,8 @@ TEST_F(ModifiersTest, CandidatesWhoseWeightsAreAllZeroAreStillDrawn) {
 
 TEST_F(ModifiersTest, APresetSetsItsModeAndModifiersOn) {
   auto mode = Mode("m");
-  VkPreset p(mode, {VkModifierFactory::CreateModifier(M::Trampoline), VkModifierFactory::CreateModifier(M::LowGravity)});
+  VkPreset p(mode,
+             {VkModifierFactory::CreateModifier(M::Trampoline), VkModifierFactory::CreateModifier(M::LowGravity)});
   p.SetOptions();
   EXPECT_EQ(VkMultiHelper::RoundOptions().GameMode, mode);
   EXPECT_EQ(VkMultiHelper::RoundOptions().AutoJump, E_Option::On);

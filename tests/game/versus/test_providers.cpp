@@ -102,7 +102,8 @@ TEST_F(ProvidersTest, TheRandomModePlaysEachEnabledModeOnceBeforeAnyRepeats) {
   auto modes = Modes(4);
   Custom(modes);
   H::MatchSettings().ToggleGameModeOn("mode3");
-  auto provider = std::make_shared<VkCustomRoundOptionsProvider>(std::vector<VkMultiplayerDataPtr>{RandomEntry(), modes[0], modes[1], modes[2], modes[3]});
+  auto provider = std::make_shared<VkCustomRoundOptionsProvider>(
+      std::vector<VkMultiplayerDataPtr>{RandomEntry(), modes[0], modes[1], modes[2], modes[3]});
   H::RoundProvider = provider;
   for (int match = 0; match < 5; ++match) {
     std::set<VkMultiplayerDataPtr> played;

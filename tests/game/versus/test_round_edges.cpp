@@ -40,7 +40,8 @@ TEST_F(RoundEdgeTest, AnUnknownBotsDifficultyPlaysTheDefaultWithOneWarning) {
   const VkBotData* easy = logic->_botsData.at(static_cast<size_t>(E_BotsDifficulty::Easy)).get();
   for (VkBot* bot : logic->Bots()) EXPECT_EQ(&bot->BotData(), easy);
   int warnings = 0;
-  for (const auto& m : log.messages) warnings += m.level == LogLevel::Warning && m.text.find("bot data") != std::string::npos;
+  for (const auto& m : log.messages)
+    warnings += m.level == LogLevel::Warning && m.text.find("bot data") != std::string::npos;
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(logic->BotData(E_BotsDifficulty::Hard).get(), logic->_botsData[2].get());
 }

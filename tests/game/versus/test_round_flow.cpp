@@ -61,8 +61,9 @@ TEST_P(RoundOrderTest, TheModeIsCalledInItsFixedOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versus, RoundOrderTest,
-    ::testing::Values(OrderCase{"ThreeFighters", 3, {1, 0}, {"OnPlayerDied 1 gone", "OnPlayerDied 0 gone", "End 1", "SetWinner 2 0"}},
-                      OrderCase{"Duel", 2, {0}, {"OnPlayerDied 0 gone", "End 1"}}),
+    ::testing::Values(
+        OrderCase{"ThreeFighters", 3, {1, 0}, {"OnPlayerDied 1 gone", "OnPlayerDied 0 gone", "End 1", "SetWinner 2 0"}},
+        OrderCase{"Duel", 2, {0}, {"OnPlayerDied 0 gone", "End 1"}}),
     [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(RoundFlowTest, TheLastTwoDyingInTheSameFrameIsADraw) {
@@ -142,14 +143,16 @@ TEST_P(RoundAchievementTest, TheRoundsAchievementsFollowTheWinner) {
 }
 
 const std::vector<std::string> kCounters{"add Versus1000 1", "add Versus500 1", "add Versus100 1"};
-INSTANTIATE_TEST_SUITE_P(
-    Versus, RoundAchievementTest,
-    ::testing::Values(AchievementCase{"FlawlessHuman", true, false,
-                                      {"set VersusInvisible 1", "set VersusTrampoline 1", "set VersusNoShooting 1",
-                                       "add Versus1000 1", "add Versus500 1", "add Versus100 1"}},
-                      AchievementCase{"HurtHuman", true, true, kCounters},
-                      AchievementCase{"Bot", false, false, kCounters}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, RoundAchievementTest,
+                         ::testing::Values(AchievementCase{"FlawlessHuman",
+                                                           true,
+                                                           false,
+                                                           {"set VersusInvisible 1", "set VersusTrampoline 1",
+                                                            "set VersusNoShooting 1", "add Versus1000 1",
+                                                            "add Versus500 1", "add Versus100 1"}},
+                                           AchievementCase{"HurtHuman", true, true, kCounters},
+                                           AchievementCase{"Bot", false, false, kCounters}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 // A pause during Ready holds the countdown: the launch runs once, at the resume countdown's Go.
 // While paused, no bot is stepped and neither gold nor time alive grow.

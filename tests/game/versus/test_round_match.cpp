@@ -30,9 +30,7 @@ TEST_P(RoundMatchTest, FourBotsPlayRoundsUntilTheMatchIsDecided) {
     EXPECT_EQ(logic->NbPlayers(), 4);
     // Four deaths or three and a survivor, newest first.
     ASSERT_EQ(logic->Ranking().size(), 4u);
-    if (logic->Winner() >= 0) {
-      EXPECT_EQ(logic->Ranking().front().PlayerIndex, logic->Winner());
-    }
+    if (logic->Winner() >= 0) { EXPECT_EQ(logic->Ranking().front().PlayerIndex, logic->Winner()); }
     for (size_t i = 1; i < logic->Ranking().size(); ++i)
       EXPECT_GE(logic->Ranking()[i - 1].TimeAlive, logic->Ranking()[i].TimeAlive);
     VkMultiOutroScreen* outro = logic->OutroScreen();

@@ -216,7 +216,9 @@ TEST_F(SeededMatchTest, AChampionshipPlaysItsRoundsAndRanksByPoints) {
     points += H::GetStats(i).Points;
     victories += H::GetStats(i).Victories;
     EXPECT_EQ(std::count(H::GetStats(i).Awards->begin(), H::GetStats(i).Awards->end(), E_AwardType::AlmostWinner), 0);
-    EXPECT_EQ(std::count(H::GetStats(i).PremiumAwards->begin(), H::GetStats(i).PremiumAwards->end(), E_AwardType::AlmostWinner), 0);
+    EXPECT_EQ(std::count(H::GetStats(i).PremiumAwards->begin(), H::GetStats(i).PremiumAwards->end(),
+                         E_AwardType::AlmostWinner),
+              0);
   }
   EXPECT_GE(points, 3 * 6);  // at least 3 + 2 + 1 + 0 a round
   EXPECT_GE(victories, 3);

@@ -179,13 +179,14 @@ struct Soak : RoundFixture {
           kRoundSeconds);
       if (!ended) {
         std::string state = logic ? Standing(logic) : "no round";
-        if (logic && logic->GameMode()) state += "; " + std::to_string(logic->GameMode()->AvailablePlayers().size()) + " left";
+        if (logic && logic->GameMode())
+          state += "; " + std::to_string(logic->GameMode()->AvailablePlayers().size()) + " left";
         for (const Ref<VkPlayer>& p : gm->Players())
           if (VkPlayer* player = p.Get()) {
             auto* gun = player->GetComponentInChildren<VkManualShooterController>(true);
-            state += "; slot " + std::to_string(player->PlayerIndex()) + (player->IsGhost() ? " ghost" : "") + " life " +
-                     std::to_string(player->CurrentLife()) + " bullets " + std::to_string(gun ? gun->BulletsInHand() : -1) +
-                     " facing " + std::to_string(player->Direction());
+            state += "; slot " + std::to_string(player->PlayerIndex()) + (player->IsGhost() ? " ghost" : "") +
+                     " life " + std::to_string(player->CurrentLife()) + " bullets " +
+                     std::to_string(gun ? gun->BulletsInHand() : -1) + " facing " + std::to_string(player->Direction());
           }
         if (logic)
           for (VkBot* bot : logic->Bots())
@@ -202,7 +203,8 @@ struct Soak : RoundFixture {
       if (!StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 20))
         return failure = where + ": the outro never moves on", false;
     }
-    if (!VkMultiHelper::IsMatchOver()) return failure = Describe(pCase) + ": back at the menu, the match undecided", false;
+    if (!VkMultiHelper::IsMatchOver())
+      return failure = Describe(pCase) + ": back at the menu, the match undecided", false;
     h.StepSeconds(1);  // the menu settles before the next launch, as it would for a player
     return true;
   }

@@ -49,9 +49,9 @@ TEST(StatsRatios, AccuracyPercentsAndPerSecondRatios) {
   } cases[] = {
       {7, 9, 0, 0, 0, 10, 77, 0, 0.9f, 0.7f, 0, 0},
       {10, 9, 0, 0, 0, 10, 100, 0, 0.9f, 1.0f, 0, 0},  // more hits than shots is capped
-      {0, 0, 3, 2, 5, 4, 0, 0, 0, 0, 0.5f, 1.25f},      // no shot: both percents 0
-      {0, 4, 12, 0, 0, 8, 0, 300, 0.5f, 0, 0, 0},       // empty shots are not capped
-      {2, 3, 1, 6, 9, 0, 66, 33, 0, 0, 0, 0},           // never alive: every ratio 0
+      {0, 0, 3, 2, 5, 4, 0, 0, 0, 0, 0.5f, 1.25f},     // no shot: both percents 0
+      {0, 4, 12, 0, 0, 8, 0, 300, 0.5f, 0, 0, 0},      // empty shots are not capped
+      {2, 3, 1, 6, 9, 0, 66, 33, 0, 0, 0, 0},          // never alive: every ratio 0
   };
   for (const Case& c : cases) {
     VkMultiPlayerStats s;
@@ -158,7 +158,11 @@ TEST_F(StatsTest, ChampionshipPointsGoByGroupsMeasuredFromTheirFirstEntry) {
       {"a survivor alone", {{2, 20.0f}, {0, 9.0f}, {3, 8.8f}, {1, 5.0f}}, 0.5f, {2, 1, 3, 2}, {0, 0, 1, 0}},
       {"pairs", {{0, 10.0f}, {1, 9.7f}, {2, 9.4f}, {3, 9.1f}}, 0.5f, {3, 3, 2, 2}, {1, 1, 0, 0}},
       // DrawDelta 0.2 and DrawErrorMargin 0.3: the winner out at 20.3 + 1 + 0.2
-      {"the winner and two close deaths", {{1, 21.5f}, {3, 20.3f}, {0, 20.0f}, {2, 10.0f}}, 0.5f, {2, 3, 1, 2}, {0, 1, 0, 0}},
+      {"the winner and two close deaths",
+       {{1, 21.5f}, {3, 20.3f}, {0, 20.0f}, {2, 10.0f}},
+       0.5f,
+       {2, 3, 1, 2},
+       {0, 1, 0, 0}},
       {"a full draw", {{3, 5.0f}, {2, 4.9f}, {1, 4.8f}, {0, 4.6f}}, 0.5f, {3, 3, 3, 3}, {1, 1, 1, 1}},
       {"no margin", {{3, 5.0f}, {2, 5.0f}, {1, 4.9f}, {0, 4.8f}}, 0.0f, {1, 2, 3, 3}, {0, 0, 1, 1}},
   };

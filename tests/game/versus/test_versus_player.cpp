@@ -136,9 +136,7 @@ TEST_P(TagTest, HitsFollowTheModesTags) {
             c.gun == GunTag::KillEnemies ? settings->LayerPlayerBullet : settings->LayerMultiplayerBullet);
   EXPECT_EQ(fighters[1]->CurrentLife(), c.hit ? life - 1 : life);
   // A spared target lets the bullet fly on past it.
-  if (!c.hit) {
-    EXPECT_GT(bullet->GetTransform().Position().x, 1);
-  }
+  if (!c.hit) { EXPECT_GT(bullet->GetTransform().Position().x, 1); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, TagTest,
@@ -277,12 +275,8 @@ TEST_F(VersusPlayerTest, ShowForHidesTheBodyAfterItsTimeUnlessShownAgain) {
   std::vector<SpriteRenderer*> body;
   fighters[0]->Body.Get()->GetComponentsInChildren<SpriteRenderer>(body, true);
   ASSERT_FALSE(body.empty());
-  auto shown = [&] {
-    return std::all_of(body.begin(), body.end(), [](SpriteRenderer* r) { return r->Enabled(); });
-  };
-  auto hidden = [&] {
-    return std::none_of(body.begin(), body.end(), [](SpriteRenderer* r) { return r->Enabled(); });
-  };
+  auto shown = [&] { return std::all_of(body.begin(), body.end(), [](SpriteRenderer* r) { return r->Enabled(); }); };
+  auto hidden = [&] { return std::none_of(body.begin(), body.end(), [](SpriteRenderer* r) { return r->Enabled(); }); };
 
   v.Show(false);
   EXPECT_TRUE(hidden());

@@ -79,7 +79,8 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   // Ready, then Go.
   VkPauseMenuPanel* pause = logic->PauseMenu();
   ASSERT_NE(pause, nullptr);
-  Label* countdown = pause->_animatedText.Get() ? pause->_animatedText->GetGameObject()->GetComponent<Label>() : nullptr;
+  Label* countdown =
+      pause->_animatedText.Get() ? pause->_animatedText->GetGameObject()->GetComponent<Label>() : nullptr;
   ASSERT_NE(countdown, nullptr);
   ASSERT_TRUE(RunUntil(5, [&] { return countdown->GetGameObject()->ActiveInHierarchy() && logic->CanUpdate(); }))
       << "Ready shows";
@@ -167,7 +168,8 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   shots.Take("paused_again");
   window.Click(Centre(pause->QuitButton()));
   const int menu = VkSettings::Instance()->MainMenu;
-  ASSERT_TRUE(RunUntil(20, [&] { return SceneManager::GetActiveScene()->BuildIndex() == menu; })) << "quit goes to the menu";
+  ASSERT_TRUE(RunUntil(20, [&] { return SceneManager::GetActiveScene()->BuildIndex() == menu; }))
+      << "quit goes to the menu";
   RunFor(1.5);
   shots.Take("menu");
   std::cout << "screenshots in " << shots.dir.string() << "\n";

@@ -7,8 +7,7 @@
 #include "platform/core/Resources.h"
 
 // Builds a data asset from inline JSON, as the content loader does.
-template <typename T>
-std::shared_ptr<T> AssetFromJson(const std::string& text, int* errors = nullptr) {
+template <typename T> std::shared_ptr<T> AssetFromJson(const std::string& text, int* errors = nullptr) {
   auto a = std::make_shared<T>();
   LoadContext ctx;
   ctx.file = "inline";

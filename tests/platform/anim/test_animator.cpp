@@ -94,7 +94,10 @@ TEST_F(AnimatorFixture, StateLeftOnItsExitTimeEndsOnItsLastKeys) {
 }
 
 TEST_F(AnimatorFixture, ConditionsOfEachParameterType) {
-  struct Case { const char* name; std::function<void(Animator*)> set, unset; };
+  struct Case {
+    const char* name;
+    std::function<void(Animator*)> set, unset;
+  };
   std::vector<Case> cases = {
       {"Air", [](Animator* a) { a->SetBool("Jumping", true); }, [](Animator* a) { a->SetBool("Jumping", false); }},
       {"Run", [](Animator* a) { a->SetFloat("Speed", 0.8f); }, [](Animator* a) { a->SetFloat("Speed", 0.1f); }},
@@ -191,12 +194,29 @@ TEST_F(AnimatorFixture, HeldLastKeysComeBackAfterOtherWrites) {
   auto* sr = arm->AddComponent<SpriteRenderer>();
   Transform& root = go->GetTransform();
   Transform& armT = arm->GetTransform();
-  struct Case { const char* what; std::function<void()> write; float scale; };
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    float scale;
+  };
   const Case cases[] = {
-      {"root moved", [&] { root.SetLocalPosition({1, 2, 3}); }, 1},
+      {"root moved",
+       [&] {
+         root.SetLocalPosition({1, 2, 3});
+       },
+       1},
       {"child turned", [&] { armT.SetLocalRotation(10); }, 1},
-      {"root moved while paused", [&] { root.SetLocalPosition({-4, 0, 0}); }, 0},
-      {"moved and put back", [&] { root.SetLocalPosition({7, 0, 0}); root.SetLocalPosition({5, 0, 0}); }, 1},
+      {"root moved while paused",
+       [&] {
+         root.SetLocalPosition({-4, 0, 0});
+       },
+       0},
+      {"moved and put back",
+       [&] {
+         root.SetLocalPosition({7, 0, 0});
+         root.SetLocalPosition({5, 0, 0});
+       },
+       1},
   };
   h.Step(6);  // well past the end
   for (const Case& k : cases) {
@@ -330,16 +350,21 @@ TEST(AnimationClip, ATargetDestroyedWhileAnotherIsSwitchedOffIsSkipped) {
 
 // Looping clips wrap their unwrapped time on every step: the result must stay the exact remainder.
 TEST(AnimationClip, LoopedTimeIsTheExactRemainder) {
-  struct Case { double t; float length; };
-  const Case cases[] = {{0, 1}, {0.5, 1}, {1, 1}, {2, 1}, {3.0000001, 1}, {1e6 + 0.25, 0.3f}, {7.2, 0.1f},
-                        {0.1 * 3, 0.1f}, {123456.789, 1.7f}, {1e15, 0.7f}, {1e300, 0.5f}, {-0.25, 1}, {-3.5, 0.75f}};
+  struct Case {
+    double t;
+    float length;
+  };
+  const Case cases[] = {
+      {0, 1},          {0.5, 1},           {1, 1},       {2, 1},        {3.0000001, 1}, {1e6 + 0.25, 0.3f}, {7.2, 0.1f},
+      {0.1 * 3, 0.1f}, {123456.789, 1.7f}, {1e15, 0.7f}, {1e300, 0.5f}, {-0.25, 1},     {-3.5, 0.75f}};
   auto expected = [](double t, float length) {
     double w = std::fmod(t, static_cast<double>(length));
     if (w < 0) w += length;
     if (w == 0 && t > 0) w = length;
     return static_cast<float>(w);
   };
-  for (const Case& c : cases) EXPECT_EQ(WrapClipTime(c.t, c.length, true), expected(c.t, c.length)) << c.t << " " << c.length;
+  for (const Case& c : cases)
+    EXPECT_EQ(WrapClipTime(c.t, c.length, true), expected(c.t, c.length)) << c.t << " " << c.length;
   // Times summed step by step, as animators keep them, over many loops of awkward lengths.
   for (float length : {0.1f, 0.3f, 0.35f, 1.0f / 3, 2.5f, 0.8333f}) {
     double t = 0;

@@ -10,15 +10,19 @@ namespace {
 // A sine of the given frequency, mono, 16-bit.
 std::shared_ptr<AudioClip> Sine(float seconds, float hz = 441, int rate = 44100, float amplitude = 0.5f) {
   std::vector<int16_t> s(static_cast<size_t>(seconds * rate));
-  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(32767 * amplitude * std::sin(2 * kPi * hz * i / rate));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<int16_t>(32767 * amplitude * std::sin(2 * kPi * hz * i / rate));
   return AudioClip::FromSamples("sine", std::move(s), 1, rate);
 }
 
 std::shared_ptr<AudioMixer> TestMixer() {
   auto m = std::make_shared<AudioMixer>();
-  m->Parameters = {{"MasterVolume", 0, true}, {"MusicVolume", 0, true}, {"Fader", 0, false}, {"LowGravity", 22000, true}};
+  m->Parameters = {
+      {"MasterVolume", 0, true}, {"MusicVolume", 0, true}, {"Fader", 0, false}, {"LowGravity", 22000, true}};
   m->Groups = {{"Master", "", {"MasterVolume"}, ""}, {"Music", "Master", {"MusicVolume", "Fader"}, "LowGravity"}};
-  m->Snapshots = {{"Normal", {{"Fader", 0}, {"LowGravity", 22000}}}, {"Quiet", {{"Fader", -20}, {"LowGravity", 500}}}, {"Down", {{"Fader", -20}}}};
+  m->Snapshots = {{"Normal", {{"Fader", 0}, {"LowGravity", 22000}}},
+                  {"Quiet", {{"Fader", -20}, {"LowGravity", 500}}},
+                  {"Down", {{"Fader", -20}}}};
   m->OnLoaded();
   return m;
 }
@@ -146,7 +150,8 @@ TEST(Audio, MixerLevelsAreInDecibels) {
   EXPECT_EQ(music->Parent(), m->FindGroup("Master"));
   struct Case {
     float master, music, gain;
-  } cases[] = {{0, 0, 1}, {0, -6.0206f, 0.5f}, {-6.0206f, -6.0206f, 0.25f}, {0, -20, 0.1f}, {0, -80, 0}, {0, 6.0206f, 2}};
+  } cases[] = {{0, 0, 1},      {0, -6.0206f, 0.5f}, {-6.0206f, -6.0206f, 0.25f},
+               {0, -20, 0.1f}, {0, -80, 0},         {0, 6.0206f, 2}};
   for (auto& c : cases) {
     EXPECT_TRUE(m->SetFloat("MasterVolume", c.master));
     EXPECT_TRUE(m->SetFloat("MusicVolume", c.music));
@@ -351,7 +356,9 @@ TEST(Audio, SourcesReadTheirFieldsFromContent) {
   LogCapture log;
   LoadContext bad;
   bad.file = "inline";
-  Content::BuildDormant(Json::parse(R"({"name": "B", "components": [{"type": "AudioSource", "Output": "audio/mixer.json#Drums"}]})"), bad);
+  Content::BuildDormant(
+      Json::parse(R"({"name": "B", "components": [{"type": "AudioSource", "Output": "audio/mixer.json#Drums"}]})"),
+      bad);
   EXPECT_EQ(bad.errors, 1);
   EXPECT_TRUE(log.Contains("Drums"));
 }

@@ -71,9 +71,7 @@ TEST(ContentFields, EnumerationsAndRangesRefuseValuesOutsideThem) {
     EXPECT_EQ(g.Ranged, c.ranged) << c.json;
     EXPECT_EQ(g.Teeth, c.teeth) << c.json;
     EXPECT_EQ(ctx.errors, *c.fault ? 1 : 0) << c.json;
-    if (*c.fault) {
-      EXPECT_TRUE(log.Contains("f.json: O [Gearbox.") && log.Contains(c.fault)) << c.json;
-    }
+    if (*c.fault) { EXPECT_TRUE(log.Contains("f.json: O [Gearbox.") && log.Contains(c.fault)) << c.json; }
   }
 }
 
@@ -101,9 +99,7 @@ TEST(ContentNesting, DeepFilesAndDeepChildrenAreRefusedWithTheirPlace) {
     LogCapture log;
     EXPECT_GT(Content::CheckAll(), 0) << c.levels;
     EXPECT_TRUE(log.Contains(c.fault)) << c.levels << (c.inTemplate ? " template" : " scene");
-    if (c.levels < 256) {
-      EXPECT_TRUE(log.Contains("children nested deeper than 64 levels are left out"));
-    }
+    if (c.levels < 256) { EXPECT_TRUE(log.Contains("children nested deeper than 64 levels are left out")); }
   }
 }
 
@@ -190,8 +186,6 @@ TEST(ContentCheck, AScenesOwnCameraIsRequiredUnlessItIsOnlyLoadedOverAnother) {
     content.Write("build.json", R"({"scenes": ["s.json"]})");
     LogCapture log;
     EXPECT_EQ(Content::CheckAll(), std::stoi(faults)) << scene;
-    if (faults == "1") {
-      EXPECT_TRUE(log.Contains("s.json: no camera")) << scene;
-    }
+    if (faults == "1") { EXPECT_TRUE(log.Contains("s.json: no camera")) << scene; }
   }
 }

@@ -193,8 +193,9 @@ TEST(Engine, SystemsAreCalledInTheirPhasesInTheOrderAdded) {
   Engine::RemoveSystem(&more);
   ASSERT_GE(std::count(g_phases.begin(), g_phases.end(), "all.FixedStep"), 1);
   std::erase(g_phases, "all.FixedStep");
-  EXPECT_EQ(g_phases, (std::vector<std::string>{"draw.Input", "all.Input", "draw.Input", "all.AfterUpdate", "draw.Render", "all.Render", "draw.Render",
-                                                "all.EndFrame", "more.EndFrame"}));
+  EXPECT_EQ(g_phases,
+            (std::vector<std::string>{"draw.Input", "all.Input", "draw.Input", "all.AfterUpdate", "draw.Render",
+                                      "all.Render", "draw.Render", "all.EndFrame", "more.EndFrame"}));
   g_phases.clear();
   h.Step();
   EXPECT_TRUE(g_phases.empty());

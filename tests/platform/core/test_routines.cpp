@@ -68,10 +68,14 @@ TEST(Routines, NothingAdvancesAtTimeScaleZero) {
 // The runner's count-down ends in the frame a loop taking each delta would, in the same order.
 TEST(Routines, CountDownEndsWithTheLoopItStandsFor) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  struct Case { double frame; float seconds; bool countFirst; };
-  for (auto c : {Case{1.0 / 60, 0.5f, false}, Case{1.0 / 60, 0.1f, true}, Case{0.05, 0.15f, false},
-                 Case{0.1, 0.3f, true}, Case{1.0 / 30, 1e-6f, false}, Case{0.02, 0, true}, Case{0.02, -1, false},
-                 Case{0.02, nan, true}}) {
+  struct Case {
+    double frame;
+    float seconds;
+    bool countFirst;
+  };
+  for (auto c :
+       {Case{1.0 / 60, 0.5f, false}, Case{1.0 / 60, 0.1f, true}, Case{0.05, 0.15f, false}, Case{0.1, 0.3f, true},
+        Case{1.0 / 30, 1e-6f, false}, Case{0.02, 0, true}, Case{0.02, -1, false}, Case{0.02, nan, true}}) {
     Harness h(c.frame);
     auto* host = GameObject::Create("H")->AddComponent<Host>();
     h.Step();
@@ -126,8 +130,9 @@ TEST(Routines, SteadyStartsStopsAndHandlersReuseTheirBlocks) {
     heard.Clear();
   };
   for (int i = 0; i < 5; ++i) cycle();
-  EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "inner", "heard", "plain", "end@" + std::to_string(Time::FrameCount()),
-                                                 "inner done", "outer done", "begin"}));
+  EXPECT_EQ(host->log,
+            (std::vector<std::string>{"begin", "inner", "heard", "plain", "end@" + std::to_string(Time::FrameCount()),
+                                      "inner done", "outer done", "begin"}));
   size_t blocks = BlockPool::Read().blocks;
   for (int i = 0; i < 50; ++i) cycle();
   EXPECT_EQ(BlockPool::Read().blocks, blocks);

@@ -159,7 +159,8 @@ TEST(Content, ARequiredFieldLeftUnsetIsAFaultWithItsPlace) {
 TEST(Content, PathsCannotLeaveTheContentRoot) {
   TempContent c;
   c.Write("ok.json", "{}");
-  for (std::string bad : {"../x.json", "/etc/passwd", "a/../../x", "", "..\\x.json"}) EXPECT_FALSE(Resources::Resolve(bad)) << bad;
+  for (std::string bad : {"../x.json", "/etc/passwd", "a/../../x", "", "..\\x.json"})
+    EXPECT_FALSE(Resources::Resolve(bad)) << bad;
   EXPECT_TRUE(Resources::Resolve("ok.json"));
   EXPECT_TRUE(Resources::Resolve("sub/../ok.json"));
 }

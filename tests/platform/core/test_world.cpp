@@ -176,10 +176,19 @@ TEST(World, WorldPoseFollowsEveryWriteUpItsChain) {
     return k;
   };
   const std::vector<std::pair<const char*, std::function<void(Chain&)>>> writes = {
-      {"root moves", [](Chain& k) { k.a->GetTransform().SetLocalPosition({3, 1, 2}); }},
+      {"root moves",
+       [](Chain& k) {
+         k.a->GetTransform().SetLocalPosition({3, 1, 2});
+       }},
       {"middle turns", [](Chain& k) { k.b->GetTransform().SetLocalRotation(33); }},
-      {"root scales", [](Chain& k) { k.a->GetTransform().SetLocalScale({2, 0.5f}); }},
-      {"leaf moves", [](Chain& k) { k.c->GetTransform().SetLocalPosition({-2, 0, 0}); }},
+      {"root scales",
+       [](Chain& k) {
+         k.a->GetTransform().SetLocalScale({2, 0.5f});
+       }},
+      {"leaf moves",
+       [](Chain& k) {
+         k.c->GetTransform().SetLocalPosition({-2, 0, 0});
+       }},
       {"middle moves under another root", [](Chain& k) { k.b->SetParent(k.d, false); }},
       {"middle becomes a root", [](Chain& k) { k.b->SetParent(nullptr, false); }},
   };
@@ -214,17 +223,37 @@ TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
     bool moves, scale;
   };
   std::vector<Case> cases = {
-      {"same local position", [&] { t.SetLocalPosition({1, 2, 0}); }, false, false},
+      {"same local position",
+       [&] {
+         t.SetLocalPosition({1, 2, 0});
+       },
+       false, false},
       {"same world position", [&] { t.SetPosition(t.Position()); }, false, false},
       {"same rotation", [&] { t.SetRotation(10); }, false, false},
-      {"same scale", [&] { t.SetLocalScale({1, 2}); }, false, false},
-      {"position", [&] { t.SetLocalPosition({1, 3, 0}); }, true, false},
+      {"same scale",
+       [&] {
+         t.SetLocalScale({1, 2});
+       },
+       false, false},
+      {"position",
+       [&] {
+         t.SetLocalPosition({1, 3, 0});
+       },
+       true, false},
       {"depth only", [&] { t.SetPosition(Vec3(1, 3, 5)); }, true, false},
-      {"translate", [&] { t.Translate({0.5f, 0, 0}); }, true, false},
+      {"translate",
+       [&] {
+         t.Translate({0.5f, 0, 0});
+       },
+       true, false},
       {"rotation", [&] { t.SetLocalRotation(20); }, true, false},
       {"zero", [&] { t.SetLocalRotation(0); }, true, false},
       {"minus zero", [&] { t.SetLocalRotation(-0.0f); }, true, false},
-      {"scale", [&] { t.SetLocalScale({-1, 2}); }, true, true},
+      {"scale",
+       [&] {
+         t.SetLocalScale({-1, 2});
+       },
+       true, true},
       {"parent", [&] { b->SetParent(a, false); }, true, true},
       {"same parent", [&] { b->SetParent(a, true); }, false, false},
       {"root again", [&] { t.SetParent(nullptr); }, true, true},
@@ -234,9 +263,7 @@ TEST(World, TransformStampsMoveWithWritesThatChangeSomething) {
     c.write();
     EXPECT_EQ(t.WriteStamp() != write, c.moves) << c.what;
     EXPECT_EQ(t.ScaleStamp() != scale, c.scale) << c.what;
-    if (c.moves) {
-      EXPECT_GT(t.WriteStamp(), before) << c.what;
-    }
+    if (c.moves) { EXPECT_GT(t.WriteStamp(), before) << c.what; }
     EXPECT_LE(t.WriteStamp(), Transform::Writes()) << c.what;
     EXPECT_LE(a->GetTransform().WriteStamp(), before) << c.what;  // a parent's stamp stays
   }
@@ -261,8 +288,17 @@ TEST(World, StructureStampMovesWithStructuralChangesOnly) {
   };
   std::vector<Case> cases = {
       {"a frame with nothing to do", [&] { h.Step(); }, false, ""},
-      {"position", [&] { b->GetTransform().SetLocalPosition({3, 0, 0}); }, false, ""},
-      {"rotation and scale", [&] { b->GetTransform().SetRotation(30); b->GetTransform().SetLocalScale({2, 2}); }, false, ""},
+      {"position",
+       [&] {
+         b->GetTransform().SetLocalPosition({3, 0, 0});
+       },
+       false, ""},
+      {"rotation and scale",
+       [&] {
+         b->GetTransform().SetRotation(30);
+         b->GetTransform().SetLocalScale({2, 2});
+       },
+       false, ""},
       {"active, same value", [&] { b->SetActive(true); }, false, ""},
       {"inactive", [&] { b->SetActive(false); }, true, "A"},
       {"active again", [&] { b->SetActive(true); }, true, "A"},
@@ -290,7 +326,8 @@ TEST(World, StructureStampMovesWithStructuralChangesOnly) {
       {"object destroyed at the end of the frame", [&] { h.Step(); }, true, ""},
       {"object destroyed at once", [&] { DestroyImmediate(c); }, true, "A"},
   };
-  const std::pair<char, Ref<GameObject>> watched[] = {{'A', Ref<GameObject>(a)}, {'B', Ref<GameObject>(b)}, {'C', Ref<GameObject>(c)}};
+  const std::pair<char, Ref<GameObject>> watched[] = {
+      {'A', Ref<GameObject>(a)}, {'B', Ref<GameObject>(b)}, {'C', Ref<GameObject>(c)}};
   for (auto& k : cases) {
     uint64_t before = World::StructureStamp();
     uint64_t kids[3];
@@ -328,16 +365,24 @@ TEST(World, UpdatesSeeChangesMadeEarlierInTheSameFrame) {
   };
   std::vector<Case> cases = {
       {"nothing", [](Ticker*, Ticker*, Ticker*) {}, {"a", "d"}, {"a", "d"}},
-      {"enables the next one", [](Ticker* b, Ticker*, Ticker*) { b->SetEnabled(true); }, {"a", "b", "d"}, {"a", "b", "d"}},
-      {"activates a later object", [](Ticker*, Ticker* c, Ticker*) { c->GetGameObject()->SetActive(true); },
-       {"a", "c", "d"}, {"a", "c", "d"}},
+      {"enables the next one",
+       [](Ticker* b, Ticker*, Ticker*) { b->SetEnabled(true); },
+       {"a", "b", "d"},
+       {"a", "b", "d"}},
+      {"activates a later object",
+       [](Ticker*, Ticker* c, Ticker*) { c->GetGameObject()->SetActive(true); },
+       {"a", "c", "d"},
+       {"a", "c", "d"}},
       {"disables the last", [](Ticker*, Ticker*, Ticker* d) { d->SetEnabled(false); }, {"a"}, {"a"}},
       {"destroys the last at once", [](Ticker*, Ticker*, Ticker* d) { DestroyImmediate(d); }, {"a"}, {"a"}},
-      {"adds one", [](Ticker*, Ticker*, Ticker* d) {
+      {"adds one",
+       [](Ticker*, Ticker*, Ticker* d) {
          auto* e = d->GetGameObject()->AddComponent<Ticker>();
          e->id = "e";
          e->log = d->log;
-       }, {"a", "d"}, {"a", "d", "e"}},
+       },
+       {"a", "d"},
+       {"a", "d", "e"}},
   };
   for (auto& k : cases) {
     Harness h;
@@ -398,7 +443,11 @@ TEST(World, UpdatesFollowEveryChangeOfTheirChecks) {
       {"moved back", [&] { mid->SetParent(root); }},
       {"root on", [&] { root->SetActive(true); }},
       {"disabled", [&] { m->SetEnabled(false); }},
-      {"parent off, then the child switched", [&] { root->SetActive(false); m->SetEnabled(true); }},
+      {"parent off, then the child switched",
+       [&] {
+         root->SetActive(false);
+         m->SetEnabled(true);
+       }},
       {"root on again", [&] { root->SetActive(true); }},
       {"kept across loads", [&] { DontDestroyOnLoad(other); }},
       {"marked for destruction", [&] { Destroy(r); }},

@@ -14,9 +14,10 @@ TEST(Device, LanguageCodesMapToTheTableNumbers) {
   struct Case {
     const char* code;
     SystemLanguage language;
-  } cases[] = {{"en", SystemLanguage::English}, {"fr_FR.UTF-8", SystemLanguage::French}, {"FR", SystemLanguage::French},
-               {"nb", SystemLanguage::Norwegian}, {"zh-CN", SystemLanguage::ChineseSimplified},
-               {"xx", SystemLanguage::Unknown}, {"", SystemLanguage::Unknown}};
+  } cases[] = {
+      {"en", SystemLanguage::English},   {"fr_FR.UTF-8", SystemLanguage::French},      {"FR", SystemLanguage::French},
+      {"nb", SystemLanguage::Norwegian}, {"zh-CN", SystemLanguage::ChineseSimplified}, {"xx", SystemLanguage::Unknown},
+      {"", SystemLanguage::Unknown}};
   for (auto& c : cases) EXPECT_EQ(Device::LanguageFromCode(c.code), c.language) << c.code;
   EXPECT_EQ(static_cast<int>(SystemLanguage::French), 14);
   EXPECT_EQ(static_cast<int>(SystemLanguage::Unknown), 42);

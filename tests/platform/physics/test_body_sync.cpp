@@ -113,21 +113,43 @@ TEST_F(BodySync, WritesAnywhereAboveAShapeMoveOrReshapeIt) {
     std::function<void()> write;
   };
   std::vector<Case> cases = {
-      {"root moved", [&] { root->GetTransform().Translate({5, 1, 0}); }},
+      {"root moved",
+       [&] {
+         root->GetTransform().Translate({5, 1, 0});
+       }},
       {"root turned", [&] { root->GetTransform().SetRotation(30); }},
-      {"root scaled", [&] { root->GetTransform().SetLocalScale({2, 0.5f}); }},
-      {"body scaled", [&] { body->GetTransform().SetLocalScale({1.5f, 1.5f}); }},
-      {"body moved", [&] { body->GetTransform().SetLocalPosition({0, 3, 0}); }},
-      {"between moved", [&] { mid->GetTransform().SetLocalPosition({1, 0, 0}); }},
+      {"root scaled",
+       [&] {
+         root->GetTransform().SetLocalScale({2, 0.5f});
+       }},
+      {"body scaled",
+       [&] {
+         body->GetTransform().SetLocalScale({1.5f, 1.5f});
+       }},
+      {"body moved",
+       [&] {
+         body->GetTransform().SetLocalPosition({0, 3, 0});
+       }},
+      {"between moved",
+       [&] {
+         mid->GetTransform().SetLocalPosition({1, 0, 0});
+       }},
       {"between turned", [&] { mid->GetTransform().SetLocalRotation(45); }},
-      {"leaf scaled", [&] { leaf->GetTransform().SetLocalScale({3, 1}); }},
+      {"leaf scaled",
+       [&] {
+         leaf->GetTransform().SetLocalScale({3, 1});
+       }},
       {"post reparented", [&] { post->SetParent(mid, true); }},
-      {"post moved in its new parent", [&] { post->GetTransform().SetLocalPosition({0, -4, 0}); }},
+      {"post moved in its new parent",
+       [&] {
+         post->GetTransform().SetLocalPosition({0, -4, 0});
+       }},
   };
   for (auto& c : cases) {
     c.write();
     h.Step(1);
-    for (auto [g, collider] : {std::pair{leaf, static_cast<Collider2D*>(onBody)}, std::pair{post, static_cast<Collider2D*>(onPost)}}) {
+    for (auto [g, collider] :
+         {std::pair{leaf, static_cast<Collider2D*>(onBody)}, std::pair{post, static_cast<Collider2D*>(onPost)}}) {
       Transform& t = g->GetTransform();
       EXPECT_EQ(Physics2D::OverlapPoint(t.TransformPoint({0.45f, -0.45f})), collider) << c.what << " " << g->name;
       EXPECT_NE(Physics2D::OverlapPoint(t.TransformPoint({0.55f, 0.3f})), collider) << c.what << " " << g->name;
@@ -154,8 +176,10 @@ TEST_F(BodySync, StaysReportEachSideItsOwnNormal) {
     const char* what;
     bool groundFirst, capsule;
   };
-  const Case cases[] = {{"box, ground first", true, false}, {"box, ground last", false, false},
-                        {"capsule, ground first", true, true}, {"capsule, ground last", false, true}};
+  const Case cases[] = {{"box, ground first", true, false},
+                        {"box, ground last", false, false},
+                        {"capsule, ground first", true, true},
+                        {"capsule, ground last", false, true}};
   std::vector<std::pair<StayLog*, StayLog*>> logs;
   float x = 0;
   for (const Case& c : cases) {
@@ -252,5 +276,6 @@ TEST_F(BodySync, ScaledShapesKeepTheirFixturesAndContacts) {
   EXPECT_NEAR(tip.x, carrier->GetTransform().Position().x + 2.9f, 1e-3f);
   EXPECT_EQ(Physics2D::OverlapPoint(tip), box);
   // Areas 1 and 4, at 0 and 2 from the body.
-  EXPECT_NEAR(carrier->GetComponent<Rigidbody2D>()->Body()->GetWorldCenter().x, carrier->GetTransform().Position().x + 1.6f, 1e-3f);
+  EXPECT_NEAR(carrier->GetComponent<Rigidbody2D>()->Body()->GetWorldCenter().x,
+              carrier->GetTransform().Position().x + 1.6f, 1e-3f);
 }

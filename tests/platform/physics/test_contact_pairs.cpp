@@ -93,12 +93,8 @@ TEST(ContactPairs, ASwarmCrossingPostsEntersAndExitsEachPairOnce) {
       SCOPED_TRACE(testing::Message() << "post " << p << " mover " << i);
       auto [enters, exits] = posts[p]->seen[movers[i]];
       EXPECT_EQ(enters, exits);
-      if (i % 4 || p == 0) {
-        EXPECT_EQ(enters, 1);
-      }
-      if (i % 4 == 0 && p > 3) {
-        EXPECT_EQ(enters, 0);
-      }
+      if (i % 4 || p == 0) { EXPECT_EQ(enters, 1); }
+      if (i % 4 == 0 && p > 3) { EXPECT_EQ(enters, 0); }
     }
 }
 }  // namespace

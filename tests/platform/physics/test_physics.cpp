@@ -12,7 +12,9 @@ struct ContactLog : Component {
   std::function<void(const Collision2D&)> onCollisionEnter;
   std::function<void(Collider2D*)> onTriggerEnter;
   Collision2D lastEnter;
-  void Add(const char* kind, Collider2D* other) { calls.push_back(std::string(kind) + ":" + other->GetGameObject()->name); }
+  void Add(const char* kind, Collider2D* other) {
+    calls.push_back(std::string(kind) + ":" + other->GetGameObject()->name);
+  }
   void OnCollisionEnter2D(const Collision2D& c) override {
     lastEnter = c;
     Add("CollisionEnter", c.Collider);
@@ -85,7 +87,7 @@ TEST_F(Physics, CollisionReportsTheOtherSideAndANormalTowardTheReceiver) {
   ASSERT_GE(c.ContactCount, 1);
   EXPECT_NEAR(c.GetContact(0).Normal.y, 1, 1e-4);  // from the ground up into the ball
   EXPECT_NEAR(c.GetContact(0).Point.y, 0.5f, 0.05f);
-  EXPECT_GT(c.RelativeVelocity.y, 3);               // the ground rises toward the falling ball
+  EXPECT_GT(c.RelativeVelocity.y, 3);  // the ground rises toward the falling ball
   EXPECT_NEAR(groundLog->lastEnter.GetContact(0).Normal.y, -1, 1e-4);
   EXPECT_NEAR(ball->GetTransform().Position().y, 1.0f, 0.05f);  // resting on it
 }
@@ -311,16 +313,16 @@ TEST_F(Physics, QueriesFollowLayerMasksAndTheTriggerSetting) {
     bool triggers;
     const char* first;
   } cases[] = {
-      {Physics2D::AllLayers, true, "Player"},
-      {wall, true, "Wall"},
-      {wall | sensor, true, "Sensor"},
-      {wall | sensor, false, "Wall"},
-      {1 << 3, true, nullptr},
+      {Physics2D::AllLayers, true, "Player"}, {wall, true, "Wall"},    {wall | sensor, true, "Sensor"},
+      {wall | sensor, false, "Wall"},         {1 << 3, true, nullptr},
   };
   for (auto& c : cases) {
     Physics2D::SetQueriesHitTriggers(c.triggers);
     RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, 20, c.mask);
-    if (!c.first) { EXPECT_FALSE(hit); continue; }
+    if (!c.first) {
+      EXPECT_FALSE(hit);
+      continue;
+    }
     ASSERT_TRUE(hit) << c.first;
     EXPECT_EQ(hit.Collider->GetGameObject()->name, c.first);
   }
@@ -379,7 +381,8 @@ TEST_F(Physics, BodySettingsShapeTheMotion) {
 TEST_F(Physics, ConcavePolygonsAndEdgesCollide) {
   // A U-shaped cup catches a ball; an edge line holds a box.
   auto* cup = GameObject::Create("Cup");
-  cup->AddComponent<PolygonCollider2D>()->SetPoints({{-2, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}});
+  cup->AddComponent<PolygonCollider2D>()->SetPoints(
+      {{-2, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}});
   EXPECT_GE(cup->GetComponent<Collider2D>()->Fixtures().size(), 6u);
   auto* ball = GameObject::Create("Ball");
   ball->GetTransform().SetPosition(Vec2{0, 3});

@@ -18,7 +18,7 @@ TEST_F(DrawTest, SortingLayerThenOrderDecidesWhichSpriteIsOnTop) {
     float zB;
     uint32_t top;
   } cases[] = {
-      {"Front", 0, 0, "Back", 5, 0, kRed},       // layer beats order
+      {"Front", 0, 0, "Back", 5, 0, kRed},  // layer beats order
       {"Back", 0, 0, "Front", -5, 0, kBlue},
       {"Default", 2, 0, "Default", 1, 0, kRed},  // order within a layer
       {"Default", 1, 0, "Default", 1, 1, kRed},  // then the nearer one
@@ -117,9 +117,9 @@ TEST_F(DrawTest, TintFlipAndPivot) {
   auto* r = MakeSprite(sprite, {});
   r->Color = Color(1, 0, 0, 1);
   h.Step();
-  EXPECT_EQ(Pixel(105, 50), kRed);        // pivot at the left edge: white half, tinted red
+  EXPECT_EQ(Pixel(105, 50), kRed);  // pivot at the left edge: white half, tinted red
   EXPECT_EQ(Pixel(95, 50), kBlack);
-  EXPECT_EQ(Pixel(115, 50), kBlack);      // green tinted red is black
+  EXPECT_EQ(Pixel(115, 50), kBlack);  // green tinted red is black
   r->FlipX = true;
   r->Color = Color::White();
   h.Step();
@@ -140,8 +140,10 @@ TEST_F(DrawTest, TurnedSpritesTurnAboutThePivotWithTheirTintAndMirror) {
     bool flipX;
     int nearX, nearY, farX, farY;  // the half at the pivot (white unless mirrored) and the far half
   };
-  const Case cases[] = {
-      {90, false, 100, 45, 100, 35}, {-90, false, 100, 55, 100, 65}, {90, true, 100, 45, 100, 35}, {180, false, 95, 50, 85, 50}};
+  const Case cases[] = {{90, false, 100, 45, 100, 35},
+                        {-90, false, 100, 55, 100, 65},
+                        {90, true, 100, 45, 100, 35},
+                        {180, false, 95, 50, 85, 50}};
   for (const Case& c : cases) {
     r->GetTransform().SetRotation(c.angle);
     r->FlipX = c.flipX;
@@ -164,12 +166,14 @@ TEST_F(DrawTest, SteadyTintsOfOpaqueSpritesShowTheSamePixels) {
   MakeCamera();
   std::vector<uint8_t> px(10 * 10 * 4, 255);  // left half white, right half a colour
   for (int y = 0; y < 10; ++y)
-    for (int x = 5; x < 10; ++x) px[(y * 10 + x) * 4] = 100, px[(y * 10 + x) * 4 + 1] = 200, px[(y * 10 + x) * 4 + 2] = 50;
+    for (int x = 5; x < 10; ++x)
+      px[(y * 10 + x) * 4] = 100, px[(y * 10 + x) * 4 + 1] = 200, px[(y * 10 + x) * 4 + 2] = 50;
   auto* r = MakeSprite(Sprite::FromPixels(10, 10, px.data(), 5), {});  // 2 units: 20 pixels across
   auto expect = [&](uint8_t tr, uint8_t tg, uint8_t tb, int frame) {
     uint32_t left = Pixel(95, 50), right = Pixel(105, 50);
     EXPECT_EQ(left, uint32_t(tr) << 24 | uint32_t(tg) << 16 | uint32_t(tb) << 8 | 255) << "frame " << frame;
-    EXPECT_EQ(right, uint32_t(100 * tr / 255) << 24 | uint32_t(200 * tg / 255) << 16 | uint32_t(50 * tb / 255) << 8 | 255)
+    EXPECT_EQ(right,
+              uint32_t(100 * tr / 255) << 24 | uint32_t(200 * tg / 255) << 16 | uint32_t(50 * tb / 255) << 8 | 255)
         << "frame " << frame;
   };
   r->Color = Color(102 / 255.f, 153 / 255.f, 204 / 255.f, 1);
@@ -340,7 +344,9 @@ TEST_F(DrawTest, UndecodableSpriteIsNotDecodedAgain) {
   int before = Sprite::DecodeCount();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
   EXPECT_EQ(Sprite::DecodeCount(), before + 1);
-  content.Write("sprites/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+  content.Write(
+      "sprites/broken.svg",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
   EXPECT_FALSE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
 }
 

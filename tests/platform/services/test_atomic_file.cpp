@@ -96,8 +96,7 @@ TEST_F(AtomicFileTest, CopyGivesAWholeNewFile) {
 TEST_F(AtomicFileTest, TheDataDirectoryLosesItsLeftoverTemporaryFilesAtTheStart) {
   for (const char* name : {"options.sav.temp", "game_services.json.tmp", "shared/replay.gif.part"})
     Put(dir / name, "half");
-  for (const char* name : {"options.sav", "notes.txt", "shared/deeper/old.tmp", "outside.txt"})
-    Put(dir / name, "kept");
+  for (const char* name : {"options.sav", "notes.txt", "shared/deeper/old.tmp", "outside.txt"}) Put(dir / name, "kept");
   fs::create_directory(dir / "folder.tmp");
   fs::create_symlink(dir / "outside.txt", dir / "link.tmp");
 

@@ -363,7 +363,7 @@ TEST_F(FrameRecorderTest, RecordsTheCameraOfAHeadlessScene) {
   rec->Record();
   harness.Step(30);  // half a second at 60 drawn frames a second
   cam->BackgroundColor = Color{0, 0, 1, 1};
-  harness.Step(6);   // 0.1 s: 5 blue frames
+  harness.Step(6);  // 0.1 s: 5 blue frames
   ASSERT_EQ(rec->FrameCount(), 20);
   std::vector<uint8_t> rgba(160 * 90 * 4);
   ASSERT_TRUE(rec->CopyFrameRgba(0, rgba.data()));

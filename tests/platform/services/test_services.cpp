@@ -58,7 +58,8 @@ class GameServicesTest : public ::testing::Test {
 };
 
 TEST_F(GameServicesTest, ProgressAndScoresAreKeptAcrossARestart) {
-  dir.Write("services.json", R"({"profileName": "Ana", "achievements": [{"id": "destroy", "name": "Destroy 10", "steps": 10}]})");
+  dir.Write("services.json",
+            R"({"profileName": "Ana", "achievements": [{"id": "destroy", "name": "Destroy 10", "steps": 10}]})");
   {
     GameServices s(dir.str());
     ASSERT_TRUE(SignIn(s));
@@ -269,12 +270,14 @@ TEST_F(AdClientTest, EveryLoadAndExpiryIsSeenAfterQuietFrames) {
       {"the chained load, and the first ad's expiry", [] {}, 0.6, 3, 1},
       {"the second ad expires", [] {}, 0.5, 3, 2},
       {"the chained ad expires", [] {}, 0.6, 3, 3},
-      {"a request after a reset", [&] {
+      {"a request after a reset",
+       [&] {
          ads.Reset();
          ads.SetSettings(settings);
          ads.Configure("app", {}, {{"video"}});
          ads.RequestAd("video");
-       }, 0.6, 4, 3},
+       },
+       0.6, 4, 3},
   };
   for (auto& k : cases) {
     k.act();
@@ -351,7 +354,7 @@ TEST_F(AdClientTest, PlaceholderCoversTheFrameWhileTheAdShows) {
   ASSERT_TRUE(ads.Show(received[0]));
   harness.Step();
   ASSERT_TRUE(Renderer::ReadPixels(frame));
-  EXPECT_LT(frame.At(1, 1) >> 24, 0x40u);                 // the red scene is dimmed
+  EXPECT_LT(frame.At(1, 1) >> 24, 0x40u);                       // the red scene is dimmed
   EXPECT_EQ(frame.At(320 / 8 + 2, 18 + 144 - 2), 0x22263affu);  // the panel
   harness.StepSeconds(3.1);
   ASSERT_TRUE(Renderer::ReadPixels(frame));

@@ -48,7 +48,9 @@ void CountedFrames(RecordedScene& s, int& frame, int n) {
     Engine::Frame();
   }
 }
-int FrameNumber(const uint8_t* pixel) { return static_cast<int>(std::lround(pixel[0] / 51.0) + 6 * std::lround(pixel[1] / 51.0)); }
+int FrameNumber(const uint8_t* pixel) {
+  return static_cast<int>(std::lround(pixel[0] / 51.0) + 6 * std::lround(pixel[1] / 51.0));
+}
 
 }  // namespace
 
@@ -63,7 +65,7 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   CountedFrames(s, frame, 2);
   s.recorder->Record();
   CountedFrames(s, frame, 29);  // the last one due
-  s.recorder->Pause();  // a frame still on its way lands now
+  s.recorder->Pause();          // a frame still on its way lands now
   ASSERT_EQ(s.recorder->FrameCount(), 13);
   std::vector<uint8_t> rgba(64 * 36 * 4);
   // 25 a second of 60: due 2 or 3 frames apart.
@@ -87,7 +89,8 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   s.recorder->Stop();
   s.recorder->Record();
   CountedFrames(s, frame, 3);  // due on the first and the third
-  std::string gif = (std::filesystem::temp_directory_path() / ("vk_window_rec_" + std::to_string(::getpid()) + ".gif")).string();
+  std::string gif =
+      (std::filesystem::temp_directory_path() / ("vk_window_rec_" + std::to_string(::getpid()) + ".gif")).string();
   ASSERT_TRUE(s.recorder->Save(gif));
   s.recorder->WaitForSave();
   std::filesystem::remove(gif);
@@ -132,7 +135,7 @@ TEST(Window, RecorderKeepsOnlyItsCamerasPicture) {
   over->Depth = 1;
   over->BackgroundColor = Color{1, 0, 0, 1};
   over->ViewportRect = Rect{0.5f, 0, 0.5f, 0.5f};  // the bottom-right quarter
-  auto gui = Renderer::Get().OnGui.Add([] {  // the top-left corner
+  auto gui = Renderer::Get().OnGui.Add([] {        // the top-left corner
     SDL_Rect corner{0, 0, 100, 100};
     SDL_SetRenderDrawColor(Renderer::Sdl(), 0, 255, 0, 255);
     SDL_RenderFillRect(Renderer::Sdl(), &corner);

@@ -61,7 +61,10 @@ struct TimelineFixture : ::testing::Test {
   GameObject* target = GameObject::Create("Target");
   TlProbe* probe = target->AddComponent<TlProbe>();
   TimelinePlayer* player = director->AddComponent<TimelinePlayer>();
-  TimelineFixture() { g_calls.clear(); g_mixed.clear(); }
+  TimelineFixture() {
+    g_calls.clear();
+    g_mixed.clear();
+  }
   void Play(const std::string& json) {
     player->Timeline = AssetFromJson<Timeline>(json);
     player->Play();
@@ -96,7 +99,11 @@ TEST_F(TimelineFixture, SignalCallsItsMethodOnceAndTheTimelineStopsAtItsEnd) {
 TEST_F(TimelineFixture, WrapModes) {
   const char* json = R"({"Duration": 0.5, "Tracks": [{"Kind": "Signal", "Binding": "Target",
     "Clips": [{"Start": 0.25, "Method": "Ping"}]}]})";
-  struct Case { TimelineWrapMode mode; bool playing; size_t pings; };
+  struct Case {
+    TimelineWrapMode mode;
+    bool playing;
+    size_t pings;
+  };
   for (auto c : {Case{TimelineWrapMode::None, false, 1}, Case{TimelineWrapMode::Hold, true, 1},
                  Case{TimelineWrapMode::Loop, true, 3}}) {
     player->Stop();
@@ -154,7 +161,8 @@ TEST_F(TimelineFixture, CustomBehaviourGetsItsFieldsAndReferences) {
 TEST_F(TimelineFixture, ActivationTrackRevertsWhenStopped) {
   auto* door = GameObject::Create("Door");
   door->SetActive(false);
-  Play(R"({"Duration": 1, "Tracks": [{"Kind": "Activation", "Binding": "Door", "Clips": [{"Start": 0.2, "Duration": 0.3}]}]})");
+  Play(
+      R"({"Duration": 1, "Tracks": [{"Kind": "Activation", "Binding": "Door", "Clips": [{"Start": 0.2, "Duration": 0.3}]}]})");
   h.Step(2);
   EXPECT_FALSE(door->ActiveSelf());
   h.Step(2);
@@ -165,12 +173,14 @@ TEST_F(TimelineFixture, ActivationTrackRevertsWhenStopped) {
 
 TEST_F(TimelineFixture, ScaledAndUnscaledTime) {
   Time::SetTimeScale(0);
-  Play(R"({"Duration": 0.5, "Tracks": [{"Kind": "Signal", "Binding": "Target", "Clips": [{"Start": 0.3, "Method": "Ping"}]}]})");
+  Play(
+      R"({"Duration": 0.5, "Tracks": [{"Kind": "Signal", "Binding": "Target", "Clips": [{"Start": 0.3, "Method": "Ping"}]}]})");
   h.Step(10);
   EXPECT_TRUE(probe->pings.empty());
   EXPECT_DOUBLE_EQ(player->Time(), 0);
   player->Stop();
-  Play(R"({"Duration": 0.5, "UnscaledTime": true, "Tracks": [{"Kind": "Signal", "Binding": "Target", "Clips": [{"Start": 0.3, "Method": "Ping"}]}]})");
+  Play(
+      R"({"Duration": 0.5, "UnscaledTime": true, "Tracks": [{"Kind": "Signal", "Binding": "Target", "Clips": [{"Start": 0.3, "Method": "Ping"}]}]})");
   h.Step(10);
   EXPECT_EQ(probe->pings.size(), 1u);
 }

@@ -105,8 +105,7 @@ TEST_F(EventTest, ButtonsFollowTheGroupsOverThemAsTheyChange) {
       {"enabled", [&] { top->SetEnabled(true); }, false},
       {"a group added below that ignores its parents",
        [&] { (middle = inner->AddComponent<CanvasGroup>())->IgnoreParentGroups = true; }, true},
-      {"a second group beside it",
-       [&] { (second = inner->AddComponent<CanvasGroup>())->Interactable = false; }, true},
+      {"a second group beside it", [&] { (second = inner->AddComponent<CanvasGroup>())->Interactable = false; }, true},
       {"the first destroyed, the second counts", [&] { Destroy(middle); }, false},
       {"gone at the end of the frame", [&] { h.Step(); }, false},
       {"moved out from under the groups", [&] { b->GetGameObject()->SetParent(canvas->GetGameObject()); }, true},
@@ -289,7 +288,12 @@ TEST_F(EventTest, SettledControlsStillTintOnEveryChange) {
       {"a group above says no", [&] { group->Interactable = false; }, own, disabled},
       {"the group switched off", [&] { group->SetEnabled(false); }, own, normal},
       {"its tint written by code", [&] { own->SetTint(Color::Black()); }, own, normal},
-      {"another target", [&] { b->TargetGraphic = other; b->Interactable = false; }, other, disabled},
+      {"another target",
+       [&] {
+         b->TargetGraphic = other;
+         b->Interactable = false;
+       },
+       other, disabled},
       {"the first target is left as it was", [] {}, own, normal},
       {"its colour for the state", [&] { b->DisabledColor = Color::Black(); }, other, Color::Black()},
       {"the target destroyed: nothing to tint", [&] { DestroyImmediate(other->GetGameObject()); }, own, normal},

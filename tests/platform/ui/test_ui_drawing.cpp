@@ -81,9 +81,9 @@ TEST_F(UiTest, FillAmountCutsTheImage) {
       {FillMethod::Horizontal, 1, 0.25f, true, {35, 0}, {-5, 0}},
       {FillMethod::Vertical, 0, 0.5f, true, {0, -20}, {0, 20}},
       {FillMethod::Vertical, 1, 0.5f, true, {0, 20}, {0, -20}},
-      {FillMethod::Radial360, 2, 0.25f, true, {20, 20}, {-20, 20}},    // from the top, clockwise: top-right
-      {FillMethod::Radial360, 2, 0.25f, false, {-20, 20}, {20, 20}},   // counter-clockwise: top-left
-      {FillMethod::Radial360, 0, 0.75f, true, {20, 20}, {20, -20}},    // from the bottom: all but bottom-right
+      {FillMethod::Radial360, 2, 0.25f, true, {20, 20}, {-20, 20}},   // from the top, clockwise: top-right
+      {FillMethod::Radial360, 2, 0.25f, false, {-20, 20}, {20, 20}},  // counter-clockwise: top-left
+      {FillMethod::Radial360, 0, 0.75f, true, {20, 20}, {20, -20}},   // from the bottom: all but bottom-right
   };
   for (auto& c : cases) {
     auto* img = WhiteImage(nullptr, {100, 50}, {80, 80});
@@ -180,7 +180,8 @@ TEST_F(UiTest, UnknownTagsShowAsTextAndSpriteTagsResolve) {
   EXPECT_EQ(spriteLogs(), 1);
   Renderer::ReadPixels(f);
   int magenta = 0;
-  for (size_t i = 0; i < f.rgba.size(); i += 4) magenta += f.rgba[i] == 255 && f.rgba[i + 1] == 0 && f.rgba[i + 2] == 255;
+  for (size_t i = 0; i < f.rgba.size(); i += 4)
+    magenta += f.rgba[i] == 255 && f.rgba[i + 1] == 0 && f.rgba[i + 2] == 255;
   EXPECT_GT(magenta, 20);
 }
 
@@ -239,7 +240,7 @@ TEST_F(UiTest, LabelsWrapToTheirWidthAndWorldLabelsDrawAtTheirPosition) {
 TEST_F(UiTest, TurnedRectanglesDrawAndHitTurned) {
   auto* plain = WhiteImage(nullptr, {50, 50}, {60, 10});
   plain->GetTransform().SetLocalRotation(90);  // now 10 wide, 60 tall
-  std::vector<uint8_t> px(20 * 10 * 4, 255);  // left half white, right half green
+  std::vector<uint8_t> px(20 * 10 * 4, 255);   // left half white, right half green
   for (int y = 0; y < 10; ++y)
     for (int x = 10; x < 20; ++x) px[(y * 20 + x) * 4] = 0, px[(y * 20 + x) * 4 + 2] = 0;
   auto* pictured = WhiteImage(nullptr, {150, 50}, {60, 30});
@@ -348,14 +349,26 @@ TEST_F(UiTest, HorizontalRowsNoticeEachChangeAlone) {
   const Case cases[] = {
       {"switched off", [](Row& r) { r.cells[1]->GetGameObject()->SetActive(false); }},
       {"switched on", [](Row& r) { r.cells[3]->GetGameObject()->SetActive(true); }},
-      {"added", [](Row& r) { RectTransform::Of(GameObject::Create("Late", r.row))->SizeDelta = {30, 30}; }},
+      {"added",
+       [](Row& r) {
+         RectTransform::Of(GameObject::Create("Late", r.row))->SizeDelta = {30, 30};
+       }},
       {"added without a rectangle", [](Row& r) { GameObject::Create("LatePlain", r.row); }},
       {"destroyed", [](Row& r) { Destroy(r.cells[1]->GetGameObject()); }, 2},
       {"its rectangle destroyed", [](Row& r) { Destroy(r.cells[1]); }},
       {"its rectangle destroyed, seen after it left", [](Row& r) { Destroy(r.cells[1]); }, 2},
-      {"given a rectangle", [](Row& r) { r.plain->AddComponent<RectTransform>()->SizeDelta = {30, 30}; }},
-      {"moved by code", [](Row& r) { r.cells[0]->GetTransform().SetLocalPosition({0, 0, 0}); }},
-      {"moved by code without a rectangle", [](Row& r) { r.plain->GetTransform().SetLocalPosition({0, 0, 0}); }},
+      {"given a rectangle",
+       [](Row& r) {
+         r.plain->AddComponent<RectTransform>()->SizeDelta = {30, 30};
+       }},
+      {"moved by code",
+       [](Row& r) {
+         r.cells[0]->GetTransform().SetLocalPosition({0, 0, 0});
+       }},
+      {"moved by code without a rectangle",
+       [](Row& r) {
+         r.plain->GetTransform().SetLocalPosition({0, 0, 0});
+       }},
       {"resized", [](Row& r) { r.cells[2]->SizeDelta.x = 40; }},
       {"parent resized", [](Row& r) { RectTransform::Of(r.row)->SizeDelta.x = 240; }},
       {"stretched by its anchors", [](Row& r) { r.cells[0]->AnchorMin.x = 0, r.cells[0]->AnchorMax.x = 1; }},
@@ -366,7 +379,8 @@ TEST_F(UiTest, HorizontalRowsNoticeEachChangeAlone) {
       {"moved to another parent", [&](Row& r) { r.cells[1]->GetGameObject()->SetParent(canvas->GetGameObject()); }},
       {"resized as something else was made",
        [](Row& r) { GameObject::Create("Elsewhere"), r.cells[2]->SizeDelta.x = 40; }},
-      {"resized the frame after something else was made", [this](Row& r) {
+      {"resized the frame after something else was made",
+       [this](Row& r) {
          GameObject::Create("Elsewhere");
          h.Step();
          r.cells[2]->SizeDelta.x = 40;
@@ -471,25 +485,47 @@ TEST_F(UiTest, CanvasesNoticeWhereTheyDrawChanging) {
       {"another camera", [&] { canvas->WorldCamera = right; }, {50, 100}},
       {"back to an overlay", [&] { canvas->RenderMode = RenderMode::ScreenSpaceOverlay; }, {200, 100}},
       {"a camera again", [&] { canvas->RenderMode = RenderMode::ScreenSpaceCamera; }, {50, 100}},
-      {"its viewport", [&] { right->ViewportRect = {0, 0, 0.5f, 1}; }, {100, 100}},
-      {"the size written by code", [&] { root->SizeDelta = {7, 7}; }, {100, 100}},
-      {"the anchors written by code", [&] { root->AnchorMin = {0, 0}; }, {100, 100}},
-      {"the scale written by code", [&] { canvas->GetTransform().SetLocalScale({3, 3}); }, {100, 100}},
+      {"its viewport",
+       [&] {
+         right->ViewportRect = {0, 0, 0.5f, 1};
+       },
+       {100, 100}},
+      {"the size written by code",
+       [&] {
+         root->SizeDelta = {7, 7};
+       },
+       {100, 100}},
+      {"the anchors written by code",
+       [&] {
+         root->AnchorMin = {0, 0};
+       },
+       {100, 100}},
+      {"the scale written by code",
+       [&] {
+         canvas->GetTransform().SetLocalScale({3, 3});
+       },
+       {100, 100}},
       {"its camera destroyed", [&] { DestroyImmediate(right->GetGameObject()); }, {200, 100}},
-      {"a camera, then the rectangle destroyed", [&] {
+      {"a camera, then the rectangle destroyed",
+       [&] {
          canvas->WorldCamera = left;
          DestroyImmediate(root);
-       }, {100, 50}},
-      {"nested in another canvas: left as it is", [&] {
+       },
+       {100, 50}},
+      {"nested in another canvas: left as it is",
+       [&] {
          canvas->GetGameObject()->SetParent(other->GetGameObject());
          RectTransform::Of(canvas->GetGameObject())->SizeDelta = {7, 7};
-       }, {7, 7}},
+       },
+       {7, 7}},
       {"a root again", [&] { canvas->GetGameObject()->SetParent(nullptr); }, {100, 50}},
-      {"a parent that is no canvas", [&] {
+      {"a parent that is no canvas",
+       [&] {
          DestroyImmediate(other);
          canvas->GetGameObject()->SetParent(otherObject);
          otherObject->GetTransform().SetPosition(Vec3{30, 0, 0});
-       }, {100, 50}},
+       },
+       {100, 50}},
   };
   for (auto& k : cases) {
     k.change();

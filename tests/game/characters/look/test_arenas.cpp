@@ -51,7 +51,8 @@ TEST_F(ArenaTest, DevArenaFieldsFourDressedFightersWithTheirDisplay) {
     ASSERT_NE(look->BodySprite(), nullptr) << i;
     EXPECT_EQ(look->BodySprite()->Sprite, gm->PlayerData[static_cast<size_t>(i)].CostumeData->Sprite()) << i;
     ASSERT_NE(look->CustomizedWeapon(), nullptr) << i;
-    EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, gm->PlayerData[static_cast<size_t>(i)].CostumeData->RightHandColor());
+    EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color,
+              gm->PlayerData[static_cast<size_t>(i)].CostumeData->RightHandColor());
     EXPECT_EQ(p->AttackColor, gm->WeaponData[static_cast<size_t>(i)]->AttackColor()) << i;
     auto* gun = p->GetComponentInChildren<VkManualShooterController>(true);
     ASSERT_NE(gun, nullptr) << i;

@@ -120,9 +120,7 @@ TEST(VirtualCameras, FieldOfViewFollowsTheScreenRatioBetweenTwoPoints) {
   fit->_firstFOVValue = 70;
   fit->_secondAspectRatio = 2;
   fit->_secondFOVValue = 50;
-  const struct {
-    float ratio, fov;
-  } cases[] = {{1.0f, 70}, {4.0f / 3, 70}, {5.0f / 3, 60}, {2, 50}, {3, 50}};
+  const struct { float ratio, fov; } cases[] = {{1.0f, 70}, {4.0f / 3, 70}, {5.0f / 3, 60}, {2, 50}, {3, 50}};
   for (auto c : cases) EXPECT_FLOAT_EQ(fit->FieldOfViewFor(c.ratio), c.fov) << c.ratio;
   fit->_secondAspectRatio = fit->_firstAspectRatio;
   EXPECT_FLOAT_EQ(fit->FieldOfViewFor(1), 70);
@@ -210,14 +208,14 @@ TEST(Shadows, LieWhereTheTransformsOwnWorldCallsPutThemToTheBit) {
   } cases[] = {
       {{0, 0, 0}, {1.25f, 2, 0.5f}, 0, 0, {1, 1}, {1, 1}},
       {{3, -1, 0}, {0.5f, 0.2f, 0}, 30, -75, {2, 0.5f}, {-1, 1}},
-      {{0, 0, 0}, {0, 0, 0}, 90, 180, {1, 1}, {1, 1}},  // the origin on both axes' zero
+      {{0, 0, 0}, {0, 0, 0}, 90, 180, {1, 1}, {1, 1}},         // the origin on both axes' zero
       {{-0.0f, 0, 0}, {0, -0.0f, 0}, 45, 0, {-2, 1}, {0, 1}},  // negative zeros, a zero scale
       {{0, 5, 1}, {-0.0f, 0.7f, -2}, -33.3f, 12, {1, -3}, {0.25f, 4}},
   };
   auto bits = [](Transform& t) {
     Vec3 p = t.LocalPosition();
-    return std::vector<uint32_t>{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z),
-                                 std::bit_cast<uint32_t>(t.LocalRotation())};
+    return std::vector<uint32_t>{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y),
+                                 std::bit_cast<uint32_t>(p.z), std::bit_cast<uint32_t>(t.LocalRotation())};
   };
   int i = 0;
   for (auto& c : cases) {

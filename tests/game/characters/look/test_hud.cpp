@@ -24,7 +24,8 @@ std::string Icons(const std::string& pPrefix) {
   std::string out;
   for (int i = 0; i < 3; ++i) {
     if (i) out += ",";
-    out += R"({"name": ")" + pPrefix + std::to_string(i) + R"(", "components": [{"type": "RectTransform", "SizeDelta": [20, 20]}],
+    out += R"({"name": ")" + pPrefix + std::to_string(i) +
+           R"(", "components": [{"type": "RectTransform", "SizeDelta": [20, 20]}],
       "children": [{"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "MnScaledAnimatedText", "GrowDuration": 0.1, "WaitDuration": 0, "ShrinkDuration": 0.1, "MaxScale": 1.5}]}]})";
   }
@@ -52,19 +53,22 @@ struct HudTest : ::testing::Test {
     gm->PlayerColorIndexs = {0, 1, 0, 0};
     content.Write("panels.json", R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
       {"name": "Hearts", "components": [{"type": "RectTransform"}, {"type": "HorizontalLayoutGroup", "Spacing": 10},
-        {"type": "VkPlayerHealth", "Healths": )" + IconRefs("Hearts", "H", "Image") + R"(, "ScaledHearts": )" +
-                                        IconRefs("Hearts", "H", "MnScaledAnimatedText") + R"(}],
+        {"type": "VkPlayerHealth", "Healths": )" +
+                                     IconRefs("Hearts", "H", "Image") + R"(, "ScaledHearts": )" +
+                                     IconRefs("Hearts", "H", "MnScaledAnimatedText") + R"(}],
        "children": [)" + Icons("H") + R"(]},
       {"name": "Bullets", "components": [{"type": "RectTransform"}, {"type": "HorizontalLayoutGroup", "Spacing": 99},
-        {"type": "VkPlayerAmunitionsUI", "Spacings": [30, 20, 10], "BulletImages": )" + IconRefs("Bullets", "B", "Image") +
-                                        R"(, "ScaledBullets": )" + IconRefs("Bullets", "B", "MnScaledAnimatedText") + R"(}],
+        {"type": "VkPlayerAmunitionsUI", "Spacings": [30, 20, 10], "BulletImages": )" +
+                                     IconRefs("Bullets", "B", "Image") + R"(, "ScaledBullets": )" +
+                                     IconRefs("Bullets", "B", "MnScaledAnimatedText") + R"(}],
        "children": [)" + Icons("B") + R"(]}]})");
   }
 
   // A fighter with its over-head hearts, as the fighter template has them.
   VkPlayer* Fighter(int pLife) {
     content.Write("f" + std::to_string(pLife) + ".json", R"({"name": "Fighter", "components": [
-        {"type": "VkPlayer", "Life": )" + std::to_string(pLife) + R"(}],
+        {"type": "VkPlayer", "Life": )" + std::to_string(pLife) +
+                                                             R"(}],
       "children": [{"name": "Hud", "components": [{"type": "VkHudHealth", "Player": "#VkPlayer", "Parent": "Hud/Row",
           "SpecialSpacingValue": 0.1, "Healths": ["Hud/Row/A#SpriteRenderer", "Hud/Row/B#SpriteRenderer", "Hud/Row/C#SpriteRenderer"]}],
         "children": [{"name": "Row", "components": [{"type": "HorizontalLayoutGroup", "Spacing": 0.3, "CellWidth": 0.5}],
@@ -212,9 +216,7 @@ TEST_F(HudTest, BulletPanelShowsTheShootersBulletsWithTheSpacingOfItsMaximum) {
 
 TEST_F(HudTest, BulletSpacingEntryStaysInsideTheList) {
   // Entry m - 1 for m bullets; no bullets or more bullets than entries take the nearest entry.
-  const struct {
-    int bullets, entries, index;
-  } cases[] = {{1, 3, 0}, {3, 3, 2}, {0, 3, 0}, {5, 3, 2}, {2, 0, -1}};
+  const struct { int bullets, entries, index; } cases[] = {{1, 3, 0}, {3, 3, 2}, {0, 3, 0}, {5, 3, 2}, {2, 0, -1}};
   for (auto c : cases)
     EXPECT_EQ(VkPlayerAmunitionsUI::SpacingIndex(c.bullets, c.entries), c.index) << c.bullets << " of " << c.entries;
 
@@ -238,9 +240,7 @@ TEST(HeightIndicator, ShrinksLinearlyAsTheFighterRises) {
   auto* fighter = GameObject::Create("Fighter");
   auto* marker = GameObject::Create("Marker")->AddComponent<VkInvisibleHeightIndicator>();
   marker->Init(&fighter->GetTransform(), 0.5f, 1.5f, 1, 3);
-  const struct {
-    float y, scale;
-  } cases[] = {{0, 1.5f}, {1, 1.5f}, {2, 1.0f}, {3, 0.5f}, {8, 0.5f}};
+  const struct { float y, scale; } cases[] = {{0, 1.5f}, {1, 1.5f}, {2, 1.0f}, {3, 0.5f}, {8, 0.5f}};
   for (auto c : cases) {
     fighter->GetTransform().SetLocalPosition({0, c.y, 0});
     h.Step();

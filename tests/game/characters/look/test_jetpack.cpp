@@ -22,7 +22,8 @@ struct JetpackTest : vktest::FighterFixture {
   // The jetpack fighter, with or without its engine effects.
   VkJetpackController* Jetpack(bool pWithEngine) {
     std::string engine = pWithEngine ? R"(, "JetpackVfx": "Engine#ParticleSystem", "BurstVfx": "Burst#ParticleSystem",
-        "ColoredVfxs": ["Smoke#ParticleSystem"])" : "";
+        "ColoredVfxs": ["Smoke#ParticleSystem"])"
+                                     : "";
     std::string file = pWithEngine ? "jetpack_engine.json" : "jetpack_plain.json";
     content.Write(file, R"({"name": "Jetpack",
       "components": [
@@ -30,7 +31,8 @@ struct JetpackTest : vktest::FighterFixture {
         {"type": "BoxCollider2D", "Size": [0.8, 1]},
         {"type": "VkPlayer", "Speed": 4, "Life": 3, "Body": "Body", "IsJetpack": true},
         {"type": "VkJetpackController", "DoubleJumpDelay": 0.1, "EngineFxsDelay": 0.3,
-         "DoubleController": "#VkDashController")" + engine + R"(},
+         "DoubleController": "#VkDashController")" +
+                            engine + R"(},
         {"type": "VkDashController", "MoveController": "#VkJetpackController"},
         {"type": "VkPlayerInput", "Player": "#VkPlayer"},
         {"type": "VkTouchInputs"}],

@@ -40,8 +40,11 @@ struct LookTest : ::testing::Test {
   VkPlayer* player = nullptr;
 
   LookTest() {
-    content.Write("dude.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#fff"/></svg>)");
-    content.Write("costume.json", R"({"name": "Costume", "children": [{"name": "Body", "components": [{"type": "SpriteRenderer"}]}]})");
+    content.Write(
+        "dude.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#fff"/></svg>)");
+    content.Write("costume.json",
+                  R"({"name": "Costume", "children": [{"name": "Body", "components": [{"type": "SpriteRenderer"}]}]})");
     content.Write("templates/Weapons/Gun.json", R"({"name": "Gun",
       "components": [
         {"type": "VkCustomizedWeapon", "WeaponSprite": "Sprite#SpriteRenderer", "RightHand": "Right#SpriteRenderer",

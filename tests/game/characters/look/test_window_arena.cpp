@@ -101,8 +101,8 @@ TEST(Window, DevArenaIsPlayedWithTheMouse) {
     EXPECT_TRUE(RunUntil(1.5, [&] { return me->Direction() == toBullet; }));
   }
   EXPECT_TRUE(RunUntil(8, [&] { return gun->BulletsInHand() == 3; }))
-      << "fighter at " << me->GetTransform().Position().x << ", bullet at " << bullet->GetTransform().Position().x << ", "
-      << bullet->GetTransform().Position().y;
+      << "fighter at " << me->GetTransform().Position().x << ", bullet at " << bullet->GetTransform().Position().x
+      << ", " << bullet->GetTransform().Position().y;
   EXPECT_TRUE(thirdBullet->Enabled());
   EXPECT_EQ(target->GetComponentInChildren<VkManualShooterController>(true)->BulletsInHand(), 3);
 

@@ -181,9 +181,7 @@ TEST(PlayerBullet, AFallingBulletLandsWithItsArrowOrBouncesTowardTheMiddleFromFi
     ASSERT_GE(landedAt, 0) << c.x;
     EXPECT_LT(std::abs(bullet->GetTransform().Position().x), 5) << c.x;
     // Fallen about 0.9 units (some 0.25 s), then the arrow's delay.
-    if (c.lands) {
-      EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15) << c.x;
-    }
+    if (c.lands) { EXPECT_NEAR(landedAt, 0.25 + 0.5, 0.15) << c.x; }
   }
 }
 

@@ -6,8 +6,7 @@
 using vktest::WeaponsArena;
 
 namespace {
-template <typename T>
-T* Equip(VkPlayer* pPlayer, const char* pPath) {
+template <typename T> T* Equip(VkPlayer* pPlayer, const char* pPath) {
   auto weapon = Resources::Load<Template>(pPath);
   EXPECT_NE(weapon, nullptr) << pPath;
   if (!weapon) return nullptr;

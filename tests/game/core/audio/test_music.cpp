@@ -16,7 +16,8 @@ std::shared_ptr<AudioMixer> MakeMixer() {
   auto m = std::make_shared<AudioMixer>();
   m->Parameters = {{"MusicFader", 0, false}, {"LowGravity", AudioMixer::NoLowpass, true}};
   m->Groups = {{"Master", "", {}, ""}, {"Sfx", "Master", {}, "LowGravity"}};
-  m->Snapshots = {{"Normal", {{"MusicFader", 0}}}, {"Pause", {{"MusicFader", -12}}}, {"EndRound", {{"MusicFader", -6}}}};
+  m->Snapshots = {
+      {"Normal", {{"MusicFader", 0}}}, {"Pause", {{"MusicFader", -12}}}, {"EndRound", {{"MusicFader", -6}}}};
   m->OnLoaded();
   return m;
 }
@@ -225,9 +226,7 @@ TEST(SoundPlayers, EveryNthCallPlaysAtARandomPitch) {
       p->PlaySound();
       bool plays = *k == 'x';
       EXPECT_EQ(s->IsPlaying(), plays) << c.pattern << " at " << (k - c.pattern);
-      if (plays) {
-        EXPECT_TRUE(s->Pitch() >= 0.9f && s->Pitch() <= 1.1f);
-      }
+      if (plays) { EXPECT_TRUE(s->Pitch() >= 0.9f && s->Pitch() <= 1.1f); }
     }
   }
 

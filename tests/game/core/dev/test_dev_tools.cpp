@@ -78,7 +78,8 @@ TEST_F(SaveCreatorTest, AFreshInstallEndsWithTheFilledSaveAndClampedGold) {
     EXPECT_EQ(Value(f.ints, "HS" + level, 0), INT_MAX) << i;
   }
   int unlocked = 0;
-  for (int i = 0; i < 100; ++i) unlocked += Value(f.bools, VkGameSaveCreator::TEST_COSTUME_NAME + std::to_string(i) + "CU", false);
+  for (int i = 0; i < 100; ++i)
+    unlocked += Value(f.bools, VkGameSaveCreator::TEST_COSTUME_NAME + std::to_string(i) + "CU", false);
   EXPECT_EQ(unlocked, 100);
 
   const std::string& shown = c->_gameSaveLabel->Text;
@@ -114,12 +115,18 @@ TEST_F(SaveCreatorTest, AnExistingFileShowsItsLoadResultAndIsFilledOnce) {
 
 struct LocalizationValidatorTest : vktest::CanvasLanguageTest {
   LocalizationValidatorTest()
-      : CanvasLanguageTest(vktest::Lang("English", {{"K_a", "A"}, {"K_b", "B"}, {"K_c", "C"}, {"FMT", "Gold: {0}"},
-                                                    {"VAL", "ten"}, {"TIP_3", "third"}, {"TIP_4", "fourth"},
+      : CanvasLanguageTest(vktest::Lang("English", {{"K_a", "A"},
+                                                    {"K_b", "B"},
+                                                    {"K_c", "C"},
+                                                    {"FMT", "Gold: {0}"},
+                                                    {"VAL", "ten"},
+                                                    {"TIP_3", "third"},
+                                                    {"TIP_4", "fourth"},
                                                     {"LONG", "a text far too long to fit in a tiny box"},
                                                     {"MODE_LAST_MAN_STANDING_NAME", "Last"},
                                                     {"MODE_LAST_MAN_STANDING_DESCRIPTION", "Survive"},
-                                                    {"MODE_BOMB_NAME", "Bomb"}, {"MODE_BOMB_DESCRIPTION", "Pass it"}}),
+                                                    {"MODE_BOMB_NAME", "Bomb"},
+                                                    {"MODE_BOMB_DESCRIPTION", "Pass it"}}),
                            vktest::Lang("French", {{"K_a", "Fa"}, {"FMT", "Or : {0}"}, {"VAL", "dix"}})) {
     Renderer::Install();
     Renderer::SetOffscreenSize(640, 360);

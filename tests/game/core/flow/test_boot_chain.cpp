@@ -58,8 +58,8 @@ TEST_F(BootChainTest, FirstInstallAsksConsentAndPrivacyWritesBothFilesAndPlaysTh
   EXPECT_TRUE(progress.read);
 
   // The run can be followed from its log: each scene and each panel.
-  for (const char* line : {"Scene loaded: Boot", "Scene loaded: Loader", "consent panel", "privacy panel",
-                           "Scene loaded: Intro"})
+  for (const char* line :
+       {"Scene loaded: Boot", "Scene loaded: Loader", "consent panel", "privacy panel", "Scene loaded: Intro"})
     EXPECT_TRUE(log.Contains(line)) << line;
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
@@ -137,8 +137,12 @@ TEST_F(BootChainTest, ProgressFromAnotherDeviceIsReportedAndRewritten) {
 
 // The stored language applies; one outside the list takes the system's language instead.
 TEST_F(BootChainTest, StoredLanguageAppliesAndOneOutsideTheListFallsBackToTheSystemLanguage) {
-  struct Case { int stored; const char* title; };
-  for (Case c : {Case{0, "Main menu"}, Case{1, "Menu principal"}, Case{7, "Menu principal"}, Case{-1, "Menu principal"}}) {
+  struct Case {
+    int stored;
+    const char* title;
+  };
+  for (Case c :
+       {Case{0, "Main menu"}, Case{1, "Menu principal"}, Case{7, "Menu principal"}, Case{-1, "Menu principal"}}) {
     SCOPED_TRACE(c.stored);
     NewRun();
     Device::SetSystemLanguageCode("fr");
@@ -172,7 +176,8 @@ TEST_F(BootChainTest, CorruptedOptionsPutTheCorruptedLineBeforeTheMessage) {
 
 // New files that cannot be written do not stop the chain: each notification keeps the failure.
 TEST_F(BootChainTest, NewFilesThatCannotBeWrittenLetTheChainGoOn) {
-  for (const char* name : {"options", "progress"}) std::filesystem::create_directories(dir / (name + std::string(".sav.temp")));
+  for (const char* name : {"options", "progress"})
+    std::filesystem::create_directories(dir / (name + std::string(".sav.temp")));
   Boot();
   AnswerConsentAndPrivacy();
   ASSERT_TRUE(StepUntil([] { return SceneIs("Intro"); }));

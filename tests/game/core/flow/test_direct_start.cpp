@@ -12,7 +12,10 @@ TEST_F(DirectStartTest, TheMenuOpenedDirectlyIsTranslated) {
     const char* system;
     int stored;  // -2: no options file yet
     const char* title;
-  } cases[] = {{"fr", -2, "Touchez pour jouer"}, {"fr", 0, "Tap to play"}, {"en", 1, "Touchez pour jouer"}, {"en", 7, "Tap to play"}};
+  } cases[] = {{"fr", -2, "Touchez pour jouer"},
+               {"fr", 0, "Tap to play"},
+               {"en", 1, "Touchez pour jouer"},
+               {"en", 7, "Tap to play"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.system) + " " + std::to_string(c.stored));
     NewRun();

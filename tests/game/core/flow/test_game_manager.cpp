@@ -105,7 +105,10 @@ struct GameManagerTest : ::testing::Test {
 }  // namespace
 
 TEST_F(GameManagerTest, ColourIndicesGiveSlotZeroTheChoiceAndTheOthersTheLowestRest) {
-  struct Case { int chosen; std::vector<int> expected; };
+  struct Case {
+    int chosen;
+    std::vector<int> expected;
+  };
   for (const Case& c : {Case{3, {3, 0, 1, 2}}, Case{2, {2, 0, 1, 3}}, Case{0, {0, 1, 2, 3}}, Case{5, {5, 0, 1, 2}}}) {
     SCOPED_TRACE(c.chosen);
     manager->SetPlayerColorIndex(c.chosen);
@@ -128,7 +131,10 @@ TEST_F(GameManagerTest, CupAchievementsNeedEveryCupAtTheMedal) {
   auto achievements = std::make_shared<RecordingAchievements>();
   VkServiceManager::Instance()->SetAchievements(achievements);
   using A = E_Achievements;
-  struct Case { std::vector<int> medals; std::vector<A> expected; };
+  struct Case {
+    std::vector<int> medals;
+    std::vector<A> expected;
+  };
   for (const Case& c : {Case{{3, 2, 1}, {A::CupBronze}}, Case{{3, 3, 3}, {A::CupBronze, A::CupSilver, A::CupGold}},
                         Case{{3, 0, 3}, {}}, Case{{2, 2}, {A::CupBronze, A::CupSilver}}, Case{{}, {}}}) {
     SCOPED_TRACE(testing::PrintToString(c.medals));

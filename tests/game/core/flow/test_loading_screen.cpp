@@ -107,7 +107,10 @@ TEST_F(LoadingScreenTest, StartsHiddenWithTheIconOff) {
 // The stay is the longer of the caller's and the minimum, counted from the start of the load, then
 // one frame, the event and the fade-out; all of it on real time, so a paused game still loads.
 TEST_F(LoadingScreenTest, StaysTheLongerOfTheCallersTimeAndTheMinimumThenFadesOut) {
-  struct Case { float stay; double expectedStay; };
+  struct Case {
+    float stay;
+    double expectedStay;
+  };
   for (Case c : {Case{0, 1.0}, Case{3, 3.0}, Case{0.5f, 1.0}}) {
     SCOPED_TRACE(c.stay);
     Time::SetTimeScale(0);

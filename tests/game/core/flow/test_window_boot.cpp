@@ -77,8 +77,9 @@ TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   ASSERT_TRUE(RunUntil(3, [&] { return !consent->GetGameObject()->ActiveSelf(); })) << "continue closes it";
 
   VkPrivacySettingsPanel* privacy = nullptr;
-  ASSERT_TRUE(RunUntil(5, [&] { return (privacy = FirstStart::Find<VkPrivacySettingsPanel>()) && privacy->TakesTouches(); }))
-      << "the privacy panel follows";
+  ASSERT_TRUE(RunUntil(5, [&] {
+    return (privacy = FirstStart::Find<VkPrivacySettingsPanel>()) && privacy->TakesTouches();
+  })) << "the privacy panel follows";
   shownOverTheLoadingScreen(privacy);
   window.Click(ScreenRect(privacy->_continueButton.Get()).Center());
 
@@ -109,7 +110,8 @@ TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   EXPECT_TRUE(RunUntil(2, [&] { return window.Shows(ScreenRect(heading), kTitleYellow); })) << "its heading shows";
   for (VkNavigableButton* b : {main->_multiPlayerButton.Get(), main->_optionButton.Get()}) {
     Rect r = ScreenRect(b);
-    EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.x + r.width, r.y + r.height})) << b->GetGameObject()->name;
+    EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.x + r.width, r.y + r.height}))
+        << b->GetGameObject()->name;
   }
 
   SaveFile options(start.File("options"));

@@ -30,9 +30,7 @@ TEST(Fx, WallImpactGoesToTheSideOfTheShotAndAnEmptyPoolGivesNothing) {
   auto* manager = GameObject::Create("Fx")->AddComponent<VkFxManager>();
   manager->ShotImpactFx = Ref<MnPool>(pool);
   manager->WallBorder = 5;
-  const struct {
-    float x, expected;
-  } cases[] = {{-3.2f, -5}, {0, 5}};
+  const struct { float x, expected; } cases[] = {{-3.2f, -5}, {0, 5}};
   for (auto c : cases) {
     VkPooledFx* fx = manager->SpawnWallShotImpaxFx(Vec3(c.x, 1.5f, 2));
     ASSERT_NE(fx, nullptr) << c.x;
@@ -189,9 +187,7 @@ TEST(SceneFlash, StaysOpaqueThroughTheLoadThenFadesAndGoes) {
       h.StepSeconds(0.8);
       ASSERT_TRUE(alive) << menu;
       EXPECT_FLOAT_EQ(image->Color.a, 1);
-      if (menu == 1) {
-        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
-      }
+      if (menu == 1) { EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu"); }
       h.StepSeconds(0.45);
       ASSERT_TRUE(alive) << menu;
       EXPECT_GT(image->Color.a, 0);

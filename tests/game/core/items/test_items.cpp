@@ -93,14 +93,14 @@ TEST_F(ItemsTest, GoldChestOdds) {
     bool draws;
   };
   const Case cases[] = {
-      {{{0, -1}}, 0, 0, true, false},          // always gold, whatever the odds
-      {{{100, 0}}, 0, 0, false, false},        // never gold
-      {{{30, 2}}, 0, 2, false, false},         // two in a row already
-      {{{99, 2}}, 0, 1, true, true},           // 99 is always gold
-      {{{0, 5}}, 0, 0, false, true},           // 0 never is
-      {{{0, 0}, {0, -1}}, 9, 0, true, false},  // past the last row: the last row
-      {{{0, -1}, {0, 0}}, -4, 0, true, false}, // a negative stored row: the first row
-      {{}, 0, 0, false, false},                // no rows: a content error, logged
+      {{{0, -1}}, 0, 0, true, false},           // always gold, whatever the odds
+      {{{100, 0}}, 0, 0, false, false},         // never gold
+      {{{30, 2}}, 0, 2, false, false},          // two in a row already
+      {{{99, 2}}, 0, 1, true, true},            // 99 is always gold
+      {{{0, 5}}, 0, 0, false, true},            // 0 never is
+      {{{0, 0}, {0, -1}}, 9, 0, true, false},   // past the last row: the last row
+      {{{0, -1}, {0, 0}}, -4, 0, true, false},  // a negative stored row: the first row
+      {{}, 0, 0, false, false},                 // no rows: a content error, logged
   };
   VkItemDatabase db;
   for (const auto& c : cases) {

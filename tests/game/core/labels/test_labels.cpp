@@ -82,7 +82,9 @@ TEST_F(LabelsTest, InputLabelRendersAtItsStartAndOnEachLaterEnable) {
 }
 
 TEST(Facing, ALabelUnderAFighterReadsLeftToRight) {
-  struct Case { float local, world, expected; };
+  struct Case {
+    float local, world, expected;
+  };
   for (Case c : {Case{1, -1, -1}, Case{-2, 1, 2}, Case{0.5f, 0, 0.5f}, Case{-1, -3, -1}})
     EXPECT_EQ(VkFacingScaleX(c.local, c.world), c.expected) << c.local << " under " << c.world;
 

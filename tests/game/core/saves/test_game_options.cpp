@@ -30,7 +30,9 @@ class GameOptionsTest : public DataDirTest {
   }
   VkGameOptions* Start() {
     auto* o = Spawn<VkGameOptions>("GameOptions");
-    o->OnLoaded.Add([this](MorvinEngine::Game::E_LoadResult r) { events.push_back(r == MorvinEngine::Game::E_LoadResult::Ok ? "Loaded(Ok)" : "Loaded(Error)"); });
+    o->OnLoaded.Add([this](MorvinEngine::Game::E_LoadResult r) {
+      events.push_back(r == MorvinEngine::Game::E_LoadResult::Ok ? "Loaded(Ok)" : "Loaded(Error)");
+    });
     o->OnBeginSave.Add([this] { events.push_back("Begin"); });
     o->OnSaveSucceed.Add([this] { events.push_back("Succeed"); });
     o->OnSaveFailed.Add([this] { events.push_back("Failed"); });
@@ -100,7 +102,8 @@ TEST(AudioSettingsLevels, MuteAtZeroElseLinearInDecibels) {
   struct Case {
     float volume, music, sfx;
   };
-  const Case cases[] = {{0, -80, -80}, {1, -5, -10}, {0.5f, -30.5f, -33}, {2, -5, -10}, {-1, -56, -56}, {0.001f, -55.949f, -55.954f}};
+  const Case cases[] = {{0, -80, -80}, {1, -5, -10},   {0.5f, -30.5f, -33},
+                        {2, -5, -10},  {-1, -56, -56}, {0.001f, -55.949f, -55.954f}};
   for (const auto& c : cases) {
     EXPECT_NEAR(VkAudioSettings::MusicLevel(c.volume), c.music, 1e-3) << c.volume;
     EXPECT_NEAR(VkAudioSettings::SfxLevel(c.volume), c.sfx, 1e-3) << c.volume;

@@ -61,7 +61,7 @@ TEST_F(GameSaveTest, FreshProgressHoldsEveryKeyWithItsDefault) {
 
   SaveFile f(File("progress"));
   ASSERT_TRUE(f.read);
-  const std::pair<const char*, int> ints[] = {{"CNS", 0}, {"PRN", 0}, {"GCP", 0}, {"LPC", 0},
+  const std::pair<const char*, int> ints[] = {{"CNS", 0}, {"PRN", 0},  {"GCP", 0},   {"LPC", 0},
                                               {"LPL", 1}, {"LPCH", 0}, {"LPCOL", 0}, {"SSIO", 0}};
   for (auto& [key, value] : ints) {
     ASSERT_TRUE(f.ints.Find(key)) << key;

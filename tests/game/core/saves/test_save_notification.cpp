@@ -167,7 +167,10 @@ TEST_F(SaveNotificationTest, WithoutItsSaveItLogsAndStaysQuiet) {
 }
 
 TEST_F(SaveNotificationTest, TheAuthoredNotificationsFollowTheirFiles) {
-  struct Case { const char* path; bool progression; };
+  struct Case {
+    const char* path;
+    bool progression;
+  };
   for (Case c : {Case{"templates/core/progress_notification.json", true},
                  Case{"templates/core/options_notification.json", false}}) {
     SCOPED_TRACE(c.path);

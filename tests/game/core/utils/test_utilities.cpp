@@ -26,7 +26,8 @@ TEST(RandomHelper, PickTable) {
       {{}, -1}, {{0, 0, 0}, -1}, {{0, 5, 0}, 1}, {{-3, 2}, -1}, {{-5, -1}, -1}, {{7}, 0},
   };
   for (const auto& c : cases)
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(VkRandomHelper::Pick(c.weights), c.expected) << "case of size " << c.weights.size();
+    for (int n = 0; n < 20; ++n)
+      EXPECT_EQ(VkRandomHelper::Pick(c.weights), c.expected) << "case of size " << c.weights.size();
 }
 
 TEST(RandomHelper, NothingToPickMakesNoDraw) {
@@ -105,8 +106,7 @@ TEST(VkMathTest, CircleIntersectionEdges) {
       {{0, 0}, {2, 0}, 1, 1, true},         // touching
       {{0, 0}, {2.0001f, 0}, 1, 1, false},  // just apart
       {{0, 0}, {0, 0}, 0, 0, true},         // two points at one place
-      {{1, 1}, {2, 2}, 0.8f, 0.7f, true},
-      {{-3, 0}, {3, 0}, 2, 2, false},
+      {{1, 1}, {2, 2}, 0.8f, 0.7f, true},  {{-3, 0}, {3, 0}, 2, 2, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(VkMath::CircleIntersects(c.a, c.b, c.r1, c.r2), c.hit) << c.b.x;

@@ -22,7 +22,8 @@ class GameVersionPanelTest : public MenuTest {
   }
 
   // Versions a, b, c (entries a1; b1; c1 and c2) unless given.
-  static std::shared_ptr<VkGameVersionData> Versions(std::vector<std::vector<std::string>> pLogs = {{"a1"}, {"b1"}, {"c1", "c2"}}) {
+  static std::shared_ptr<VkGameVersionData> Versions(std::vector<std::vector<std::string>> pLogs = {
+                                                         {"a1"}, {"b1"}, {"c1", "c2"}}) {
     auto data = std::make_shared<VkGameVersionData>();
     for (size_t i = 0; i < pLogs.size(); ++i) {
       VkGameVersion v;
@@ -39,7 +40,8 @@ class GameVersionPanelTest : public MenuTest {
     int calls = 0;
     int writes = 0;
   };
-  Run Show(std::optional<std::string> pStored, bool pFirstLaunch, std::shared_ptr<VkGameVersionData> pData = Versions()) {
+  Run Show(std::optional<std::string> pStored, bool pFirstLaunch,
+           std::shared_ptr<VkGameVersionData> pData = Versions()) {
     if (pStored) save->SetGameVersion(*pStored);
     writes = 0;
     GameObject* root = Instantiate(*Resources::Load<Template>("templates/ui/game_version_panel.json"));
@@ -71,8 +73,8 @@ TEST_F(GameVersionPanelTest, PagesTheEntriesNewerThanTheStoredVersionThenTheClos
       {std::nullopt, false, {}, 1},  // never stored (first, on the fresh save): nothing to show
       {"b", false, {"c1", "c2", "NEWS_END_TITLE"}, 1},
       {"zz", false, {"a1", "b1", "c1", "c2", "NEWS_END_TITLE"}, 1},  // unknown: everything
-      {"c", false, {}, 0},                                          // up to date
-      {"a", true, {}, 0},                                           // first launch
+      {"c", false, {}, 0},                                           // up to date
+      {"a", true, {}, 0},                                            // first launch
   };
   for (const Case& c : cases) {
     VkGameVersionPanel::HasBeenSeen = false;

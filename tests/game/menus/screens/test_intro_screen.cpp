@@ -17,8 +17,10 @@ class IntroScreenTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     Resources::SetContentRoot(VK_CONTENT_DIR);
-    loc.LoadLanguage(vktest::Lang("English", {{"MODE_BOMB_NAME", "Bomb"}, {"MODE_BOMB_DESCRIPTION", "Pass it on."},
-                                              {"LEVEL_1", "Level one"}, {"LEVEL_1_TEXT", "Waves come."}}));
+    loc.LoadLanguage(vktest::Lang("English", {{"MODE_BOMB_NAME", "Bomb"},
+                                              {"MODE_BOMB_DESCRIPTION", "Pass it on."},
+                                              {"LEVEL_1", "Level one"},
+                                              {"LEVEL_1_TEXT", "Waves come."}}));
     loading = GameObject::Create("LoadingScreen")->AddComponent<VkLoadingScreenManager>();
     mode = Resources::Load<VkMultiplayerData>("data/modes/bomb.json");
     ASSERT_NE(mode, nullptr);

@@ -32,8 +32,7 @@ struct Readout {
   bool special;
 };
 
-template <typename T>
-Readout Of(const char* pName, E_Option VkMultiPlayerOptions::*pOption, bool pSpecial = false) {
+template <typename T> Readout Of(const char* pName, E_Option VkMultiPlayerOptions::*pOption, bool pSpecial = false) {
   return {pName, [](GameObject* g) { return g->AddComponent<T>(); }, pOption, pSpecial};
 }
 
@@ -68,10 +67,8 @@ TEST_F(ReadoutsTest, EachOptionReadoutShowsOnlyWhileItsOptionIsInForce) {
     bool shown, specialShown;
   };
   const Case cases[] = {
-      {E_Option::Off, "custom", false, false},
-      {E_Option::On, "custom", true, true},
-      {E_Option::On, "cup", true, false},
-      {E_Option::On, "none", true, false},
+      {E_Option::Off, "custom", false, false},  {E_Option::On, "custom", true, true},
+      {E_Option::On, "cup", true, false},       {E_Option::On, "none", true, false},
       {E_Option::Random, "custom", true, true},
   };
   for (const Case& c : cases) {

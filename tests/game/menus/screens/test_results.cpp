@@ -55,7 +55,8 @@ class ResultsPanelTest : public vktest::ResultsTest {
     gm->SetPlayerColorIndex(0);
     for (int i = 0; i < 4; ++i) {
       auto slot = static_cast<size_t>(i);
-      gm->PlayerData[slot].CostumeData = i < pPlayers ? Resources::Load<VkCostumeData>("data/items/costumes/knight.json") : nullptr;
+      gm->PlayerData[slot].CostumeData =
+          i < pPlayers ? Resources::Load<VkCostumeData>("data/items/costumes/knight.json") : nullptr;
       gm->PlayerData[slot].IsBot = i > 0;
     }
     VkMultiHelper::Reset();
@@ -182,7 +183,8 @@ TEST_F(ResultsPanelTest, ThePointsGainedStayClearOfTheRisingFightersAndTheTotals
       VkMultiPlayerPointsScoreUI* bar = PointsBar(s);
       Rect gained = text(bar->_pointsToAddLabel.Get());
       Rect body = RectTransform::Of(bar->_body->GetGameObject())->WorldRect();
-      ASSERT_TRUE(apart(gained, body)) << "slot " << s << " frame " << frame << ": the fighter covers " << bar->_pointsToAddLabel->Text;
+      ASSERT_TRUE(apart(gained, body)) << "slot " << s << " frame " << frame << ": the fighter covers "
+                                       << bar->_pointsToAddLabel->Text;
       ASSERT_TRUE(apart(gained, text(bar->_totalPointsLabel->GetComponent<Label>())))
           << "slot " << s << " frame " << frame << ": the total covers " << bar->_pointsToAddLabel->Text;
     }
@@ -270,7 +272,8 @@ TEST_F(ResultsPanelTest, FinalCardsRevealTheirStatsStageByStageAndASkipShowsTheR
   EXPECT_EQ(VkMultiHelper::CumulVictories()[0], cumul[0] + 1);
   EXPECT_EQ(VkMultiHelper::CumulVictories()[1], cumul[1] + 1);
   EXPECT_EQ(VkMultiHelper::CumulVictories()[2], cumul[2]);
-  EXPECT_EQ(round->_playerSkinTransforms[0]->GetGameObject()->Parent(), cards[0]->_playerTransformParent->GetGameObject())
+  EXPECT_EQ(round->_playerSkinTransforms[0]->GetGameObject()->Parent(),
+            cards[0]->_playerTransformParent->GetGameObject())
       << "the fighter's look moves onto its card";
   EXPECT_TRUE(cards[0]->PointsLabel()->GetGameObject()->ActiveSelf());
   EXPECT_FALSE(cards[0]->PointsLabel()->Show());
@@ -310,7 +313,8 @@ TEST_F(ResultsPanelTest, ACardKeepsPremiumAwardsFirstAndDrawsTheOthersWithinTheC
   EXPECT_EQ(three[1], A::WinAllRounds);
   EXPECT_NE(std::find(others.begin(), others.end(), three[2]), others.end());
   EXPECT_EQ(VkMultiPlayerResultUI::PickAwards(premium, others, 1), std::vector<A>{A::NoDamages});
-  EXPECT_EQ(VkMultiPlayerResultUI::PickAwards(premium, {A::Nothing}, 3), (std::vector<A>{A::NoDamages, A::WinAllRounds, A::Nothing}));
+  EXPECT_EQ(VkMultiPlayerResultUI::PickAwards(premium, {A::Nothing}, 3),
+            (std::vector<A>{A::NoDamages, A::WinAllRounds, A::Nothing}));
   auto many = VkMultiPlayerResultUI::PickAwards({}, others, 4);
   std::sort(many.begin(), many.end());
   EXPECT_EQ(std::adjacent_find(many.begin(), many.end()), many.end()) << "drawn without repetition";
@@ -343,7 +347,8 @@ TEST_F(ResultsPanelTest, ContinueGivesTheFirstWinToAHumanWinnerOnlySavesAndEndsO
     int winner;
     bool firstWin;
   };
-  for (Case c : {Case{E_MatchType::Custom, 0, true}, Case{E_MatchType::Custom, 1, false}, Case{E_MatchType::Cup, 0, false}}) {
+  for (Case c :
+       {Case{E_MatchType::Custom, 0, true}, Case{E_MatchType::Custom, 1, false}, Case{E_MatchType::Cup, 0, false}}) {
     achievements->set.clear();
     Match(2, 1, false, c.type);
     Victories(c.winner == 0 ? std::vector<int>{1, 0} : std::vector<int>{0, 1});

@@ -31,8 +31,9 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
     EXPECT_GE(outro->GoldToAdd(), 1);
     h.StepSeconds(0.5);
     outro->_skipButton->Press();
-    VkRoundResultPanel* panel = c.championship ? static_cast<VkRoundResultPanel*>(outro->_pointsResultPanel.Get())
-                                               : static_cast<VkRoundResultPanel*>(outro->_intermediateResultPanel.Get());
+    VkRoundResultPanel* panel = c.championship
+                                    ? static_cast<VkRoundResultPanel*>(outro->_pointsResultPanel.Get())
+                                    : static_cast<VkRoundResultPanel*>(outro->_intermediateResultPanel.Get());
     ASSERT_TRUE(panel->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(std::filesystem::exists(VkGameManager::FullReplayPath())) << "the replay goes with its screen";
     h.StepSeconds(2);
@@ -79,7 +80,8 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, ResultsMatchTest,
-                         ::testing::Values(ChainCase{"ByVictoriesThenMenu", false, false}, ChainCase{"ByPointsThenRematch", true, true}),
+                         ::testing::Values(ChainCase{"ByVictoriesThenMenu", false, false},
+                                           ChainCase{"ByPointsThenRematch", true, true}),
                          [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 }  // namespace

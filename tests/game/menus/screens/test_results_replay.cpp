@@ -125,9 +125,7 @@ TEST_F(ReplayTest, NoFramesOrAFailedSaveStillLetTheTextBeShared) {
     outro->Show(2);
     EXPECT_TRUE(outro->SaveFailed()) << c.name;
     h.StepSeconds(0.5);
-    if (c.frames == 0) {
-      EXPECT_EQ(outro->ShownFrame(), -1) << "nothing to show";
-    }
+    if (c.frames == 0) { EXPECT_EQ(outro->ShownFrame(), -1) << "nothing to show"; }
     outro->Share();
     h.Step(2);
     EXPECT_FALSE(outro->IsWaitingToShare()) << c.name << ": the share does not wait for a file that never comes";
@@ -196,7 +194,8 @@ TEST_F(ReplayTest, TheSkipLeadsToTheRoundResultsOfTheMatchsScoring) {
     outro->HandleSkip();
     EXPECT_EQ(outro->_pointsResultPanel->GetGameObject()->ActiveSelf(), c.championship);
     EXPECT_EQ(outro->_intermediateResultPanel->GetGameObject()->ActiveSelf(), !c.championship);
-    EXPECT_EQ(c.championship ? outro->_pointsResultPanel->GoldToAdd() : outro->_intermediateResultPanel->GoldToAdd(), 4);
+    EXPECT_EQ(c.championship ? outro->_pointsResultPanel->GoldToAdd() : outro->_intermediateResultPanel->GoldToAdd(),
+              4);
     DestroyImmediate(outro->GetGameObject());
   }
 }

@@ -28,7 +28,8 @@ template <typename Mode> struct PlayingRound : ModeRound<Mode> {
     Vec3 at = f[static_cast<size_t>(b)]->GetTransform().Position();
     int side = a < b ? -1 : 1;
     for (size_t i = 0; i < f.size(); ++i)
-      if (static_cast<int>(i) != a && static_cast<int>(i) != b) f[i]->GetTransform().SetPosition(Vec3(at.x + side * 3.2f, at.y, 0));
+      if (static_cast<int>(i) != a && static_cast<int>(i) != b)
+        f[i]->GetTransform().SetPosition(Vec3(at.x + side * 3.2f, at.y, 0));
     f[static_cast<size_t>(a)]->GetTransform().SetPosition(Vec3(at.x + side * 1.6f, at.y, 0));
     f[static_cast<size_t>(a)]->SetDirection(-side);
     this->Shooter(static_cast<size_t>(a))->Shoot();
@@ -37,9 +38,8 @@ template <typename Mode> struct PlayingRound : ModeRound<Mode> {
   // Each death leaves the round as the round controller reports it.
   void ReportDeaths() {
     for (size_t i = 0; i < this->fighters.size(); ++i)
-      this->fighters[i]->OnDie.Add(this->host, [this, i](VkPlayer*, E_DeathType, const std::string&) {
-        this->Dies(static_cast<int>(i));
-      });
+      this->fighters[i]->OnDie.Add(
+          this->host, [this, i](VkPlayer*, E_DeathType, const std::string&) { this->Dies(static_cast<int>(i)); });
   }
 };
 

@@ -44,7 +44,8 @@ struct ModeSoak : RoundFixture {
       ASSERT_TRUE(mode && mode->GameModePrefab()) << pModeAsset;
       Random::Seed(seed);
       Slots(fighters);
-      LaunchMatch(1, false, [&](VkMultiPlayerOptions& o) { o.Ghost = ghost ? E_Option::On : E_Option::Off; }, mode);
+      LaunchMatch(
+          1, false, [&](VkMultiPlayerOptions& o) { o.Ghost = ghost ? E_Option::On : E_Option::Off; }, mode);
       ASSERT_TRUE(StartRound()) << where << ": no intro";
       VkMultiPlayerLogic* logic = Logic();
       ASSERT_NE(logic, nullptr) << where;

@@ -28,7 +28,9 @@ struct SeededModeRound : RoundFixture, ::testing::WithParamInterface<SeededCase>
     ASSERT_TRUE(mode && mode->GameModePrefab()) << pModeAsset;
     Random::Seed(static_cast<uint64_t>(seed) * 7919 + static_cast<uint64_t>(fighters) * 31 + ghost);
     Slots(fighters);
-    LaunchMatch(1, false, [&](VkMultiPlayerOptions& pSettings) { pSettings.Ghost = ghost ? E_Option::On : E_Option::Off; }, mode);
+    LaunchMatch(
+        1, false, [&](VkMultiPlayerOptions& pSettings) { pSettings.Ghost = ghost ? E_Option::On : E_Option::Off; },
+        mode);
     double start = Time::UnscaledTime();
     ASSERT_TRUE(PlayRound()) << "the round stalled";
     VkMultiPlayerLogic* logic = Logic();
@@ -47,10 +49,10 @@ struct SeededModeRound : RoundFixture, ::testing::WithParamInterface<SeededCase>
 
 }  // namespace vktest
 
-#define VK_SEEDED_MODE_ROUNDS(Suite, Asset)                                                                            \
-  struct Suite : ::vktest::SeededModeRound {};                                                                         \
-  TEST_P(Suite, EndsWithAWinnerOrADraw) { PlaySeededRound(Asset); }                                                    \
-  INSTANTIATE_TEST_SUITE_P(Versus, Suite,                                                                              \
-                           ::testing::Combine(::testing::Values(2, 3, 4), ::testing::Bool(),                           \
-                                              ::testing::Range(0, ::vktest::SeedsPerCase())),                          \
+#define VK_SEEDED_MODE_ROUNDS(Suite, Asset)                                                   \
+  struct Suite : ::vktest::SeededModeRound {};                                                \
+  TEST_P(Suite, EndsWithAWinnerOrADraw) { PlaySeededRound(Asset); }                           \
+  INSTANTIATE_TEST_SUITE_P(Versus, Suite,                                                     \
+                           ::testing::Combine(::testing::Values(2, 3, 4), ::testing::Bool(),  \
+                                              ::testing::Range(0, ::vktest::SeedsPerCase())), \
                            ::vktest::SeededModeRound::Name)

@@ -32,7 +32,9 @@ struct AlienMode : vktest::PlayingRound<VkVersusAlienPetMode> {
     Alien()->_fastInactiveDuration = 0.3f;
     Alien()->_speed = 0;  // stays where a test puts it
   }
-  void UntilAwake() { ASSERT_TRUE(StepUntil([&] { return Alien()->IsAwake(); }, 3)); }
+  void UntilAwake() {
+    ASSERT_TRUE(StepUntil([&] { return Alien()->IsAwake(); }, 3));
+  }
   void AlienOn(int pSlot) {
     Alien()->GetTransform().SetPosition(fighters[static_cast<size_t>(pSlot)]->GetTransform().Position());
     h.StepSeconds(0.1);
@@ -115,7 +117,7 @@ TEST_F(AlienMode, AnAlienThatTouchesNobodyBurstsFullGrownWithoutHarmAndTheRolePa
 
 struct TheftCase {
   const char* name;
-  bool onHolder;   // the hit lands on the holder
+  bool onHolder;  // the hit lands on the holder
   bool thiefDead;
   bool passes;
 };
@@ -153,12 +155,8 @@ TEST_P(AlienTheft, OnlyALivingFightersHitOnTheHolderTakesTheLeashAndPutsTheAlien
   EXPECT_FLOAT_EQ(Alien()->Scale(), Alien()->_scaleMin);
   h.StepSeconds(Alien()->_fastInactiveDuration + 0.05);
   EXPECT_TRUE(Alien()->IsAwake());
-  if (VkBot* bot = mode->Bot(thief)) {
-    EXPECT_FALSE(bot->IsGunEnabled);
-  }
-  if (VkBot* bot = mode->Bot(holder)) {
-    EXPECT_TRUE(bot->IsGunEnabled);
-  }
+  if (VkBot* bot = mode->Bot(thief)) { EXPECT_FALSE(bot->IsGunEnabled); }
+  if (VkBot* bot = mode->Bot(holder)) { EXPECT_TRUE(bot->IsGunEnabled); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, AlienTheft,
@@ -244,6 +242,7 @@ TEST_F(AlienMode, TheAlienStaysInsideTheWalls) {
     Alien()->SetTarget(Holder(), beyond, false);
     h.StepSeconds(3);
     EXPECT_LE(std::abs(Alien()->GetTransform().Position().x), Alien()->_maxX + 1e-4f);
-    EXPECT_NEAR(std::abs(Alien()->GetTransform().Position().x), Alien()->_maxX, 0.1f) << "it still goes as far as it may";
+    EXPECT_NEAR(std::abs(Alien()->GetTransform().Position().x), Alien()->_maxX, 0.1f)
+        << "it still goes as far as it may";
   }
 }

@@ -68,14 +68,14 @@ TEST_P(AreaExplosionHit, HurtsOnceWhoItReachesAndLeavesItsInvincibilityAsItWas) 
   EXPECT_FALSE(blast->GetGameObject()->ActiveSelf()) << "gone after its stay";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versus, AreaExplosionHit,
-    ::testing::Values(BlastCase{"APlayerThatCanBeHurt", false, false, false, 0.35f, 0.02},
-                      BlastCase{"AnInvinciblePlayer", false, false, true, 0.35f, 0.02},
-                      BlastCase{"ABlinkingPlayerOnceItsBlinkEnds", false, true, true, 1.2f, 0.75},
-                      BlastCase{"AForcedBlastReachesABlinkingPlayerAtOnce", true, true, true, 0.35f, 0.02},
-                      BlastCase{"ABlinkLongerThanTheBlastEscapesIt", false, true, true, 0.2f, -1}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, AreaExplosionHit,
+                         ::testing::Values(BlastCase{"APlayerThatCanBeHurt", false, false, false, 0.35f, 0.02},
+                                           BlastCase{"AnInvinciblePlayer", false, false, true, 0.35f, 0.02},
+                                           BlastCase{"ABlinkingPlayerOnceItsBlinkEnds", false, true, true, 1.2f, 0.75},
+                                           BlastCase{"AForcedBlastReachesABlinkingPlayerAtOnce", true, true, true,
+                                                     0.35f, 0.02},
+                                           BlastCase{"ABlinkLongerThanTheBlastEscapesIt", false, true, true, 0.2f, -1}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(AreaExplosion, AFighterIsHitOncePerBlastEvenIfItComesBackAndAgainByTheNextBlast) {
   Arena(true, true, 2.5f);

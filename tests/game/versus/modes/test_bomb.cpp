@@ -99,8 +99,8 @@ TEST_F(BombMode, ATimerOfFiveAndABitCountsDownEachSecondAndGoesOffAfterFive) {
 
 struct PassCase {
   const char* name;
-  double after;   // seconds of the bomb's countdown before the pass
-  int carried;    // whole seconds the receiver gets
+  double after;  // seconds of the bomb's countdown before the pass
+  int carried;   // whole seconds the receiver gets
 };
 struct BombPass : BombMode, ::testing::WithParamInterface<PassCase> {};
 
@@ -130,9 +130,7 @@ TEST_P(BombPass, TheHoldersHitPassesTheWholeSecondsLeft) {
     EXPECT_FALSE(bot->ShouldAvoidPlayers);
     EXPECT_NE(dynamic_cast<VkSeekTargetObjective*>(bot->MainObjective().get()), nullptr);
   }
-  if (VkBot* bot = mode->Bot(from)) {
-    EXPECT_TRUE(bot->ShouldAvoidPlayers);
-  }
+  if (VkBot* bot = mode->Bot(from)) { EXPECT_TRUE(bot->ShouldAvoidPlayers); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, BombPass,
@@ -172,7 +170,8 @@ TEST_F(BombMode, EachBlastHurtsEveryoneInReachOnceAndTheNextBombsGetShorter) {
     // Everyone next to the holder.
     for (int i = 0; i < 4; ++i)
       if (fighters[i]->State() != E_CharacterState::Dead)
-        fighters[i]->GetTransform().SetPosition(fighters[holder]->GetTransform().Position() + Vec3(0.3f * (i - holder), 0, 0));
+        fighters[i]->GetTransform().SetPosition(fighters[holder]->GetTransform().Position() +
+                                                Vec3(0.3f * (i - holder), 0, 0));
     std::vector<int> lives = Lives();
     UntilNextBomb();
     for (int i = 0; i < 4; ++i) {
@@ -230,7 +229,8 @@ TEST_F(BombMode, InvisibleRoundsHideOnlyTheHolderAndUseTheBombAtItsFeet) {
   EXPECT_FALSE(versus[other]->IsShown());
   // The surviving holder shows again at its blast.
   fighters[other]->GetTransform().SetPosition(Vec3(-3.6f, kFloor, 0));
-  for (VkPlayer* f : fighters) if (f != fighters[other]) f->GetTransform().SetPosition(Vec3(3.6f, kFloor, 0));
+  for (VkPlayer* f : fighters)
+    if (f != fighters[other]) f->GetTransform().SetPosition(Vec3(3.6f, kFloor, 0));
   h.StepSeconds(settings->BlinkDuration + 0.1);
   Bomb()->SetDuration(0.5f, false);
   h.StepSeconds(0.2);

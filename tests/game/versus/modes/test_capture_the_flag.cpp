@@ -108,18 +108,16 @@ TEST_P(CaptureTheFlagTheft, AHitStealsAFlagAndNoHeart) {
     EXPECT_EQ(mode->Bot(1)->ShouldAvoidPlayers, c.after[1] > 0);
     auto* runAway = dynamic_cast<VkRunAwayFromPlayersObjective*>(mode->Bot(0)->MainObjective().get());
     EXPECT_EQ(runAway != nullptr, c.thiefRunsAway);
-    if (c.thiefRunsAway) {
-      EXPECT_EQ(mode->Bot(0)->TargetEnemy(), nullptr);
-    }
+    if (c.thiefRunsAway) { EXPECT_EQ(mode->Bot(0)->TargetEnemy(), nullptr); }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versus, CaptureTheFlagTheft,
-    ::testing::Values(TheftCase{"TakesTheLastFlag", {1, 1, 0}, {2, 0, 0}, 1, true},
-                      TheftCase{"TakesOneOfTwo", {0, 2, 0}, {1, 1, 0}, 1, false},
-                      TheftCase{"NothingFromAFighterWithoutAFlag", {1, 0, 1}, {1, 0, 1}, 0, false}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, CaptureTheFlagTheft,
+                         ::testing::Values(TheftCase{"TakesTheLastFlag", {1, 1, 0}, {2, 0, 0}, 1, true},
+                                           TheftCase{"TakesOneOfTwo", {0, 2, 0}, {1, 1, 0}, 1, false},
+                                           TheftCase{
+                                               "NothingFromAFighterWithoutAFlag", {1, 0, 1}, {1, 0, 1}, 0, false}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 // A shot fired by a fighter who has died since, or by a ghost, steals nothing and breaks nothing.
 TEST_F(CaptureTheFlag, ShotsFromTheDeadOrAGhostStealNothing) {
@@ -179,12 +177,12 @@ TEST_P(CaptureTheFlagCount, TheLabelCountsTheLastSeconds) {
   EXPECT_EQ(active, c.labelShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versus, CaptureTheFlagCount,
-    ::testing::Values(CountCase{"FiveSeconds", 5, {{2, "3"}, {3, "2"}, {4, "1"}, {5, "0"}}, true},
-                      CountCase{"FourAndAHalf", 4.5f, {{1, "3"}, {2, "2"}, {3, "1"}, {4, "0"}}, true},
-                      CountCase{"UnderFour", 3.5f, {{1, "2"}, {2, "1"}, {3, "0"}}, false}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, CaptureTheFlagCount,
+                         ::testing::Values(CountCase{"FiveSeconds", 5, {{2, "3"}, {3, "2"}, {4, "1"}, {5, "0"}}, true},
+                                           CountCase{
+                                               "FourAndAHalf", 4.5f, {{1, "3"}, {2, "2"}, {3, "1"}, {4, "0"}}, true},
+                                           CountCase{"UnderFour", 3.5f, {{1, "2"}, {2, "1"}, {3, "0"}}, false}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 // Four fighters, one holding every flag: three balls, left, right, left, cost a heart each;
 // everyone stays frozen while they fly and plays on after, with empty hands.
@@ -283,7 +281,8 @@ TEST_P(CaptureTheFlagWinner, AHumanNeverRobbedOfAFlagIsRewarded) {
     mode->OnPlayerTouched(fighters[1], fighters[0]);
   }
   mode->SetWinner(c.winner, c.heartsLost);
-  EXPECT_EQ(achievements->set, c.achieved ? std::vector<E_Achievements>{E_Achievements::VersusFlag} : std::vector<E_Achievements>{});
+  EXPECT_EQ(achievements->set,
+            c.achieved ? std::vector<E_Achievements>{E_Achievements::VersusFlag} : std::vector<E_Achievements>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, CaptureTheFlagWinner,

@@ -27,7 +27,8 @@ struct CatMania : vktest::ModeRound<VkVersusCatManiaMode> {
   }
   int Exploding() const {
     int n = 0;
-    for (int i = 0; auto* e = mode->_explosionPool->Get<VkMultiExplosion>(i); ++i) n += e->IsExploding() && e->GetGameObject()->ActiveSelf();
+    for (int i = 0; auto* e = mode->_explosionPool->Get<VkMultiExplosion>(i); ++i)
+      n += e->IsExploding() && e->GetGameObject()->ActiveSelf();
     return n;
   }
   // One cat released at once, placed and heading as asked.
@@ -97,8 +98,10 @@ TEST_F(CatMania, ACatGoesOffWhenHitOrWhenItRunsIntoSomeoneAndLeavesOtherwise) {
     int explosions;
     int catsCredited;
   };
-  const Case cases[] = {
-      {"shot by a fighter", 1, 1}, {"running into a fighter", 1, 1}, {"meeting another cat", 2, 0}, {"reaching the far wall", 0, 0}};
+  const Case cases[] = {{"shot by a fighter", 1, 1},
+                        {"running into a fighter", 1, 1},
+                        {"meeting another cat", 2, 0},
+                        {"reaching the far wall", 0, 0}};
   Round({false, false});
   mode->_catPool->Get<VkMultiCat>(0);
   for (const Case& c : cases) {
@@ -133,9 +136,7 @@ TEST_F(CatMania, ACatGoesOffWhenHitOrWhenItRunsIntoSomeoneAndLeavesOtherwise) {
       most = std::max(most, Exploding());
     }
     EXPECT_FALSE(cat->GetGameObject()->ActiveSelf());
-    if (other) {
-      EXPECT_FALSE(other->GetGameObject()->ActiveSelf());
-    }
+    if (other) { EXPECT_FALSE(other->GetGameObject()->ActiveSelf()); }
     EXPECT_EQ(most, c.explosions);
     EXPECT_EQ(counting->cats, c.catsCredited) << "the human it went off on earns the cat";
     if (name == "running into a fighter") {
@@ -175,7 +176,8 @@ TEST_F(CatMania, CatsFromAGrownPoolAreObstaclesTooAndSortingOrdersStayBounded) {
   EXPECT_EQ(mode->AllObstacles().size(), static_cast<size_t>(start + 2));
   for (VkEnemy* cat : mode->Wave()) {
     auto* obstacle = static_cast<VkIObstacle*>(static_cast<VkMultiCat*>(cat));
-    EXPECT_NE(std::find(mode->AllObstacles().begin(), mode->AllObstacles().end(), obstacle), mode->AllObstacles().end());
+    EXPECT_NE(std::find(mode->AllObstacles().begin(), mode->AllObstacles().end(), obstacle),
+              mode->AllObstacles().end());
   }
   mode->CheckCats(100);
   VkActiveObstacles* kept = &mode->ActiveObstacles();

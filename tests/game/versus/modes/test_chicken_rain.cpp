@@ -44,12 +44,8 @@ TEST_F(ChickenRain, AWaveDropsDistinctColumnsAndLeavesTheOthersSafe) {
     std::set<int> columns;
     for (VkMultiChicken* c : falling) columns.insert(Column(c));
     EXPECT_EQ(columns.size(), falling.size()) << "no two in one column";
-    if (queued >= 1) {
-      EXPECT_TRUE(columns.count(-3));
-    }
-    if (queued >= 2) {
-      EXPECT_TRUE(columns.count(3));
-    }
+    if (queued >= 1) { EXPECT_TRUE(columns.count(-3)); }
+    if (queued >= 2) { EXPECT_TRUE(columns.count(3)); }
     int safe = 0;
     for (int i = 0; i < VkVersusChickenRainMode::NB_COLUMNS; ++i) {
       EXPECT_EQ(mode->SafeSpots()[static_cast<size_t>(i)], !columns.count(i - 3)) << i;
@@ -63,7 +59,7 @@ TEST_F(ChickenRain, AWaveDropsDistinctColumnsAndLeavesTheOthersSafe) {
 TEST_F(ChickenRain, AChickenCostsOneHeartPerFrameAndNoneToAFighterItJustHit) {
   struct Case {
     const char* name;
-    int chickens;             // landing on the fighter together
+    int chickens;  // landing on the fighter together
     bool alreadyHitByChicken;
     bool blinkingFromABullet;
     int heartsLost;

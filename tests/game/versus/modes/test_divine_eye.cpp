@@ -135,7 +135,8 @@ TEST_P(DivineEyeOdds, BotsHoldFireByTheOddsOfTheirDifficultyWhileTheEyeIsOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, DivineEyeOdds,
-                         ::testing::Values(OddsCase{"AtLeastHundredSilencesAll", 100, 3}, OddsCase{"BelowZeroSilencesNone", -1, 0}),
+                         ::testing::Values(OddsCase{"AtLeastHundredSilencesAll", 100, 3},
+                                           OddsCase{"BelowZeroSilencesNone", -1, 0}),
                          [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(DivineEye, AStruckBotHoldsFireUntilTheEyeHasClosed) {

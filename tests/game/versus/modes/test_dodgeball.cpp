@@ -83,10 +83,13 @@ TEST_P(DodgeballCycle, TheCannonsSweepWarnAndFireAtMirroredHeights) {
   bool warned = false;
   std::vector<int> left;
   for (size_t pair = 0; pair < c.leftIndices.size(); ++pair) {
-    ASSERT_TRUE(StepUntil([&] {
-      for (const auto& l : mode->_alterRenders) warned = warned || l->Enabled();
-      return Flying().size() == 2;
-    }, cycle + 0.5)) << pair;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          for (const auto& l : mode->_alterRenders) warned = warned || l->Enabled();
+          return Flying().size() == 2;
+        },
+        cycle + 0.5))
+        << pair;
     // Each of the cycle's five phases may end up to a frame late.
     double at = Time::UnscaledTime() - start;
     EXPECT_NEAR(at, pair == 0 ? mode->_shootFrequency + 3 * mode->_delay : cycle, 0.1) << pair;
@@ -112,7 +115,8 @@ TEST_P(DodgeballCycle, TheCannonsSweepWarnAndFireAtMirroredHeights) {
 
 INSTANTIATE_TEST_SUITE_P(Versus, DodgeballCycle,
                          ::testing::Values(CycleCase{"ThreeHeights", {0.55f, 1.9f, 3.2f}, {1, 2, 1, 0, 1}},
-                                           CycleCase{"FiveHeights", {0.55f, 1.2f, 1.9f, 2.6f, 3.2f}, {1, 2, 3, 4, 3, 2}},
+                                           CycleCase{
+                                               "FiveHeights", {0.55f, 1.2f, 1.9f, 2.6f, 3.2f}, {1, 2, 3, 4, 3, 2}},
                                            CycleCase{"TwoHeights", {0.55f, 3.2f}, {1, 0, 1}}),
                          [](const auto& pInfo) { return std::string(pInfo.param.name); });
 

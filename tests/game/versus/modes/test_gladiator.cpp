@@ -36,8 +36,8 @@ TEST_F(Gladiator, OneArmedInvincibleGladiatorAgainstHarmlessPrey) {
     EXPECT_EQ(fighters[i]->Team, gladiator ? VkVersusGladiatorMode::TEAM_PREDATOR : VkVersusGladiatorMode::TEAM_PREY);
     EXPECT_EQ(fighters[i]->IsInvincible(), gladiator);
     EXPECT_EQ(versus[i]->Gun()->IsHarmless(), !gladiator);
-    EXPECT_EQ(versus[i]->Gun()->_gunRenderer->Sprite,
-              versus[i]->Gun()->_gunSprites[gladiator ? 0 : 1]) << "a damage gun for the gladiator, steal guns for the prey";
+    EXPECT_EQ(versus[i]->Gun()->_gunRenderer->Sprite, versus[i]->Gun()->_gunSprites[gladiator ? 0 : 1])
+        << "a damage gun for the gladiator, steal guns for the prey";
   }
   // Prey share a team: their bots aim only at the gladiator; its bot at any prey.
   for (int round = 0; round < 10; ++round) {
@@ -56,7 +56,7 @@ struct HitCase {
   int gladiator;
   int shooter;
   int target;
-  int heartsLost;    // by the target
+  int heartsLost;  // by the target
   int gladiatorAfter;
 };
 struct GladiatorHit : Gladiator, ::testing::WithParamInterface<HitCase> {};

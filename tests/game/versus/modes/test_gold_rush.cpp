@@ -68,12 +68,11 @@ TEST_P(GoldRushResolve, TheCannonsFireAtAllButTheRichest) {
   for (size_t i = 0; i < c.coins.size(); ++i) EXPECT_EQ(mode->ItemCount(static_cast<int>(i)), 0) << "buckets empty";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versus, GoldRushResolve,
-    ::testing::Values(ResolveCase{"Untouched", {2, 2, 1, 2}, {false, false, true, false}, false},
-                      ResolveCase{"TieAtTheTop", {3, 3, 1, 0}, {false, false, true, true}, false},
-                      ResolveCase{"OneHoldsAll", {0, 7, 0, 0}, {true, false, true, true}, true}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, GoldRushResolve,
+                         ::testing::Values(ResolveCase{"Untouched", {2, 2, 1, 2}, {false, false, true, false}, false},
+                                           ResolveCase{"TieAtTheTop", {3, 3, 1, 0}, {false, false, true, true}, false},
+                                           ResolveCase{"OneHoldsAll", {0, 7, 0, 0}, {true, false, true, true}, true}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 struct TheftCase {
   const char* name;
@@ -93,12 +92,8 @@ TEST_P(GoldRushTheft, AHitStealsACoinAndNoHeart) {
   for (VkPlayer* f : fighters) EXPECT_EQ(f->CurrentLife(), f->Life);
   auto* runAway = dynamic_cast<VkRunAwayFromPlayersObjective*>(mode->Bot(0)->MainObjective().get());
   EXPECT_EQ(runAway != nullptr, c.thiefRunsAway);
-  if (c.thiefRunsAway) {
-    EXPECT_EQ(mode->Bot(0)->TargetEnemy(), nullptr);
-  }
-  if (c.after != c.before) {
-    EXPECT_EQ(fighters[1]->Team, c.after[1] > 0 ? 1 : -1);
-  }
+  if (c.thiefRunsAway) { EXPECT_EQ(mode->Bot(0)->TargetEnemy(), nullptr); }
+  if (c.after != c.before) { EXPECT_EQ(fighters[1]->Team, c.after[1] > 0 ? 1 : -1); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, GoldRushTheft,

@@ -106,21 +106,18 @@ TEST_P(HeartStealerSteal, AHitMovesTheVictimsHeartToTheThiefOrBreaksIt) {
   EXPECT_EQ(Broken(manager->PlayerColorIndexs[1]), c.broken ? 1 : 0);
   EXPECT_EQ(Steals(), c.broken ? 0 : 1);
   EXPECT_EQ(counting->hearts, c.humanThief ? 1 : 0) << "a human thief counts, whether the heart went or broke";
-  if (c.victimAfter <= 0) {
-    EXPECT_EQ(fighters[1]->State(), E_CharacterState::Dead);
-  }
+  if (c.victimAfter <= 0) { EXPECT_EQ(fighters[1]->State(), E_CharacterState::Dead); }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versus, HeartStealerSteal,
-    ::testing::Values(StealCase{"ThiefWithRoom", 2, 3, 3, 1, true, 3, 2, false},
-                      StealCase{"FullThiefBreaksIt", 3, 3, 3, 1, true, 3, 2, true},
-                      StealCase{"BotThief", 1, 3, 3, 1, false, 2, 2, false},
-                      StealCase{"KillTakesTheLastHeart", 1, 1, 3, 1, true, 2, 0, false},
-                      StealCase{"TwoDamageEmptiesTwoHearts", 2, 3, 3, 2, true, 3, 1, false},
-                      StealCase{"OverkillEmptiesTheRow", 2, 1, 3, 3, true, 3, -2, false},
-                      StealCase{"FiveLivesShowAtMostThree", 3, 5, 5, 1, true, 3, 4, true}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, HeartStealerSteal,
+                         ::testing::Values(StealCase{"ThiefWithRoom", 2, 3, 3, 1, true, 3, 2, false},
+                                           StealCase{"FullThiefBreaksIt", 3, 3, 3, 1, true, 3, 2, true},
+                                           StealCase{"BotThief", 1, 3, 3, 1, false, 2, 2, false},
+                                           StealCase{"KillTakesTheLastHeart", 1, 1, 3, 1, true, 2, 0, false},
+                                           StealCase{"TwoDamageEmptiesTwoHearts", 2, 3, 3, 2, true, 3, 1, false},
+                                           StealCase{"OverkillEmptiesTheRow", 2, 1, 3, 3, true, 3, -2, false},
+                                           StealCase{"FiveLivesShowAtMostThree", 3, 5, 5, 1, true, 3, 4, true}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(HeartStealer, TheStolenHeartFliesFromTheVictimToTheThiefsAnchor) {
   Round({false, true});

@@ -116,12 +116,12 @@ TEST_P(LastManStandingTwoBots, OneOfTheLastTwoBotsStopsAvoiding) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versus, LastManStandingTwoBots,
-    ::testing::Values(TwoBotsCase{"TheHumanDies", {false, true, true}, {0}, {1}},
-                      TwoBotsCase{"ABotDiesFirst", {false, true, true}, {1}, {0}},
-                      TwoBotsCase{"FourBotsAtTheSecondDeath", {true, true, true, true}, {0, 1}, {0, 1}}),
-    [](const auto& pInfo) { return std::string(pInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versus, LastManStandingTwoBots,
+                         ::testing::Values(TwoBotsCase{"TheHumanDies", {false, true, true}, {0}, {1}},
+                                           TwoBotsCase{"ABotDiesFirst", {false, true, true}, {1}, {0}},
+                                           TwoBotsCase{
+                                               "FourBotsAtTheSecondDeath", {true, true, true, true}, {0, 1}, {0, 1}}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 TEST_F(LastManStanding, TheDrawBetweenTheLastTwoBotsTakesEitherOne) {
   bool picked[2] = {};
@@ -155,14 +155,13 @@ TEST_P(LastManStandingWinner, OnlyAHumanWhoLostNoHeartIsRewarded) {
   Round({false, true, true});
   Go();
   mode->SetWinner(c.winner, c.heartsLost);
-  EXPECT_EQ(achievements->set,
-            c.achieved ? std::vector<E_Achievements>{E_Achievements::VersusLastManNotShot} : std::vector<E_Achievements>{});
+  EXPECT_EQ(achievements->set, c.achieved ? std::vector<E_Achievements>{E_Achievements::VersusLastManNotShot}
+                                          : std::vector<E_Achievements>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, LastManStandingWinner,
                          ::testing::Values(WinnerCase{"HumanUntouched", 0, 0, true},
-                                           WinnerCase{"HumanHit", 0, 1, false},
-                                           WinnerCase{"BotUntouched", 1, 0, false},
+                                           WinnerCase{"HumanHit", 0, 1, false}, WinnerCase{"BotUntouched", 1, 0, false},
                                            WinnerCase{"NoWinner", -1, 0, false}),
                          [](const auto& pInfo) { return std::string(pInfo.param.name); });
 

@@ -182,8 +182,8 @@ TEST_P(ParasitesWinner, TheAchievementGoesToAHumanWhoNeverLostAHeart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versus, ParasitesWinner,
-                         ::testing::Values(WinnerCase{"Untouched", false, 0, true}, WinnerCase{"Bitten", false, 1, false},
-                                           WinnerCase{"Bot", true, 0, false}),
+                         ::testing::Values(WinnerCase{"Untouched", false, 0, true},
+                                           WinnerCase{"Bitten", false, 1, false}, WinnerCase{"Bot", true, 0, false}),
                          [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 TEST(ParasitesAsset, ItsDataPointsAtATemplateWithTheModeAndItsSets) {
