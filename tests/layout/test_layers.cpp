@@ -60,10 +60,15 @@ std::optional<int> LayerOf(const std::string& path) {
   return it->second;
 }
 
+// game/dev holds the developer scenes outside the game's flow: they may include any subsystem, and
+// nothing of the game includes them.
+constexpr int kDevScenes = 100;
+
 // The subsystem of a file of game/; none for a folder that belongs to no subsystem.
 std::optional<int> SubsystemOf(const std::string& path) {
-  static const std::map<std::string, int> folders{{"core", 2},  {"characters", 3}, {"versus", 4},    {"bots", 5},
-                                                  {"menus", 7}, {"levels", 8},     {"tutorials", 9}, {"services", 10}};
+  static const std::map<std::string, int> folders{{"core", 2},      {"characters", 3}, {"versus", 4},
+                                                  {"bots", 5},      {"menus", 7},      {"levels", 8},
+                                                  {"tutorials", 9}, {"services", 10},  {"dev", kDevScenes}};
   if (path.rfind("game/versus/modes/", 0) == 0) return 6;
   if (path.rfind("game/", 0) != 0) return std::nullopt;
   std::string rest = path.substr(5);
@@ -144,6 +149,7 @@ std::vector<std::string> Faults(const std::vector<Include>& includes) {
     auto a = SubsystemOf(inc.from), b = SubsystemOf(inc.to);
     if (!a) faults.push_back(inc.from + " is in no subsystem folder");
     else if (!b) faults.push_back(where + ", in no subsystem folder");
+    else if (*b == kDevScenes && *a != kDevScenes) faults.push_back(where + ", a developer scene");
     else if (*b > *a && !IsInterface(inc.to) && !kLaterHeadersAllowed.count(inc.to))
       faults.push_back(where + ", a later subsystem");
   }
@@ -189,6 +195,9 @@ TEST(Layers, CheckCatchesEachKindOfFault) {
       {"game/core/flow/VkLoader.cpp", "game/services/VkConsentPanel.h", false},
       {"game/core/flow/VkLoader.cpp", "game/misc/VkThing.h", true},
       {"game/misc/VkThing.cpp", "game/core/flow/VkLoader.h", true},
+      {"game/dev/VkScreensTest.cpp", "game/menus/screens/VkGoldScreen.h", false},
+      {"game/menus/VkMenuManager.cpp", "game/dev/VkScreensTest.h", true},
+      {"game/bots/tests/VkVersusDev.cpp", "game/versus/VkMultiHelper.h", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Faults({{c.from, 1, c.to}}).size(), c.fault ? 1u : 0u) << c.from << " -> " << c.to;

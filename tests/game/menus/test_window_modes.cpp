@@ -22,7 +22,7 @@
 #include "game/menus/screens/VkOutroScreen.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiPlayerLogic.h"
-#include "game/versus/dev/VkVersusDev.h"
+#include "game/bots/tests/VkVersusDev.h"
 #include "platform/device/DataPath.h"
 
 using namespace windowscreens;

@@ -16,7 +16,7 @@
 #include "game/characters/look/VkCamera.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
-#include "game/versus/dev/VkVersusDev.h"
+#include "game/bots/tests/VkVersusDev.h"
 
 namespace {
 

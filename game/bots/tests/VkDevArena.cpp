@@ -1,4 +1,4 @@
-#include "game/characters/VkDevArena.h"
+#include "game/bots/tests/VkDevArena.h"
 
 #include "game/characters/VkPlayer.h"
 #include "game/characters/VkTouchInputs.h"

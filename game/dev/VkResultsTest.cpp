@@ -1,4 +1,4 @@
-#include "game/menus/screens/VkResultsTest.h"
+#include "game/dev/VkResultsTest.h"
 
 #include "engine/ui/MnLocalization.h"
 #include "game/core/flow/VkGameManager.h"

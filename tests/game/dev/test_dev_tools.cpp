@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "LanguageFixture.h"
-#include "../SaveFixture.h"
+#include "../core/SaveFixture.h"
 #include "game/core/saves/VkGameSave.h"
 #include "game/core/services/VkOfflineServices.h"
 #include "game/core/services/VkServiceManager.h"
-#include "game/core/dev/VkGameSaveCreator.h"
-#include "game/core/dev/VkLocalizationValidator.h"
+#include "game/dev/VkGameSaveCreator.h"
+#include "game/dev/VkLocalizationValidator.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"

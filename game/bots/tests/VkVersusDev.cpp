@@ -1,4 +1,4 @@
-#include "game/versus/dev/VkVersusDev.h"
+#include "game/bots/tests/VkVersusDev.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "game/menus/screens/VkScreensTest.h"
+#include "game/dev/VkScreensTest.h"
 
 #include <algorithm>
 

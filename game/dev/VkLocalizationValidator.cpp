@@ -1,4 +1,4 @@
-#include "game/core/dev/VkLocalizationValidator.h"
+#include "game/dev/VkLocalizationValidator.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/menus/VkSetupTest.h"
+#include "game/dev/VkSetupTest.h"
 
 #include "game/core/audio/VkMusicManager.h"
 #include "game/core/flow/VkGameManager.h"

@@ -1,4 +1,4 @@
-#include "game/core/dev/VkGameSaveCreator.h"
+#include "game/dev/VkGameSaveCreator.h"
 
 #include <climits>
 
