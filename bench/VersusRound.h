@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BesideBare.h"
+#include "HeadlessRun.h"
 #include "game/characters/VkPlayer.h"
 #include "game/characters/look/VkCamera.h"
 #include "game/core/flow/VkGameManager.h"
@@ -30,26 +31,9 @@
 
 namespace vkbench {
 
-constexpr float kRoundStep = 0.02f;  // one fixed step a frame
-constexpr int kRoundMaxFrames = 60 * 60 * 10;
-
-class VersusRound {
+class VersusRound : public HeadlessRun {
  public:
-  VersusRound(uint64_t pSeed, const char* pMode) {
-    Log::SetLevel(LogLevel::Error);
-    EngineOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualFrameSeconds = kRoundStep;
-    Engine::Init(o);
-    Engine::ResetWorld();
-    Random::Seed(pSeed);
-    Resources::SetContentRoot(VK_CONTENT_DIR);
-    SceneManager::LoadBuildSettings();
-    char tmpl[] = "/tmp/vk-bench-round-XXXXXX";
-    _dir = mkdtemp(tmpl) ? tmpl : "";
-    if (!_dir.empty()) DataPath::Set(_dir);
-    VkIntro::PrepareDirectStart();
+  VersusRound(uint64_t pSeed, const char* pMode) : HeadlessRun(pSeed) {
     Json scene;
     if (!Resources::ReadJson("scenes/dev/versus_dev.json", scene)) {
       _error = "no versus developer scene";
@@ -77,16 +61,6 @@ class VersusRound {
     Intro()->_startButton->Press();
     if (!Until([] { return VkMultiHelper::CanCollectStats; })) _error = "the round never reaches its Go";
   }
-  ~VersusRound() {
-    VkGameManager::Instance()->GameLogicPrefab.reset();
-    Engine::ResetWorld();
-    std::error_code ec;
-    if (!_dir.empty()) std::filesystem::remove_all(_dir, ec);
-    DataPath::Reset();
-  }
-  bool Ok() const { return _error.empty(); }
-  const char* Error() const { return _error.c_str(); }
-
   static void KeepReplay(bool pValue) {
     VkCamera* camera = VkGameManager::Instance()->Camera();
     if (FrameRecorder* recorder = camera ? camera->Recorder.Get() : nullptr; recorder && !pValue) recorder->Pause();
@@ -99,24 +73,9 @@ class VersusRound {
         player->SetCurrentLife(player->Life);
       }
   }
-  template <typename F> static bool Until(F pDone) {
-    for (int i = 0; i < kRoundMaxFrames; ++i) {
-      if (pDone()) return true;
-      Engine::Frame();
-    }
-    return pDone();
-  }
-  template <typename T> static T* Find() {
-    for (int i = 0; i < SceneManager::SceneCount(); ++i)
-      for (GameObject* root : SceneManager::GetSceneAt(i)->Roots())
-        if (T* c = root->GetComponentInChildren<T>(true)) return c;
-    return nullptr;
-  }
   static VkMultiIntroScreen* Intro() { return Find<VkMultiIntroScreen>(); }
   static VkMultiPlayerLogic* Logic() { return Find<VkMultiPlayerLogic>(); }
 
- private:
-  std::string _dir, _error;
 };
 
 // Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D step of its bodies.

@@ -16,6 +16,8 @@ class VkEnemy : public VkCharacter {
   bool IsACat = false;
   E_EnemyType EnemyType = E_EnemyType::CqcSmall;
   bool IsFying = false;
+  // The sorting-order offset the level gave its sprites for this life.
+  int SortingOffset = 0;
 
   template <typename F> static void Describe(F& f) {
     VkCharacter::Describe(f);

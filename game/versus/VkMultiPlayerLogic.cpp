@@ -136,17 +136,7 @@ int VkMultiPlayerLogic::PlayerNumber(int pSlot) {
 }
 
 GameObject* VkMultiPlayerLogic::AddOutline(VkPlayer* pPlayer, Color pColor) {
-  GameObject* feet = pPlayer->GroundTransform.Get();
-  GameObject* outline = GameObject::Create("Outline", feet ? feet : pPlayer->GetGameObject());
-  Transform& t = outline->GetTransform();
-  t.SetLocalPosition(Vec3(0, -0.01f, 0));
-  t.SetLocalRotation(0);
-  t.SetLocalScale(Vec2(1.25f, 1.25f));
-  auto* sprite = outline->AddComponent<SpriteRenderer>();
-  sprite->Sprite = _playerOutlineSprite;
-  sprite->Color = pColor;
-  sprite->SortingLayerName = "Props";
-  return outline;
+  return AddFighterOutline(pPlayer, _playerOutlineSprite, pColor);
 }
 
 void VkMultiPlayerLogic::StartLevel() {
@@ -440,9 +430,7 @@ void VkMultiPlayerLogic::RemoveBot(int pPlayerIndex) {
 
 Routine VkMultiPlayerLogic::LaunchAnimatedPropAsync() {
   co_await NextFrame();
-  if (VkEntryPoint* entry = _entryPoint.Get())
-    for (const Ref<VkAnimatedProp>& prop : entry->AnimatedProps())
-      if (VkAnimatedProp* p = prop.Get()) p->StartLevel();
+  if (VkEntryPoint* entry = _entryPoint.Get()) entry->StartAnimatedProps();
 }
 
 VkPlayer* VkMultiPlayerLogic::GhostPlayer(int pSlot) const {

@@ -4,6 +4,7 @@
 
 #include "game/characters/VkPlayer.h"
 #include "game/characters/look/VkCustomizedCharacter.h"
+#include "game/characters/look/VkFighterMarks.h"
 #include "game/characters/look/VkPlayerAmunitionsUI.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/core/settings/VkSettings.h"
@@ -29,16 +30,7 @@ VkManualShooterController* VkVersusPlayer::Init(Component* pCaller, VkPlayer* pP
   _useSpringLegs = options.AutoJump == E_Option::On;
 
   VkCustomizedWeapon* weapon = look ? look->CustomizedWeapon() : nullptr;
-  if (SpriteRenderer* body = look ? look->BodySprite() : nullptr; body && pSpriteToAdd) {
-    GameObject* extra = GameObject::Create(pSpriteToAdd->Path(), body->GetGameObject());
-    extra->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
-    extra->GetTransform().SetLocalScale(Vec2(1, 1));
-    auto* renderer = extra->AddComponent<SpriteRenderer>();
-    renderer->Sprite = std::move(pSpriteToAdd);
-    renderer->SortingLayerName = body->SortingLayerName;
-    SpriteRenderer* hand = weapon ? weapon->RightHand() : nullptr;
-    renderer->SortingOrder = (hand ? hand->SortingOrder : body->SortingOrder) - 2;
-  }
+  AddCostumeExtra(pPlayer, pSpriteToAdd);
 
   auto* shooter = weapon ? weapon->GetComponentInChildren<VkManualShooterController>(true) : nullptr;
   if (!shooter) shooter = pPlayer->GetComponentInChildren<VkManualShooterController>(true);

@@ -94,6 +94,20 @@ template <typename Owner> class FieldList {
       FieldCodec<M>::Read(static_cast<C&>(*static_cast<Owner*>(o)).*member, j, ctx);
     });
   }
+  // A list of numbers each of which must lie in the range; one outside is reported and clamped.
+  template <typename C, typename E>
+  FieldList& Field(const char* name, std::vector<E> C::*member, ValueRange range) requires std::is_arithmetic_v<E> {
+    return Add<C, std::vector<E>>(name, member, [member, range](void* o, const Json& j, LoadContext& ctx) {
+      std::vector<E>& dst = static_cast<C&>(*static_cast<Owner*>(o)).*member;
+      FieldCodec<std::vector<E>>::Read(dst, j, ctx);
+      for (E& v : dst) {
+        auto x = static_cast<double>(v);
+        if (x >= range.min && x <= range.max) continue;
+        ReportOutOfRange(x, range, ctx);
+        v = static_cast<E>(x < range.min ? range.min : range.max);
+      }
+    });
+  }
   // A number or enumeration field whose content value must lie in the range.
   template <typename C, typename M> FieldList& Field(const char* name, M C::*member, ValueRange range) {
     static_assert(std::is_arithmetic_v<M> || std::is_enum_v<M>);

@@ -224,6 +224,8 @@ std::shared_ptr<DataAsset> Resources::LoadDataAsset(const std::string& rawPath, 
     static const char* const skip[] = {"type"};
     ReadFields(info->ownerOf(result.get()), info->fields(), j, ctx, skip);
     for (size_t i = 0; i < ctx.deferred.size(); ++i) ctx.deferred[i]();
+    ctx.field.clear();
+    result->CheckContent(ctx);
     result->OnLoaded();
     g_cache[key] = result;
   }

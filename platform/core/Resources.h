@@ -29,6 +29,9 @@ class DataAsset : public Object {
  public:
   template <typename F> static void Describe(F&) {}
   const std::string& AssetPath() const { return _assetPath; }
+  // Called once its fields are read, before OnLoaded: reports what is wrong with the asset as a
+  // whole (a list that must not be empty, values that must agree) as content faults.
+  virtual void CheckContent(LoadContext&) {}
   // Called once its fields are read.
   virtual void OnLoaded() {}
 

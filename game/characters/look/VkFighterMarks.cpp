@@ -2,7 +2,38 @@
 
 #include "game/characters/VkPlayer.h"
 #include "game/core/audio/VkSfxPlayers.h"
+#include "game/characters/look/VkCustomizedCharacter.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/SpriteRenderer.h"
+
+GameObject* AddFighterOutline(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite, Color pColor) {
+  GameObject* feet = pPlayer->GroundTransform.Get();
+  GameObject* outline = GameObject::Create("Outline", feet ? feet : pPlayer->GetGameObject());
+  Transform& t = outline->GetTransform();
+  t.SetLocalPosition(Vec3(0, -0.01f, 0));
+  t.SetLocalRotation(0);
+  t.SetLocalScale(Vec2(1.25f, 1.25f));
+  auto* sprite = outline->AddComponent<SpriteRenderer>();
+  sprite->Sprite = pSprite;
+  sprite->Color = pColor;
+  sprite->SortingLayerName = "Props";
+  return outline;
+}
+
+void AddCostumeExtra(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite) {
+  auto* look = pPlayer && pSprite ? pPlayer->GetComponentInChildren<VkCustomizedCharacter>(true) : nullptr;
+  SpriteRenderer* body = look ? look->BodySprite() : nullptr;
+  if (!body) return;
+  GameObject* extra = GameObject::Create(pSprite->Path(), body->GetGameObject());
+  extra->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
+  extra->GetTransform().SetLocalScale(Vec2(1, 1));
+  auto* renderer = extra->AddComponent<SpriteRenderer>();
+  renderer->Sprite = pSprite;
+  renderer->SortingLayerName = body->SortingLayerName;
+  VkCustomizedWeapon* weapon = look->CustomizedWeapon();
+  SpriteRenderer* hand = weapon ? weapon->RightHand() : nullptr;
+  renderer->SortingOrder = (hand ? hand->SortingOrder : body->SortingOrder) - 2;
+}
 
 void VkAlertFeedback::AttachToPlayer(VkPlayer* pPlayer) {
   if (!pPlayer) return;

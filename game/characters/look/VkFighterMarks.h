@@ -1,10 +1,19 @@
 #pragma once
-// Small cues that go with a fighter: the alert under it and the height marker of invisible rounds.
+// Small cues that go with a fighter: its outline, the alert under it and the height marker of
+// invisible rounds.
+#include <memory>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
 
 class VkPlayer;
+
+// The ring under a fighter's feet, in its colour, drawn with the props.
+GameObject* AddFighterOutline(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite, Color pColor);
+// A sprite worn over the costume's body (the angel's wings), just under the weapon's hand.
+void AddCostumeExtra(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite);
 
 // Played by a versus mode when a hazard or target turns to this player.
 class VkAlertFeedback : public Component {

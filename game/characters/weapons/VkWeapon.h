@@ -1,5 +1,6 @@
 #pragma once
 // Base of the hand weapons: guns, swords and hammers.
+#include "game/characters/VkCharacter.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
@@ -15,6 +16,7 @@ class VkWeapon : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
+    f.Field("Character", &VkWeapon::Character);  // an enemy names itself; a fighter's controller sets it
     f.Field("Damages", &VkWeapon::Damages);
     f.Field("AudioSource", &VkWeapon::_audioSource);
     f.Field("Enabled", &VkWeapon::_enabled);

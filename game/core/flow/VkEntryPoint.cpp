@@ -5,5 +5,10 @@
 
 void VkEntryPoint::Awake() { VkGameManager::Instance()->InitLevel(this); }
 
+void VkEntryPoint::StartAnimatedProps() const {
+  for (const Ref<VkAnimatedProp>& prop : _animatedProps)
+    if (VkAnimatedProp* p = prop.Get()) p->StartLevel();
+}
+
 VK_REGISTER_TYPE(VkEntryPoint);
 VK_REGISTER_TYPE(VkSignificantPositions);

@@ -36,6 +36,8 @@ class VkEntryPoint : public Component {
   }
 
   void Awake() override;
+  // Every animated prop of the level begins to move.
+  void StartAnimatedProps() const;
 
   const std::vector<Ref<VkAnimatedProp>>& AnimatedProps() const { return _animatedProps; }
   AudioSource* Song() const { return _song.Get(); }

@@ -148,7 +148,7 @@ void VkGameManager::LaunchCoopLevel(std::shared_ptr<VkEndlessLevelData> pLevelDa
     Log::Error("Game manager: no level to launch");
     return;
   }
-  LoadLevel(EndlessLevelData->Scene);
+  LoadLevel(EndlessLevelData->Scene());
 }
 
 void VkGameManager::LaunchStory(const std::shared_ptr<VkEndlessLevelData>& pLevelData, float pStayDuration) {
@@ -158,7 +158,7 @@ void VkGameManager::LaunchStory(const std::shared_ptr<VkEndlessLevelData>& pLeve
     Log::Error("Game manager: no story entry to launch");
     return;
   }
-  LoadLevel(pLevelData->Scene, pStayDuration);
+  LoadLevel(pLevelData->Scene(), pStayDuration);
 }
 
 void VkGameManager::LaunchTutorialMulti(std::shared_ptr<Template> pGameLogicPrefab, int pScene) {

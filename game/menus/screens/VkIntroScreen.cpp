@@ -111,8 +111,8 @@ Routine VkMultiIntroScreen::FitAsync() {
 
 void VkCoopIntroScreen::DisplayInfo() {
   if (const std::shared_ptr<VkEndlessLevelData>& level = VkGameManager::Instance()->EndlessLevelData) {
-    SetText(_gameModeLabel, level->NameKey);
-    SetText(_gameModeDesription, level->DescriptionKey);
+    SetText(_gameModeLabel, level->NameKey());
+    SetText(_gameModeDesription, level->DescriptionKey());
   }
 }
 

@@ -264,7 +264,8 @@ void VkCoopOutroScreen::NextPanel() {
 
 void VkCoopOutroScreen::End() {
   VkGameSave* save = VkGameSave::Instance();
-  if ((save && save->HasWatchedEnd()) || !VkGameManager::Instance()->HasOnStarOnEachLevel()) {
+  // With no end cinematic to play, the outro menu follows every level.
+  if (!_levelData || (save && save->HasWatchedEnd()) || !VkGameManager::Instance()->HasOnStarOnEachLevel()) {
     if (VkCoopOutroMenu* menu = _outroMenu.Get()) menu->ShowPanel();
     return;
   }

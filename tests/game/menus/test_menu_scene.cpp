@@ -29,6 +29,7 @@ class MenuFocusTest : public MenuSceneTest {
     note("modes", Manager()->_gameModeSelectionPanel.Get());
     note("clashdome", Manager()->_clashdomePanel.Get());
     note("cups", Manager()->_cupPanel.Get());
+    note("levels", Manager()->_levelSelectionPanel.Get());
     return p;
   }
   void ExpectFocus(const std::string& pPanel, size_t pBackHandlers) {
@@ -117,8 +118,7 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
       {E_MenuState::Multi, "modes", true, nullptr},
       {E_MenuState::Battle, "clashdome", true, nullptr},
       {E_MenuState::Cup, "cups", true, nullptr},
-      // A panel that is not in the scene yet gives way to the main menu.
-      {E_MenuState::Coop, "main", true, "no panel for the menu state 2"},
+      {E_MenuState::Coop, "levels", true, nullptr},
       {static_cast<E_MenuState>(42), "title", false, "unknown menu state 42"},
   };
   for (const Case& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(MenuFocusTest, GreyedButtonsDoNothing) {
   WriteLaterStart();
   BootToMenu(E_MenuState::Main);
   VkMainMenu* main = Main();
-  for (VkNavigableButton* b : {main->_coopButton.Get(), main->_tutorialButton.Get()}) {
+  for (VkNavigableButton* b : {main->_tutorialButton.Get()}) {
     SCOPED_TRACE(b->GetGameObject()->name);
     EXPECT_FALSE(b->Interactable());
     EXPECT_LT(b->GetComponent<CanvasGroup>()->Alpha, 1);
@@ -152,16 +152,19 @@ TEST_F(MenuFocusTest, GreyedButtonsDoNothing) {
   }
   EXPECT_TRUE(main->_optionButton->Interactable());
   EXPECT_TRUE(main->_multiPlayerButton->Interactable());
+  EXPECT_TRUE(main->_coopButton->Interactable());
 }
 
-// The clashdome and the cups lead right to their panels, whose back returns to the main menu.
-TEST_F(MenuFocusTest, ClashdomeAndCupsLeadToTheirPanelsAndBackReturns) {
+// The clashdome, the cups and the story lead right to their panels, whose back returns to the main menu.
+TEST_F(MenuFocusTest, ClashdomeCupsAndStoryLeadToTheirPanelsAndBackReturns) {
   WriteLaterStart();
   BootToMenu(E_MenuState::Main);
   struct Case {
     Ref<VkNavigableButton> VkMainMenu::*button;
     const char* panel;
-  } cases[] = {{&VkMainMenu::_clashdomeButton, "clashdome"}, {&VkMainMenu::_cupButton, "cups"}};
+  } cases[] = {{&VkMainMenu::_clashdomeButton, "clashdome"},
+               {&VkMainMenu::_cupButton, "cups"},
+               {&VkMainMenu::_coopButton, "levels"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel);
     TapAndSettle((Main()->*c.button).Get());

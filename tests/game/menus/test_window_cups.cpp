@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-#include "MenuScene.h"
-#include "WindowScreens.h"
+#include "LaterStartWindow.h"
 #include "game/menus/VkBotPanel.h"
 #include "game/menus/VkClashdomePanel.h"
 #include "game/menus/VkCupPanel.h"
@@ -15,38 +14,6 @@
 #include "game/versus/VkMultiPlayerLogic.h"
 
 using namespace windowscreens;
-
-namespace {
-
-constexpr int kScreen = 600;
-constexpr int kScene = 2400;
-
-// The game started past its first launch, its saves answered; undone when it goes.
-struct LaterStart : MenuSceneTest {
-  void TestBody() override {}
-  void Open() {
-    SetUp();
-    WriteLaterStart();
-  }
-  ~LaterStart() override {
-    VkGameManager::Instance()->GameLogicPrefab.reset();
-    TearDown();
-  }
-};
-
-::testing::AssertionResult Press(TestWindow& pWindow, const Component* pControl, const char* pWhat) {
-  if (!pControl) return ::testing::AssertionFailure() << "no " << pWhat;
-  if (!FramesUntil(kScreen, [&] { return TakesTouches(pControl) && !LoadingScreenUp(); }))
-    return ::testing::AssertionFailure() << pWhat << " never takes touches";
-  Rect r = ScreenRect(pControl);
-  if (!OnScreen(r))
-    return ::testing::AssertionFailure() << pWhat << " lies off screen at " << r.x << "," << r.y << " " << r.width
-                                         << "x" << r.height;
-  pWindow.Click(r.Center());
-  return ::testing::AssertionSuccess();
-}
-
-}  // namespace
 
 TEST(Window, ACupAndAClashdomeByVoteAreLaunchedWithTheMouse) {
   if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";

@@ -119,8 +119,8 @@ TEST_F(IntroScreenTest, TheCoopIntroNamesTheLevelBeingPlayed) {
   coop->_gameModeLabel = Ref<Label>(GameObject::Create("Title", g)->AddComponent<Label>());
   coop->_gameModeDesription = Ref<Label>(GameObject::Create("Text", g)->AddComponent<Label>());
   auto level = std::make_shared<VkEndlessLevelData>();
-  level->NameKey = "LEVEL_1";
-  level->DescriptionKey = "LEVEL_1_TEXT";
+  level->_nameKey = "LEVEL_1";
+  level->_descriptionKey = "LEVEL_1_TEXT";
   VkGameManager::Instance()->EndlessLevelData = level;
   coop->Show();
   EXPECT_EQ(coop->_gameModeLabel->Text, "Level one");
