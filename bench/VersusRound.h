@@ -75,7 +75,6 @@ class VersusRound : public HeadlessRun {
   }
   static VkMultiIntroScreen* Intro() { return Find<VkMultiIntroScreen>(); }
   static VkMultiPlayerLogic* Logic() { return Find<VkMultiPlayerLogic>(); }
-
 };
 
 // Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D step of its bodies.

@@ -39,9 +39,9 @@ constexpr float kStep = vkbench::kRoundStep;
 class LevelRun : public vkbench::HeadlessRun {
  public:
   LevelRun(uint64_t pSeed, int pLevel) : HeadlessRun(pSeed) {
-    for (const char* t : {"templates/core/settings.json", "templates/core/game_options.json",
-                          "templates/core/game_save.json", "templates/core/loading_screen.json",
-                          "templates/core/music_manager.json"})
+    for (const char* t :
+         {"templates/core/settings.json", "templates/core/game_options.json", "templates/core/game_save.json",
+          "templates/core/loading_screen.json", "templates/core/music_manager.json"})
       if (auto made = Resources::Load<Template>(t)) Instantiate(*made);
     VkGameOptions::Instance()->Init();
     VkGameSave::Instance()->Init();
@@ -80,7 +80,6 @@ class LevelRun : public vkbench::HeadlessRun {
           if (e->State() != E_CharacterState::Dead) e->Touch(Fighter(), 1, true, E_DeathType::Bullet, std::string());
       }
   }
-
 };
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
