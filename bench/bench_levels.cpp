@@ -4,6 +4,7 @@
 //     the frame's heap allocations once the pools have grown.
 //   BM_LevelPlaySpeed: the first level played from its Go by a fighter that stands and shoots
 //     nothing, until the enemies have worn it down; play seconds per wall-clock second.
+// Both with the replay recorder paused (replay:0) and recording as in play (replay:1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "BesideBare.h"
 #include "HeadlessRun.h"
 #include "game/characters/VkPlayer.h"
+#include "game/characters/look/VkCamera.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/flow/VkIntro.h"
 #include "game/core/items/VkCostumeData.h"
@@ -31,6 +33,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/DataPath.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/services/FrameRecorder.h"
 
 namespace {
 
@@ -68,6 +71,11 @@ class LevelRun : public vkbench::HeadlessRun {
     if (!Until([] { return Logic() && Logic()->IsPlaying(); })) _error = "the level never starts";
   }
   static VkEndlessGameLogic* Logic() { return Find<VkEndlessGameLogic>(); }
+  // The replay recorder keeps its frames, or is paused (the game then draws nothing headless).
+  static void KeepReplay(bool pValue) {
+    VkCamera* camera = VkGameManager::Instance()->Camera();
+    if (FrameRecorder* recorder = camera ? camera->Recorder.Get() : nullptr; recorder && !pValue) recorder->Pause();
+  }
   static VkPlayer* Fighter() { return VkGameManager::Instance()->Players()[0].Get(); }
   // Kills every enemy in the arena with a hit of the fighter.
   static void KillAll() {
@@ -92,6 +100,7 @@ void BM_LevelLargestWaveFrameVsBareBox2D(benchmark::State& state) {
   }
   VkPlayer* fighter = LevelRun::Fighter();
   fighter->SetIsInvincible(true);
+  LevelRun::KeepReplay(state.range(0) != 0);
   VkEndlessGameLogic* logic = LevelRun::Logic();
   int frames = 0;
   // Cleared wave by wave up to the last step, then left to fill with its patterns.
@@ -109,7 +118,12 @@ void BM_LevelLargestWaveFrameVsBareBox2D(benchmark::State& state) {
   vkbench::TimeBesideBare(
       state, bare, kStep, [] { Engine::Frame(); }, [] {});
 }
-BENCHMARK(BM_LevelLargestWaveFrameVsBareBox2D)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelLargestWaveFrameVsBareBox2D)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("replay")
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LevelPlaySpeed(benchmark::State& state) {
   double play = 0, wall = 0;
@@ -120,6 +134,7 @@ void BM_LevelPlaySpeed(benchmark::State& state) {
       state.SkipWithError(run.Error());
       return;
     }
+    LevelRun::KeepReplay(state.range(0) != 0);
     double start = Time::UnscaledTime();
     auto t0 = std::chrono::steady_clock::now();
     bool ended = LevelRun::Until([] { return !LevelRun::Logic() || !LevelRun::Logic()->IsPlaying(); });
@@ -133,6 +148,6 @@ void BM_LevelPlaySpeed(benchmark::State& state) {
   state.counters["play_s_per_s"] = wall > 0 ? play / wall : 0;
   state.counters["level_play_s"] = play / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelPlaySpeed)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlaySpeed)->Arg(0)->Arg(1)->ArgName("replay")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -82,9 +82,13 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   }
   if (logic->IsPlaying()) me->Touch(nullptr, me->CurrentLife(), true, E_DeathType::God, std::string());
 
-  // Its stars, the replay, the gold screen and the outro menu, whose quit leads back to the list.
-  ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->IsFinished(); })) << "the stars";
+  // Its result and stars, the replay, the gold screen and the outro menu, whose quit leads back to
+  // the list.
+  ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->_resultAnimator->GetGameObject()->ActiveSelf(); }))
+      << "the result";
+  Frames(20);
   shots.Take("level_end");
+  ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->IsFinished(); })) << "the stars";
   VkCoopOutroScreen* outro = logic->OutroScreen();
   ASSERT_NE(outro, nullptr);
   Frames(30);
@@ -92,17 +96,20 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   ASSERT_TRUE(Press(window, outro->_skipButton.Get(), "the replay's skip"));
   VkGoldScreen* gold = nullptr;
   ASSERT_TRUE(FramesUntil(kScene, [&] { return (gold = Live<VkGoldScreen>()) && !gold->IsCounting(); }));
+  Frames(30);
   shots.Take("gold_screen");
   ASSERT_TRUE(Press(window, gold->_continueButton.Get(), "the gold screen's continue"));
   VkCoopOutroMenu* menu = outro->_outroMenu.Get();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(menu->_quitButton.Get()); })) << "the outro menu";
+  Frames(30);
   shots.Take("outro_menu");
   ASSERT_TRUE(Press(window, menu->_quitButton.Get(), "the outro menu's quit"));
   ASSERT_TRUE(FramesUntil(kScene, [] { return FirstStart::SceneIs("Menu") && !LoadingScreenUp(); }));
   levels = Levels();
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(levels->_continueButton.Get()); })) << "the list again";
   EXPECT_EQ(levels->SelectedLevel(), 2) << "on the level just played";
+  Frames(30);
   shots.Take("level_list_again");
   Window::Resize(800, 600);
   Frames(30);
