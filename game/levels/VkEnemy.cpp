@@ -1,6 +1,7 @@
 #include "game/levels/VkEnemy.h"
 
 #include "game/core/settings/VkSettings.h"
+#include "game/levels/VkEnemyControllers.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
@@ -41,6 +42,9 @@ void VkEnemy::OnTriggerExit2D(Collider2D* pCollider) {
 }
 
 void VkEnemy::LeaveArena() {
+  // Pushed out while it stood to shoot: it leaves facing the way it walked.
+  if (_direction == 0)
+    if (auto* shooter = GetComponent<VkAutoShooterController>()) _direction = shooter->PreviousDirection();
   _state = E_CharacterState::Dead;
   Kill(nullptr, false);
 }

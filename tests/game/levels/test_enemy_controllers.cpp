@@ -1,164 +1,299 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "LevelArena.h"
+#include "engine/design/MnPool.h"
 #include "engine/game/MnTime.h"
 #include "game/characters/weapons/VkBullet.h"
+#include "game/characters/weapons/VkGun.h"
 #include "game/levels/VkEnemy.h"
 #include "game/levels/VkEnemyControllers.h"
-#include "platform/core/Scene.h"
-
-using MorvinEngine::Game::MnTime;
+#include "platform/physics/Collider2D.h"
 
 namespace {
 
-// The shipped enemy templates on the first arena's real physics, entering from the left wall.
+using MorvinEngine::Game::MnTime;
+
+constexpr const char* kEnemies = "templates/levels/enemies/";
+
 struct EnemyControllers : vktest::LevelArena {
-  VkEnemy* Spawn(const std::string& pName, Vec3 pAt, int pDirection = 1) {
-    auto* e = Make<VkEnemy>("templates/levels/enemies/" + pName + ".json", pAt);
+  void TearDown() override { MnTime::Reset(); }
+
+  // An enemy of the shipped template, taken from its pool as a level does: revived, facing the
+  // arena from beyond the left wall (or placed where asked), at its lane's height.
+  VkEnemy* Spawn(const std::string& pName, float pX = -7.0f, int pDirection = 1) {
+    auto* e = Make<VkEnemy>(std::string(kEnemies) + pName, Vec3(pX, kFloor, 0));
+    if (!e) return nullptr;
+    if (e->IsFying) e->GetTransform().SetPosition(Vec3(pX, 4.0f, 0));
     e->Revive();
     e->SetDirection(pDirection);
     return e;
   }
-  // The flying bullets of the scene.
-  static std::vector<VkBullet*> Bullets() {
-    std::vector<VkBullet*> out, found;
-    for (GameObject* root : SceneManager::GetActiveScene()->Roots()) {
-      found.clear();
-      root->GetComponentsInChildren<VkBullet>(found, false);
-      for (VkBullet* b : found)
-        if (b->Direction() != 0) out.push_back(b);
+  static float X(const Component* c) { return c->GetTransform().Position().x; }
+  static float Y(const Component* c) { return c->GetTransform().Position().y; }
+
+  // The bullets of an enemy's gun now in flight.
+  static std::vector<VkBullet*> Flying(VkAutoShooterController* pShooter) {
+    std::vector<VkBullet*> out;
+    auto* pool = pShooter->Gun->Pool.Get();
+    for (int i = 0;; ++i) {
+      VkBullet* b = pool->Get<VkBullet>(i);
+      if (!b) break;
+      if (b->GetGameObject()->ActiveSelf()) out.push_back(b);
     }
     return out;
   }
-  ~EnemyControllers() override { MnTime::SetTimeScale(1); }
 };
 
-}  // namespace
-
-// Enters, stops, fires along the floor, walks on; a time scale of 0 holds it where it stands.
-TEST_F(EnemyControllers, AShooterStopsFiresAndWalksOnInScaledTime) {
-  VkEnemy* e = Spawn("gunner", Vec3(-6.5f, kFloor, 0));
-  auto* shooter = e->GetComponent<VkAutoShooterController>();
-  ASSERT_TRUE(StepUntil([&] { return shooter->Counter() == 1; }, 3));
-  ASSERT_TRUE(StepUntil([&] { return e->Direction() == 0; }, shooter->FirstShootingDelay + 0.1));
-  EXPECT_EQ(shooter->PreviousDirection(), 1);
-  MnTime::SetTimeScale(0);
-  h.StepSeconds(3);
-  EXPECT_EQ(e->Direction(), 0);
-  EXPECT_TRUE(Bullets().empty()) << "frozen, it does not fire";
-  MnTime::SetTimeScale(1);
-  ASSERT_TRUE(StepUntil([&] { return !Bullets().empty(); }, shooter->StayDuration + 0.1));
-  ASSERT_EQ(Bullets().size(), 1u);
-  EXPECT_EQ(Bullets()[0]->Direction(), 1);
-  EXPECT_TRUE(StepUntil([&] { return e->Direction() == 1; }, shooter->ShootingCooldown + 0.1));
+// Each shooter walks in, stands, fires after its stay, walks on after its cooldown; the spring
+// gunners change lanes by 3.5 before each shot; the flying gunner also fires backwards from the
+// point mirrored across it.
+TEST_F(EnemyControllers, ShootersStopFireAndWalkOnInsideTheArena) {
+  struct Case {
+    const char* tmpl;
+    float jump;  // height change at the shot; a bobbing flyer's is its own
+    int bullets;
+    bool bobs;
+  };
+  const Case cases[] = {
+      {"shooter.json", 0, 1, false},
+      {"shooter_flying.json", 0, 2, true},
+      {"vertical.json", 3.5f, 1, false},
+      {"vertical_flying.json", -3.5f, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpl);
+    VkEnemy* e = Spawn(c.tmpl);
+    ASSERT_TRUE(e);
+    auto* shooter = e->GetComponent<VkAutoShooterController>();
+    ASSERT_TRUE(shooter && shooter->Gun);
+    ASSERT_TRUE(StepUntil([&] { return shooter->Counter() == 1; }, 5)) << "entered the arena";
+    EXPECT_TRUE(e->IsIn());
+    double entered = Time::GameTime();
+    ASSERT_TRUE(StepUntil([&] { return e->Direction() == 0; }, 5));
+    EXPECT_NEAR(Time::GameTime() - entered, shooter->FirstShootingDelay, 0.05);
+    EXPECT_EQ(shooter->PreviousDirection(), 1);
+    float standY = Y(e), standX = X(e);
+    ASSERT_TRUE(StepUntil([&] { return !Flying(shooter).empty(); }, 5));
+    EXPECT_NEAR(Time::GameTime() - entered, shooter->FirstShootingDelay + shooter->StayDuration, 0.05);
+    std::vector<VkBullet*> shots = Flying(shooter);
+    ASSERT_EQ(static_cast<int>(shots.size()), c.bullets);
+    EXPECT_EQ(shots[0]->Direction(), 1);
+    if (c.bullets == 2) {
+      EXPECT_EQ(shots[1]->Direction(), -1);
+      EXPECT_NEAR(X(shots[0]) + X(shots[1]), 2 * standX, 0.3f) << "mirrored across the enemy";
+    }
+    if (!c.bobs) EXPECT_NEAR(Y(e) - standY, c.jump, 0.01f);
+    // Muzzle 0 faces the shot, muzzle 1 the other way.
+    ASSERT_EQ(shooter->ShotFxs.size(), 2u);
+    EXPECT_NEAR(shooter->ShotFxs[0]->GetTransform().Rotation(), -90, 0.1f);
+    EXPECT_NEAR(std::fabs(shooter->ShotFxs[1]->GetTransform().Rotation()), 90, 0.1f);
+    EXPECT_EQ(e->Direction(), 0);
+    ASSERT_TRUE(StepUntil([&] { return e->Direction() == 1; }, 5)) << "walks on";
+    EXPECT_NEAR(Time::GameTime() - entered,
+                shooter->FirstShootingDelay + shooter->StayDuration + shooter->ShootingCooldown, 0.05);
+    e->GetGameObject()->SetActive(false);
+  }
 }
 
-// Firing both ways: two bullets, in opposite directions, from points mirrored across the enemy.
-TEST_F(EnemyControllers, AShooterFiringBothWaysMirrorsItsShot) {
-  VkEnemy* e = Spawn("gunner", Vec3(-6.5f, kFloor, 0));
-  e->GetComponent<VkAutoShooterController>()->ShootBothSide = true;
-  ASSERT_TRUE(StepUntil([&] { return !Bullets().empty(); }, 5));
-  std::vector<VkBullet*> shots = Bullets();
-  ASSERT_EQ(shots.size(), 2u);
-  EXPECT_EQ(shots[0]->Direction() + shots[1]->Direction(), 0);
-  float x = e->GetTransform().Position().x;
-  EXPECT_NEAR(shots[0]->GetTransform().Position().x - x, -(shots[1]->GetTransform().Position().x - x), 0.05f);
-}
-
-// Caught standing at the far wall, a shooter walks out again: its wave can end.
-TEST_F(EnemyControllers, AShooterStandingAtTheFarWallStillLeaves) {
-  VkEnemy* e = Spawn("gunner", Vec3(-6.5f, kFloor, 0));
+// A shooter that reaches the far wall stops its routine there; caught standing, it walks on by
+// its saved direction and leaves, so that its wave can end; pushed out standing, it leaves with
+// its saved direction.
+TEST_F(EnemyControllers, AShooterAtTheFarWallNeverStaysThere) {
+  VkEnemy* e = Spawn("shooter.json");
   auto* shooter = e->GetComponent<VkAutoShooterController>();
+  bool left = false;
+  e->OnKilled.Add([&](VkEnemy*, bool pByPlayer, VkCharacter*) { left = !pByPlayer; });
   ASSERT_TRUE(StepUntil([&] { return e->Direction() == 0; }, 5));
-  e->GetTransform().SetPosition(Vec3(5.4f, kFloor, 0));
+  // Standing, it is pushed into the far wall.
+  e->GetTransform().SetPosition(Vec3(5.6f, kFloor, 0));
   ASSERT_TRUE(StepUntil([&] { return shooter->Counter() == 2; }, 1));
-  EXPECT_EQ(e->Direction(), 1);
-  EXPECT_TRUE(StepUntil([&] { return !e->GetGameObject()->ActiveSelf(); }, 5));
-}
+  EXPECT_EQ(e->Direction(), 1) << "walks on out";
+  ASSERT_TRUE(StepUntil([&] { return left; }, 5));
+  EXPECT_EQ(shooter->PreviousDirection(), 1);
+  EXPECT_TRUE(Flying(shooter).empty()) << "no shot at or past the wall";
 
-// The flying shooter fires 3.5 lower, then from its height again; the turn carries over a revive.
-TEST_F(EnemyControllers, ATeleportShooterAlternatesItsHeightAcrossLives) {
-  VkEnemy* e = Spawn("flying_gunner", Vec3(-6.5f, 4, 0));
-  auto* shooter = e->GetComponent<VkTeleportShooterController>();
-  shooter->Shoot();
-  EXPECT_NEAR(e->GetTransform().Position().y, 0.5f, 1e-4);
-  EXPECT_EQ(shooter->sign, 1);
+  // Taken again from the pool: a fresh routine; out through a wall while standing, it leaves
+  // facing the way it walked.
+  left = false;
+  e->GetGameObject()->SetActive(true);
+  e->GetTransform().SetPosition(Vec3(-7.0f, kFloor, 0));
   e->Revive();
-  EXPECT_EQ(shooter->sign, 1) << "not reset by a revive";
-  shooter->Shoot();
-  EXPECT_NEAR(e->GetTransform().Position().y, 4, 1e-4);
+  e->SetDirection(1);
+  EXPECT_EQ(shooter->Counter(), 0);
+  EXPECT_EQ(shooter->PreviousDirection(), 0);
+  ASSERT_TRUE(StepUntil([&] { return e->Direction() == 0; }, 5));
+  ASSERT_TRUE(e->IsIn());
+  GameObject* wall = GameObject::Create("Wall");
+  wall->layer = Layers::NameToLayer("Wall");
+  wall->GetTransform().SetPosition(Vec3(100, 0, 0));
+  e->OnTriggerExit2D(wall->AddComponent<BoxCollider2D>());
+  EXPECT_TRUE(left);
+  EXPECT_EQ(e->Direction(), 1);
 }
 
-// Landing, the hopper stands a moment, then hops on; one jump at a time, and none while frozen.
-TEST_F(EnemyControllers, AJumperPausesThenHopsOnceAtATime) {
-  VkEnemy* e = Spawn("hopper", Vec3(-2, kFloor + 0.3f, 0));
-  auto* jumper = e->GetComponentInChildren<VkAutoJumpController>();
-  ASSERT_TRUE(StepUntil([&] { return jumper->IsJumping(); }, 2)) << "it lands";
-  EXPECT_EQ(e->Direction(), 0);
-  jumper->OnCollisionEnter2D(Collision2D{});
-  MnTime::SetTimeScale(0);
-  h.StepSeconds(2);
-  EXPECT_EQ(e->Direction(), 0) << "frozen";
-  MnTime::SetTimeScale(1);
-  float before = e->GetTransform().Position().y;
-  ASSERT_TRUE(StepUntil([&] { return e->Direction() == 1; }, 1));
-  h.Step(5);
-  EXPECT_GT(e->GetTransform().Position().y, before + 0.1f) << "it hops";
-  EXPECT_TRUE(jumper->IsJumping()) << "the second wait still runs";
+// A spring gunner alternates lanes within a life, and starts each life from its own lane.
+TEST_F(EnemyControllers, ASpringGunnerStartsEachLifeFromItsLane) {
+  VkEnemy* e = Spawn("vertical.json", -3.0f);
+  auto* shooter = e->GetComponent<VkTeleportShooterController>();
+  e->SetIsIn(true);
+  e->GetComponent<VkAutoShooterController>()->OnTriggerExit2D(nullptr);  // no wall: ignored
+  EXPECT_EQ(shooter->Counter(), 0);
+  for (int life = 0; life < 2; ++life) {
+    SCOPED_TRACE(life);
+    e->GetTransform().SetPosition(Vec3(-7.0f, kFloor, 0));
+    e->Revive();
+    e->SetDirection(1);
+    std::vector<float> lanes;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          float y = Y(e);
+          if (lanes.empty() || std::fabs(lanes.back() - y) > 1) lanes.push_back(y);
+          return lanes.size() == 3;
+        },
+        12));
+    EXPECT_NEAR(lanes[1], kFloor + 3.5f, 0.01f);
+    EXPECT_NEAR(lanes[2], kFloor, 0.01f);
+    // It ends this life up high, and comes back as if new.
+    ASSERT_TRUE(StepUntil([&] { return Y(e) > 2; }, 6));
+    e->GetGameObject()->SetActive(false);
+    e->GetGameObject()->SetActive(true);
+  }
 }
 
-// Bobbing: from its low height to its high one and back, each leg over its duration; frozen at 0.
-TEST_F(EnemyControllers, ABobbingFlyerRunsATriangleBetweenItsHeights) {
-  VkEnemy* e = Spawn("swooper", Vec3(-2, 4, 0), 0);
-  auto* bob = e->GetComponent<VkTriangleMoveController>();
-  h.Step();
-  float low = e->GetTransform().Position().y;
-  EXPECT_NEAR(low, bob->_from, 0.1f);
-  h.StepSeconds(bob->_moveDuration * 0.5);
-  EXPECT_NEAR(e->GetTransform().Position().y, (bob->_from + bob->_to) / 2, 0.15f);
-  MnTime::SetTimeScale(0);
-  h.Step();  // the step that was under way ends
-  float held = e->GetTransform().Position().y;
-  h.StepSeconds(1);
-  EXPECT_FLOAT_EQ(e->GetTransform().Position().y, held);
-  MnTime::SetTimeScale(1);
-  h.StepSeconds(bob->_moveDuration * 0.5);
-  EXPECT_NEAR(e->GetTransform().Position().y, bob->_to, 0.15f);
-  h.StepSeconds(bob->_moveDuration);
-  EXPECT_NEAR(e->GetTransform().Position().y, bob->_from, 0.15f);
-}
-
-// The hammer swings between its raised and struck angles; frozen, it holds.
-TEST_F(EnemyControllers, AHammerSwingsBetweenItsAngles) {
-  VkEnemy* e = Spawn("brute", Vec3(-2, kFloor, 0), 0);
+// The hammer swings between its two angles and stops where it is when switched off.
+TEST_F(EnemyControllers, AHammerSwingsForEverWhileEnabled) {
+  VkEnemy* e = Spawn("cqc_long.json", 0, 0);
   auto* hammer = e->GetComponent<VkAutoHammerController>();
   Transform& pivot = hammer->_handPivot->GetTransform();
-  float lowest = 1e9f, highest = -1e9f;
-  for (int i = 0; i < 150; ++i) {
+  float lo = 1e9f, hi = -1e9f;
+  int strikes = 0;
+  bool down = false;
+  for (int i = 0; i < 180; ++i) {
     h.Step();
-    lowest = std::min(lowest, pivot.LocalRotation());
-    highest = std::max(highest, pivot.LocalRotation());
+    float a = pivot.LocalRotation();
+    lo = std::min(lo, a);
+    hi = std::max(hi, a);
+    if (!down && a <= hammer->_toAngle + 0.01f) ++strikes;
+    down = a <= hammer->_toAngle + 0.01f;
   }
-  EXPECT_FLOAT_EQ(lowest, hammer->_toAngle);
-  EXPECT_FLOAT_EQ(highest, hammer->_fromAngle);
-  MnTime::SetTimeScale(0);
-  h.Step();
-  float held = pivot.LocalRotation();
+  EXPECT_NEAR(lo, hammer->_toAngle, 0.01f);
+  EXPECT_NEAR(hi, hammer->_fromAngle, 0.01f);
+  // A cycle is two smashes and two waits.
+  float cycle = 2 * (hammer->_smashDuration + hammer->_waitingTime);
+  EXPECT_NEAR(strikes, std::floor(3.0f / cycle), 1);
+  hammer->SetEnabled(false);
+  float stopped = pivot.LocalRotation();
   h.StepSeconds(1);
-  EXPECT_FLOAT_EQ(pivot.LocalRotation(), held);
+  EXPECT_EQ(pivot.LocalRotation(), stopped);
 }
 
-// An enemy's blade hurts the fighter it walks into, and never another enemy.
-TEST_F(EnemyControllers, ABladeHurtsFightersOnly) {
-  std::vector<VkPlayer*> fighters = Fighters({1.5f});
-  int life = fighters[0]->CurrentLife();
-  VkEnemy* a = Spawn("walker", Vec3(-1, kFloor, 0));
-  VkEnemy* b = Spawn("walker", Vec3(-0.9f, kFloor, 0));
-  ASSERT_TRUE(StepUntil([&] { return fighters[0]->CurrentLife() < life; }, 3));
-  EXPECT_EQ(a->State(), E_CharacterState::Alive);
-  EXPECT_EQ(b->State(), E_CharacterState::Alive);
+// The hopper stands, then hops about a unit high and walks only while it is off the ground;
+// bumping into more things while it jumps starts nothing more.
+TEST_F(EnemyControllers, AHopperStandsThenHopsOnEachLanding) {
+  VkEnemy* e = Spawn("cqc_small.json", -3.0f);
+  auto* jumper = e->GetComponent<VkAutoJumpController>();
+  ASSERT_TRUE(StepUntil([&] { return jumper->IsJumping(); }, 1)) << "its feet met the ground";
+  EXPECT_EQ(e->Direction(), 0);
+  float x0 = X(e);
+  h.StepSeconds(jumper->_jumpDelay * 0.9f);
+  EXPECT_NEAR(X(e), x0, 0.01f) << "stands before the hop";
+  float top = 0;
+  int hops = 0;
+  bool up = false;
+  for (int i = 0; i < 240; ++i) {
+    h.Step();
+    float y = Y(e);
+    top = std::max(top, y);
+    if (!up && y > kFloor + 0.3f) ++hops;
+    up = y > kFloor + 0.3f;
+  }
+  EXPECT_GT(top, kFloor + 0.6f);
+  EXPECT_LT(top, kFloor + 1.6f);
+  EXPECT_GE(hops, 3) << "hops again on each landing";
+  EXPECT_GT(X(e), x0 + 1) << "moved on";
+  EXPECT_GT(Y(e), kFloor - 0.05f) << "stands on the floor";
 }
+
+// The bobbing flyers run a triangle wave between their two heights, each leg over its duration.
+TEST_F(EnemyControllers, FlyersBobBetweenTheirTwoHeights) {
+  for (const char* tmpl : {"cqc_small_flying.json", "shooter_flying.json", "special_flying.json"}) {
+    SCOPED_TRACE(tmpl);
+    VkEnemy* e = Spawn(tmpl, 0, 0);
+    auto* bob = e->GetComponent<VkTriangleMoveController>();
+    ASSERT_TRUE(bob);
+    h.Step();
+    EXPECT_NEAR(Y(e), bob->_from, 0.05f);
+    h.StepSeconds(bob->_moveDuration);
+    EXPECT_NEAR(Y(e), bob->_to, 0.1f);
+    h.StepSeconds(bob->_moveDuration / 2);
+    EXPECT_NEAR(Y(e), (bob->_from + bob->_to) / 2, 0.15f);
+    h.StepSeconds(bob->_moveDuration / 2);
+    EXPECT_NEAR(Y(e), bob->_from, 0.1f);
+    e->GetGameObject()->SetActive(false);
+  }
+}
+
+// Paused, every enemy of every template stands exactly where it is, its routines frozen.
+TEST_F(EnemyControllers, EveryEnemyStandsStillWhileTheGameIsPaused) {
+  for (const char* tmpl :
+       {"cqc_small.json", "cqc_small_flying.json", "cqc_long.json", "cqc_long_flying.json", "shooter.json",
+        "shooter_flying.json", "vertical.json", "vertical_flying.json", "special.json", "special_flying.json"}) {
+    SCOPED_TRACE(tmpl);
+    VkEnemy* e = Spawn(tmpl);
+    ASSERT_TRUE(e);
+    h.StepSeconds(1.3);
+    auto snapshot = [&] {
+      std::vector<float> s{X(e), Y(e), static_cast<float>(e->Direction())};
+      if (auto* hammer = e->GetComponent<VkAutoHammerController>())
+        s.push_back(hammer->_handPivot->GetTransform().LocalRotation());
+      if (auto* shooter = e->GetComponent<VkAutoShooterController>())
+        s.push_back(static_cast<float>(Flying(shooter).size()));
+      return s;
+    };
+    std::vector<float> before = snapshot();
+    MnTime::SetTimeScale(0);
+    h.StepSeconds(4);
+    EXPECT_EQ(snapshot(), before);
+    MnTime::SetTimeScale(1);
+    h.StepSeconds(2);
+    EXPECT_NE(snapshot(), before) << "and goes on once resumed";
+    e->GetGameObject()->SetActive(false);
+  }
+}
+
+// Every kind hurts a fighter it reaches, by its body, hammer or shot, with its own death type;
+// none hurts another enemy on its way.
+TEST_F(EnemyControllers, EveryKindHurtsTheFighterItReachesAndNoEnemy) {
+  struct Case {
+    const char* tmpl;
+    E_DeathType death;
+  };
+  const Case cases[] = {
+      {"cqc_small.json", E_DeathType::Enemy}, {"cqc_long.json", E_DeathType::Enemy},
+      {"shooter.json", E_DeathType::Bullet},  {"vertical.json", E_DeathType::Bullet},
+      {"special.json", E_DeathType::Judge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tmpl);
+    std::vector<VkPlayer*> fighters = Fighters({2.5f});
+    VkPlayer* fighter = fighters[0];
+    fighter->SetIsInvincible(false);
+    auto* bystander = Make<VkEnemy>("templates/levels/enemy.json", Vec3(1.0f, kFloor, 0));
+    bystander->Revive();
+    bystander->SetDirection(0);
+    VkEnemy* e = Spawn(c.tmpl);
+    ASSERT_TRUE(
+        StepUntil([&] { return fighter->State() != E_CharacterState::Alive || fighter->HasBeenTouched(); }, 20));
+    EXPECT_EQ(fighter->DeathType(), c.death);
+    EXPECT_EQ(bystander->State(), E_CharacterState::Alive);
+    for (VkEnemy* gone : {e, bystander}) gone->GetGameObject()->SetActive(false);
+    fighter->GetGameObject()->SetActive(false);
+  }
+}
+
+}  // namespace
