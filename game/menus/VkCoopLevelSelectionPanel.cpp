@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ui/MnLocalization.h"
 #include "game/core/audio/VkMusicManager.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/saves/VkGameSave.h"
@@ -12,52 +11,62 @@
 #include "game/menus/VkMenuCamera.h"
 #include "game/menus/VkMenuManager.h"
 #include "game/menus/VkMenuPanel.h"
-#include "game/menus/VkSetupPanels.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
 bool VkCoopLevelSelectionPanel::_hasSetScores = false;
 
 namespace {
-std::string Translate(const std::string& pKey) { return MorvinEngine::UI::MnLocalization::Instance()->Translate(pKey); }
+const WorldReset::On kReset([] { VkCoopLevelSelectionPanel::ResetHasSetScores(); });
 
-std::string Repeat(const std::string& pText, int pCount) {
+std::string Repeated(const std::string& pText, int pCount) {
   std::string out;
   for (int i = 0; i < pCount; ++i) out += pText;
   return out;
 }
 }  // namespace
 
+// ---------------------------------------------------------------- level list
+
 const VkEndlessLevelData* VkCoopLevelSelectionPanel::LevelAt(int pIndex) const {
-  return pIndex >= 0 && pIndex < static_cast<int>(_levels.size())
-             ? _levels[static_cast<size_t>(pIndex)].LevelData().get()
-             : nullptr;
+  if (pIndex < 0 || pIndex > LastIndex()) return nullptr;
+  return _levels[static_cast<size_t>(pIndex)].LevelData().get();
 }
 
-void VkCoopLevelSelectionPanel::SetSelectedLevel(int pLevel) {
-  _selectedLevel = _levels.empty() ? 0 : std::clamp(pLevel, 0, LastIndex());
+std::string VkCoopLevelSelectionPanel::GetLevelName(int pIndex) const {
+  const VkEndlessLevelData* level = LevelAt(pIndex);
+  return level ? VkSetupPanels::Translate(level->NameKey()) : std::string();
 }
 
-std::string VkCoopLevelSelectionPanel::GetLevelName(int pLevel) const {
-  const VkEndlessLevelData* level = LevelAt(pLevel);
-  return level ? Translate(level->NameKey()) : std::string();
+bool VkCoopLevelSelectionPanel::CanContinue() const {
+  if (SelectedLevel < 0 || SelectedLevel > LastIndex()) return false;
+  const VkLevelInfoData& entry = _levels[static_cast<size_t>(SelectedLevel)];
+  if (!entry.LevelData() || !entry._isAvailable) return false;
+  return SelectedLevel != LastIndex() || SelectedLevel == INDEX_INTRO || !_isLocked;
+}
+
+void VkCoopLevelSelectionPanel::Awake() {
+  if (_levels.size() < static_cast<size_t>(NONE_LEVEL_NB))
+    Log::Warning("VkCoopLevelSelectionPanel: " + std::to_string(_levels.size()) +
+                 " entries; the list needs the intro and the end");
 }
 
 void VkCoopLevelSelectionPanel::Start() { SetUp(); }
 
 void VkCoopLevelSelectionPanel::SetUp() {
-  VkGameManager* gm = VkGameManager::Instance();
-  if (Image* image = _levelImage.Get()) image->GetGameObject()->SetActive(false);
+  SetLevelImage(false);
   int count = static_cast<int>(_levels.size());
+  VkGameManager* gm = VkGameManager::Instance();
   gm->HasOnStarOnLevels.assign(static_cast<size_t>(std::max(0, count - NONE_LEVEL_NB)), false);
 
-  // A stored entry from elsewhere (a shorter list, another build) is not an index here.
+  // A stored entry from a longer list, or from elsewhere, falls back on the first level.
   VkGameSave* save = VkGameSave::Instance();
   int stored = save ? save->LastPlayedLevel() : FIRST_LEVEL_INDEX;
-  _selectedLevel = count > 0 ? VkGameSave::CheckedIndex(stored, count, std::min(FIRST_LEVEL_INDEX, count - 1)) : 0;
-  if (count > 0 && _selectedLevel != stored)
+  SelectedLevel = VkGameSave::CheckedIndex(stored, count, FIRST_LEVEL_INDEX);
+  if (SelectedLevel != stored)
     Log::Warning("VkCoopLevelSelectionPanel: stored last level " + std::to_string(stored) + " is not in the list; " +
-                 std::to_string(_selectedLevel) + " is used");
+                 std::to_string(SelectedLevel) + " is shown");
 
   if (Button* b = _leftArrow.Get()) b->OnClick.Add(this, &VkCoopLevelSelectionPanel::PreviousLevel);
   if (Button* b = _rightArrow.Get()) b->OnClick.Add(this, &VkCoopLevelSelectionPanel::NextLevel);
@@ -67,21 +76,24 @@ void VkCoopLevelSelectionPanel::SetUp() {
 
   _isLocked = false;
   int sum = 0, total = 0;
-  VkILeaderboard* board = VkServiceManager::Instance()->Leaderboard();
+  VkILeaderboard* leaderboard = VkServiceManager::Instance()->Leaderboard();
   for (int i = 0; i < count; ++i) {
     const VkEndlessLevelData* level = LevelAt(i);
-    if (!level) continue;
-    VkArenaLevelScoreData record(*level);
-    int stars = record.Stars();
-    if (i > 0 && i < count - 1) {
+    if (!level) {
+      if (i > INDEX_INTRO && i < count - 1) _isLocked = true;
+      continue;
+    }
+    VkArenaLevelScoreData score(*level);
+    int stars = score.Stars();
+    if (i > INDEX_INTRO && i < count - 1) {
       gm->HasOnStarOnLevels[static_cast<size_t>(i - 1)] = stars > 0;
-      if (stars == 0) _isLocked = true;
-      if (!_hasSetScores && board) board->UpdateScore(i - 1, record.HighScore());
+      if (stars <= 0) _isLocked = true;
+      if (!_hasSetScores && leaderboard) leaderboard->UpdateScore(i - 1, score.HighScore());
     }
     sum += stars;
     total += level->StarCount();
   }
-  if (Label* label = _totalStarsLabel.Get()) label->SetText(VkFormat::Format("{0:00}/{1}{2}", sum, total, _starText));
+  if (Label* l = _totalStarsLabel.Get()) l->SetText(VkFormat::Format("{0:00}/{1}{2}", sum, total, _starText));
   _hasSetScores = true;
   if (gm->NbStars() < 0) gm->SetNbStars(sum);
   GetGameObject()->SetActive(false);
@@ -93,30 +105,19 @@ void VkCoopLevelSelectionPanel::OnDestroy() {
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Remove(this, &VkCoopLevelSelectionPanel::Continue);
 }
 
+void VkCoopLevelSelectionPanel::SetLevelImage(bool pShown) {
+  if (Image* i = _levelImage.Get()) i->GetGameObject()->SetActive(pShown);
+  if (RawImage* r = _levelPicture.Get()) r->GetGameObject()->SetActive(pShown);
+}
+
 void VkCoopLevelSelectionPanel::StartMenu() {
   VkSetupPanels::PlaceCamera(_menuCamera, GetGameObject(), _cameraPosition);
   ShowPanel();
   GainFocus();
-}
-
-void VkCoopLevelSelectionPanel::ShowPanel() {
-  if (Image* image = _levelImage.Get()) image->GetGameObject()->SetActive(true);
-  if (Camera* c = _specialCamera.Get()) {
-    if (_levelIconRT) c->TargetTexture = _levelIconRT;
-    c->GetGameObject()->SetActive(true);
-  }
-  GetGameObject()->SetActive(true);
-  Show(false);
-}
-
-void VkCoopLevelSelectionPanel::HidePanel() {
-  if (Image* image = _levelImage.Get()) image->GetGameObject()->SetActive(false);
-  if (Camera* c = _specialCamera.Get()) c->GetGameObject()->SetActive(false);
-  GetGameObject()->SetActive(false);
+  VkGameManager::Instance()->SetMenuState(E_MenuState::Coop);
 }
 
 void VkCoopLevelSelectionPanel::GainFocus() {
-  VkGameManager::Instance()->SetMenuState(E_MenuState::Coop);
   VkSetupPanels::SetInput(_graphicRaycaster, true);
   VkSetupPanels::SubscribeBack(this, &VkCoopLevelSelectionPanel::Back);
 }
@@ -126,55 +127,89 @@ void VkCoopLevelSelectionPanel::LoseFocus() {
   VkSetupPanels::UnsubscribeBack(this, &VkCoopLevelSelectionPanel::Back);
 }
 
+void VkCoopLevelSelectionPanel::ShowPanel() {
+  SetLevelImage(true);
+  if (Camera* c = _specialCamera.Get()) {
+    int w = std::clamp(static_cast<int>(_levelIconSize.x), 16, 2048);
+    int h = std::clamp(static_cast<int>(_levelIconSize.y), 16, 2048);
+    if (!_levelIconRT) _levelIconRT = std::make_shared<RenderTexture>(w, h);
+    c->TargetTexture = _levelIconRT;
+    if (RawImage* r = _levelPicture.Get()) r->Texture = _levelIconRT;
+  }
+  GetGameObject()->SetActive(true);
+  if (Camera* c = _specialCamera.Get()) c->GetGameObject()->SetActive(true);
+  ShowLevel(false);
+}
+
+void VkCoopLevelSelectionPanel::HidePanel() {
+  SetLevelImage(false);
+  if (Camera* c = _specialCamera.Get()) c->GetGameObject()->SetActive(false);
+  GetGameObject()->SetActive(false);
+}
+
 void VkCoopLevelSelectionPanel::PreviousLevel() {
   if (_levels.empty()) return;
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIChooseButton();
-  _selectedLevel = _selectedLevel <= 0 ? LastIndex() : _selectedLevel - 1;
-  Show(true);
+  SelectedLevel = SelectedLevel <= 0 ? LastIndex() : SelectedLevel - 1;
+  ShowLevel(true);
 }
 
 void VkCoopLevelSelectionPanel::NextLevel() {
   if (_levels.empty()) return;
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIChooseButton();
-  _selectedLevel = _selectedLevel >= LastIndex() ? 0 : _selectedLevel + 1;
-  Show(true);
+  SelectedLevel = SelectedLevel >= LastIndex() ? 0 : SelectedLevel + 1;
+  ShowLevel(true);
 }
 
-void VkCoopLevelSelectionPanel::Show(bool pAnimate) {
+void VkCoopLevelSelectionPanel::ShowLevel(bool pAnimate) {
   if (_levels.empty()) return;
-  _selectedLevel = std::clamp(_selectedLevel, 0, LastIndex());
-  const VkLevelInfoData& entry = _levels[static_cast<size_t>(_selectedLevel)];
+  // The leaderboard panel writes it too.
+  SelectedLevel = std::clamp(SelectedLevel, 0, LastIndex());
+  const VkLevelInfoData& entry = _levels[static_cast<size_t>(SelectedLevel)];
   const VkEndlessLevelData* level = entry.LevelData().get();
-  VkNavigableButton* go = _continueButton.Get();
-  if (go) go->SetInteractable(true);
-  if (Image* image = _levelImage.Get()) image->Sprite = entry.Icon();
-  if (auto* description = _descriptionLabel.Get()) {
-    description->UpdateText(level ? Translate(level->DescriptionKey()) : std::string(), pAnimate);
-  }
-  if (Label* name = _levelNameLabel.Get()) name->SetText(level ? Translate(level->NameKey()) : std::string());
-  if (Button* b = _leftArrow.Get()) b->Interactable = _selectedLevel > 0;
-  if (Button* b = _rightArrow.Get()) b->Interactable = _selectedLevel < LastIndex();
+  bool isEnd = SelectedLevel == LastIndex() && SelectedLevel != INDEX_INTRO;
 
-  bool cinematic = _selectedLevel == INDEX_INTRO || _selectedLevel == LastIndex();
-  Label* score = _highScoreLabel.Get();
-  if (cinematic) {
-    if (score) score->SetText(_videoText);
-    if (_selectedLevel == LastIndex() && _isLocked) {
-      if (Image* image = _levelImage.Get()) image->Sprite = _lockedLevelIcon;
-      if (go) go->SetInteractable(false);
-    }
-    if (!_cinematicsPlayable && go) go->SetInteractable(false);
+  if (Image* i = _levelImage.Get()) i->Sprite = isEnd && _isLocked ? _lockedLevelIcon : entry.Icon();
+  _description.Animate = pAnimate;
+  _description.Show(_descriptionLabel, level ? level->DescriptionKey() : std::string());
+  if (Label* l = _levelNameLabel.Get()) l->SetText(level ? VkSetupPanels::Translate(level->NameKey()) : std::string());
+  if (Button* b = _leftArrow.Get()) b->Interactable = SelectedLevel > 0;
+  if (Button* b = _rightArrow.Get()) b->Interactable = SelectedLevel < LastIndex();
+
+  std::string scoreText = VkSetupPanels::Translate(_videoText);
+  if (SelectedLevel != INDEX_INTRO && !isEnd && level) {
+    VkArenaLevelScoreData score(*level);
+    int stars = std::clamp(score.Stars(), 0, MAX_STARS_SHOWN);
+    scoreText = Repeated(_starText, stars) + Repeated(_noStarText, MAX_STARS_SHOWN - stars) + "\n" +
+                VkFormat::Format(VkSetupPanels::Translate(_highScoreKey), score.HighScore()) + "\n";
+  }
+  if (Label* l = _highScoreLabel.Get()) l->SetText(scoreText);
+  if (VkNavigableButton* b = _continueButton.Get()) b->SetInteractable(CanContinue());
+}
+
+void VkCoopLevelSelectionPanel::Continue() {
+  if (!CanContinue()) return;
+  const VkLevelInfoData& entry = _levels[static_cast<size_t>(SelectedLevel)];
+  if (SelectedLevel == INDEX_INTRO || SelectedLevel == LastIndex()) {
+    LaunchStory(SelectedLevel);
     return;
   }
-  int stars = level ? std::clamp(VkArenaLevelScoreData(*level).Stars(), 0, 3) : 0;
-  int best = level ? VkArenaLevelScoreData(*level).HighScore() : 0;
-  if (score)
-    score->SetText(Repeat(_starText, stars) + Repeat(_noStarText, 3 - stars) + "\n" +
-                   VkFormat::Format(Translate(_highScoreKey), best) + "\n");
-  if (!level && go) go->SetInteractable(false);
+  VkCoopCharacterSelectionPanel* selection = _characterSelectionPanel.Get();
+  if (!selection)
+    if (VkMenuManager* manager = VkSetupPanels::Manager())
+      selection = dynamic_cast<VkCoopCharacterSelectionPanel*>(manager->_coopCharacterSelectionPanel.Get());
+  if (!selection) {
+    Log::Warning("VkCoopLevelSelectionPanel: no co-op character selection to go on to");
+    return;
+  }
+  selection->LevelData = entry.LevelData();
+  selection->LevelIndex = SelectedLevel;
+  selection->LogicPrefab = entry._logicPrefab;
+  VkSetupPanels::SetInput(_graphicRaycaster, false);
+  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Right(this, selection);
 }
 
-void VkCoopLevelSelectionPanel::LaunchCinematic(int pIndex) {
+void VkCoopLevelSelectionPanel::LaunchStory(int pIndex) {
   LoseFocus();
   if (VkGameSave* save = VkGameSave::Instance()) {
     save->SetLastPlayedLevel(pIndex);
@@ -183,30 +218,9 @@ void VkCoopLevelSelectionPanel::LaunchCinematic(int pIndex) {
   VkGameManager::Instance()->LaunchStory(_levels[static_cast<size_t>(pIndex)].LevelData());
 }
 
-void VkCoopLevelSelectionPanel::Continue() {
-  if (_levels.empty()) return;
-  if (_selectedLevel == INDEX_INTRO || _selectedLevel == LastIndex()) {
-    if (!_cinematicsPlayable || (_selectedLevel == LastIndex() && _isLocked)) return;
-    LaunchCinematic(_selectedLevel);
-    return;
-  }
-  VkCoopCharacterSelectionPanel* selection = _characterSelectionPanel.Get();
-  if (!selection)
-    if (VkMenuManager* manager = VkSetupPanels::Manager())
-      selection = dynamic_cast<VkCoopCharacterSelectionPanel*>(manager->_coopCharacterSelectionPanel.Get());
-  if (!selection || !LevelAt(_selectedLevel)) {
-    Log::Warning("VkCoopLevelSelectionPanel: no level or character selection to go on to");
-    return;
-  }
-  VkSetupPanels::SetInput(_graphicRaycaster, false);
-  selection->LevelData = _levels[static_cast<size_t>(_selectedLevel)].LevelData();
-  selection->LevelIndex = _selectedLevel;
-  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Right(this, selection);
-}
-
 void VkCoopLevelSelectionPanel::Back() {
   VkSetupPanels::SetInput(_graphicRaycaster, false);
-  VkIPanel* main = MenuPanelOf(_mainMenu);
+  VkIPanel* main = _mainMenu.Get();
   if (!main)
     if (VkMenuManager* manager = VkSetupPanels::Manager()) main = manager->_mainMenu.Get();
   if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Left(this, main);
@@ -220,6 +234,7 @@ void VkCoopCharacterSelectionPanel::ShowPanel() {
   VkCharacterSelectionPanelBase::ShowPanel();
 }
 
+// No bot panel in the co-op: validating launches the level at once.
 void VkCoopCharacterSelectionPanel::ShowBotPanel() {
   VkCharacterSelectionPanelBase::ShowBotPanel();
   VkCharacterSelectionPanelBase::LaunchGame();
@@ -227,7 +242,7 @@ void VkCoopCharacterSelectionPanel::ShowBotPanel() {
     save->SetLastPlayedLevel(LevelIndex);
     save->Save(true);
   }
-  VkGameManager::Instance()->LaunchCoopLevel(LevelData, _coopLogicPrefab, LevelIndex);
+  VkGameManager::Instance()->LaunchCoopLevel(LevelData, LogicPrefab ? LogicPrefab : _coopLogicPrefab, LevelIndex);
 }
 
 VK_REGISTER_TYPE(VkCoopLevelSelectionPanel);

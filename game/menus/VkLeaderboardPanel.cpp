@@ -6,6 +6,7 @@
 #include "game/core/services/VkServiceManager.h"
 #include "game/core/settings/VkSettings.h"
 #include "game/core/utils/VkFormat.h"
+#include "game/menus/VkCoopLevelSelectionPanel.h"
 #include "game/menus/VkMenuCamera.h"
 #include "game/menus/VkMenuPanel.h"
 #include "game/menus/VkSetupPanels.h"
@@ -43,10 +44,6 @@ void VkLeaderboardUIItem::SetEmpty() {
 
 // ---------------------------------------------------------------- panel
 
-VkILevelSelection* VkLeaderboardPanel::LevelSelection() const {
-  return dynamic_cast<VkILevelSelection*>(_levelSelectionPanel.Get());
-}
-
 void VkLeaderboardPanel::SetData(int pNbLevels) {
   if (!_refreshCoroutine) _refreshCoroutine.emplace(this);
   _nbLevels = std::max(1, pNbLevels);
@@ -61,8 +58,8 @@ void VkLeaderboardPanel::ShowPanel() {
     service->OnGetResult.Add(this, &VkLeaderboardPanel::HandleGetLeaderboardResult);
     _subscribed = true;
   }
-  VkILevelSelection* levels = LevelSelection();
-  _currentLevelIndex = std::clamp((levels ? levels->SelectedLevel() : 1) - 1, 0, _nbLevels - 1);
+  VkCoopLevelSelectionPanel* levels = _levelSelectionPanel.Get();
+  _currentLevelIndex = std::clamp((levels ? levels->SelectedLevel : 1) - 1, 0, _nbLevels - 1);
   GetGameObject()->SetActive(true);
   ShowCanvases(true);
 }
@@ -82,11 +79,11 @@ void VkLeaderboardPanel::OnDestroy() {
 void VkLeaderboardPanel::GainFocus() { Refresh(); }
 
 void VkLeaderboardPanel::LoseFocus() {
-  if (VkILevelSelection* levels = LevelSelection()) levels->SetSelectedLevel(_currentLevelIndex + 1);
+  if (VkCoopLevelSelectionPanel* levels = _levelSelectionPanel.Get()) levels->SelectedLevel = _currentLevelIndex + 1;
 }
 
 void VkLeaderboardPanel::OnBDown(int) {
-  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Down(this, MenuPanelOf(_levelSelectionPanel));
+  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Down(this, _levelSelectionPanel.Get());
 }
 
 // The routine runs up to its first wait inside Start, so an answer given at once by the request
@@ -146,7 +143,8 @@ void VkLeaderboardPanel::ShowSelectors() {
   if (VkArrowNavigableButton* b = _leaderboardTypeButton.Get(); b && type < _leaderboardTypeKeys.size())
     b->Refresh(Translate(_leaderboardTypeKeys[type]));
   if (VkArrowNavigableButton* b = _leaderboardLevelButton.Get())
-    if (VkILevelSelection* levels = LevelSelection()) b->Refresh(levels->GetLevelName(_currentLevelIndex + 1));
+    if (VkCoopLevelSelectionPanel* levels = _levelSelectionPanel.Get())
+      b->Refresh(levels->GetLevelName(_currentLevelIndex + 1));
 }
 
 void VkLeaderboardPanel::NextLeaderboardType() {

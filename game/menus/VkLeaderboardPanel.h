@@ -18,15 +18,7 @@
 #include "platform/ui/Label.h"
 
 class VkMenuCamera;
-
-// What the leaderboard needs of the story level list: its selected level (from 1) and level names.
-class VkILevelSelection {
- public:
-  virtual ~VkILevelSelection() = default;
-  virtual int SelectedLevel() const = 0;
-  virtual void SetSelectedLevel(int pLevel) = 0;
-  virtual std::string GetLevelName(int pLevel) const = 0;
-};
+class VkCoopLevelSelectionPanel;
 
 class VkLeaderboardUIItem : public Component {
  public:
@@ -50,7 +42,7 @@ class VkLeaderboardPanel : public Component, public VkIPanel {
   Ref<VkArrowNavigableButton> _leaderboardTypeButton;
   Ref<VkArrowNavigableButton> _leaderboardLevelButton;
   Ref<VkMenuCamera> _menuCamera;
-  Ref<Component> _levelSelectionPanel;  // a VkILevelSelection and a panel
+  Ref<VkCoopLevelSelectionPanel> _levelSelectionPanel;
   Ref<Canvas> _mainCanvas;
   Ref<Canvas> _loadingCanvas;
   std::vector<Ref<VkLeaderboardUIItem>> _leaderboardScores;
@@ -99,7 +91,6 @@ class VkLeaderboardPanel : public Component, public VkIPanel {
   void DisplayError();
   void ShowSelectors();
   void ShowCanvases(bool pLoading);
-  VkILevelSelection* LevelSelection() const;
 
   int _nbLevels = 1;
   int _currentLevelIndex = 0;

@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "game/core/services/VkServiceManager.h"
+#include "game/menus/VkCoopLevelSelectionPanel.h"
 #include "game/menus/VkLeaderboardPanel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
@@ -34,19 +35,11 @@ class FakeBoard : public VkILeaderboard {
   bool atOnce = true;
 };
 
-class Levels : public Component, public VkILevelSelection {
- public:
-  int SelectedLevel() const override { return selected; }
-  void SetSelectedLevel(int pLevel) override { selected = pLevel; }
-  std::string GetLevelName(int pLevel) const override { return "Level " + std::to_string(pLevel); }
-  int selected = 1;
-};
-
 struct LeaderboardPanelTest : ::testing::Test {
   Harness h{0.05};
   std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>();
   VkLeaderboardPanel* panel = nullptr;
-  Levels* levels = nullptr;
+  VkCoopLevelSelectionPanel* levels = nullptr;
 
   static Label* NewLabel(GameObject* pParent, const char* pName) {
     return GameObject::Create(pName, pParent)->AddComponent<Label>();
@@ -54,10 +47,19 @@ struct LeaderboardPanelTest : ::testing::Test {
   void SetUp() override {
     VkServiceManager::Instance()->Reset();
     VkServiceManager::Instance()->SetLeaderboard(board);
-    levels = GameObject::Create("Levels")->AddComponent<Levels>();
+    // The story's list, left unset up: the intro, ten levels and the end.
+    GameObject* list = GameObject::Create("Levels");
+    list->SetActive(false);
+    levels = list->AddComponent<VkCoopLevelSelectionPanel>();
+    for (int i = 0; i < 12; ++i) {
+      auto level = std::make_shared<VkEndlessLevelData>();
+      level->_nameKey = "Level " + std::to_string(i);
+      levels->_levels.emplace_back()._levelData = level;
+    }
+    levels->SelectedLevel = 1;
     GameObject* g = GameObject::Create("Leaderboard");
     panel = g->AddComponent<VkLeaderboardPanel>();
-    panel->_levelSelectionPanel = Ref<Component>(levels);
+    panel->_levelSelectionPanel = Ref<VkCoopLevelSelectionPanel>(levels);
     panel->_mainCanvas = Ref<Canvas>(GameObject::Create("Main", g)->AddComponent<Canvas>());
     panel->_loadingCanvas = Ref<Canvas>(GameObject::Create("Loading", g)->AddComponent<Canvas>());
     panel->_noDataGO = Ref<GameObject>(GameObject::Create("NoData", g));
@@ -89,7 +91,7 @@ struct LeaderboardPanelTest : ::testing::Test {
 // no-data message; a network error empties every row and shows only its message.
 TEST_F(LeaderboardPanelTest, RowsShowTheRankedEntriesAndTheMessagesTheirState) {
   board->next = VkLeaderboardResult({{1, "Ann", 5000000000LL}, {0, "Nobody", 3}, {2, "Bob", 40}});
-  levels->selected = 3;
+  levels->SelectedLevel = 3;
   panel->ShowPanel();
   EXPECT_EQ(panel->CurrentLevelIndex(), 2);
   EXPECT_TRUE(Loading()) << "the loading canvas is up when the panel opens";
@@ -119,7 +121,7 @@ TEST_F(LeaderboardPanelTest, RowsShowTheRankedEntriesAndTheMessagesTheirState) {
   EXPECT_TRUE(panel->_networkErrorGO->ActiveSelf());
   EXPECT_FALSE(panel->_noDataGO->ActiveSelf());
   panel->LoseFocus();
-  EXPECT_EQ(levels->selected, 2);
+  EXPECT_EQ(levels->SelectedLevel, 2);
 }
 
 // On a later refresh the list stays for the delay; an answer by then shows without the loading

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "MenuScene.h"
+#include "game/menus/VkCoopLevelSelectionPanel.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -29,7 +30,8 @@ class MenuFocusTest : public MenuSceneTest {
     note("modes", Manager()->_gameModeSelectionPanel.Get());
     note("clashdome", Manager()->_clashdomePanel.Get());
     note("cups", Manager()->_cupPanel.Get());
-    note("levels", Manager()->_levelSelectionPanel.Get());
+    note("coop", Manager()->_levelSelectionPanel.Get());
+    note("coop characters", Manager()->_coopCharacterSelectionPanel.Get());
     return p;
   }
   void ExpectFocus(const std::string& pPanel, size_t pBackHandlers) {
@@ -118,7 +120,7 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
       {E_MenuState::Multi, "modes", true, nullptr},
       {E_MenuState::Battle, "clashdome", true, nullptr},
       {E_MenuState::Cup, "cups", true, nullptr},
-      {E_MenuState::Coop, "levels", true, nullptr},
+      {E_MenuState::Coop, "coop", true, nullptr},
       {static_cast<E_MenuState>(42), "title", false, "unknown menu state 42"},
   };
   for (const Case& c : cases) {
@@ -155,7 +157,8 @@ TEST_F(MenuFocusTest, GreyedButtonsDoNothing) {
   EXPECT_TRUE(main->_coopButton->Interactable());
 }
 
-// The clashdome, the cups and the story lead right to their panels, whose back returns to the main menu.
+// The clashdome, the cups and the story lead right to their panels, whose back returns to the
+// main menu.
 TEST_F(MenuFocusTest, ClashdomeCupsAndStoryLeadToTheirPanelsAndBackReturns) {
   WriteLaterStart();
   BootToMenu(E_MenuState::Main);
@@ -164,7 +167,7 @@ TEST_F(MenuFocusTest, ClashdomeCupsAndStoryLeadToTheirPanelsAndBackReturns) {
     const char* panel;
   } cases[] = {{&VkMainMenu::_clashdomeButton, "clashdome"},
                {&VkMainMenu::_cupButton, "cups"},
-               {&VkMainMenu::_coopButton, "levels"}};
+               {&VkMainMenu::_coopButton, "coop"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.panel);
     TapAndSettle((Main()->*c.button).Get());
@@ -186,4 +189,29 @@ TEST_F(MenuFocusTest, VersusLeadsToTheModeSelectionAndBackReturns) {
   Back();
   ExpectFocus("main", 1);
   EXPECT_EQ(CameraAt(), (Vec3{1, 0, 0}));
+}
+
+// The co-op list opens on the entry last played; a level's continue leads right to the co-op
+// character selection, whose back returns to the list on the same entry.
+TEST_F(MenuFocusTest, TheCoopListLeadsToItsCharacterSelectionAndBackReturns) {
+  WriteLaterStart();
+  BootToMenu(E_MenuState::Main);
+  VkGameSave::Instance()->SetLastPlayedLevel(3);
+  TapAndSettle(Main()->_coopButton.Get());
+  ExpectFocus("coop", 1);
+  auto* levels = dynamic_cast<VkCoopLevelSelectionPanel*>(Manager()->_levelSelectionPanel.Get());
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->SelectedLevel, 1) << "the first level: nothing was played when the list was set up";
+  TapAndSettle(levels->_rightArrow.Get());
+  TapAndSettle(levels->_continueButton.Get());
+  ExpectFocus("coop characters", 1);
+  EXPECT_EQ(CameraAt(), (Vec3{3, 0, 0}));
+  auto* selection = dynamic_cast<VkCoopCharacterSelectionPanel*>(Manager()->_coopCharacterSelectionPanel.Get());
+  EXPECT_EQ(selection->LevelIndex, 2);
+  EXPECT_EQ(selection->LevelData, levels->Levels()[2].LevelData());
+  Back();
+  ExpectFocus("coop", 1);
+  EXPECT_EQ(levels->SelectedLevel, 2);
+  Back();
+  ExpectFocus("main", 1);
 }

@@ -1,6 +1,6 @@
-// Every screen of a custom match, from the title to the outro menu, at 16:9 and 4:3 in English and
-// French: each shown text and control lies inside the safe area and each text fits its box.
-// Headless; each screen leaves a picture in screenshots/ScreenLayout next to the test binary.
+// Every screen of a custom match, from the title to the outro menu, and the co-op level list, at 16:9 and 4:3 in
+// English and French: each shown text and control lies inside the safe area and each text fits its box. Headless; each
+// screen leaves a picture in screenshots/ScreenLayout next to the test binary.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/core/settings/VkSettings.h"
 #include "game/menus/VkBotPanel.h"
+#include "game/menus/VkCoopLevelSelectionPanel.h"
 #include "game/menus/VkCreditsPanel.h"
 #include "game/menus/VkGameModeOptionPanel.h"
 #include "game/menus/VkGameModeSelectionPanel.h"
@@ -122,6 +123,17 @@ class ScreenLayout : public MenuSceneTest {
     Check(Top()->GetGameObject(), "top_bar");
     TapAndSettle(Main()->_optionButton.Get());
     Check(Options()->GetGameObject(), "options");
+    Back();
+    // The story's level list on a level, and its character selection.
+    auto* levels = dynamic_cast<VkCoopLevelSelectionPanel*>(Manager()->_levelSelectionPanel.Get());
+    ASSERT_NE(levels, nullptr);
+    TapAndSettle(Main()->_coopButton.Get());
+    while (levels->SelectedLevel != VkCoopLevelSelectionPanel::FIRST_LEVEL_INDEX + 1)
+      TapAndSettle(levels->_rightArrow.Get());
+    Check(levels->GetGameObject(), "coop_levels");
+    TapAndSettle(levels->_continueButton.Get());
+    Check(Manager()->_coopCharacterSelectionPanel->GetGameObject(), "coop_character_selection");
+    Back();
     Back();
     TapAndSettle(Main()->_multiPlayerButton.Get());
     auto* modes = dynamic_cast<VkGameModeSelectionPanel*>(Manager()->_gameModeSelectionPanel.Get());
