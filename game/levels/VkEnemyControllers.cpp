@@ -73,11 +73,12 @@ void VkAutoShooterController::Shoot() {
     gun->Shoot(_previousDirection, p, nullptr, 0);
     if (ShootBothSide) gun->Shoot(-_previousDirection, p - Vec3(2 * dx, 0, 0), nullptr, 0);
   }
-  // One muzzle effect per side: the one facing the shot is turned toward it.
+  // One muzzle effect per side, turned in the world: the first sprays along the shot, the second
+  // the other way. An effect sprays up at rotation 0, so along +x at -90.
   if (ShotFxs.size() >= 2) {
-    float first = _previousDirection == 1 ? 0.0f : 180.0f;
-    if (ParticleSystem* fx = ShotFxs[0].Get()) fx->GetTransform().SetLocalRotation(first);
-    if (ParticleSystem* fx = ShotFxs[1].Get()) fx->GetTransform().SetLocalRotation(180.0f - first);
+    float forward = _previousDirection == 1 ? -90.0f : 90.0f;
+    if (ParticleSystem* fx = ShotFxs[0].Get()) fx->GetTransform().SetRotation(forward);
+    if (ParticleSystem* fx = ShotFxs[1].Get()) fx->GetTransform().SetRotation(-forward);
   }
   for (size_t i = 0; i < Particles.size(); ++i) {
     ParticleSystem* fx = Particles[i].Get();
@@ -104,6 +105,18 @@ void VkAutoShooterController::Revive() {
   _counter = 0;
   if (_shootCoroutine) _shootCoroutine->Stop();
   _shootCoroutine.reset();
+}
+
+void VkTeleportShooterController::Awake() {
+  VkAutoShooterController::Awake();
+  _startSign = sign;
+}
+
+// Carried over from the last life, the turn would send an enemy that died in its other lane
+// through the floor or the ceiling: each life starts toward the other lane.
+void VkTeleportShooterController::Revive() {
+  VkAutoShooterController::Revive();
+  sign = _startSign;
 }
 
 void VkTeleportShooterController::Shoot() {
@@ -145,11 +158,12 @@ void VkAutoHammerController::Woosh() {
   woosh->Play();
 }
 
+// The angle follows the time counted down so far, so a frame of no time leaves it where it is.
 Routine VkAutoHammerController::SmashAsync(float pFrom, float pTo) {
   for (float t = _smashDuration; t > 0;) {
-    SetAngle(pFrom + (pTo - pFrom) * std::clamp(1 - t / _smashDuration, 0.0f, 1.0f));
-    t -= Time::DeltaTime();
     co_await NextFrame();
+    t -= Time::DeltaTime();
+    SetAngle(pFrom + (pTo - pFrom) * std::clamp(1 - t / _smashDuration, 0.0f, 1.0f));
   }
   SetAngle(pTo);
 }

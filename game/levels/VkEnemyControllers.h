@@ -59,7 +59,7 @@ class VkAutoShooterController : public VkCharacterController {
   std::vector<Ref<GameObject>> _particlesFxParents;
 };
 
-// Jumps 3.5 up or down before each shot, turn about; the turn carries over to its next life.
+// Jumps 3.5 up or down before each shot, turn about, starting each life toward the other lane.
 class VkTeleportShooterController : public VkAutoShooterController {
  public:
   static constexpr float JUMP_HEIGHT = 3.5f;
@@ -69,7 +69,12 @@ class VkTeleportShooterController : public VkAutoShooterController {
     VkAutoShooterController::Describe(f);
     f.Field("Sign", &VkTeleportShooterController::sign, {-1, 1});
   }
+  void Awake() override;
+  void Revive() override;
   void Shoot() override;
+
+ private:
+  int _startSign = -1;
 };
 
 // Swings its hand between two angles for as long as it is enabled.

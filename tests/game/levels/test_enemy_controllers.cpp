@@ -87,7 +87,7 @@ TEST_F(EnemyControllers, ShootersStopFireAndWalkOnInsideTheArena) {
       EXPECT_EQ(shots[1]->Direction(), -1);
       EXPECT_NEAR(X(shots[0]) + X(shots[1]), 2 * standX, 0.3f) << "mirrored across the enemy";
     }
-    if (!c.bobs) EXPECT_NEAR(Y(e) - standY, c.jump, 0.01f);
+    if (!c.bobs) { EXPECT_NEAR(Y(e) - standY, c.jump, 0.01f); }
     // Muzzle 0 faces the shot, muzzle 1 the other way.
     ASSERT_EQ(shooter->ShotFxs.size(), 2u);
     EXPECT_NEAR(shooter->ShotFxs[0]->GetTransform().Rotation(), -90, 0.1f);

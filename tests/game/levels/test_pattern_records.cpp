@@ -87,7 +87,7 @@ TEST(PatternRecords, ADifficultySetMovesOnToAnotherZoneAsEachVisitEnds) {
   VkDifficultySet withEmpty(empties);
   for (int i = 0; i < 6; ++i) {
     auto p = withEmpty.Next();
-    if (withEmpty.CurrentZone() == 1) EXPECT_NE(p, nullptr);
+    if (withEmpty.CurrentZone() == 1) { EXPECT_NE(p, nullptr); }
   }
   VkDifficultySet none{VkDifficultySetData{}};
   EXPECT_EQ(none.CurrentZone(), -1);

@@ -45,10 +45,10 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   VkCoopLevelSelectionPanel* levels = Levels();
   ASSERT_NE(levels, nullptr);
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(levels->_continueButton.Get()); }));
-  EXPECT_EQ(levels->SelectedLevel(), 1);
+  EXPECT_EQ(levels->SelectedLevel, 1);
   shots.Take("level_list");
   ASSERT_TRUE(Press(window, levels->_rightArrow.Get(), "the next level"));
-  ASSERT_TRUE(FramesUntil(kScreen, [&] { return levels->SelectedLevel() == 2; }));
+  ASSERT_TRUE(FramesUntil(kScreen, [&] { return levels->SelectedLevel == 2; }));
   shots.Take("level_list_second");
   ASSERT_TRUE(Press(window, levels->_continueButton.Get(), "the level's continue"));
   auto* selection =
@@ -108,7 +108,7 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   ASSERT_TRUE(FramesUntil(kScene, [] { return FirstStart::SceneIs("Menu") && !LoadingScreenUp(); }));
   levels = Levels();
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(levels->_continueButton.Get()); })) << "the list again";
-  EXPECT_EQ(levels->SelectedLevel(), 2) << "on the level just played";
+  EXPECT_EQ(levels->SelectedLevel, 2) << "on the level just played";
   Frames(30);
   shots.Take("level_list_again");
   Window::Resize(800, 600);
