@@ -49,21 +49,21 @@ struct EnemyControllers : vktest::LevelArena {
   }
 };
 
-// Each shooter walks in, stands, fires after its stay, walks on after its cooldown; the spring
-// gunners change lanes by 3.5 before each shot; the flying gunner also fires backwards from the
-// point mirrored across it.
+// Each shooter walks in, stands, fires after its stay, walks on after its cooldown; the flying
+// gunner drops 3.5 to the floor lane before its shot; one that fires both ways fires the second
+// shot backwards from the point mirrored across it.
 TEST_F(EnemyControllers, ShootersStopFireAndWalkOnInsideTheArena) {
   struct Case {
     const char* tmpl;
     float jump;  // height change at the shot; a bobbing flyer's is its own
     int bullets;
     bool bobs;
+    bool bothSides;
   };
   const Case cases[] = {
-      {"shooter.json", 0, 1, false},
-      {"shooter_flying.json", 0, 2, true},
-      {"vertical.json", 3.5f, 1, false},
-      {"vertical_flying.json", -3.5f, 1, false},
+      {"shooter.json", 0, 1, false, false},
+      {"shooter.json", 0, 2, false, true},
+      {"shooter_flying.json", -3.5f, 1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tmpl);
@@ -71,6 +71,7 @@ TEST_F(EnemyControllers, ShootersStopFireAndWalkOnInsideTheArena) {
     ASSERT_TRUE(e);
     auto* shooter = e->GetComponent<VkAutoShooterController>();
     ASSERT_TRUE(shooter && shooter->Gun);
+    shooter->ShootBothSide = c.bothSides;
     ASSERT_TRUE(StepUntil([&] { return shooter->Counter() == 1; }, 5)) << "entered the arena";
     EXPECT_TRUE(e->IsIn());
     double entered = Time::GameTime();
@@ -136,16 +137,17 @@ TEST_F(EnemyControllers, AShooterAtTheFarWallNeverStaysThere) {
   EXPECT_EQ(e->Direction(), 1);
 }
 
-// A spring gunner alternates lanes within a life, and starts each life from its own lane.
-TEST_F(EnemyControllers, ASpringGunnerStartsEachLifeFromItsLane) {
-  VkEnemy* e = Spawn("vertical.json", -3.0f);
+// A gunner that changes lanes alternates them within a life, and starts each life from its own
+// lane.
+TEST_F(EnemyControllers, AGunnerChangingLanesStartsEachLifeFromItsLane) {
+  VkEnemy* e = Spawn("shooter_flying.json", -3.0f);
   auto* shooter = e->GetComponent<VkTeleportShooterController>();
   e->SetIsIn(true);
   e->GetComponent<VkAutoShooterController>()->OnTriggerExit2D(nullptr);  // no wall: ignored
   EXPECT_EQ(shooter->Counter(), 0);
   for (int life = 0; life < 2; ++life) {
     SCOPED_TRACE(life);
-    e->GetTransform().SetPosition(Vec3(-7.0f, kFloor, 0));
+    e->GetTransform().SetPosition(Vec3(-7.0f, 4.0f, 0));
     e->Revive();
     e->SetDirection(1);
     std::vector<float> lanes;
@@ -156,10 +158,11 @@ TEST_F(EnemyControllers, ASpringGunnerStartsEachLifeFromItsLane) {
           return lanes.size() == 3;
         },
         12));
-    EXPECT_NEAR(lanes[1], kFloor + 3.5f, 0.01f);
-    EXPECT_NEAR(lanes[2], kFloor, 0.01f);
-    // It ends this life up high, and comes back as if new.
-    ASSERT_TRUE(StepUntil([&] { return Y(e) > 2; }, 6));
+    EXPECT_NEAR(lanes[0], 4.0f, 0.01f);
+    EXPECT_NEAR(lanes[1], 0.5f, 0.01f);
+    EXPECT_NEAR(lanes[2], 4.0f, 0.01f);
+    // It ends this life in the floor lane, and comes back as if new.
+    ASSERT_TRUE(StepUntil([&] { return Y(e) < 2; }, 6));
     e->GetGameObject()->SetActive(false);
     e->GetGameObject()->SetActive(true);
   }
@@ -195,7 +198,7 @@ TEST_F(EnemyControllers, AHammerSwingsForEverWhileEnabled) {
 // The hopper stands, then hops about a unit high and walks only while it is off the ground;
 // bumping into more things while it jumps starts nothing more.
 TEST_F(EnemyControllers, AHopperStandsThenHopsOnEachLanding) {
-  VkEnemy* e = Spawn("cqc_small.json", -3.0f);
+  VkEnemy* e = Spawn("vertical.json", -3.0f);
   auto* jumper = e->GetComponent<VkAutoJumpController>();
   ASSERT_TRUE(StepUntil([&] { return jumper->IsJumping(); }, 1)) << "its feet met the ground";
   EXPECT_EQ(e->Direction(), 0);
@@ -221,19 +224,21 @@ TEST_F(EnemyControllers, AHopperStandsThenHopsOnEachLanding) {
 
 // The bobbing flyers run a triangle wave between their two heights, each leg over its duration.
 TEST_F(EnemyControllers, FlyersBobBetweenTheirTwoHeights) {
-  for (const char* tmpl : {"cqc_small_flying.json", "shooter_flying.json", "special_flying.json"}) {
+  for (const char* tmpl : {"cqc_small_flying.json", "vertical_flying.json", "special_flying.json"}) {
     SCOPED_TRACE(tmpl);
     VkEnemy* e = Spawn(tmpl, 0, 0);
     auto* bob = e->GetComponent<VkTriangleMoveController>();
     ASSERT_TRUE(bob);
+    // Two fixed steps of its speed.
+    float slack = std::fabs(bob->_to - bob->_from) / bob->_moveDuration * 0.04f + 0.01f;
     h.Step();
-    EXPECT_NEAR(Y(e), bob->_from, 0.05f);
+    EXPECT_NEAR(Y(e), bob->_from, slack);
     h.StepSeconds(bob->_moveDuration);
-    EXPECT_NEAR(Y(e), bob->_to, 0.1f);
+    EXPECT_NEAR(Y(e), bob->_to, slack);
     h.StepSeconds(bob->_moveDuration / 2);
-    EXPECT_NEAR(Y(e), (bob->_from + bob->_to) / 2, 0.15f);
+    EXPECT_NEAR(Y(e), (bob->_from + bob->_to) / 2, slack);
     h.StepSeconds(bob->_moveDuration / 2);
-    EXPECT_NEAR(Y(e), bob->_from, 0.1f);
+    EXPECT_NEAR(Y(e), bob->_from, slack);
     e->GetGameObject()->SetActive(false);
   }
 }
@@ -275,7 +280,7 @@ TEST_F(EnemyControllers, EveryKindHurtsTheFighterItReachesAndNoEnemy) {
   };
   const Case cases[] = {
       {"cqc_small.json", E_DeathType::Enemy}, {"cqc_long.json", E_DeathType::Enemy},
-      {"shooter.json", E_DeathType::Bullet},  {"vertical.json", E_DeathType::Bullet},
+      {"shooter.json", E_DeathType::Bullet},  {"vertical.json", E_DeathType::Enemy},
       {"special.json", E_DeathType::Judge},
   };
   for (const Case& c : cases) {
