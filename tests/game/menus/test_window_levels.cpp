@@ -1,8 +1,8 @@
 // A story level chosen and played with the mouse in a real window under X (VK_WINDOW_TEST=1
 // inside xvfb-run, SDL_VIDEODRIVER=x11): from the main menu to the level list, an arrow to the
 // second level, its character selection, the level played with clicks until the fighter falls,
-// its stars and outro, and back to the list on the same entry. Skipped otherwise. Screenshots in
-// screenshots/StoryLevel, at 640x360 and again in a 4:3 window.
+// its stars and outro, and back to the list on the same entry with its stars. Skipped otherwise.
+// Screenshots in screenshots/StoryLevel, at 1280x720 and the list again at 800x600.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,6 +29,9 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   if (!std::getenv("VK_WINDOW_TEST")) GTEST_SKIP() << "set VK_WINDOW_TEST=1 under xvfb-run";
   TestWindow window("VkLevelsWindowTest");
   ASSERT_TRUE(window.Open());
+  // The whole virtual screen: the window starts in its middle.
+  Window::Resize(1280, 720);
+  SDL_SetWindowPosition(Window::Sdl(), 0, 0);
   LaterStart start;
   ASSERT_NO_FATAL_FAILURE(start.Open());
   Random::Seed(5);
@@ -72,12 +75,14 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   auto* gun = me->GetComponentInChildren<VkManualShooterController>(true);
   ASSERT_NE(gun, nullptr);
   ASSERT_TRUE(FramesUntil(kScene, [&] { return logic->EnemiesInArena() > 0 && logic->Wave().empty(); }));
-  window.Click({320, 200});
+  // Taps in the arena's middle, above the fighter: each one shoots.
+  const Vec2 arena{Screen::Width() * 0.5f, Screen::Height() * 0.55f};
+  window.Click(arena);
   EXPECT_TRUE(FramesUntil(kScreen, [&] { return gun->BulletsInHand() == 0; })) << "a click shoots";
   Frames(20);
   shots.Take("wave");
   for (int i = 0; i < 40 && logic->IsPlaying(); ++i) {
-    window.Click({320, 200});
+    window.Click(arena);
     FramesUntil(90, [&] { return !logic->IsPlaying(); });
   }
   if (logic->IsPlaying()) me->Touch(nullptr, me->CurrentLife(), true, E_DeathType::God, std::string());
@@ -109,9 +114,15 @@ TEST(Window, AStoryLevelIsChosenAndPlayedWithTheMouse) {
   levels = Levels();
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return TakesTouches(levels->_continueButton.Get()); })) << "the list again";
   EXPECT_EQ(levels->SelectedLevel, 2) << "on the level just played";
+  // Its stars as the level wrote them, and its best score.
+  VkArenaLevelScoreData score(*levels->Levels()[2].LevelData());
+  std::string stars;
+  for (int i = 0; i < 3; ++i) stars += i < score.Stars() ? levels->_starText : levels->_noStarText;
+  EXPECT_EQ(levels->_highScoreLabel->Text.rfind(stars + "\n", 0), 0u) << levels->_highScoreLabel->Text;
   Frames(30);
   shots.Take("level_list_again");
   Window::Resize(800, 600);
+  SDL_SetWindowPosition(Window::Sdl(), 0, 0);
   Frames(30);
   shots.Take("level_list_4_3");
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
