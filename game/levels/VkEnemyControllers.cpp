@@ -37,7 +37,8 @@ void VkAutoShooterController::Awake() {
 void VkAutoShooterController::OnTriggerExit2D(Collider2D* pCollider) {
   if (_counter != 0 || !IsWall(pCollider)) return;
   _counter = 1;
-  _shootCoroutine.emplace(this);
+  // One handle for every life: a new one each time would cost an allocation per enemy.
+  if (!_shootCoroutine) _shootCoroutine.emplace(this);
   _shootCoroutine->Start(ShootAsync());
 }
 
@@ -104,7 +105,6 @@ void VkAutoShooterController::Revive() {
   _previousDirection = 0;
   _counter = 0;
   if (_shootCoroutine) _shootCoroutine->Stop();
-  _shootCoroutine.reset();
 }
 
 void VkTeleportShooterController::Awake() {
