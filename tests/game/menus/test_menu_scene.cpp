@@ -191,8 +191,9 @@ TEST_F(MenuFocusTest, VersusLeadsToTheModeSelectionAndBackReturns) {
   EXPECT_EQ(CameraAt(), (Vec3{1, 0, 0}));
 }
 
-// The co-op list opens on the entry last played; a level's continue leads right to the co-op
-// character selection, whose back returns to the list on the same entry.
+// The co-op list opens on the entry stored when it was set up; a level's continue leads right to
+// the co-op character selection with the entry's level and logic, and back returns to the list
+// on the same entry.
 TEST_F(MenuFocusTest, TheCoopListLeadsToItsCharacterSelectionAndBackReturns) {
   WriteLaterStart();
   BootToMenu(E_MenuState::Main);
@@ -203,12 +204,18 @@ TEST_F(MenuFocusTest, TheCoopListLeadsToItsCharacterSelectionAndBackReturns) {
   ASSERT_NE(levels, nullptr);
   EXPECT_EQ(levels->SelectedLevel, 1) << "the first level: nothing was played when the list was set up";
   TapAndSettle(levels->_rightArrow.Get());
+  // An entry with a logic of its own (a tutorial) hands it on; the story's levels have none.
+  auto own = Resources::Load<Template>("templates/dev/dev_arena_logic.json");
+  ASSERT_TRUE(own);
+  levels->_levels[2]._logicPrefab = own;
   TapAndSettle(levels->_continueButton.Get());
   ExpectFocus("coop characters", 1);
   EXPECT_EQ(CameraAt(), (Vec3{3, 0, 0}));
   auto* selection = dynamic_cast<VkCoopCharacterSelectionPanel*>(Manager()->_coopCharacterSelectionPanel.Get());
   EXPECT_EQ(selection->LevelIndex, 2);
   EXPECT_EQ(selection->LevelData, levels->Levels()[2].LevelData());
+  EXPECT_EQ(selection->LogicPrefab, own);
+  EXPECT_EQ(levels->Levels()[1]._logicPrefab, nullptr);
   Back();
   ExpectFocus("coop", 1);
   EXPECT_EQ(levels->SelectedLevel, 2);
