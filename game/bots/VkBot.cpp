@@ -547,10 +547,10 @@ void VkBot::Avoid(Vec3 pPosition) {
 // ---- spots
 
 namespace {
-constexpr int SPOT_COUNT = 7;
-constexpr float SPOT_FIRST_X = -4.5f;
-constexpr float SPOT_STEP = 1.5f;
-float SpotX(int pIndex) { return pIndex * SPOT_STEP + SPOT_FIRST_X; }
+constexpr int SPOT_COUNT = VkArenaGeometry::LANE_COUNT;
+constexpr float SPOT_FIRST_X = VkArenaGeometry::FIRST_LANE_X;
+constexpr float SPOT_STEP = VkArenaGeometry::LANE_STEP;
+float SpotX(int pIndex) { return VkArenaGeometry::LaneX(pIndex); }
 }  // namespace
 
 bool VkBot::GetLeftSafeSpot(int pCurrentIndex, std::span<const bool> pSpots, int& opIndex) {

@@ -10,6 +10,7 @@
 #include "game/bots/VkBotActions.h"
 #include "game/bots/VkBotData.h"
 #include "game/bots/VkBotInterfaces.h"
+#include "game/core/settings/VkArenaGeometry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Math.h"
 
@@ -47,8 +48,8 @@ class VkBot {
   static constexpr float AVOID_MIN_CARE_DISTANCE = 1.5f;
   static constexpr float INVERSE_MARGIN = 0.3f;
   static constexpr float MOVE_LIMIT = 4.0f;
-  static constexpr float ARENA_BORDER = 5.0f;
-  static constexpr float ARENA_GROUND = 0.5f;
+  static constexpr float ARENA_BORDER = VkArenaGeometry::SIDE_WALL_X;
+  static constexpr float ARENA_GROUND = VkArenaGeometry::GROUND_Y;
 
   using ObjectivePtr = std::shared_ptr<VkIBotObjective>;
   using LoopPtr = std::shared_ptr<VkIBotBrainLoop>;

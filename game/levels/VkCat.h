@@ -6,12 +6,13 @@
 #include "engine/design/MnCoroutine.h"
 #include "game/characters/VkCharacterController.h"
 #include "game/characters/weapons/VkBlastBullet.h"
+#include "game/core/settings/VkArenaGeometry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
 
 class VkCat : public VkCharacterController {
  public:
-  static constexpr float GROUND_HEIGHT = 0.5f;
+  static constexpr float GROUND_HEIGHT = VkArenaGeometry::GROUND_Y;
 
   float GravityScale = 3;
   float JumpForce = 15;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/design/MnCoroutine.h"
+#include "game/core/settings/VkArenaGeometry.h"
 #include "game/core/settings/VkEnums.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -20,8 +21,8 @@ VK_ENUM_NAMES(E_StartPosition, {"Left", E_StartPosition::Left}, {"Right", E_Star
 
 class VkChicken : public Component {
  public:
-  static constexpr float OFFSET = 1.5f;         // between two lanes
-  static constexpr float SHADOW_HEIGHT = 0.5f;  // the arena floor
+  static constexpr float OFFSET = VkArenaGeometry::LANE_STEP;        // between two lanes
+  static constexpr float SHADOW_HEIGHT = VkArenaGeometry::GROUND_Y;  // the arena floor
   // Every burst of every chicken, before the chicken's own callback.
   static Event<> OnChickenExplode;
 

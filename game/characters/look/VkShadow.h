@@ -1,11 +1,11 @@
 #pragma once
 // A flat sprite under a moving object, pinned to the ground line and kept level.
+#include "game/core/settings/VkArenaGeometry.h"
 #include "platform/core/GameObject.h"
 
 class VkShadow : public Component {
  public:
-  // Height of the ground line the shadows lie on: just above the arenas' floor, at 0.5.
-  static constexpr float GROUND_HEIGHT = 0.501f;
+  static constexpr float GROUND_HEIGHT = VkArenaGeometry::SHADOW_Y;
   void LateUpdate() override;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "game/characters/weapons/VkBullet.h"
+#include "game/core/settings/VkArenaGeometry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Event.h"
@@ -24,7 +25,7 @@ class VkPlayerBullet : public VkBullet {
   // Raising it takes every live player bullet out of play.
   static inline Event<> OnNeedDeactivation;
   // A spent bullet touching anything this far from the middle or farther bounces back.
-  static constexpr float SIDE_WALL_X = 5;
+  static constexpr float SIDE_WALL_X = VkArenaGeometry::SIDE_WALL_X;
 
   Ref<BoxCollider2D> _playerCollider;  // pickup trigger, off in flight
   Ref<BoxCollider2D> _enemyCollider;   // hit trigger, on in flight

@@ -8,15 +8,16 @@
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/flow/VkSignificantPositions.h"
 #include "game/core/services/VkServiceManager.h"
+#include "game/core/settings/VkArenaGeometry.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkVersusPlayer.h"
 #include "game/versus/modes/VkMultiExplosion.h"
 #include "platform/core/Time.h"
 
 namespace {
-// Where cats come in when the level names no side points.
-const Vec3 kLeft(-4.5f, 0.5f, 0);
-const Vec3 kRight(4.5f, 0.5f, 0);
+// Where cats come in when the level names no side points: the outer lanes, on the ground.
+const Vec3 kLeft(VkArenaGeometry::FIRST_LANE_X, VkArenaGeometry::GROUND_Y, 0);
+const Vec3 kRight(-VkArenaGeometry::FIRST_LANE_X, VkArenaGeometry::GROUND_Y, 0);
 
 Vec3 SidePoint(bool pLeft) {
   VkSignificantPositions* positions = VkGameManager::Instance()->SignificantPositions();
