@@ -11,7 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/ui/EventSystem.h"
 
 void StartPlatform(const AppOptions& options) {

@@ -1,6 +1,6 @@
 #include "engine/animation/MnBeginCloseAnimatedObject.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Reflect.h"
 
 namespace MorvinEngine::Animation {

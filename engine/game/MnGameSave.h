@@ -15,7 +15,7 @@
 #include "engine/io/MnDirectory.h"
 #include "engine/io/MnFile.h"
 #include "engine/io/MnPath.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 

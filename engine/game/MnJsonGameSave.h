@@ -12,7 +12,7 @@
 #include "engine/io/MnPath.h"
 #include "engine/io/MnRecordFields.h"
 #include "platform/core/Log.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace MorvinEngine::Game {
 

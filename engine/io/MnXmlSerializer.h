@@ -18,7 +18,7 @@
 #include "engine/io/MnFile.h"
 #include "engine/io/MnRecordFields.h"
 #include "platform/core/Log.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace MorvinEngine::IO {
 

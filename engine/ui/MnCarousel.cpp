@@ -1,6 +1,6 @@
 #include "engine/ui/MnCarousel.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 
 #include <algorithm>
 #include <cmath>

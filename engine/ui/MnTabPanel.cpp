@@ -1,6 +1,6 @@
 #include "engine/ui/MnTabPanel.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/ui/ClickCall.h"
 
 #include "engine/ui/MnPopup.h"

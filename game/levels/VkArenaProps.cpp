@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/core/audio/VkSfxPlayers.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 
 void VkAnimatedProp::Start() {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace {
 std::string& Current() {

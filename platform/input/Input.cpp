@@ -147,7 +147,7 @@ InputSystem& InputSystem::Get() {
 }
 
 void InputSystem::Input() {
-  if (Window::IsOpen()) Window::Get().Input();
+  if (Window::IsOpen()) Window::Get().PollEvents(&Input::FeedEvent);
   // Nothing held, pressed, changed or waiting: the frame has nothing to step.
   if (g.touches.empty() && g.pending.empty() && g.keyDown.empty() && g.keyUp.empty() && g.changedFingers.empty() &&
       !g.mouseDown && !g.mouseUp)

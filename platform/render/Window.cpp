@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShownSize.h"
 
@@ -50,7 +49,6 @@ bool Window::Open(const WindowOptions& o) {
   Renderer::Install();
   Renderer::AttachWindow(g_window);
   Settle();
-  Input::Install();
   return true;
 }
 
@@ -89,8 +87,7 @@ void Window::ShownSize(int& width, int& height) {
   else SDL_GetWindowSize(g_window, &width, &height);
 }
 
-// Called by the input service at the start of its phase.
-void Window::Input() {
+void Window::PollEvents(void (*pFeed)(const SDL_Event&)) {
   if (!g_window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -101,6 +98,6 @@ void Window::Input() {
     }
     if (e.type == SDL_WINDOWEVENT) Settle();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-    ::Input::FeedEvent(e);
+    if (pFeed) pFeed(e);
   }
 }

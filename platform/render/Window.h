@@ -15,9 +15,10 @@ struct WindowOptions {
   bool Fullscreen = false;
 };
 
-// The desktop window. Input phase: polls SDL events, feeds input, F11 toggles fullscreen,
-// closing the window requests quit. Without a window (headless) nothing is polled.
-class Window : public EngineSystem {
+// The desktop window. The input service has it poll SDL's events at the start of its phase: F11
+// toggles fullscreen, closing the window requests quit, and the rest goes back to the input
+// service. Without a window (headless) nothing is polled.
+class Window {
  public:
   static Window& Get();
   // Opens the window and makes the renderer draw into it. False (logged) when SDL cannot.
@@ -35,8 +36,8 @@ class Window : public EngineSystem {
   static void ShownSize(int& width, int& height);
 
   // Every SDL event, before the platform handles it (debug UI backends).
-  // The input service polls the events (Input below) at the start of its phase.
   Event<const SDL_Event&> OnSdlEvent;
 
-  void Input() override;
+  // Polls every waiting event; those that are not the window's own go to pFeed.
+  void PollEvents(void (*pFeed)(const SDL_Event&));
 };

@@ -15,7 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/services/GifWriter.h"
 
 VK_REGISTER_TYPE(FrameRecorder);

@@ -8,7 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/services/ServiceScreen.h"
 
 GameServices& GameServices::Get() {

@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/DataPath.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 std::string ServiceFolder(const std::string& pDataDir) { return pDataDir.empty() ? DataPath::Get() : pDataDir; }
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/services/ServiceSettings.h"
 
 extern char** environ;

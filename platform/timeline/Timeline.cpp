@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

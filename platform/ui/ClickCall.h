@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 

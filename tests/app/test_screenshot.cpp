@@ -10,7 +10,7 @@
 #include "app/AppOptions.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

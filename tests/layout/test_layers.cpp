@@ -1,7 +1,10 @@
-// The layers of the source tree: game -> engine -> platform, never upward, and inside game/ a
-// folder includes only its own subsystem, earlier ones, and the allowed headers of later ones.
+// The layers of the source tree: game -> engine -> platform, never upward. Inside platform/ a
+// folder includes only itself and the folders before it; inside game/ a folder includes only its
+// own subsystem, earlier ones, and the allowed headers of later ones.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +61,19 @@ std::optional<int> LayerOf(const std::string& path) {
   auto it = layers.find(TopFolder(path));
   if (it == layers.end()) return std::nullopt;
   return it->second;
+}
+
+// The folders of platform/ from the bottom up: each includes only itself and those before it.
+const std::vector<std::string> kPlatformOrder = {"core",  "audio", "render", "physics",  "device",
+                                                 "input", "ui",    "anim",   "timeline", "services"};
+
+// The rank of a file of platform/ in that order; none for a folder outside it.
+std::optional<int> PlatformRankOf(const std::string& path) {
+  if (path.rfind("platform/", 0) != 0) return std::nullopt;
+  std::string rest = path.substr(9);
+  auto it = std::find(kPlatformOrder.begin(), kPlatformOrder.end(), rest.substr(0, rest.find('/')));
+  if (it == kPlatformOrder.end()) return std::nullopt;
+  return static_cast<int>(it - kPlatformOrder.begin());
 }
 
 // game/dev holds the developer scenes outside the game's flow: they may include any subsystem, and
@@ -145,6 +161,13 @@ std::vector<std::string> Faults(const std::vector<Include>& includes) {
       faults.push_back(where + ", a higher layer");
       continue;
     }
+    if (*from == 0 && *to == 0) {
+      auto a = PlatformRankOf(inc.from), b = PlatformRankOf(inc.to);
+      if (!a) faults.push_back(inc.from + " is in no platform folder");
+      else if (!b) faults.push_back(where + ", in no platform folder");
+      else if (*b > *a) faults.push_back(where + ", a later platform folder");
+      continue;
+    }
     if (*from != 2 || *to != 2) continue;
     auto a = SubsystemOf(inc.from), b = SubsystemOf(inc.to);
     if (!a) faults.push_back(inc.from + " is in no subsystem folder");
@@ -169,6 +192,22 @@ TEST(Layers, SourceTreeIncludesRunOnlyDownward) {
   ASSERT_GT(includes.size(), 500u) << "the source tree was not found at " << kRoot;
   auto faults = Faults(includes);
   EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+// The scan itself: an upward include planted in a small tree on disk is found, with its line.
+TEST(Layers, ScanFindsAPlantedUpwardInclude) {
+  fs::path root = fs::temp_directory_path() / ("vk_layers_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "platform/render");
+  fs::create_directories(root / "platform/input");
+  std::ofstream(root / "platform/input/Input.h") << "#pragma once\n";
+  std::ofstream(root / "platform/render/Window.h") << "#pragma once\n";
+  std::ofstream(root / "platform/render/Window.cpp")
+      << "#include \"platform/render/Window.h\"\n\n#include <SDL.h>\n#include \"platform/input/Input.h\"\n";
+  auto faults = Faults(IncludesOf(root, {"platform"}));
+  fs::remove_all(root);
+  ASSERT_EQ(faults.size(), 1u) << Join(faults);
+  EXPECT_EQ(faults[0], "platform/render/Window.cpp:4 includes platform/input/Input.h, a later platform folder");
 }
 
 TEST(Layers, EveryAllowedLaterHeaderExists) {
@@ -198,6 +237,13 @@ TEST(Layers, CheckCatchesEachKindOfFault) {
       {"game/dev/VkScreensTest.cpp", "game/menus/screens/VkGoldScreen.h", false},
       {"game/menus/VkMenuManager.cpp", "game/dev/VkScreensTest.h", true},
       {"game/bots/tests/VkVersusDev.cpp", "game/versus/VkMultiHelper.h", false},
+      {"platform/input/Input.cpp", "platform/render/Window.h", false},
+      {"platform/ui/Label.h", "platform/ui/Canvas.h", false},
+      {"platform/render/Window.cpp", "platform/input/Input.h", true},
+      {"platform/ui/ClickCall.h", "platform/anim/Animator.h", true},
+      {"platform/device/DataPath.cpp", "platform/services/ShareSheet.h", true},
+      {"platform/core/World.cpp", "platform/physics/Physics2D.h", true},
+      {"platform/misc/Thing.cpp", "platform/core/World.h", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Faults({{c.from, 1, c.to}}).size(), c.fault ? 1u : 0u) << c.from << " -> " << c.to;

@@ -1,6 +1,6 @@
 #include "game/characters/look/VkCamera.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Reflect.h"
 
 const int VkCamera::TRIGGER_SHAKE = Animator::StringToHash("Shake");

@@ -1,6 +1,6 @@
 #include "game/core/audio/VkMusicManager.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"

@@ -1,6 +1,6 @@
 #include "game/core/audio/VkSfxPlayers.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 

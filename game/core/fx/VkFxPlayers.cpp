@@ -1,7 +1,7 @@
 #include "game/core/fx/VkFxPlayers.h"
 
 #include "game/core/audio/VkSfxPlayers.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 
 void VkColoredVfx::ApplyColor(const VkParticleGradient& pParticleGradient) {
   for (auto& v : _coloredVfxs)

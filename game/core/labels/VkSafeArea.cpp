@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/core/saves/VkGameOptions.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"

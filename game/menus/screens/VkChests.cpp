@@ -12,7 +12,7 @@
 #include "game/core/items/VkWeaponData.h"
 #include "game/core/saves/VkGameSave.h"
 #include "game/core/settings/VkSettings.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"

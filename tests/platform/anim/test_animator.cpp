@@ -7,7 +7,7 @@
 
 #include "Harness.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/timeline/Timeline.h"
 #include "tests/platform/anim/AnimTestUtil.h"

@@ -7,7 +7,7 @@
 
 #include "TempFiles.h"
 #include "platform/device/DataPath.h"
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 
 #include <cstddef>
 #include <cstring>

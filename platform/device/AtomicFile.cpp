@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFile.h"
+#include "platform/device/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
