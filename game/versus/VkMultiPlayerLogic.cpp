@@ -28,9 +28,8 @@
 #include "game/core/settings/VkSettings.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/levels/VkTimeAttackGameMode.h"
-#include "game/menus/screens/VkIntroScreen.h"
-#include "game/menus/screens/VkPauseMenuPanel.h"
-#include "game/menus/screens/VkOutroScreen.h"
+#include "game/menus/screens/VkIInGameScreens.h"
+#include "game/menus/widgets/VkNavigableButton.h"
 #include "game/versus/VkMultiGhost.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiplayerData.h"
@@ -69,8 +68,8 @@ void VkMultiPlayerLogic::Awake() {
   VkMultiHelper::SetRounds(VkMultiHelper::Rounds() + 1);
   if (_pauseMenuPrefab)
     if (GameObject* made = Instantiate(*_pauseMenuPrefab))
-      _pauseMenu = Ref<VkPauseMenuPanel>(made->GetComponentInChildren<VkPauseMenuPanel>(true));
-  if (VkPauseMenuPanel* pause = _pauseMenu.Get()) {
+      _pauseMenu = Ref<VkIPauseScreen>(made->GetComponentInChildren<VkIPauseScreen>(true));
+  if (VkIPauseScreen* pause = _pauseMenu.Get()) {
     if (VkNavigableButton* quit = pause->QuitButton()) quit->OnClick.Add(this, &VkMultiPlayerLogic::Quit);
   } else {
     Log::Error("VkMultiPlayerLogic: no pause panel; the round starts without its countdown");
@@ -180,7 +179,7 @@ void VkMultiPlayerLogic::StartLevel() {
 
   gm->StartLevel();
   gm->SetFactor(0);
-  if (VkMultiIntroScreen* intro = _introScreen.Get()) {
+  if (VkIIntroScreen* intro = _introScreen.Get()) {
     intro->AddOnHide([ref = Ref<VkMultiPlayerLogic>(this)] {
       if (VkMultiPlayerLogic* logic = ref.Get()) logic->Launch();
     });
@@ -369,7 +368,7 @@ void VkMultiPlayerLogic::Launch() {
   std::string ready =
       VkFormat::Format(loc->Translate(finalRound ? _finalRoundLoc : _roundLoc), VkMultiHelper::Rounds());
   std::string go = loc->Translate(_fightLoc);
-  if (VkPauseMenuPanel* pause = _pauseMenu.Get()) {
+  if (VkIPauseScreen* pause = _pauseMenu.Get()) {
     pause->Launch(
         [ref = Ref<VkMultiPlayerLogic>(this)] {
           if (VkMultiPlayerLogic* logic = ref.Get()) logic->HandleLaunch();
@@ -390,7 +389,7 @@ void VkMultiPlayerLogic::HandleLaunch() {
 }
 
 void VkMultiPlayerLogic::Update() {
-  VkPauseMenuPanel* pause = _pauseMenu.Get();
+  VkIPauseScreen* pause = _pauseMenu.Get();
   if (!_canUpdate || (pause && pause->IsPaused())) return;
   float dt = Time::UnscaledDeltaTime();
   // Ghost brains join between frames, never while this loop runs.

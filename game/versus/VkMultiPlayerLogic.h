@@ -16,6 +16,7 @@
 #include "game/versus/VkIMultiplayerGameMode.h"
 #include "game/versus/VkMultiPlayerStats.h"
 #include "game/versus/VkRoundScoring.h"
+#include "game/menus/screens/VkIInGameScreens.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -30,9 +31,6 @@ class VkBotData;
 class VkCharacter;
 class VkDynamicCamera;
 class VkEntryPoint;
-class VkMultiIntroScreen;
-class VkMultiOutroScreen;
-class VkPauseMenuPanel;
 class VkPlayer;
 class VkPlayerAmunitionsUI;
 class VkPlayerHealth;
@@ -56,7 +54,7 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   PoolRef _loseFxPool;
   PoolRef _pickUpFxPool;
   PoolRef _rocketExplosionPool;
-  Ref<VkMultiIntroScreen> _introScreen;
+  Ref<VkIIntroScreen> _introScreen;
   std::shared_ptr<::Sprite> _catAngelWingsSprite;
   std::vector<Ref<VkPlayerHealth>> _playerUIs;            // by slot
   std::vector<Ref<VkPlayerAmunitionsUI>> _playerBullets;  // by slot
@@ -159,8 +157,10 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
                    const std::function<void(int)>& pUpdateRank);
 
   VkTimeAttackGameMode* TimeAttackGameMode() const { return _timeAttackGameMode.Get(); }
-  VkPauseMenuPanel* PauseMenu() const { return _pauseMenu.Get(); }
-  VkIMultiplayerGameMode* GameMode() const { return _gameMode; }
+  // The round's screens, as the menus made them (T: their concrete type, for the tests).
+  template <typename T = VkIPauseScreen> T* PauseMenu() const { return dynamic_cast<T*>(_pauseMenu.Get()); }
+  template <typename T = VkIOutroScreen> T* OutroScreen() const { return dynamic_cast<T*>(_outro.Get()); }
+  VkIMultiplayerGameMode* GameMode() const { return _gameMode.Get(); }
   VkEntryPoint* EntryPoint() const { return _entryPoint.Get(); }
   const std::vector<VkMultiRanking>& Ranking() const { return _ranking; }
   const std::vector<VkBot*>& Bots() const { return _bots; }
@@ -175,7 +175,6 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   int HeartsLost(int pSlot) const { return pSlot >= 0 && pSlot < 4 ? _heartsLost[static_cast<size_t>(pSlot)] : 0; }
   bool CanUpdate() const { return _canUpdate; }
   bool IsEnding() const { return !_canCheckEnd; }
-  VkMultiOutroScreen* OutroScreen() const { return _outro.Get(); }
 
   // The bot data of a stored difficulty; an index out of range takes the default difficulty,
   // with one warning per controller.
@@ -219,8 +218,8 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   float _time = 0;
   float _goldToAdd = 0;
   float _goldStep = 0;
-  VkIMultiplayerGameMode* _gameMode = nullptr;
-  Ref<VkPauseMenuPanel> _pauseMenu;
+  Ref<VkIMultiplayerGameMode> _gameMode;
+  Ref<VkIPauseScreen> _pauseMenu;
   std::vector<VkBot*> _bots;
   Ref<VkDynamicCamera> _dynamicCamera;
   Ref<VkEntryPoint> _entryPoint;
@@ -236,5 +235,5 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   int _nbHumanPlayers = 0;
   std::array<int, 4> _heartsLost{};
   bool _warnedBotsData = false;
-  Ref<VkMultiOutroScreen> _outro;
+  Ref<VkIOutroScreen> _outro;
 };

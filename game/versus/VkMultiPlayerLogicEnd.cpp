@@ -16,8 +16,7 @@
 #include "game/core/settings/VkSettings.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/levels/VkTimeAttackGameMode.h"
-#include "game/menus/screens/VkOutroScreen.h"
-#include "game/menus/screens/VkPauseMenuPanel.h"
+#include "game/menus/screens/VkIInGameScreens.h"
 #include "game/versus/VkMultiGhost.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiPlayerLogic.h"
@@ -69,7 +68,7 @@ Routine VkMultiPlayerLogic::EndLevelAsync() {
 
 void VkMultiPlayerLogic::EndLevel() {
   VkGameManager* gm = VkGameManager::Instance();
-  if (VkPauseMenuPanel* pause = _pauseMenu.Get()) pause->EndLevel();
+  if (VkIPauseScreen* pause = _pauseMenu.Get()) pause->EndLevel();
   std::error_code ignored;
   std::filesystem::remove(VkGameManager::FullReplayPath(), ignored);
   VkMultiHelper::CanCollectStats = false;
@@ -120,10 +119,10 @@ Routine VkMultiPlayerLogic::FinishLevel() {
     if (FrameRecorder* recorder = camera->Recorder.Get()) recorder->Pause();
   if (_outroScreenPrefab)
     if (GameObject* made = Instantiate(*_outroScreenPrefab)) {
-      _outro = Ref<VkMultiOutroScreen>(made->GetComponentInChildren<VkMultiOutroScreen>(true));
+      _outro = Ref<VkIOutroScreen>(made->GetComponentInChildren<VkIOutroScreen>(true));
       made->SetActive(false);
     }
-  if (VkMultiOutroScreen* outro = _outro.Get()) outro->SaveReplay();
+  if (VkIOutroScreen* outro = _outro.Get()) outro->SaveReplay();
   co_await WaitForSecondsRealtime(_delayAfterEnd);
 
   if (VkMusicManager* music = VkMusicManager::Instance()) music->EndRound();
@@ -148,7 +147,7 @@ Routine VkMultiPlayerLogic::FinishLevel() {
   }
   if (VkGameSave* save = VkGameSave::Instance()) save->Save(true);
   if (Canvas* ui = _parentUI.Get()) ui->SetEnabled(false);
-  if (VkMultiOutroScreen* outro = _outro.Get()) {
+  if (VkIOutroScreen* outro = _outro.Get()) {
     outro->SetMultiplayerLogic(this);
     outro->Show(GoldToGive(_goldToAdd));
   } else {

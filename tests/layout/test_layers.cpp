@@ -94,18 +94,20 @@ std::optional<int> SubsystemOf(const std::string& path) {
 }
 
 // Headers of a later subsystem that an earlier one may include, besides its interfaces (VkI*.h).
-const std::set<std::string> kLaterHeadersAllowed = {
+const std::vector<std::string> kLaterHeadersAllowed = {
     // The loader itself shows the consent and privacy panels on the first start.
     "game/services/VkConsentPanel.h",
     "game/services/VkPrivacySettingsPanel.h",
     // The service manager creates the platform clients behind the service interfaces.
     "game/services/VkAdColonyAdService.h",
     "game/services/VkGooglePlayServices.h",
-    // The loader reports a save it cannot read in the menus' notification panel; the what's-new
-    // panel continues through a menu button.
+    // The loader reports a save it cannot read in the menus' notification panel.
     "game/menus/widgets/VkNotificationPanel.h",
+    // The what's-new panel continues through a menu button, and the round controller adds its
+    // quit handler to the pause panel's.
     "game/menus/widgets/VkNavigableButton.h",
-    // The match framework takes its rounds from the cups and the clashdome the menus set up.
+    // The match framework and its round-option providers take their rounds from the cups' and
+    // clashdomes' data the menus set up.
     "game/menus/data/VkCupData.h",
     "game/menus/data/VkClashdomeData.h",
     // The game manager launches a story level from its level data.
@@ -116,18 +118,11 @@ const std::set<std::string> kLaterHeadersAllowed = {
     "game/characters/VkPlayerInput.h",
     "game/characters/look/VkHudHealth.h",
     "game/characters/look/VkCamera.h",
-    // The round-option providers draw from the cups' and clashdomes' data.
-    "game/menus/data/VkCupData.h",
-    "game/menus/data/VkClashdomeData.h",
     // The round controller makes, starts and steps the bots of its fighters and ghosts.
     "game/bots/VkBot.h",
     "game/bots/VkBotData.h",
     "game/bots/VkBotLoops.h",
     "game/bots/VkBotObjectives.h",
-    // The round controller drives its pause panel, round intro and outro.
-    "game/menus/screens/VkPauseMenuPanel.h",
-    "game/menus/screens/VkIntroScreen.h",
-    "game/menus/screens/VkOutroScreen.h",
     // The round controller speeds the game up with the levels' time-attack component.
     "game/levels/VkTimeAttackGameMode.h",
     // The entry point lists the arena's animated props, which the round controller starts.
@@ -173,7 +168,8 @@ std::vector<std::string> Faults(const std::vector<Include>& includes) {
     if (!a) faults.push_back(inc.from + " is in no subsystem folder");
     else if (!b) faults.push_back(where + ", in no subsystem folder");
     else if (*b == kDevScenes && *a != kDevScenes) faults.push_back(where + ", a developer scene");
-    else if (*b > *a && !IsInterface(inc.to) && !kLaterHeadersAllowed.count(inc.to))
+    else if (*b > *a && !IsInterface(inc.to) &&
+             std::find(kLaterHeadersAllowed.begin(), kLaterHeadersAllowed.end(), inc.to) == kLaterHeadersAllowed.end())
       faults.push_back(where + ", a later subsystem");
   }
   return faults;
@@ -210,8 +206,19 @@ TEST(Layers, ScanFindsAPlantedUpwardInclude) {
   EXPECT_EQ(faults[0], "platform/render/Window.cpp:4 includes platform/input/Input.h, a later platform folder");
 }
 
-TEST(Layers, EveryAllowedLaterHeaderExists) {
-  for (const auto& header : kLaterHeadersAllowed) EXPECT_TRUE(fs::exists(kRoot / header)) << header;
+// Each allowed header exists, is listed once, and is still included across the subsystems.
+TEST(Layers, EveryAllowedLaterHeaderExistsOnceAndIsUsed) {
+  auto includes = IncludesOf(kRoot, {"game"});
+  std::set<std::string> seen;
+  for (const auto& header : kLaterHeadersAllowed) {
+    EXPECT_TRUE(fs::exists(kRoot / header)) << header;
+    EXPECT_TRUE(seen.insert(header).second) << header << " is listed twice";
+    bool used = std::any_of(includes.begin(), includes.end(), [&](const Include& inc) {
+      auto a = SubsystemOf(inc.from), b = SubsystemOf(inc.to);
+      return inc.to == header && a && b && *b > *a && *a != kDevScenes;
+    });
+    EXPECT_TRUE(used) << header << " is allowed but no earlier subsystem includes it";
+  }
 }
 
 TEST(Layers, CheckCatchesEachKindOfFault) {

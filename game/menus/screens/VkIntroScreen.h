@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/flow/VkLoadingScreenManager.h"
+#include "game/menus/screens/VkIInGameScreens.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-class VkIntroScreenBase : public Component {
+class VkIntroScreenBase : public Component, public VkIIntroScreen {
  public:
   static inline const int TRIGGER_SHOW = Animator::StringToHash("Show");
 
@@ -40,10 +41,10 @@ class VkIntroScreenBase : public Component {
   const std::function<void()>& OnHide() const { return _onHide; }
   void SetOnHide(std::function<void()> pValue) { _onHide = std::move(pValue); }
   // Adds a handler after those already held.
-  void AddOnHide(std::function<void()> pHandler);
+  void AddOnHide(std::function<void()> pHandler) override;
 
   // Not in game, inputs off, texts filled, screen active; the panel appears once the level is loaded.
-  void Show();
+  void Show() override;
   // The start button.
   void LaunchGame();
 

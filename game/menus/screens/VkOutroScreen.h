@@ -11,6 +11,7 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "game/menus/screens/VkChests.h"
+#include "game/menus/screens/VkIInGameScreens.h"
 #include "game/menus/widgets/VkNavigableButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -52,7 +53,7 @@ class VkHoldButton : public VkChestHoldButton {
   Ref<Animator> _animator;
 };
 
-class VkOutroScreenBase : public Component {
+class VkOutroScreenBase : public Component, public VkIOutroScreen {
  public:
   static constexpr const char* SHARE_HASHTAG = "#VkArena";
   static constexpr const char* PERCENTAGE = "%";
@@ -92,9 +93,10 @@ class VkOutroScreenBase : public Component {
   ~VkOutroScreenBase() override;
 
   // Keeps the recorder's frames for the replay and starts writing them as the replay GIF.
-  void SaveReplay();
+  void SaveReplay() override;
   // Shows the replay; the gold passed on is pGoldToAdd capped at the settings' MaxGoldToGive.
-  void Show(int pGoldToAdd);
+  void Show(int pGoldToAdd) override;
+  void SetMultiplayerLogic(VkMultiPlayerLogic*) override {}
   void HandleSkip();
   void Share();
   void CancelShare();
@@ -158,7 +160,7 @@ class VkMultiOutroScreen : public VkOutroScreenBase {
   }
 
   VkMultiPlayerLogic* MultiplayerLogic() const;
-  void SetMultiplayerLogic(VkMultiPlayerLogic* pValue);
+  void SetMultiplayerLogic(VkMultiPlayerLogic* pValue) override;
 
  protected:
   // The round results: by points in a championship, by victories otherwise.

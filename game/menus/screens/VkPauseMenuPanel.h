@@ -8,6 +8,7 @@
 #include "engine/design/MnCoroutine.h"
 #include "engine/ui/MnAnimatedTexts.h"
 #include "engine/ui/MnScreenManager.h"
+#include "game/menus/screens/VkIInGameScreens.h"
 #include "game/menus/widgets/VkNavigableButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -15,7 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 
-class VkPauseMenuPanel : public Component {
+class VkPauseMenuPanel : public Component, public VkIPauseScreen {
  public:
   Ref<VkNavigableButton> _resumeButton;
   Ref<VkNavigableButton> _quitButton;
@@ -50,14 +51,14 @@ class VkPauseMenuPanel : public Component {
 
   // Starts play: inputs and game time on, then Ready, then Go, at which pCallback runs once and
   // the level camera's recorder starts. The texts come translated.
-  void Launch(std::function<void()> pCallback, const std::string& pReady, const std::string& pGo);
+  void Launch(std::function<void()> pCallback, const std::string& pReady, const std::string& pGo) override;
   // The round or level is over: the panel goes and touch input stays off.
-  void EndLevel();
+  void EndLevel() override;
   void TryPause();
   void Resume();
 
-  bool IsPaused() const { return _isPaused; }
-  VkNavigableButton* QuitButton() const { return _quitButton.Get(); }
+  bool IsPaused() const override { return _isPaused; }
+  VkNavigableButton* QuitButton() const override { return _quitButton.Get(); }
   Button* PauseButton() const { return _pauseButton.Get(); }
 
   void Start() override;

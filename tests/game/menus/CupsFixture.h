@@ -18,6 +18,7 @@
 #include "game/menus/screens/VkIntroScreen.h"
 #include "game/menus/screens/VkOutroMenus.h"
 #include "game/menus/screens/VkOutroScreen.h"
+#include "game/menus/screens/VkPauseMenuPanel.h"
 #include "game/menus/screens/VkResultPanels.h"
 #include "game/menus/screens/VkVotePanel.h"
 #include "game/versus/VkModifiers.h"
@@ -89,12 +90,12 @@ class CupsTest : public MenuSceneTest {
     if (!StepUntil(
             [] {
               VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
-              VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
+              VkMultiOutroScreen* outro = logic ? logic->OutroScreen<VkMultiOutroScreen>() : nullptr;
               return outro && outro->GetGameObject()->ActiveSelf();
             },
             20))
       return nullptr;
-    VkMultiOutroScreen* outro = FindLive<VkMultiPlayerLogic>()->OutroScreen();
+    VkMultiOutroScreen* outro = FindLive<VkMultiPlayerLogic>()->OutroScreen<VkMultiOutroScreen>();
     h.StepSeconds(0.5);
     outro->HandleSkip();
     VkRoundResultPanel* panel = VkMultiHelper::RoundOptions().IsChampionship

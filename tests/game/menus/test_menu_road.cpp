@@ -43,7 +43,7 @@ class MenuRoad : public MenuSceneTest {
     return r && r->Enabled() && pPanel->GetGameObject()->ActiveInHierarchy();
   }
   VkMultiPlayerLogic* Logic() const { return FirstStart::Find<VkMultiPlayerLogic>(); }
-  VkPauseMenuPanel* Pause() const { return Logic() ? Logic()->PauseMenu() : nullptr; }
+  VkPauseMenuPanel* Pause() const { return Logic() ? Logic()->PauseMenu<VkPauseMenuPanel>() : nullptr; }
   std::string Countdown() const {
     VkPauseMenuPanel* p = Pause();
     GameObject* g = p && p->_animatedText ? p->_animatedText->GetGameObject() : nullptr;
@@ -110,9 +110,13 @@ TEST_F(MenuRoad, RoundsResumeWithTheirNumberAndQuitReopensTheSetUp) {
   ASSERT_NO_FATAL_FAILURE(PauseAndResume(RoundText(1)));
   // The bots fall: the round ends and its screens lead to the next one.
   windowscreens::KillTheBots();
-  ASSERT_TRUE(
-      StepUntil([&] { return Logic()->OutroScreen() && Logic()->OutroScreen()->GetGameObject()->ActiveSelf(); }, 10));
-  VkMultiOutroScreen* outro = Logic()->OutroScreen();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        return Logic()->OutroScreen<VkMultiOutroScreen>() &&
+               Logic()->OutroScreen<VkMultiOutroScreen>()->GetGameObject()->ActiveSelf();
+      },
+      10));
+  VkMultiOutroScreen* outro = Logic()->OutroScreen<VkMultiOutroScreen>();
   h.StepSeconds(0.5);
   Tap(outro->_skipButton->GetGameObject());
   VkRoundResultPanel* results = outro->_intermediateResultPanel.Get();

@@ -165,16 +165,20 @@ class ScreenLayout : public MenuSceneTest {
     Check(intro->GetGameObject(), "round_intro");
     Tap(intro->_startButton->GetGameObject());
     ASSERT_TRUE(StepUntil([] { return VkMultiHelper::CanCollectStats; }, 5));
-    VkPauseMenuPanel* pause = Logic()->PauseMenu();
+    VkPauseMenuPanel* pause = Logic()->PauseMenu<VkPauseMenuPanel>();
     Tap(pause->PauseButton()->GetGameObject());
     h.StepSeconds(0.5);
     Check(pause->GetGameObject(), "pause");
     Tap(pause->_resumeButton->GetGameObject());
     ASSERT_TRUE(StepUntil([&] { return !pause->IsPaused(); }, 3));
     windowscreens::KillTheBots();
-    ASSERT_TRUE(
-        StepUntil([&] { return Logic()->OutroScreen() && Takes(Logic()->OutroScreen()->_skipButton.Get()); }, 10));
-    VkMultiOutroScreen* outro = Logic()->OutroScreen();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          return Logic()->OutroScreen<VkMultiOutroScreen>() &&
+                 Takes(Logic()->OutroScreen<VkMultiOutroScreen>()->_skipButton.Get());
+        },
+        10));
+    VkMultiOutroScreen* outro = Logic()->OutroScreen<VkMultiOutroScreen>();
     Check(outro->GetGameObject(), "replay");
     Tap(outro->_skipButton->GetGameObject());
     VkRoundResultPanel* round = outro->_intermediateResultPanel.Get();

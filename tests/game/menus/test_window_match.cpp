@@ -181,9 +181,10 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
 
   // The replay, the round results, the final results, the gold screen and the outro menu.
   ASSERT_TRUE(FramesUntil(kScene, [&] {
-    return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf();
+    return logic->OutroScreen<VkMultiOutroScreen>() &&
+           logic->OutroScreen<VkMultiOutroScreen>()->GetGameObject()->ActiveSelf();
   })) << "the replay";
-  VkMultiOutroScreen* outro = logic->OutroScreen();
+  VkMultiOutroScreen* outro = logic->OutroScreen<VkMultiOutroScreen>();
   Frames(30);
   shots.Take("replay");
   ASSERT_TRUE(player.Press(outro->_skipButton.Get(), "the replay's skip"));

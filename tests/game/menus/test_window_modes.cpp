@@ -92,7 +92,8 @@ TEST(Window, EveryModePlaysARoundAgainstThreeBots) {
     // The bots fall: the round ends on its replay.
     KillTheBots();
     ASSERT_TRUE(FramesUntil(kScene, [&] {
-      return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf();
+      return logic->OutroScreen<VkMultiOutroScreen>() &&
+             logic->OutroScreen<VkMultiOutroScreen>()->GetGameObject()->ActiveSelf();
     })) << "the round ends on its replay";
   }
   // Each new entry into the developer scene brings its own singletons again, which say so.

@@ -27,6 +27,7 @@
 #include "game/menus/screens/VkGoldScreen.h"
 #include "game/menus/screens/VkOutroMenus.h"
 #include "game/menus/screens/VkOutroScreen.h"
+#include "game/menus/screens/VkPauseMenuPanel.h"
 #include "game/menus/screens/VkResultPanels.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkMultiPlayerLogic.h"
@@ -256,7 +257,7 @@ struct RoundFixture : ::testing::Test {
   // Steps until the round's outro shows: the round is scored and its achievements reported.
   static bool OutroShown() {
     VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
-    VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
+    VkMultiOutroScreen* outro = logic ? logic->OutroScreen<VkMultiOutroScreen>() : nullptr;
     return outro && outro->GetGameObject()->ActiveSelf();
   }
   bool ToOutro() { return StepUntil(OutroShown, 10); }
@@ -286,7 +287,7 @@ struct RoundFixture : ::testing::Test {
   void PassResults() {
     h.StepSeconds(2);
     VkMultiPlayerLogic* logic = FindLive<VkMultiPlayerLogic>();
-    VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
+    VkMultiOutroScreen* outro = logic ? logic->OutroScreen<VkMultiOutroScreen>() : nullptr;
     ASSERT_NE(outro, nullptr);
     outro->HandleSkip();
     VkRoundResultPanel* panel = outro->_intermediateResultPanel.Get();

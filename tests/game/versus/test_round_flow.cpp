@@ -81,7 +81,7 @@ TEST_F(RoundFlowTest, TheLastTwoDyingInTheSameFrameIsADraw) {
   ASSERT_EQ(logic->Ranking().size(), 3u);
   EXPECT_EQ(logic->Ranking()[2].PlayerIndex, 1);
   // The round results score it: nobody gets a victory.
-  logic->OutroScreen()->HandleSkip();
+  logic->OutroScreen<VkMultiOutroScreen>()->HandleSkip();
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(VkMultiHelper::GetStats(slot).Victories, 0) << slot;
 }
 
@@ -103,7 +103,7 @@ TEST_F(RoundFlowTest, TheSurvivorRanksFirstAheadOfTheLastDeath) {
   // Time alive: the round time when it closed, plus one for the survivor.
   EXPECT_NEAR(VkMultiHelper::GetStats(2).TimeAlive, logic->RoundTime() + 1, 1e-4);
   EXPECT_NEAR(VkMultiHelper::GetStats(0).TimeAlive, 1.5f, 0.05f);
-  logic->OutroScreen()->HandleSkip();
+  logic->OutroScreen<VkMultiOutroScreen>()->HandleSkip();
   EXPECT_EQ(VkMultiHelper::GetStats(2).Victories, 1) << "scored by the round results";
   std::string player = VkFormat::Format(Translate(logic->_playerKey), VkMultiPlayerLogic::PlayerNumber(2));
   EXPECT_EQ(logic->_resultLabel->Text, VkFormat::Format(Translate(logic->_winKey), player));
@@ -162,7 +162,7 @@ TEST_F(RoundFlowTest, APauseDuringReadyLaunchesOnceAtTheResumeGo) {
   ASSERT_TRUE(StartRound());
   h.StepSeconds(0.3);
   VkMultiPlayerLogic* logic = Logic();
-  VkPauseMenuPanel* pause = logic->PauseMenu();
+  VkPauseMenuPanel* pause = logic->PauseMenu<VkPauseMenuPanel>();
   ASSERT_NE(pause, nullptr);
   pause->TryPause();
   ASSERT_TRUE(pause->IsPaused());
@@ -202,12 +202,12 @@ TEST_F(RoundFlowTest, ASpeedUpDueDuringAPauseWaitsForTheResume) {
   ASSERT_GT(interval, 1);
   h.StepSeconds(interval - 0.5);
   EXPECT_FLOAT_EQ(MorvinEngine::Game::MnTime::TimeScale(), 1);
-  logic->PauseMenu()->TryPause();
+  logic->PauseMenu<VkPauseMenuPanel>()->TryPause();
   h.StepSeconds(3);
   EXPECT_FLOAT_EQ(MorvinEngine::Game::MnTime::TimeScale(), 0);
-  logic->PauseMenu()->Resume();
+  logic->PauseMenu<VkPauseMenuPanel>()->Resume();
   ASSERT_TRUE(StepUntil([] { return MorvinEngine::Game::MnTime::TimeScale() > 1.01f; }, 3));
-  EXPECT_FALSE(logic->PauseMenu()->IsPaused());
+  EXPECT_FALSE(logic->PauseMenu<VkPauseMenuPanel>()->IsPaused());
 }
 
 // When the last person dies every brain learns it, a ghost's brain already playing too.

@@ -33,7 +33,7 @@ TEST_P(RoundMatchTest, FourBotsPlayRoundsUntilTheMatchIsDecided) {
     if (logic->Winner() >= 0) { EXPECT_EQ(logic->Ranking().front().PlayerIndex, logic->Winner()); }
     for (size_t i = 1; i < logic->Ranking().size(); ++i)
       EXPECT_GE(logic->Ranking()[i - 1].TimeAlive, logic->Ranking()[i].TimeAlive);
-    VkMultiOutroScreen* outro = logic->OutroScreen();
+    VkMultiOutroScreen* outro = logic->OutroScreen<VkMultiOutroScreen>();
     EXPECT_GE(outro->GoldToAdd(), 1);
     // Through the results: the next arena, or the menu once the match is decided.
     Scene* arena = SceneManager::GetActiveScene();

@@ -173,7 +173,7 @@ struct Soak : RoundFixture {
       bool ended = StepUntil(
           [&] {
             logic = Logic();
-            VkMultiOutroScreen* outro = logic ? logic->OutroScreen() : nullptr;
+            VkMultiOutroScreen* outro = logic ? logic->OutroScreen<VkMultiOutroScreen>() : nullptr;
             return outro && outro->GetGameObject()->ActiveSelf();
           },
           kRoundSeconds);

@@ -77,7 +77,7 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   window.Click(Centre(intro->_startButton.Get()));
 
   // Ready, then Go.
-  VkPauseMenuPanel* pause = logic->PauseMenu();
+  VkPauseMenuPanel* pause = logic->PauseMenu<VkPauseMenuPanel>();
   ASSERT_NE(pause, nullptr);
   Label* countdown =
       pause->_animatedText.Get() ? pause->_animatedText->GetGameObject()->GetComponent<Label>() : nullptr;
@@ -131,11 +131,13 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   ASSERT_TRUE(RunUntil(240, [&] { return banner->ActiveSelf(); })) << "the round ends";
   RunFor(0.4);
   shots.Take("result_banner");
-  ASSERT_TRUE(RunUntil(10, [&] { return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf(); }))
-      << "the replay follows";
+  ASSERT_TRUE(RunUntil(10, [&] {
+    return logic->OutroScreen<VkMultiOutroScreen>() &&
+           logic->OutroScreen<VkMultiOutroScreen>()->GetGameObject()->ActiveSelf();
+  })) << "the replay follows";
   RunFor(0.3);
   shots.Take("replay");
-  VkMultiOutroScreen* outro = logic->OutroScreen();
+  VkMultiOutroScreen* outro = logic->OutroScreen<VkMultiOutroScreen>();
   window.Click(Centre(outro->_skipButton.Get()));
   VkRoundResultPanel* results = outro->_intermediateResultPanel.Get();
   ASSERT_TRUE(RunUntil(3, [&] { return results->GetGameObject()->ActiveSelf(); })) << "the round results follow";
@@ -161,7 +163,7 @@ TEST(Window, VersusDevIsPlayedWithTheMouse) {
   ASSERT_TRUE(RunUntil(5, [] { return VkMultiHelper::CanCollectStats; })) << "the second round reaches Go";
   RunFor(0.5);
   shots.Take("next_round_fight");
-  pause = logic->PauseMenu();
+  pause = logic->PauseMenu<VkPauseMenuPanel>();
   window.Click(Centre(pause->PauseButton()));
   ASSERT_TRUE(RunUntil(3, [&] { return pause->IsPaused(); }));
   RunFor(0.5);

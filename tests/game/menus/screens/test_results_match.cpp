@@ -27,7 +27,7 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
     ASSERT_LT(rounds, 12) << "the match never ends";
     ASSERT_TRUE(PlayRound()) << "round " << rounds + 1 << " never reached its replay";
     ++rounds;
-    VkMultiOutroScreen* outro = Logic()->OutroScreen();
+    VkMultiOutroScreen* outro = Logic()->OutroScreen<VkMultiOutroScreen>();
     EXPECT_GE(outro->GoldToAdd(), 1);
     h.StepSeconds(0.5);
     outro->_skipButton->Press();
