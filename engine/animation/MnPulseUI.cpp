@@ -11,7 +11,6 @@ float LerpTo(float a, float b, float f) { return a + (b - a) * Mathf::Clamp01(f)
 
 void MnPulseUI::Awake() {
   _normalSize = GetTransform().LocalScale().x;
-  _animationCoroutine.emplace(this);
   if (_playOnAwake) Play();
 }
 
@@ -23,13 +22,10 @@ void MnPulseUI::OnDisable() { Stop(); }
 
 void MnPulseUI::Play() { Play(_loop); }
 
-void MnPulseUI::Play(bool pLoopOverride) {
-  if (!_animationCoroutine) return;
-  _animationCoroutine->Start(PulseAsync(pLoopOverride), true);
-}
+void MnPulseUI::Play(bool pLoopOverride) { _animationCoroutine.Start(PulseAsync(pLoopOverride), true); }
 
 void MnPulseUI::Stop() {
-  if (_animationCoroutine) _animationCoroutine->Stop();
+  _animationCoroutine.Stop();
   SetScale(_normalSize);
 }
 

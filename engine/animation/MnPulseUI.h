@@ -49,7 +49,7 @@ class MnPulseUI : public Component {
   float Delta() const;
 
   float _normalSize = 1;
-  std::optional<Design::MnCoroutine> _animationCoroutine;
+  Design::MnCoroutine _animationCoroutine{this};
 };
 
 }  // namespace MorvinEngine::UI

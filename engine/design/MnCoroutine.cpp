@@ -9,7 +9,7 @@ MnCoroutine::MnCoroutine(Component* pOwner) : _state(std::make_shared<State>()) 
 void MnCoroutine::Start(Routine pRoutine, bool pStop) {
   if (pStop) Stop();
   Component* owner = _state->caller.Get();
-  if (!owner || owner->IsDestroying() || !owner->GetGameObject()->ActiveSelf()) return;
+  if (!owner || owner->IsDestroying() || !owner->GetGameObject()->ActiveInHierarchy()) return;
   _state->wrapper = owner->StartRoutine(Run(_state, std::move(pRoutine)));
 }
 

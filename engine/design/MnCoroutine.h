@@ -13,7 +13,7 @@ class MnCoroutine {
   explicit MnCoroutine(Component* pOwner);
 
   // Runs the routine on the owner; its first step runs before this returns. With pStop the
-  // previous run is stopped first. Nothing starts while the owner's object is switched off.
+  // previous run is stopped first. Nothing starts while the owner's object is off in its hierarchy.
   void Start(Routine pRoutine, bool pStop = true);
   void Stop();
   bool IsRunning() const { return _state->isRunning; }

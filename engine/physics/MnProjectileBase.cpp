@@ -4,10 +4,7 @@
 
 namespace MorvinEngine::Physics {
 
-void MnProjectileBase::Awake() {
-  _updateAsync.emplace(this);
-  ComputeParameters();
-}
+void MnProjectileBase::Awake() { ComputeParameters(); }
 
 void MnProjectileBase::ComputeParameters() { _initialPosition = GetTransform().Position(); }
 
@@ -18,9 +15,8 @@ void MnProjectileBase::Launch(bool pComputeParameters, Vec3 pStartPosition) {
   _initialPosition = pStartPosition;
   if (pComputeParameters) ComputeParameters();
   _hasBeenLaunch = true;
-  if (_updateAsync) _updateAsync->Stop();
-  _updateAsync.emplace(this);
-  _updateAsync->Start(UpdatePosition(), true);
+  _updateAsync.Stop();
+  _updateAsync.Start(UpdatePosition(), true);
 }
 
 Routine MnProjectileBase::UpdatePosition() {
@@ -36,7 +32,7 @@ void MnProjectileBase::UpdatePosition(float pTime) { GetTransform().SetPosition(
 
 void MnProjectileBase::Stop() {
   _hasBeenLaunch = false;
-  if (_updateAsync) _updateAsync->Stop();
+  _updateAsync.Stop();
   StopAllRoutines();
 }
 

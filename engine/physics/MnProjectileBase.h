@@ -31,7 +31,7 @@ class MnProjectileBase : public Component {
  protected:
   Vec3 _initialPosition{};
   bool _hasBeenLaunch = false;
-  std::optional<Design::MnCoroutine> _updateAsync;
+  Design::MnCoroutine _updateAsync{this};
 };
 
 }  // namespace MorvinEngine::Physics

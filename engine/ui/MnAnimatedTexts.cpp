@@ -65,7 +65,7 @@ void MnAnimatedTextBase::UpdateText(const std::string& pText, bool pAnimate) {
 
 void MnScaledAnimatedTextBase::Stop() {
   GetTransform().SetLocalScale({_startSize, _startSize});
-  if (_animationCoroutine) _animationCoroutine->Stop();
+  _animationCoroutine.Stop();
 }
 
 Routine MnScaledAnimatedTextBase::ScaleAsync(bool pUnscaled, bool pEndOfFrame) {
@@ -87,7 +87,6 @@ Routine MnScaledAnimatedTextBase::ScaleAsync(bool pUnscaled, bool pEndOfFrame) {
 void MnScaledAnimatedTextMesh::Init() {
   _text = GetComponent<Label>();
   _startSize = GetTransform().LocalScale().x;
-  _animationCoroutine.emplace(this);
   _hasBennInit = true;
 }
 
@@ -103,7 +102,7 @@ void MnScaledAnimatedTextMesh::UpdateTextMaxScale(const std::string& pText) {
 
 void MnScaledAnimatedTextMesh::Animate() {
   if (!_hasBennInit) Init();
-  _animationCoroutine->Start(ScaleAsync(!_useDeltaTime, false), true);
+  _animationCoroutine.Start(ScaleAsync(!_useDeltaTime, false), true);
 }
 
 // ---------------------------------------------------------------- plain label, scaled
@@ -111,26 +110,20 @@ void MnScaledAnimatedTextMesh::Animate() {
 void MnScaledAnimatedText::Awake() {
   _text = GetComponent<Label>();
   _startSize = GetTransform().LocalScale().x;
-  _animationCoroutine.emplace(this);
   if (_playOnAwake) Animate();
 }
 
-void MnScaledAnimatedText::Animate() {
-  if (_animationCoroutine) _animationCoroutine->Start(ScaleAsync(true, true), true);
-}
+void MnScaledAnimatedText::Animate() { _animationCoroutine.Start(ScaleAsync(true, true), true); }
 
 // ---------------------------------------------------------------- font size
 
 void MnAnimatedText::Awake() {
   _text = GetComponent<Label>();
   _normalSize = _text ? _text->FontSize : 0;
-  _animationCoroutine.emplace(this);
   if (_playOnAwake) Animate();
 }
 
-void MnAnimatedText::Animate() {
-  if (_animationCoroutine) _animationCoroutine->Start(AnimateAsync(), true);
-}
+void MnAnimatedText::Animate() { _animationCoroutine.Start(AnimateAsync(), true); }
 
 Routine MnAnimatedText::AnimateAsync() {
   return MoveAsync(

@@ -35,7 +35,7 @@ class MnAnimatedTextBase : public Component {
 
  protected:
   Ref<Label> _text;
-  std::optional<Design::MnCoroutine> _animationCoroutine;
+  Design::MnCoroutine _animationCoroutine{this};
 };
 
 // The labels that grow by their scale, hold and shrink back, and may switch off at the end.

@@ -24,7 +24,6 @@ std::string CostumeName(int pIndex) { return VkGameSaveCreator::TEST_COSTUME_NAM
 }  // namespace
 
 void VkGameSaveCreator::Start() {
-  _coroutine.emplace(this);
   VkServiceManager* services = VkServiceManager::Instance();
   services->OnUserInitialized.Add(this, &VkGameSaveCreator::LoadGameSave);
   _subscribedToUser = true;
@@ -80,7 +79,7 @@ void VkGameSaveCreator::ShowContent() {
     if (VkGameSave* save = _save.Get()) l->SetText(Content(*save));
 }
 
-void VkGameSaveCreator::StartFilling() { _coroutine->Start(SaveAsync()); }
+void VkGameSaveCreator::StartFilling() { _coroutine.Start(SaveAsync()); }
 
 Routine VkGameSaveCreator::SaveAsync() {
   _hasBeenLoaded = true;

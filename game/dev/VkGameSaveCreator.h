@@ -51,5 +51,5 @@ class VkGameSaveCreator : public Component {
   bool _hasBeenLoaded = false;
   bool _subscribedToUser = false;
   Ref<VkGameSave> _save;
-  std::optional<MorvinEngine::Design::MnCoroutine> _coroutine;
+  MorvinEngine::Design::MnCoroutine _coroutine{this};
 };

@@ -45,7 +45,6 @@ bool VkLocalizationValidator::Overflows(Label& pLabel) {
 }
 
 void VkLocalizationValidator::Awake() {
-  _validity.emplace(this);
   if (_data && _data->DefaultLanguage()) MnLocalization::Instance()->LoadLanguage(_data->DefaultLanguage());
   _allKeys = _keys;
   std::istringstream words(_keysToParse);
@@ -130,7 +129,7 @@ void VkLocalizationValidator::RefreshLanguage() {
   if (!lang) return;
   MnLocalization::Instance()->LoadLanguage(lang);
   SetText(_currentLangLabel, lang->LanguageName());
-  _validity->Start(CheckValidityAsync());
+  _validity.Start(CheckValidityAsync());
   RefreshLabels();
   RefreshKey();
 }
@@ -141,7 +140,7 @@ void VkLocalizationValidator::RefreshGameObject() {
   if (!g) return;
   g->SetActive(true);
   SetText(_currentGameObjectLabel, g->name);
-  _validity->Start(CheckValidityAsync());
+  _validity.Start(CheckValidityAsync());
 }
 
 Routine VkLocalizationValidator::CheckValidityAsync() {

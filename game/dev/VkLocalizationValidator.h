@@ -101,5 +101,5 @@ class VkLocalizationValidator : public Component {
   int _currentKeyIndex = 0;
   std::vector<std::string> _allKeys;
   std::vector<VkLocalizedEntryKeys> _versusKeys;
-  std::optional<MorvinEngine::Design::MnCoroutine> _validity;
+  MorvinEngine::Design::MnCoroutine _validity{this};
 };

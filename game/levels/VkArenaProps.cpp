@@ -99,10 +99,7 @@ void VkIncubator::StopCables() {
     if (auto* c = cable.Get()) c->Stop();
 }
 
-void VkIncubator::Charge() {
-  if (!_chargeRoutine) _chargeRoutine.emplace(this);
-  _chargeRoutine->Start(ChargeAsync());
-}
+void VkIncubator::Charge() { _chargeRoutine.Start(ChargeAsync()); }
 
 void VkIncubator::PlayBubbles(int pIndex) {
   if (pIndex >= 0 && pIndex < static_cast<int>(_bubbles.size()))

@@ -106,7 +106,7 @@ class VkIncubator : public VkAnimatedProp {
  private:
   Routine ChargeAsync();
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _chargeRoutine;
+  MorvinEngine::Design::MnCoroutine _chargeRoutine{this};
 };
 
 // Spins about the view axis, counter-clockwise for a positive speed.

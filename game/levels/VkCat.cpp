@@ -66,17 +66,13 @@ void VkExplodingCat::Land(Collider2D* pCollider) {
 
 void VkExplodingCat::Explode() { GetGameObject()->SetActive(false); }
 
-void VkCatExplosion::Awake() {
-  VkBullet::Awake();
-  _routine.emplace(this);
-}
+void VkCatExplosion::Awake() { VkBullet::Awake(); }
 
 void VkCatExplosion::Explode(Component* pCat, VkCharacter* pAssailant) {
   SetCharacter(pAssailant);
   _damages = 1;
   if (pCat) GetTransform().SetLocalPosition(pCat->GetTransform().LocalPosition());
-  if (!_routine) _routine.emplace(this);
-  _routine->Start(Blast(0));
+  _routine.Start(Blast(0));
 }
 
 VK_REGISTER_TYPE(VkCat);

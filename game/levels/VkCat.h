@@ -70,5 +70,5 @@ class VkCatExplosion : public VkBlastBullet {
   void Explode(Component* pCat, VkCharacter* pAssailant);
 
  private:
-  std::optional<MorvinEngine::Design::MnCoroutine> _routine;
+  MorvinEngine::Design::MnCoroutine _routine{this};
 };

@@ -37,8 +37,7 @@ void VkChicken::Init(E_StartPosition pSide, E_ChickenType pLane, int& pSortingIn
 void VkChicken::LaunchChicken(float pDelay) {
   if (GameObject* shadow = _shadow.Get()) shadow->SetActive(false);
   GetGameObject()->SetActive(true);
-  if (!_routine) _routine.emplace(this);
-  _routine->Start(AlertAndFallAsync(pDelay));
+  _routine.Start(AlertAndFallAsync(pDelay));
 }
 
 Routine VkChicken::AlertAndFallAsync(float pDelay) {
@@ -116,7 +115,7 @@ void VkChicken::Explode(Transform* pPlayer) {
     if (fx) fx->Play();
   }
   if (VkSfxManager* sfx = VkSfxManager::Instance()) VkSfxManager::PlayFrom(sfx->ChickenSfx, p);
-  if (_routine) _routine->Stop();
+  _routine.Stop();
   GetGameObject()->SetActive(false);
 }
 

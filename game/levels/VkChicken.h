@@ -50,7 +50,6 @@ class VkChicken : public Component {
 
   // Placed over its lane, facing its side, sprites sorted from pSortingIndex; left inactive.
   void Init(E_StartPosition pSide, E_ChickenType pLane, int& pSortingIndex);
-  void Awake() override { _routine.emplace(this); }
   void LaunchChicken(float pDelay);
   void OnTriggerEnter2D(Collider2D* pCollider) override { Contact(pCollider); }
   void OnTriggerStay2D(Collider2D* pCollider) override { Contact(pCollider); }
@@ -64,7 +63,7 @@ class VkChicken : public Component {
   void Contact(Collider2D* pCollider);
   Routine AlertAndFallAsync(float pDelay);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _routine;
+  MorvinEngine::Design::MnCoroutine _routine{this};
   std::vector<SpriteRenderer*> _sprites;  // found once: a chicken's sprites do not change
   bool _spritesFound = false;
 };

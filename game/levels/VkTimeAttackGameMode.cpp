@@ -23,7 +23,6 @@ void SetSongPitch(float pPitch) {
 }  // namespace
 
 void VkTimeAttackGameMode::Awake() {
-  _speedUpCoroutine.emplace(this);
   ShowAlert(false);
   _canEnablePostFx = true;
 }
@@ -51,13 +50,12 @@ void VkTimeAttackGameMode::SpeedUp(std::function<void()> pCallback) {
   // With no room above 1 the song keeps its pitch.
   float range = TimeScaleMax - 1;
   SetSongPitch(range > 0 ? Mathf::Lerp(1, PitchMax, (scale - 1) / range) : 1);
-  if (!_speedUpCoroutine) _speedUpCoroutine.emplace(this);  // never woken: the alarm waits for its object
-  _speedUpCoroutine->Start(AlarmAsync(std::move(pCallback)));
+  _speedUpCoroutine.Start(AlarmAsync(std::move(pCallback)));
 }
 
 void VkTimeAttackGameMode::StopGameMode() {
   _canAlarm = false;
-  if (_speedUpCoroutine) _speedUpCoroutine->Stop();
+  _speedUpCoroutine.Stop();
   if (AudioSource* alarm = AlarmSoundFx.Get()) alarm->SetLoop(false);
   ShowAlert(false);
   SetSongPitch(1);

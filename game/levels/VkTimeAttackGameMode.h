@@ -61,5 +61,5 @@ class VkTimeAttackGameMode : public Component {
   bool _reachedMax = false;
   Ref<VkColorFilter> _alertPostFx;
   bool _canEnablePostFx = false;
-  std::optional<MorvinEngine::Design::MnCoroutine> _speedUpCoroutine;
+  MorvinEngine::Design::MnCoroutine _speedUpCoroutine{this};
 };

@@ -23,10 +23,7 @@ void VkBotPanelBase::Start() {
   GetGameObject()->SetActive(false);
 }
 
-MnCoroutine& VkBotPanelBase::FocusCoroutine() {
-  if (!_focusCoroutine) _focusCoroutine.emplace(this);
-  return *_focusCoroutine;
-}
+MnCoroutine& VkBotPanelBase::FocusCoroutine() { return _focusCoroutine; }
 
 void VkBotPanelBase::SetInput(bool pValue) { VkSetupPanels::SetInput(_graphicRaycaster, pValue); }
 

@@ -74,7 +74,7 @@ class VkBotPanelBase : public Component {
   bool _shown = false;
   std::function<void()> _launchLevelAction;
   int _nbPlayers = 1;
-  std::optional<MorvinEngine::Design::MnCoroutine> _focusCoroutine;
+  MorvinEngine::Design::MnCoroutine _focusCoroutine{this};
 };
 
 // The number of bots (at least one with a single human, at most the free seats) and their difficulty.

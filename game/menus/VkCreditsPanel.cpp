@@ -7,7 +7,6 @@
 
 void VkCreditsPanel::Awake() {
   if (Canvas* c = _canvas.Get()) c->SetEnabled(false);
-  _displayCoroutine.emplace(this);
   SetInput(false);
 }
 
@@ -37,11 +36,11 @@ void VkCreditsPanel::Show() {
   _currentSpeedFactor = 1;
   if (RectTransform* t = _textTransform.Get()) t->AnchoredPosition = {0, 0};
   SetInput(true);
-  _displayCoroutine->Start(DisplayAsync());
+  _displayCoroutine.Start(DisplayAsync());
 }
 
 void VkCreditsPanel::Hide() {
-  _displayCoroutine->Stop();
+  _displayCoroutine.Stop();
   if (Canvas* c = _canvas.Get()) c->SetEnabled(false);
   SetInput(false);
   if (OnGoBack) OnGoBack();

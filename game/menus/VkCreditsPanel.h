@@ -48,6 +48,6 @@ class VkCreditsPanel : public Component, public IPointerDownHandler, public IPoi
  private:
   Routine DisplayAsync();
   void SetInput(bool pValue);
-  std::optional<MorvinEngine::Design::MnCoroutine> _displayCoroutine;
+  MorvinEngine::Design::MnCoroutine _displayCoroutine{this};
   float _currentSpeedFactor = 1;
 };

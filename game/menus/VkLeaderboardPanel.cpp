@@ -45,7 +45,6 @@ void VkLeaderboardUIItem::SetEmpty() {
 // ---------------------------------------------------------------- panel
 
 void VkLeaderboardPanel::SetData(int pNbLevels) {
-  if (!_refreshCoroutine) _refreshCoroutine.emplace(this);
   _nbLevels = std::max(1, pNbLevels);
   if (VkArrowNavigableButton* b = _leaderboardTypeButton.Get())
     b->Subscribe([this] { PreviousLeaderboardType(); }, [this] { NextLeaderboardType(); });
@@ -89,8 +88,7 @@ void VkLeaderboardPanel::OnBDown(int) {
 // The routine runs up to its first wait inside Start, so an answer given at once by the request
 // below lands after the routine has begun waiting for it.
 void VkLeaderboardPanel::Refresh() {
-  if (!_refreshCoroutine) _refreshCoroutine.emplace(this);
-  _refreshCoroutine->Start(Refreshing());
+  _refreshCoroutine.Start(Refreshing());
   if (VkILeaderboard* service = Service())
     service->GetResult(_currentLevelIndex, _leaderboardType, static_cast<int>(_leaderboardScores.size()));
 }

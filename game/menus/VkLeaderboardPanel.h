@@ -95,7 +95,7 @@ class VkLeaderboardPanel : public Component, public VkIPanel {
   int _nbLevels = 1;
   int _currentLevelIndex = 0;
   E_LeaderboardType _leaderboardType = E_LeaderboardType::Friends;
-  std::optional<MorvinEngine::Design::MnCoroutine> _refreshCoroutine;
+  MorvinEngine::Design::MnCoroutine _refreshCoroutine{this};
   VkLeaderboardResult _result = VkLeaderboardResult::Empty;
   bool _isWaiting = false;
   bool _subscribed = false;

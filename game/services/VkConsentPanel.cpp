@@ -20,8 +20,7 @@ void VkConsentPanelBase::BeginShow(std::function<void()> pCallback) {
 void VkConsentPanelBase::Appear() {
   if (AudioSource* s = _panelAppearSfx.Get()) s->Play();
   if (Animator* a = _panelAnimator.Get()) a->SetTrigger(TRIGGER_SHOW);
-  if (!_coroutine) _coroutine.emplace(this);
-  _coroutine->Start(FocusAsync());
+  _coroutine.Start(FocusAsync());
 }
 
 Routine VkConsentPanelBase::FocusAsync() {
@@ -31,9 +30,8 @@ Routine VkConsentPanelBase::FocusAsync() {
 
 void VkConsentPanelBase::Hide() {
   SetTouches(false);
-  if (!_coroutine) _coroutine.emplace(this);
-  _coroutine->Stop();
-  _coroutine->Start(HideAsync());
+  _coroutine.Stop();
+  _coroutine.Start(HideAsync());
 }
 
 Routine VkConsentPanelBase::HideAsync() {
@@ -45,7 +43,6 @@ Routine VkConsentPanelBase::HideAsync() {
 }
 
 void VkConsentPanel::Awake() {
-  _coroutine.emplace(this);
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Add(this, &VkConsentPanel::HandleValidate);
   if (Toggle* t = _agreeCheckBox.Get()) t->OnValueChanged.Add(this, &VkConsentPanel::HandleAgreeCheckBoxValueChanged);
 }

@@ -43,7 +43,7 @@ class VkConsentPanelBase : public Component {
   static VkGameOptions* Options();
 
   Ref<GraphicRaycaster> _graphicRaycaster;  // set by the concrete panel's fields
-  std::optional<MorvinEngine::Design::MnCoroutine> _coroutine;
+  MorvinEngine::Design::MnCoroutine _coroutine{this};
 
  private:
   Routine FocusAsync();

@@ -8,7 +8,6 @@
 #include "platform/services/Analytics.h"
 
 void VkPrivacySettingsPanel::Awake() {
-  _coroutine.emplace(this);
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Add(this, &VkPrivacySettingsPanel::HandleValidate);
   if (Toggle* t = _adAgreeCheckBox.Get())
     t->OnValueChanged.Add(this, &VkPrivacySettingsPanel::HandleAgreeCheckBoxValueChanged);

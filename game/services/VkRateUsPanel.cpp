@@ -76,7 +76,6 @@ bool VkRateUsPanel::ShouldShowRateUs() {
 }
 
 void VkRateUsPanel::Awake() {
-  _coroutine.emplace(this);
   if (VkNavigableButton* b = _rateUsButton.Get()) b->OnClick.Add(this, &VkRateUsPanel::Rate);
   if (VkNavigableButton* b = _laterButton.Get()) b->OnClick.Add(this, &VkRateUsPanel::Later);
   if (VkNavigableButton* b = _noButton.Get()) b->OnClick.Add(this, &VkRateUsPanel::No);
@@ -100,7 +99,7 @@ void VkRateUsPanel::ShowPanel(std::function<void()> pCallback) {
   GetGameObject()->SetActive(true);
   if (AudioSource* s = _panelAppearSfx.Get()) s->Play();
   if (Animator* a = _panelAnimator.Get()) a->SetTrigger(TRIGGER_SHOW);
-  _coroutine->Start(FocusAsync());
+  _coroutine.Start(FocusAsync());
 }
 
 Routine VkRateUsPanel::FocusAsync() {
@@ -128,8 +127,8 @@ void VkRateUsPanel::Hide() {
     save->Save(true);
   }
   SetTouches(false);
-  _coroutine->Stop();
-  _coroutine->Start(HideAsync());
+  _coroutine.Stop();
+  _coroutine.Start(HideAsync());
 }
 
 Routine VkRateUsPanel::HideAsync() {

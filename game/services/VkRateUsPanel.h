@@ -68,5 +68,5 @@ class VkRateUsPanel : public Component {
   Routine HideAsync();
   void SetTouches(bool pValue);
   std::function<void()> _callback;
-  std::optional<MorvinEngine::Design::MnCoroutine> _coroutine;
+  MorvinEngine::Design::MnCoroutine _coroutine{this};
 };

@@ -74,8 +74,6 @@ void VkMultiPlayerLogic::Awake() {
   } else {
     Log::Error("VkMultiPlayerLogic: no pause panel; the round starts without its countdown");
   }
-  _speedUpCoroutine.emplace(this);
-  _incrementTimeAliveCoroutine.emplace(this);
 }
 
 void VkMultiPlayerLogic::Init(VkEntryPoint* pEntryPoint) {
@@ -384,8 +382,8 @@ void VkMultiPlayerLogic::HandleLaunch() {
   if (_gameMode) _gameMode->StartLevel(_bots);
   for (const Ref<VkPlayer>& p : VkGameManager::Instance()->Players())
     if (VkVersusPlayer* versus = VkMultiHelper::GetPlayer(p.Get())) versus->ActivateGun(true);
-  _incrementTimeAliveCoroutine->Start(IncrementTimeAsync());
-  if (IsOn(Round().SpeedUp)) _speedUpCoroutine->Start(WaitForSpeedUp());
+  _incrementTimeAliveCoroutine.Start(IncrementTimeAsync());
+  if (IsOn(Round().SpeedUp)) _speedUpCoroutine.Start(WaitForSpeedUp());
 }
 
 void VkMultiPlayerLogic::Update() {
@@ -412,9 +410,9 @@ Routine VkMultiPlayerLogic::WaitForSpeedUp() {
 
 void VkMultiPlayerLogic::SpeedUp() {
   if (!IsOn(Round().SpeedUp)) return;
-  _speedUpCoroutine->Stop();
+  _speedUpCoroutine.Stop();
   if (VkTimeAttackGameMode* speedUp = _timeAttackGameMode.Get()) speedUp->SpeedUp(nullptr);
-  _speedUpCoroutine->Start(WaitForSpeedUp());
+  _speedUpCoroutine.Start(WaitForSpeedUp());
 }
 
 void VkMultiPlayerLogic::Quit() { VkGameManager::Instance()->GoBackToMenu(); }

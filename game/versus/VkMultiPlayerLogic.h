@@ -224,8 +224,8 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   Ref<VkDynamicCamera> _dynamicCamera;
   Ref<VkEntryPoint> _entryPoint;
   std::vector<VkMultiRanking> _ranking;
-  std::optional<MorvinEngine::Design::MnCoroutine> _speedUpCoroutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _incrementTimeAliveCoroutine;
+  MorvinEngine::Design::MnCoroutine _speedUpCoroutine{this};
+  MorvinEngine::Design::MnCoroutine _incrementTimeAliveCoroutine{this};
   std::array<Ref<VkPlayer>, 4> _ghostPlayers;
   std::array<std::unique_ptr<VkBot>, 4> _ghostBots;
   std::vector<std::unique_ptr<VkBot>> _ownedBots;

@@ -38,7 +38,7 @@ Routine VkMultiPlayerLogic::EndLevelAsync() {
   if (!VkPlayerBullet::OnNeedDeactivation.Empty()) VkPlayerBullet::OnNeedDeactivation.Invoke();
   VkGameManager::Instance()->IsInGame = false;
   if (_gameMode) _gameMode->End();
-  _speedUpCoroutine->Stop();
+  _speedUpCoroutine.Stop();
   if (VkTimeAttackGameMode* speedUp = _timeAttackGameMode.Get()) speedUp->StopGameMode();
   _canCheckEnd = false;
   _canUpdate = false;
@@ -72,7 +72,7 @@ void VkMultiPlayerLogic::EndLevel() {
   std::error_code ignored;
   std::filesystem::remove(VkGameManager::FullReplayPath(), ignored);
   VkMultiHelper::CanCollectStats = false;
-  _incrementTimeAliveCoroutine->Stop();
+  _incrementTimeAliveCoroutine.Stop();
   gm->EnableInputs(false);
   if (IsOn(VkMultiHelper::RoundOptions().Ghost))
     for (const Ref<VkPlayer>& ghost : _ghostPlayers)

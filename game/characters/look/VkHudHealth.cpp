@@ -26,8 +26,8 @@ void VkHudHealth::ShowAsync() {
     if (VkPlayer* player = Player.Get()) player->OnBeTouched.Remove(this, &VkHudHealth::UpdateHealth);
     return;
   }
-  _showCoroutine.emplace(this);
-  _showCoroutine->Start(ShowRoutine(), true);
+  _hasShown = true;
+  _showCoroutine.Start(ShowRoutine(), true);
 }
 
 Routine VkHudHealth::ShowRoutine() {
@@ -49,8 +49,8 @@ void VkHudHealth::UpdateHealth(VkPlayer* pPlayer, int pDamages, int, E_DeathType
   int life = pPlayer->CurrentLife();
   for (int i = 0; i < _healthCount && i < static_cast<int>(Healths.size()); ++i)
     if (SpriteRenderer* heart = Healths[static_cast<size_t>(i)].Get()) heart->Color.a = i < life ? 1.0f : 0.0f;
-  // Before the first ShowAsync there is no routine: only the hearts change.
-  if (_showCoroutine) _showCoroutine->Start(ShowRoutine(), true);
+  // Before the first ShowAsync only the hearts change.
+  if (_hasShown) _showCoroutine.Start(ShowRoutine(), true);
 }
 
 VK_REGISTER_TYPE(VkHudHealth);

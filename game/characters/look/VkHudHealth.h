@@ -39,6 +39,7 @@ class VkHudHealth : public Component {
   Routine ShowRoutine();
 
   bool _enabled = true;
-  std::optional<MorvinEngine::Design::MnCoroutine> _showCoroutine;
+  bool _hasShown = false;
+  MorvinEngine::Design::MnCoroutine _showCoroutine{this};
   int _healthCount = 0;
 };

@@ -28,10 +28,7 @@ bool VkJetpackController::IsEngineRunning() const {
   return vfx && vfx->IsEmitting();
 }
 
-void VkJetpackController::Awake() {
-  VkMoveController::Awake();
-  _engineRoutine.emplace(this);
-}
+void VkJetpackController::Awake() { VkMoveController::Awake(); }
 
 void VkJetpackController::Init(VkCharacter* pCharacter) {
   VkMoveController::Init(pCharacter);
@@ -47,7 +44,6 @@ void VkJetpackController::Init(VkCharacter* pCharacter) {
     for (auto& v : ColoredVfxs)
       if (ParticleSystem* vfx = v.Get()) vfx->StartColor = dark;
   }
-  if (!_engineRoutine) _engineRoutine.emplace(this);
   StopEngine();
 }
 
@@ -93,7 +89,7 @@ void VkJetpackController::DoJump() {
       burst->Play();
       PlayAtRandomPitch(BurstSfx.Get());
     }
-    if (_engineRoutine) _engineRoutine->Start(EngineAsync(), true);
+    _engineRoutine.Start(EngineAsync(), true);
   }
   ++_jumpCount;
 }

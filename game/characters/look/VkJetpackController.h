@@ -60,5 +60,5 @@ class VkJetpackController : public VkMoveController {
 
   int _jumpCount = 0;
   float _jetpackForce = 0;
-  std::optional<MorvinEngine::Design::MnCoroutine> _engineRoutine;
+  MorvinEngine::Design::MnCoroutine _engineRoutine{this};
 };

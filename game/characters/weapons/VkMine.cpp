@@ -18,13 +18,12 @@ void VkMine::Awake() {
   if (_returnToPoolOnTouch)
     Log::Warning("VkMine: " + GetGameObject()->name +
                  " returns to its pool on touch and will not explode from a touch");
-  _updateCoroutine.emplace(this);
   if (GameObject* body = _mineSprite.Get()) {
     Vec2 s = body->GetTransform().LocalScale();
     _from = Vec3(s.x, s.y, 1);
   }
   _to = _from * (_percentageGrow / 100);
-  _updateCoroutine->Start(Pulse());
+  _updateCoroutine.Start(Pulse());
 }
 
 void VkMine::SetBodyScale(Vec3 pScale) {
@@ -70,7 +69,7 @@ void VkMine::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, f
   if (SpriteRenderer* blast = _explosionSprite.Get()) blast->GetTransform().SetLocalScale({0, 0});
   SetBlastColliders(false);
   if (GameObject* body = _mineSprite.Get()) body->SetActive(true);
-  _updateCoroutine->Start(Pulse());
+  _updateCoroutine.Start(Pulse());
   // The sound leaves the mine when it explodes: it comes back on each launch. A sound on the
   // mine's own object stays where it is.
   if (AudioSource* sfx = _sfx.Get(); sfx && sfx->GetGameObject() != GetGameObject()) {
@@ -82,7 +81,7 @@ void VkMine::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, f
     radius->Play();
   }
   // The fuse replaces the pulse: the body stands at its rest scale while armed.
-  _updateCoroutine->Start(WaitForExplosion());
+  _updateCoroutine.Start(WaitForExplosion());
   if (MorvinEngine::UI::MnPulseUI* pulse = _pulsedMine.Get()) pulse->Play();
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(true);
 }
@@ -140,7 +139,7 @@ void VkMine::OnTriggerEnter2D(Collider2D* pCollider) {
   if (!wall && !_hasExplode && GetGameObject()->ActiveInHierarchy()) Explode();
 }
 
-void VkMine::Explode() { _updateCoroutine->Start(UpdateExplosion()); }
+void VkMine::Explode() { _updateCoroutine.Start(UpdateExplosion()); }
 
 Routine VkMine::UpdateExplosion() {
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
@@ -181,7 +180,7 @@ Routine VkMine::UpdateExplosion() {
 }
 
 void VkMine::ReturnToPool() {
-  if (_updateCoroutine) _updateCoroutine->Stop();
+  _updateCoroutine.Stop();
   SetBlastColliders(false);
   _onReturnToPool.Invoke();
   VkBullet::ReturnToPool();

@@ -72,7 +72,7 @@ class VkMine : public VkBlastBullet {
   bool _hasExplode = false;
   int _ownerContacts = 0;  // owner colliders on the armed mine since the drop
   bool _ownerHasLeft = false;
-  std::optional<MorvinEngine::Design::MnCoroutine> _updateCoroutine;
+  MorvinEngine::Design::MnCoroutine _updateCoroutine{this};
   Vec3 _from{};
   Vec3 _to{};
   Event<> _onReturnToPool;

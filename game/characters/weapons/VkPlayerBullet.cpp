@@ -56,9 +56,6 @@ void VkPlayerBullet::Awake() {
       _pickUpSfx = Ref<AudioSource>(pickUp->GetComponentInChildren<AudioSource>(true));
     }
   }
-  _activationRoutine.emplace(this);
-  _slowDownRoutine.emplace(this);
-  _arrowRoutine.emplace(this);
   if (SpriteRenderer* sprite = _bulletSprite.Get()) {
     if (SpriteRenderer* arrow = _arrowSprite.Get()) arrow->Color = sprite->Color;
     if (SpriteRenderer* outline = _outlineSprite.Get()) outline->Color = sprite->Color;
@@ -113,7 +110,7 @@ void VkPlayerBullet::ShowArrow(bool pShow) {
 }
 
 void VkPlayerBullet::HideArrow() {
-  if (_arrowRoutine) _arrowRoutine->Stop();
+  _arrowRoutine.Stop();
   ShowArrow(false);
 }
 
@@ -133,7 +130,7 @@ void VkPlayerBullet::SetTriggerHeight(float pHeight) {
 void VkPlayerBullet::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, float pSpeed, int pDirection,
                             Vec3 pStart, const std::string& pOpponent, float pDistance) {
   VkBullet::Launch(pCharacter, pAttackColor, pDamages, pSpeed, pDirection, pStart, pOpponent, pDistance);
-  if (_slowDownRoutine) _slowDownRoutine->Stop();
+  _slowDownRoutine.Stop();
   HideArrow();
 
   Subscribe();
@@ -241,16 +238,16 @@ void VkPlayerBullet::Deactivate(bool pTouchWall, bool pEnableCollider) {
   Unsubscribe();
   if (!_hasBeenInit) return;
   StopBody();
-  if (pEnableCollider) _activationRoutine->Start(ActivationAsync());
+  if (pEnableCollider) _activationRoutine.Start(ActivationAsync());
   if (pTouchWall) {
     if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->Color = _disabledColor;
     SetHitTrigger(false);
     _speed = 0;
-    _slowDownRoutine->Stop();
+    _slowDownRoutine.Stop();
     MakePickable();
     return;
   }
-  if (!_slowDownRoutine->IsRunning()) _slowDownRoutine->Start(SlowDownAsync());
+  if (!_slowDownRoutine.IsRunning()) _slowDownRoutine.Start(SlowDownAsync());
 }
 
 Routine VkPlayerBullet::ActivationAsync() {
@@ -309,7 +306,7 @@ void VkPlayerBullet::OnCollisionEnter2D(const Collision2D&) {
   }
   if (GameObject* holder = _landVfxParent.Get()) holder->GetTransform().SetPosition(at);
   if (ParticleSystem* land = _landVfx.Get()) land->Play();
-  _arrowRoutine->Start(ArrowAsync());
+  _arrowRoutine.Start(ArrowAsync());
 }
 
 void VkPlayerBullet::PlayPickUpEffects() {
@@ -337,7 +334,7 @@ void VkPlayerBullet::GetBackByPlayer(VkPlayer* pPlayer) {
 
 void VkPlayerBullet::PickUpByGhost(Component* pGhost) {
   Ghost = Ref<Component>(pGhost);
-  if (_slowDownRoutine) _slowDownRoutine->Stop();
+  _slowDownRoutine.Stop();
   _speed = 0;
   if (Collider2D* solid = _physicsCollider.Get()) solid->SetEnabled(false);
   if (Rigidbody2D* body = _body.Get()) {

@@ -118,9 +118,9 @@ class VkPlayerBullet : public VkBullet {
 
   Ref<Collider2D> _physicsCollider;
   bool _hasBeenShot = false;
-  std::optional<MorvinEngine::Design::MnCoroutine> _activationRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _slowDownRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _arrowRoutine;
+  MorvinEngine::Design::MnCoroutine _activationRoutine{this};
+  MorvinEngine::Design::MnCoroutine _slowDownRoutine{this};
+  MorvinEngine::Design::MnCoroutine _arrowRoutine{this};
   Ref<ParticleSystem> _pickUpFx;
   Ref<AudioSource> _pickUpSfx;
   Ref<GameObject> _landVfxParent;  // the land effect's holder

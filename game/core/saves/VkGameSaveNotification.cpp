@@ -21,7 +21,6 @@ template <typename TSave> void UnsubscribeFrom(TSave* pSave, VkGameSaveNotificat
 
 void VkGameSaveNotification::Init() {
   _displayNotifications = false;
-  _fadeCoroutine.emplace(this);
   Unsubscribe();
   if (!GetGameObject()->Parent()) DontDestroyOnLoad(GetGameObject());
   if (_isProgression) {
@@ -78,10 +77,9 @@ void VkGameSaveNotification::SetAlpha(float pAlpha) {
 }
 
 void VkGameSaveNotification::RestartFade() {
-  if (!_fadeCoroutine) return;
   if (Label* l = _currentLabelToFade.Get())
     Log::Info("Save notification " + Name() + ": showing " + l->GetGameObject()->name);
-  _fadeCoroutine->Start(Fade());
+  _fadeCoroutine.Start(Fade());
 }
 
 Routine VkGameSaveNotification::Fade() {

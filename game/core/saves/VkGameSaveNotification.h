@@ -53,7 +53,7 @@ class VkGameSaveNotification : public Component {
   static void SetShown(const Ref<Label>& pLabel, bool pValue);
 
   Ref<Label> _currentLabelToFade;
-  std::optional<MorvinEngine::Design::MnCoroutine> _fadeCoroutine;
+  MorvinEngine::Design::MnCoroutine _fadeCoroutine{this};
   bool _lastSaveFailed = false;
   bool _displayNotifications = false;
   Ref<VkGameSave> _progressSave;

@@ -176,7 +176,6 @@ std::vector<VkMultiPlayerResultUI*> VkMultiResultPanel::ActiveResults() const {
 
 void VkMultiResultPanel::Show(const std::vector<Ref<RectTransform>>& pPlayerSkinTransforms, int pGoldToAdd) {
   _goldToAdd = pGoldToAdd;
-  _displayCoroutine.emplace(this);
   GetGameObject()->SetActive(true);
   bool showPoints = VkMultiHelper::RoundOptions().IsChampionship;
   _activeResults.clear();
@@ -198,7 +197,7 @@ void VkMultiResultPanel::Show(const std::vector<Ref<RectTransform>>& pPlayerSkin
   }
   SetHitTesting(true);
   SetShown(_skipButton, true);
-  _displayCoroutine->Start(DisplayScoreAsync(showPoints));
+  _displayCoroutine.Start(DisplayScoreAsync(showPoints));
 }
 
 void VkMultiResultPanel::ShowStage(VkMultiPlayerResultUI::Stat pStat) {
@@ -233,14 +232,14 @@ void VkMultiResultPanel::Skip() {
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIButton();
   SetShown(_skipButton, false);
   if (AudioSource* s = _statSfx.Get()) s->Play();
-  _displayCoroutine->Stop();
+  _displayCoroutine.Stop();
   for (VkMultiPlayerResultUI* card : ActiveResults()) card->ShowAll(_awardKey);
 }
 
 void VkMultiResultPanel::Continue() {
   SetHitTesting(false);
   if (IsDisplaying()) {
-    _displayCoroutine->Stop();
+    _displayCoroutine.Stop();
     for (VkMultiPlayerResultUI* card : ActiveResults()) card->ShowAll(_awardKey);
   }
   GiveFirstWin();

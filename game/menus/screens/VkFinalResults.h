@@ -137,7 +137,7 @@ class VkMultiResultPanel : public Component {
 
   std::vector<VkMultiPlayerResultUI*> ActiveResults() const;
   int AwardCountMax() const { return _awardCountMax; }
-  bool IsDisplaying() const { return _displayCoroutine && _displayCoroutine->IsRunning(); }
+  bool IsDisplaying() const { return _displayCoroutine.IsRunning(); }
   VkGoldScreen* GoldScreen() const { return _goldScreen.Get(); }
   VkCupScreen* MedalScreen() const { return _medalScreen.Get(); }
 
@@ -153,7 +153,7 @@ class VkMultiResultPanel : public Component {
   void EndMatch();
   void ShowOutroPanel();
   void SetHitTesting(bool pValue);
-  std::optional<MorvinEngine::Design::MnCoroutine> _displayCoroutine;
+  MorvinEngine::Design::MnCoroutine _displayCoroutine{this};
   std::vector<Ref<VkMultiPlayerResultUI>> _activeResults;
   int _awardCountMax = 0;
   int _goldToAdd = 0;

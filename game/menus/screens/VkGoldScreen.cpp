@@ -60,13 +60,14 @@ int VkGoldScreen::ChestCost() {
 }
 
 void VkGoldScreen::Awake() {
+  // Show may come first, while the screen is still off: its buttons are subscribed once.
+  if (_awoken) return;
+  _awoken = true;
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Add(this, &VkGoldScreen::Continue);
   if (VkNavigableButton* b = _openChestButton.Get()) b->OnClick.Add(this, &VkGoldScreen::OpenChest);
   if (VkNavigableButton* b = _watchAdButton.Get()) b->OnClick.Add(this, &VkGoldScreen::WatchAd);
   if (Button* b = _tapButton.Get()) b->OnClick.Add(this, &VkGoldScreen::Skip);
   SetHitTesting(false);
-  _displayCoroutine.emplace(this);
-  _rewardTimeoutCoroutine.emplace(this);
 }
 
 // An open chest screen goes with the gold screen that opened it.
@@ -80,7 +81,7 @@ void VkGoldScreen::SetHitTesting(bool pValue) {
 }
 
 void VkGoldScreen::Show(std::function<void()> pContinueCallback, int pGoldToAdd) {
-  if (!_displayCoroutine) Awake();
+  if (!_awoken) Awake();
   _previousTotalGold = Purse();
   if (VkValueLocalizedInt* l = _goldWonLabel.Get()) l->SetValue(pGoldToAdd);
   _continueCallback = std::move(pContinueCallback);
@@ -105,7 +106,7 @@ void VkGoldScreen::BeginDisplay(int pGoldToAdd) {
   if (VkGameSave* save = VkGameSave::Instance())
     save->SetCoins(static_cast<int>(std::min<int64_t>(int64_t{save->Coins()} + pGoldToAdd, VkGameSave::MAX_COINS)));
   SetShown(_tapButton, true);
-  _displayCoroutine->Start(DisplayAsync(pGoldToAdd));
+  _displayCoroutine.Start(DisplayAsync(pGoldToAdd));
 }
 
 Routine VkGoldScreen::DisplayAsync(int pGoldToAdd) {
@@ -146,7 +147,7 @@ void VkGoldScreen::EndDisplay(bool pAnimate) {
   _previousTotalGold = Purse();
   if (AudioSource* s = _barSfx.Get()) s->SetLoop(false);
   if (VkGameSave* save = VkGameSave::Instance()) save->Save(true);
-  _displayCoroutine->Stop();
+  _displayCoroutine.Stop();
   UpdateState(pAnimate);
 }
 
@@ -228,7 +229,7 @@ void VkGoldScreen::WatchAd() {
   _isWaitingForReward = true;
   ads->OnRewardGranted.Add(this, &VkGoldScreen::HandleRewardGranted);
   // A video that never reports counts as failed after a while, so the screen comes back.
-  _rewardTimeoutCoroutine->Start(RewardTimeoutAsync());
+  _rewardTimeoutCoroutine.Start(RewardTimeoutAsync());
   ads->ShowRewardedVideoAd();
   Analytics::AdStart(AnalyticsAdType::Rewarded, AdClient::Get().Network());
 }
@@ -245,7 +246,7 @@ void VkGoldScreen::StopWaitingForReward() {
   _isWaitingForReward = false;
   if (VkIAdService* ads = VkServiceManager::Instance()->AdService())
     ads->OnRewardGranted.Remove(this, &VkGoldScreen::HandleRewardGranted);
-  if (_rewardTimeoutCoroutine) _rewardTimeoutCoroutine->Stop();
+  _rewardTimeoutCoroutine.Stop();
 }
 
 void VkGoldScreen::HandleRewardGranted(bool pSuccess, int pAmount) {

@@ -105,7 +105,7 @@ class VkGoldScreen : public Component {
   void GetBackFromChest();
   void HandleRewardGranted(bool pSuccess, int pAmount);
 
-  bool IsCounting() const { return _displayCoroutine && _displayCoroutine->IsRunning(); }
+  bool IsCounting() const { return _displayCoroutine.IsRunning(); }
   bool IsChestAvailable() const { return _isChestAvailable; }
   bool HasWatchedAd() const { return _hasWatchedAd; }
   bool IsWaitingForReward() const { return _isWaitingForReward; }
@@ -128,8 +128,9 @@ class VkGoldScreen : public Component {
   void SetHitTesting(bool pValue);
   static int ChestCost();
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _displayCoroutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _rewardTimeoutCoroutine;
+  bool _awoken = false;
+  MorvinEngine::Design::MnCoroutine _displayCoroutine{this};
+  MorvinEngine::Design::MnCoroutine _rewardTimeoutCoroutine{this};
   std::function<void()> _continueCallback;
   Ref<GameObject> _chestGO;
   int _previousTotalGold = 0;

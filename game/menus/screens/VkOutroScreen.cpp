@@ -135,15 +135,13 @@ void VkOutroScreenBase::EnableLevelCamera(bool pValue) {
 }
 
 void VkOutroScreenBase::Show(int pGoldToAdd) {
-  _shareAsync.emplace(this);
-  _updateProgressionAsync.emplace(this);
   VkSettings* settings = VkSettings::Instance();
   _goldToAdd = settings ? std::min(pGoldToAdd, settings->MaxGoldToGive) : pGoldToAdd;
   EnableLevelCamera(false);
   GetGameObject()->SetActive(true);
   Play(_onSfx);
   Play(_loopSfx);
-  _updateProgressionAsync->Start(UpdateProgressionAsync());
+  _updateProgressionAsync.Start(UpdateProgressionAsync());
   FrameRecorder* recorder = _recorder.Get();
   StartRoutine(Replay(recorder ? recorder->TimePerFrame() : 0.04f));
   SetHitTesting(true);
@@ -202,8 +200,8 @@ void VkOutroScreenBase::HandleSkip() {
 }
 
 void VkOutroScreenBase::NextPanel() {
-  if (_updateProgressionAsync) _updateProgressionAsync->Stop();
-  if (_shareAsync) _shareAsync->Stop();
+  _updateProgressionAsync.Stop();
+  _shareAsync.Stop();
   if (Canvas* wait = _waitCanvas.Get()) wait->GetGameObject()->SetActive(false);
   // The save is cancelled and its worker joined first: the file is never removed under it, and a
   // cancelled save leaves no partial file.
@@ -215,7 +213,7 @@ void VkOutroScreenBase::NextPanel() {
 
 void VkOutroScreenBase::Share() {
   SetHitTesting(false);
-  _shareAsync->Start(WaitToShare());
+  _shareAsync.Start(WaitToShare());
 }
 
 Routine VkOutroScreenBase::WaitToShare() {
@@ -229,7 +227,7 @@ Routine VkOutroScreenBase::WaitToShare() {
 void VkOutroScreenBase::CancelShare() {
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUICancelButton();
   if (Canvas* wait = _waitCanvas.Get()) wait->GetGameObject()->SetActive(false);
-  _shareAsync->Stop();
+  _shareAsync.Stop();
   SetHitTesting(true);
 }
 

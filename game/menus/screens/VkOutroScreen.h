@@ -114,7 +114,7 @@ class VkOutroScreenBase : public Component, public VkIOutroScreen {
   int ShownFrame() const { return _shownFrame; }
   bool CanShare() const { return _canShare.load(std::memory_order_acquire); }
   bool SaveFailed() const { return _saveFailed.load(std::memory_order_acquire); }
-  bool IsWaitingToShare() const { return _shareAsync && _shareAsync->IsRunning(); }
+  bool IsWaitingToShare() const { return _shareAsync.IsRunning(); }
   bool HasMovedOn() const { return _hasMovedOn; }
 
   void Awake() override;
@@ -132,8 +132,8 @@ class VkOutroScreenBase : public Component, public VkIOutroScreen {
   void StopListening();
   void EnableLevelCamera(bool pValue);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _shareAsync;
-  std::optional<MorvinEngine::Design::MnCoroutine> _updateProgressionAsync;
+  MorvinEngine::Design::MnCoroutine _shareAsync{this};
+  MorvinEngine::Design::MnCoroutine _updateProgressionAsync{this};
   float _internalTimeScale = 1;
   int _goldToAdd = 0;
   Ref<FrameRecorder> _recorder;

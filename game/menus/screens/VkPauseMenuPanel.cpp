@@ -62,8 +62,7 @@ void VkPauseMenuPanel::Launch(std::function<void()> pCallback, const std::string
   _goText = pGo;
   _launchCallback = std::move(pCallback);
   // A countdown still running on the previous handle would call back a second time.
-  if (_resumeCoroutine) _resumeCoroutine->Stop();
-  _resumeCoroutine.emplace(this);
+  _resumeCoroutine.Stop();
   SetShown(_pausePanel, false);
   VkGameManager* gm = VkGameManager::Instance();
   gm->IsInGame = true;
@@ -72,7 +71,7 @@ void VkPauseMenuPanel::Launch(std::function<void()> pCallback, const std::string
   _canPause = true;
   SetHitTesting(true);
   VkTouchInputs::Enable = true;
-  _resumeCoroutine->Start(LaunchAsync(), true);
+  _resumeCoroutine.Start(LaunchAsync(), true);
 }
 
 void VkPauseMenuPanel::EndLevel() {
@@ -90,13 +89,10 @@ void VkPauseMenuPanel::TryPause() {
   Pause();
 }
 
-void VkPauseMenuPanel::Resume() {
-  if (!_resumeCoroutine) _resumeCoroutine.emplace(this);
-  _resumeCoroutine->Start(ResumeCounter(), true);
-}
+void VkPauseMenuPanel::Resume() { _resumeCoroutine.Start(ResumeCounter(), true); }
 
 void VkPauseMenuPanel::StopResume() {
-  if (_resumeCoroutine) _resumeCoroutine->Stop();
+  _resumeCoroutine.Stop();
   if (MorvinEngine::UI::MnScaledAnimatedTextBase* t = _animatedText.Get()) {
     t->Stop();
     t->GetGameObject()->SetActive(false);

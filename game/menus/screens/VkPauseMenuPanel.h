@@ -78,7 +78,7 @@ class VkPauseMenuPanel : public Component, public VkIPauseScreen {
   void HandleQuit();
   void SetHitTesting(bool pValue);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _resumeCoroutine;
+  MorvinEngine::Design::MnCoroutine _resumeCoroutine{this};
   Ref<MorvinEngine::UI::MnScreenManager> _screenManager;
   std::string _readyText;
   std::string _goText;

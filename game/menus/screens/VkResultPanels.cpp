@@ -244,12 +244,11 @@ void VkRoundResultPanel::Show(VkMultiPlayerLogic* pMultiplayerLogic, int pGoldTo
 // The same scoring as the controller's ShowResults, over what the round left.
 void VkRoundResultPanel::Show(const VkRoundOutcome& pRound, int pGoldToAdd) {
   _goldToAdd = pGoldToAdd;
-  _displayCoroutine.emplace(this);
   bool moves = ShowBars(pRound);
   GetGameObject()->SetActive(true);
   SetHitTesting(true);
   SetShown(_skipButton, true);
-  if (moves) _displayCoroutine->Start(DisplayScoreAsync());
+  if (moves) _displayCoroutine.Start(DisplayScoreAsync());
   else EndDisplay();
 }
 
@@ -283,7 +282,7 @@ void VkRoundResultPanel::PlayCrown() {
 void VkRoundResultPanel::Skip() {
   if (!IsDisplaying()) return;
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIButton();
-  _displayCoroutine->Stop();
+  _displayCoroutine.Stop();
   EndDisplay();
 }
 
@@ -293,7 +292,7 @@ void VkRoundResultPanel::Continue() {
   SetHitTesting(false);
   // A continue during the animation lands every bar first.
   if (IsDisplaying()) {
-    _displayCoroutine->Stop();
+    _displayCoroutine.Stop();
     EndDisplay();
   }
   bool decided = CheckIfWinner();

@@ -197,7 +197,7 @@ class VkRoundResultPanel : public Component, public VkIDeactivable {
   static bool CheckIfWinner();
   void Deactivate() override;
 
-  bool IsDisplaying() const { return _displayCoroutine && _displayCoroutine->IsRunning(); }
+  bool IsDisplaying() const { return _displayCoroutine.IsRunning(); }
   int GoldToAdd() const { return _goldToAdd; }
 
   void Awake() override;
@@ -216,7 +216,7 @@ class VkRoundResultPanel : public Component, public VkIDeactivable {
   Routine DisplayScoreAsync();
   void EndDisplay();
   void SetHitTesting(bool pValue);
-  std::optional<MorvinEngine::Design::MnCoroutine> _displayCoroutine;
+  MorvinEngine::Design::MnCoroutine _displayCoroutine{this};
   int _goldToAdd = 0;
 };
 

@@ -62,8 +62,6 @@ void VkVotePresetItem::OnPointerEnter(PointerEventData& e) {
 
 void VkVotePanel::Awake() {
   if (Animator* a = _panelAnimator.Get()) a->GetGameObject()->SetActive(false);
-  _updateTimerCoroutine.emplace(this);
-  _launchCoroutine.emplace(this);
   VkSetHitTesting(_graphicRaycaster, this, false);
   if (VkNavigableButton* b = _selectButton.Get()) b->OnClick.Add(this, &VkVotePanel::Vote);
 }
@@ -111,7 +109,7 @@ Routine VkVotePanel::AppearAsync() {
   }
   if (AudioSource* s = _panelSfx.Get()) s->Play();
   VkSetHitTesting(_graphicRaycaster, this, true);
-  _updateTimerCoroutine->Start(UpdateTimeAsync());
+  _updateTimerCoroutine.Start(UpdateTimeAsync());
 }
 
 void VkVotePanel::HandleVoteSelected(VkVotePresetItem* pVoteItem) {
@@ -158,12 +156,12 @@ void VkVotePanel::Vote() {
   VkSetHitTesting(_graphicRaycaster, this, false);
   if (AudioSource* s = _gunSfx.Get()) s->Play();
   if (RectTransform* c = _cursor.Get()) c->GetGameObject()->SetActive(false);
-  _updateTimerCoroutine->Stop();
+  _updateTimerCoroutine.Stop();
   VkVotePresetItem* chosen = _currentPresetItem.Get();
   if (VkBattleRoundOptionsProvider* provider = VoteProvider())
     provider->SetPreset(chosen ? chosen->GameMode() : nullptr);
   if (chosen) chosen->Choose();
-  _launchCoroutine->Start(LaunchLevelAsync());
+  _launchCoroutine.Start(LaunchLevelAsync());
 }
 
 Routine VkVotePanel::LaunchLevelAsync() {

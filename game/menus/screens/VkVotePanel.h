@@ -118,7 +118,7 @@ class VkVotePanel : public Component {
   VkVotePresetItem* CurrentPresetItem() const { return _currentPresetItem.Get(); }
   VkVotePresetItem* Item(int pIndex) const;
   bool HasVoted() const { return _hasVoted; }
-  bool IsCountingDown() const { return _updateTimerCoroutine && _updateTimerCoroutine->IsRunning(); }
+  bool IsCountingDown() const { return _updateTimerCoroutine.IsRunning(); }
   // The pitch of each tick played, in order.
   const std::vector<float>& PlayedTickPitches() const { return _tickPitches; }
 
@@ -138,8 +138,8 @@ class VkVotePanel : public Component {
   void PlayTick();
   void Launch();
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _updateTimerCoroutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _launchCoroutine;
+  MorvinEngine::Design::MnCoroutine _updateTimerCoroutine{this};
+  MorvinEngine::Design::MnCoroutine _launchCoroutine{this};
   Ref<VkVotePresetItem> _currentPresetItem;
   std::vector<float> _tickPitches;
   bool _hasVoted = false;

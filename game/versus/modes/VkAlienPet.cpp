@@ -11,7 +11,6 @@
 #include "platform/core/Time.h"
 
 void VkAlienPet::Awake() {
-  _growCoroutine.emplace(this);
   EnableColliders(false);
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
   if (SpriteRenderer* r = _renderer.Get()) r->SetEnabled(false);
@@ -42,8 +41,7 @@ void VkAlienPet::SetTarget(int pPlayerIndex, GameObject* pTarget, bool pInit) {
   _target = Ref<GameObject>(pTarget);
   SetSprite(_sleepingSprites);
   GetTransform().SetLocalScale(Vec2(_scaleMin, _scaleMin));
-  if (!_growCoroutine) _growCoroutine.emplace(this);
-  _growCoroutine->Start(ActivateAsync(pInit ? _inactiveDuration : _fastInactiveDuration), true);
+  _growCoroutine.Start(ActivateAsync(pInit ? _inactiveDuration : _fastInactiveDuration), true);
 }
 
 Routine VkAlienPet::ActivateAsync(float pInactivateDuration) {
@@ -90,7 +88,7 @@ void VkAlienPet::Blow(bool pTouchedPlayer, bool pStopRoutine) {
   if (_exploded) return;
   _exploded = true;
   if (AudioSource* loop = _loopSfx.Get()) loop->SetLoop(false);
-  if (pStopRoutine && _growCoroutine) _growCoroutine->Stop();
+  if (pStopRoutine) _growCoroutine.Stop();
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
   EnableColliders(false);
   if (SpriteRenderer* r = _renderer.Get()) r->SetEnabled(false);

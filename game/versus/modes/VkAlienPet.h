@@ -94,7 +94,7 @@ class VkAlienPet : public Component, public VkIObstacle {
   void SetSprite(const std::vector<std::shared_ptr<Sprite>>& pSprites);
   void Blow(bool pTouchedPlayer, bool pStopRoutine);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _growCoroutine;
+  MorvinEngine::Design::MnCoroutine _growCoroutine{this};
   int _playerIndex = -1;
   Ref<GameObject> _target;
   bool _following = false;

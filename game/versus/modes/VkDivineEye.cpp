@@ -35,14 +35,9 @@ void VkDivineEye::PlaceLids(float pY) {
   if (GameObject* bottom = _bottomEye.Get()) bottom->GetTransform().SetLocalPosition(Vec3(p.x, -pY, p.z));
 }
 
-void VkDivineEye::Move(Routine pMove) {
-  if (!_move) _move.emplace(this);
-  _move->Start(std::move(pMove));
-}
+void VkDivineEye::Move(Routine pMove) { _move.Start(std::move(pMove)); }
 
-void VkDivineEye::StopMoving() {
-  if (_move) _move->Stop();
-}
+void VkDivineEye::StopMoving() { _move.Stop(); }
 
 Routine VkDivineEye::OpenEyeAsync() { return MoveLids(_openSfx.Get(), _closedY, _openedY, _openedColor); }
 Routine VkDivineEye::CloseEyeAsync() { return MoveLids(_closeSfx.Get(), _openedY, _closedY, _closedColor); }
@@ -57,15 +52,11 @@ Routine VkDivineEye::MoveLids(AudioSource* pSfx, float pFromY, float pToY, Color
   SetColor(pEndColor);
 }
 
-void VkDivineEyeLaser::Init(VkPlayer* pPlayer) {
-  _target = Ref<VkPlayer>(pPlayer);
-  _rayCoroutine.emplace(this);
-}
+void VkDivineEyeLaser::Init(VkPlayer* pPlayer) { _target = Ref<VkPlayer>(pPlayer); }
 
 void VkDivineEyeLaser::Shoot() {
   PlayAtRandomPitch(_sfx.Get());
-  if (!_rayCoroutine) _rayCoroutine.emplace(this);
-  _rayCoroutine->Start(ShootAsync());
+  _rayCoroutine.Start(ShootAsync());
 }
 
 Routine VkDivineEyeLaser::ShootAsync() {

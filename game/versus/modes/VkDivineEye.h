@@ -50,7 +50,7 @@ class VkDivineEye : public Component {
   // Runs a move on the eye itself, so that it can be stopped where it is.
   void Move(Routine pMove);
   void StopMoving();
-  bool IsMoving() const { return _move && _move->IsRunning(); }
+  bool IsMoving() const { return _move.IsRunning(); }
   // Height of the upper lid.
   float LidY() const;
 
@@ -58,7 +58,7 @@ class VkDivineEye : public Component {
   Routine MoveLids(AudioSource* pSfx, float pFromY, float pToY, Color pEndColor);
   void PlaceLids(float pY);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _move;
+  MorvinEngine::Design::MnCoroutine _move{this};
 };
 
 // The ray from the eye to one fighter: it holds on the fighter a moment, then thins out.
@@ -87,5 +87,5 @@ class VkDivineEyeLaser : public Component {
   Routine ShootAsync();
 
   Ref<VkPlayer> _target;
-  std::optional<MorvinEngine::Design::MnCoroutine> _rayCoroutine;
+  MorvinEngine::Design::MnCoroutine _rayCoroutine{this};
 };

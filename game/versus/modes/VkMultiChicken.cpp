@@ -19,10 +19,7 @@ void VkExtraChickenSpawner::OnTriggerEnter2D(Collider2D* pCollider) {
     return;
   }
   player->OnDie.Add(this, &VkExtraChickenSpawner::Unsubscribe);
-  if (_players.empty()) {
-    if (!_routine) _routine.emplace(this);
-    _routine->Start(SpawnAsync());
-  }
+  if (_players.empty()) { _routine.Start(SpawnAsync()); }
   _players.push_back({Ref<VkPlayer>(player), 1});
 }
 
@@ -44,7 +41,7 @@ void VkExtraChickenSpawner::Leave(VkPlayer* pPlayer) {
   pPlayer->OnDie.Remove(this, &VkExtraChickenSpawner::Unsubscribe);
   // Fighters destroyed meanwhile count no more.
   std::erase_if(_players, [](const Inside& i) { return !i.player.Get(); });
-  if (_players.empty() && _routine) _routine->Stop();
+  if (_players.empty()) _routine.Stop();
 }
 
 Routine VkExtraChickenSpawner::SpawnAsync() {

@@ -34,7 +34,6 @@ class VkExtraChickenSpawner : public Component {
   // Fighters in the zone, each counted once however many of its colliders are inside.
   int PlayerCount() const { return static_cast<int>(_players.size()); }
 
-  void Awake() override { _routine.emplace(this); }
   void OnTriggerEnter2D(Collider2D* pCollider) override;
   void OnTriggerExit2D(Collider2D* pCollider) override;
   void Unsubscribe(VkPlayer* pPlayer, E_DeathType pDeathType, const std::string& pData);
@@ -48,5 +47,5 @@ class VkExtraChickenSpawner : public Component {
   void Leave(VkPlayer* pPlayer);
 
   std::vector<Inside> _players;
-  std::optional<MorvinEngine::Design::MnCoroutine> _routine;
+  MorvinEngine::Design::MnCoroutine _routine{this};
 };

@@ -16,7 +16,6 @@ VkPlayer* PlayerOf(Collider2D* pCollider) {
 
 void VkMultiExplosion::Awake() {
   VkBullet::Awake();
-  _updateCoroutine.emplace(this);
   // Room for every fighter, so that a blast allocates nothing.
   _explodedCharacters.reserve(4);
   _inside.reserve(4);
@@ -36,8 +35,7 @@ void VkMultiExplosion::Explode(Vec3 pPosition) {
   // Who is still inside a blast that goes off again has not been hit by the new one.
   _explodedCharacters.clear();
   GetTransform().SetPosition(pPosition);
-  if (!_updateCoroutine) _updateCoroutine.emplace(this);
-  _updateCoroutine->Start(Blast(_startRange));
+  _updateCoroutine.Start(Blast(_startRange));
 }
 
 void VkMultiExplosion::OnTriggerEnter2D(Collider2D* pCollider) {

@@ -35,7 +35,7 @@ class VkMultiExplosion : public VkBlastBullet {
 
   // Slots hit by the current explosion.
   const std::vector<int>& ExplodedCharacters() const { return _explodedCharacters; }
-  bool IsExploding() const { return _updateCoroutine && _updateCoroutine->IsRunning(); }
+  bool IsExploding() const { return _updateCoroutine.IsRunning(); }
 
  private:
   struct Inside {
@@ -46,7 +46,7 @@ class VkMultiExplosion : public VkBlastBullet {
   // Each frame of the blast: players inside that it could not reach yet are tried again.
   void OnBlastFrame() override;
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _updateCoroutine;
+  MorvinEngine::Design::MnCoroutine _updateCoroutine{this};
   std::vector<int> _explodedCharacters;
   std::vector<Inside> _inside;
   std::vector<Ref<VkPlayer>> _retry;

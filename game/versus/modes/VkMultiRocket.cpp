@@ -18,7 +18,6 @@ float LerpAngle(float pFrom, float pTo, float pT) {
 }  // namespace
 
 void VkMultiRocket::Awake() {
-  _speedUpCoroutine.emplace(this);
   EnableColliders(false);
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
 }
@@ -36,8 +35,7 @@ void VkMultiRocket::Begin(float pDelay, Vec3 pStartPosition, VkPlayer* pPlayer) 
   GetTransform().SetPosition(pStartPosition);
   GetTransform().SetRotation(-90);
   SetTarget(pPlayer);
-  if (!_speedUpCoroutine) _speedUpCoroutine.emplace(this);
-  _speedUpCoroutine->Start(SpeedUpAsync(pDelay), true);
+  _speedUpCoroutine.Start(SpeedUpAsync(pDelay), true);
   if (AudioSource* sfx = _engineSfx.Get()) sfx->Play();
   if (ParticleSystem* vfx = _engineVfx.Get()) vfx->Play();
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(true);
@@ -126,7 +124,7 @@ void VkMultiRocket::OnTriggerEnter2D(Collider2D* pCollider) {
 void VkMultiRocket::Explode() {
   _exploded = true;
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
-  if (_speedUpCoroutine) _speedUpCoroutine->Stop();
+  _speedUpCoroutine.Stop();
   EnableColliders(false);
   if (AudioSource* sfx = _engineSfx.Get()) sfx->Stop();
   if (ParticleSystem* vfx = _engineVfx.Get()) vfx->Stop();

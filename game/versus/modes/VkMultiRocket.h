@@ -102,7 +102,7 @@ class VkMultiRocket : public Component, public VkIObstacle {
  private:
   Routine SpeedUpAsync(float pDelay);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _speedUpCoroutine;
+  MorvinEngine::Design::MnCoroutine _speedUpCoroutine{this};
   Ref<VkPlayer> _playerTarget;
   float _currentSpeed = 0;
   float _rotationSpeed = 0;

@@ -12,10 +12,7 @@
 #include "game/versus/VkMultiplayerGun.h"
 #include "game/versus/VkVersusPlayer.h"
 
-void VkVersusAlienPetMode::Awake() {
-  _shootRoutine.emplace(this);
-  _passRoutine.emplace(this);
-}
+void VkVersusAlienPetMode::Awake() {}
 
 void VkVersusAlienPetMode::PreInit() {
   _canPassTarget = false;
@@ -101,7 +98,7 @@ void VkVersusAlienPetMode::MakeChaserBot(VkBot* pBot, bool pResetBrain) {
 }
 
 void VkVersusAlienPetMode::StartLevel(std::vector<VkBot*>& pBots) {
-  _shootRoutine->Start(ShootAsync());
+  _shootRoutine.Start(ShootAsync());
   VkPlayer* holder = PresentPlayer(_currentPlayerIndex);
   if (holder) {
     holder->PlayAlertFeedback();
@@ -175,7 +172,7 @@ void VkVersusAlienPetMode::PassTarget(VkPlayer* pPlayer, bool pReset) {
   int slot = pPlayer->PlayerIndex();
   _currentPlayerIndex = slot;
   if (pReset) {
-    _shootRoutine->Start(ShootAsync());
+    _shootRoutine.Start(ShootAsync());
     pPlayer->PlayAlertFeedback();
   } else if (VkAlienPet* alien = _alien.Get()) {
     alien->SetTarget(slot, LeashPoint(slot), false);
@@ -221,7 +218,7 @@ void VkVersusAlienPetMode::OnExplode() {
   }
   MakeChaserBot(Bot(_currentPlayerIndex), true);
   if (VkAlienLeash* leash = Leash(_currentPlayerIndex)) leash->Hide();
-  _passRoutine->Start(PassTargetAsync());
+  _passRoutine.Start(PassTargetAsync());
 }
 
 Routine VkVersusAlienPetMode::PassTargetAsync() {

@@ -89,8 +89,8 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
   std::array<Ref<VkAlienLeash>, NB_SLOTS> _leashs;
   std::array<int, NB_SLOTS> _alienLost{};
   Ref<VkColoredVfx> _explodeVfx;
-  std::optional<MorvinEngine::Design::MnCoroutine> _shootRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _passRoutine;
+  MorvinEngine::Design::MnCoroutine _shootRoutine{this};
+  MorvinEngine::Design::MnCoroutine _passRoutine{this};
   VkBot::ObjectivePtr _meleeObjective;
   const VkAlienPet* _meleeAlien = nullptr;
 };

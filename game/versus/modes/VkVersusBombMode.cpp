@@ -10,8 +10,6 @@
 #include "game/versus/VkVersusPlayer.h"
 
 void VkVersusBombMode::PreInit() {
-  _passRoutine.emplace(this);
-  _activateRoutine.emplace(this);
   VkMultiExplosion* explosion = nullptr;
   if (_explosionPrefab) {
     GameObject* made = Instantiate(*_explosionPrefab);
@@ -130,7 +128,7 @@ void VkVersusBombMode::PassBomb(VkPlayer* pPlayer, bool pResetTimer) {
   _currentPlayerIndex = pPlayer->PlayerIndex();
   if (IsInvisibleRound()) ShowPlayer(pPlayer, false);
   bomb->Glue(pPlayer);
-  _activateRoutine->Start(ActivateBombAsync(Ref<VkPlayer>(pPlayer)));
+  _activateRoutine.Start(ActivateBombAsync(Ref<VkPlayer>(pPlayer)));
 }
 
 Routine VkVersusBombMode::ActivateBombAsync(Ref<VkPlayer> pPlayer) {
@@ -171,7 +169,7 @@ void VkVersusBombMode::OnBombExploded() {
     if (IsInvisibleRound() && holder->State() != E_CharacterState::Dead) ShowPlayer(holder, true);
     MakeRunner(holder);
   }
-  _passRoutine->Start(PassBombAsync());
+  _passRoutine.Start(PassBombAsync());
 }
 
 Routine VkVersusBombMode::PassBombAsync() {

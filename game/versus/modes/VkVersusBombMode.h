@@ -67,6 +67,6 @@ class VkVersusBombMode : public VkVersusGameMode {
   Ref<VkBombMulti> _bomb;
   bool _canPassBomb = true;
   int _previousHolder = -1;
-  std::optional<MorvinEngine::Design::MnCoroutine> _passRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _activateRoutine;
+  MorvinEngine::Design::MnCoroutine _passRoutine{this};
+  MorvinEngine::Design::MnCoroutine _activateRoutine{this};
 };

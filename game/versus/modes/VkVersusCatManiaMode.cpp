@@ -26,12 +26,7 @@ Vec3 SidePoint(bool pLeft) {
 }
 }  // namespace
 
-void VkVersusCatManiaMode::PreInit() {
-  _catCount = 1;
-  _spawnRoutine.emplace(this);
-  _incrementRoutine.emplace(this);
-  MakeFreezeRoutines();
-}
+void VkVersusCatManiaMode::PreInit() { _catCount = 1; }
 
 void VkVersusCatManiaMode::PostInit() {
   ArmStunGuns();
@@ -58,15 +53,14 @@ void VkVersusCatManiaMode::StartLevel(std::vector<VkBot*>& pBots) {
       bot->AllObstaclesToAvoid = &_allObstacles;
       bot->ActiveObstaclesToAvoid = &_activeObstacles;
     }
-  if (!_spawnRoutine) PreInit();
-  _spawnRoutine->Start(SpawnCatsAsync());
-  _incrementRoutine->Start(IncrementCatCounterAsync());
+  _spawnRoutine.Start(SpawnCatsAsync());
+  _incrementRoutine.Start(IncrementCatCounterAsync());
   StartInvisible();
 }
 
 void VkVersusCatManiaMode::End() {
-  if (_spawnRoutine) _spawnRoutine->Stop();
-  if (_incrementRoutine) _incrementRoutine->Stop();
+  _spawnRoutine.Stop();
+  _incrementRoutine.Stop();
 }
 
 Routine VkVersusCatManiaMode::SpawnCatsAsync() {

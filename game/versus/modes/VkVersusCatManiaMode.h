@@ -65,8 +65,8 @@ class VkVersusCatManiaMode : public VkVersusStunMode {
   void Register(VkMultiCat* pCat);
 
   int _catCount = 1;
-  std::optional<MorvinEngine::Design::MnCoroutine> _incrementRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _spawnRoutine;
+  MorvinEngine::Design::MnCoroutine _incrementRoutine{this};
+  MorvinEngine::Design::MnCoroutine _spawnRoutine{this};
   VkPreviousBool _previousLeft;
   std::vector<VkEnemy*> _wave;
   std::vector<VkIObstacle*> _allObstacles;

@@ -14,10 +14,6 @@ void VkVersusChickenRainMode::PreInit() {
   _chickenCount = 1;
   for (auto* spawner : {_leftSpawner.Get(), _rightSpawner.Get()})
     if (spawner) spawner->OnSpawnChicken.Add(this, &VkVersusChickenRainMode::AddExtraChicken);
-  MakeFreezeRoutines();
-  _incrementRoutine.emplace(this);
-  _spawnRoutine.emplace(this);
-  _notifyRoutine.emplace(this);
   _extraChickens.reserve(2);
   _goToSpotLoop = std::make_shared<VkOnlyGoToSpotLoop>();
   _shootLoop = std::make_shared<VkShootLoop>();
@@ -38,15 +34,15 @@ void VkVersusChickenRainMode::PostInit() {
 
 void VkVersusChickenRainMode::StartLevel(std::vector<VkBot*>& pBots) {
   StartBots<VkShootLoop, VkSeekTargetObjective>(pBots);
-  if (!_spawnRoutine) PreInit();
-  _spawnRoutine->Start(SpawnChickenAsync());
-  _incrementRoutine->Start(IncrementChickenCounterAsync());
+  if (!_goToSpotLoop) PreInit();
+  _spawnRoutine.Start(SpawnChickenAsync());
+  _incrementRoutine.Start(IncrementChickenCounterAsync());
   StartInvisible();
 }
 
 void VkVersusChickenRainMode::End() {
-  if (_spawnRoutine) _spawnRoutine->Stop();
-  if (_incrementRoutine) _incrementRoutine->Stop();
+  _spawnRoutine.Stop();
+  _incrementRoutine.Stop();
 }
 
 void VkVersusChickenRainMode::AddExtraChicken(E_ChickenType pChickenType) {
@@ -57,7 +53,7 @@ void VkVersusChickenRainMode::AddExtraChicken(E_ChickenType pChickenType) {
 Routine VkVersusChickenRainMode::SpawnChickenAsync() {
   while (true) {
     SpawnChicken(_chickenCount);
-    _notifyRoutine->Start(NotifyBotsAsync());
+    _notifyRoutine.Start(NotifyBotsAsync());
     co_await WaitForSeconds(_chickenFrequency);
   }
 }

@@ -62,9 +62,9 @@ class VkVersusChickenRainMode : public VkVersusStunMode {
 
   int _chickenCount = 1;
   std::array<bool, VkVersusGameMode::NB_SLOTS> _hasBeenTouchedByChiken{};
-  std::optional<MorvinEngine::Design::MnCoroutine> _incrementRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _spawnRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _notifyRoutine;
+  MorvinEngine::Design::MnCoroutine _incrementRoutine{this};
+  MorvinEngine::Design::MnCoroutine _spawnRoutine{this};
+  MorvinEngine::Design::MnCoroutine _notifyRoutine{this};
   MorvinEngine::MnPlaylistedRandomEnum<E_ChickenType> _randomChickensPlaylist;
   std::vector<E_ChickenType> _extraChickens;
   std::array<bool, NB_COLUMNS> _safeSpots{};

@@ -25,8 +25,6 @@ AudioSource* MovingSfx(const Ref<VkMultiplayerCannon>& pCannon) {
 }
 }  // namespace
 
-void VkVersusCountdownMode::Awake() { _cycle.emplace(this); }
-
 void VkVersusCountdownMode::ResetCountdown() {
   // The label starts switched off, so it is readied here to take the counts before it shows.
   if (auto* label = _animatedText.Get()) label->Init();
@@ -34,10 +32,7 @@ void VkVersusCountdownMode::ResetCountdown() {
   RotateCannons(_rotationMin);
 }
 
-void VkVersusCountdownMode::StartCycle() {
-  if (!_cycle) _cycle.emplace(this);
-  _cycle->Start(UpdateGameModeAsync(), true);
-}
+void VkVersusCountdownMode::StartCycle() { _cycle.Start(UpdateGameModeAsync(), true); }
 
 void VkVersusCountdownMode::HideLabel() {
   if (auto* label = _animatedText.Get()) label->GetGameObject()->SetActive(false);

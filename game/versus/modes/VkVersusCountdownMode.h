@@ -43,11 +43,9 @@ class VkVersusCountdownMode : public VkVersusGameMode {
     f.Field("ShotDuration", &VkVersusCountdownMode::_shotDuration);
   }
 
-  void Awake() override;
-
   // The cycle, started once by StartLevel; it ends at a deal with one fighter or none left.
   Routine UpdateGameModeAsync();
-  bool IsCycleRunning() const { return _cycle && _cycle->IsRunning(); }
+  bool IsCycleRunning() const { return _cycle.IsRunning(); }
   // How many countdowns have been dealt.
   int Countdowns() const { return _countdowns; }
 
@@ -83,7 +81,7 @@ class VkVersusCountdownMode : public VkVersusGameMode {
  private:
   void ShowCount(int pCount);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _cycle;
+  MorvinEngine::Design::MnCoroutine _cycle{this};
   std::vector<VkMultiplayerCannonball*> _balls;
   // Copies walked while the originals change; they keep their room from cycle to cycle.
   std::vector<VkMultiplayerCannonball*> _exploding;

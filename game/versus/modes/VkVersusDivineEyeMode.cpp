@@ -14,7 +14,6 @@
 void VkVersusDivineEyeMode::PreInit() {
   int difficulty = static_cast<int>(VkMultiHelper::RoundOptions().BotsDifficulty);
   _currentOdds = difficulty >= 0 && difficulty < static_cast<int>(_odds.size()) ? _odds[difficulty] : 0;
-  _loopCoroutine.emplace(this);
   if (VkDivineEye* eye = _divineEye.Get()) eye->Init();
 }
 
@@ -38,12 +37,12 @@ void VkVersusDivineEyeMode::InitPlayer(VkPlayer* pPlayer) { SubscribeRevealHandl
 
 void VkVersusDivineEyeMode::StartLevel(std::vector<VkBot*>& pBots) {
   StartBots<VkShootLoop, VkSeekTargetObjective>(pBots);
-  _loopCoroutine->Start(UpdateGameAsync());
+  _loopCoroutine.Start(UpdateGameAsync());
   StartInvisible();
 }
 
 void VkVersusDivineEyeMode::End() {
-  if (_loopCoroutine) _loopCoroutine->Stop();
+  _loopCoroutine.Stop();
   if (VkDivineEye* eye = _divineEye.Get()) eye->StopMoving();
 }
 

@@ -59,6 +59,6 @@ class VkVersusDivineEyeMode : public VkVersusGameMode {
 
   int _currentOdds = 0;
   bool _canShoot = true;
-  std::optional<MorvinEngine::Design::MnCoroutine> _loopCoroutine;
+  MorvinEngine::Design::MnCoroutine _loopCoroutine{this};
   std::array<int, NB_SLOTS> _laserShots{};
 };

@@ -41,8 +41,6 @@ void VkVersusDodgeballMode::PlayAll(const std::vector<Ref<AudioSource>>& pSource
 
 void VkVersusDodgeballMode::PreInit() {
   _shotByBall.fill(false);
-  MakeFreezeRoutines();
-  _cycle.emplace(this);
   _positionsCount = std::max(static_cast<int>(std::min(_yPositions.size(), _legsHeights.size())) - 1, 0);
   if (_yPositions.empty() || _legsHeights.empty()) return;
   PlaceCannon(_leftCannon.Get(), _yPositions[0]);
@@ -68,13 +66,12 @@ void VkVersusDodgeballMode::StartLevel(std::vector<VkBot*>& pBots) {
   StartBots<VkDodgeballLoop, VkSeekTargetObjective>(pBots);
   for (VkBot* bot : pBots)
     if (bot) bot->AllObstaclesToAvoid = &_allObstacles;
-  if (!_cycle) _cycle.emplace(this);
-  _cycle->Start(ShootAsync(), true);
+  _cycle.Start(ShootAsync(), true);
   StartInvisible();
 }
 
 void VkVersusDodgeballMode::End() {
-  if (_cycle) _cycle->Stop();
+  _cycle.Stop();
   _isPlaying = false;
 }
 

@@ -75,7 +75,7 @@ class VkVersusDodgeballMode : public VkVersusStunMode {
   static void PlayAll(const std::vector<Ref<AudioSource>>& pSources);
   VkDodgeball* Fire(VkDodgeballCannon* pCannon, int pVerticalDirection);
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _cycle;
+  MorvinEngine::Design::MnCoroutine _cycle{this};
   std::vector<VkIObstacle*> _allObstacles;
   int _currentPosition = 1;
   int _positionsCount = 0;

@@ -10,10 +10,7 @@
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkVersusPlayer.h"
 
-void VkVersusRocketMode::Awake() {
-  _shootRoutine.emplace(this);
-  _passRoutine.emplace(this);
-}
+void VkVersusRocketMode::Awake() {}
 
 void VkVersusRocketMode::PreInit() {
   if (SpriteRenderer* mark = _targetRenderer.Get()) mark->GetGameObject()->SetActive(false);
@@ -44,7 +41,7 @@ void VkVersusRocketMode::InitPlayer(VkPlayer* pPlayer) {
 void VkVersusRocketMode::StartLevel(std::vector<VkBot*>& pBots) {
   VkPlayer* target = PresentPlayer(_currentPlayerIndex);
   if (target) {
-    _shootRoutine->Start(ShootAsync(Ref<VkPlayer>(target)));
+    _shootRoutine.Start(ShootAsync(Ref<VkPlayer>(target)));
     SetTarget(target);
     target->PlayAlertFeedback();
     target->Team = -1;
@@ -127,7 +124,7 @@ void VkVersusRocketMode::PassTarget(VkPlayer* pPlayer, bool pReset) {
   _currentPlayerIndex = pPlayer->PlayerIndex();
   SetTarget(pPlayer);
   if (pReset) {
-    _shootRoutine->Start(ShootAsync(Ref<VkPlayer>(pPlayer)));
+    _shootRoutine.Start(ShootAsync(Ref<VkPlayer>(pPlayer)));
     pPlayer->PlayAlertFeedback();
   } else if (VkMultiRocket* rocket = _rocket.Get()) {
     rocket->SetTarget(pPlayer);
@@ -154,7 +151,7 @@ void VkVersusRocketMode::EndPursuit() {
     if (IsInvisibleRound() && target->State() != E_CharacterState::Dead) ShowPlayer(target, false);
     MakeRunner(target);
   }
-  _passRoutine->Start(PassTargetAsync());
+  _passRoutine.Start(PassTargetAsync());
 }
 
 Routine VkVersusRocketMode::PassTargetAsync() {

@@ -67,6 +67,6 @@ class VkVersusRocketMode : public VkVersusGameMode {
   int _currentPlayerIndex = -1;
   bool _canPassTarget = true;
   int _previousTarget = -1;
-  std::optional<MorvinEngine::Design::MnCoroutine> _shootRoutine;
-  std::optional<MorvinEngine::Design::MnCoroutine> _passRoutine;
+  MorvinEngine::Design::MnCoroutine _shootRoutine{this};
+  MorvinEngine::Design::MnCoroutine _passRoutine{this};
 };

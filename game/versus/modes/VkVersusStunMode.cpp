@@ -5,10 +5,6 @@
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkVersusPlayer.h"
 
-void VkVersusStunMode::MakeFreezeRoutines() {
-  for (auto& r : _freezeRoutines) r.emplace(this);
-}
-
 void VkVersusStunMode::InitStunnedPlayer(VkPlayer* pPlayer) {
   pPlayer->OnTouch.Add(this, &VkVersusStunMode::OnStunned);
   pPlayer->SetIsInvincible(true);
@@ -30,8 +26,7 @@ void VkVersusStunMode::OnStunned(VkCharacter* pAssailant, VkCharacter* pVictim) 
   if (!victim) return;
   if (IsInvisibleRound()) OnPlayerTouched(pAssailant, pVictim);
   auto& routine = _freezeRoutines[static_cast<size_t>(victim->PlayerIndex())];
-  if (!routine) routine.emplace(this);
-  routine->Start(FreezePlayerAsync(Ref<VkPlayer>(victim), Ref<VkPlayer>(VkCharacter::PlayerOf(pAssailant))));
+  routine.Start(FreezePlayerAsync(Ref<VkPlayer>(victim), Ref<VkPlayer>(VkCharacter::PlayerOf(pAssailant))));
 }
 
 Routine VkVersusStunMode::FreezePlayerAsync(Ref<VkPlayer> pVictim, Ref<VkPlayer> pAssailant) {

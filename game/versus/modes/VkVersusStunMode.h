@@ -26,7 +26,6 @@ class VkVersusStunMode : public VkVersusGameMode {
   void OnStunned(VkCharacter* pAssailant, VkCharacter* pVictim);
 
  protected:
-  void MakeFreezeRoutines();
   // Invincible, and stunned by the others' hits.
   void InitStunnedPlayer(VkPlayer* pPlayer);
   // Each fighter its own team, its gun a harmless stun gun that hits fighters and hazards.
@@ -35,5 +34,8 @@ class VkVersusStunMode : public VkVersusGameMode {
  private:
   Routine FreezePlayerAsync(Ref<VkPlayer> pVictim, Ref<VkPlayer> pAssailant);
 
-  std::array<std::optional<MorvinEngine::Design::MnCoroutine>, NB_SLOTS> _freezeRoutines;
+  using MnCoroutine = MorvinEngine::Design::MnCoroutine;
+  static_assert(NB_SLOTS == 4);
+  std::array<MnCoroutine, NB_SLOTS> _freezeRoutines{MnCoroutine(this), MnCoroutine(this), MnCoroutine(this),
+                                                    MnCoroutine(this)};
 };
