@@ -138,16 +138,6 @@ void VkBubble::Play() {
 
 // ---------------------------------------------------------------- self-running props
 
-void VkRotatingObject::Update() {
-  Transform& t = GetTransform();
-  t.SetLocalRotation(t.LocalRotation() + Speed * Time::DeltaTime());
-}
-
-void VkRotatingObject::Stop() {
-  SetEnabled(false);
-  GetTransform().SetLocalRotation(0);
-}
-
 void VkTanslatingProp::Start() {
   _position = GetTransform().Position();
   StartRoutine(ScrollAsync());
@@ -215,7 +205,6 @@ VK_REGISTER_TYPE(VkRotatingProp);
 VK_REGISTER_TYPE(VkMovingProp);
 VK_REGISTER_TYPE(VkIncubator);
 VK_REGISTER_TYPE(VkBubble);
-VK_REGISTER_TYPE(VkRotatingObject);
 VK_REGISTER_TYPE(VkTanslatingProp);
 VK_REGISTER_TYPE(VkUpDownProp);
 VK_REGISTER_TYPE(VkSpeedwalk);
@@ -232,4 +221,3 @@ VK_REGISTER_METHOD(VkSpeedwalk, PlaySpeedwalk);
 VK_REGISTER_METHOD(VkSpeedwalk, StopSpeedwalk);
 VK_REGISTER_METHOD(VkSpeedwalk, PlayArm);
 VK_REGISTER_METHOD(VkSpeedwalk, StopArm);
-VK_REGISTER_METHOD(VkRotatingObject, Stop);

@@ -7,6 +7,7 @@
 #include "engine/design/MnCoroutine.h"
 #include "engine/ui/MnAnimatedTexts.h"
 #include "game/levels/VkAnimatedProp.h"
+#include "game/levels/VkRotatingObject.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
@@ -107,20 +108,6 @@ class VkIncubator : public VkAnimatedProp {
   Routine ChargeAsync();
 
   MorvinEngine::Design::MnCoroutine _chargeRoutine{this};
-};
-
-// Spins about the view axis, counter-clockwise for a positive speed.
-class VkRotatingObject : public Component {
- public:
-  float Speed = 30;
-
-  template <typename F> static void Describe(F& f) {
-    Component::Describe(f);
-    f.Field("Speed", &VkRotatingObject::Speed);
-  }
-
-  void Update() override;
-  void Stop();
 };
 
 // Scrolls along x from _from to _to and starts over, from wherever it was placed.

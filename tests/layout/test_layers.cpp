@@ -131,6 +131,8 @@ const std::vector<std::string> kLaterHeadersAllowed = {
     "game/levels/VkEnemy.h",
     "game/levels/VkCat.h",
     "game/levels/VkChicken.h",
+    // The dodgeball spins its ball with the levels' rotating object.
+    "game/levels/VkRotatingObject.h",
     // The title screen asks the rate-us panel whether to show, and shows it.
     "game/services/VkRateUsPanel.h",
 };

@@ -1,12 +1,19 @@
 #pragma once
 // A dodgeball fired straight across the arena by a cannon on stilts: it costs the first player
-// it meets a heart and is gone at the far wall. Bots see it as an obstacle.
+// it meets a heart and is gone at the far wall. Bots see it as an obstacle. The pair of cannons
+// that fire them serves the versus mode and the story levels' mode alike.
+#include <vector>
+
+#include "engine/design/MnPool.h"
 #include "game/bots/VkBotInterfaces.h"
+#include "game/levels/VkRotatingObject.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
 class VkPlayer;
@@ -19,7 +26,7 @@ class VkDodgeball : public Component, public VkIObstacle {
   Vec2 _size{};
   Color _attackColor = Color::White();
   Ref<TrailRenderer> _trailRenderer;
-  Ref<GameObject> _rotatingObject;  // the spinning sprite
+  Ref<VkRotatingObject> _rotatingObject;  // the spinning sprite
   float _rotatingSpeed = 360;
   bool _isCoop = false;
 
@@ -41,7 +48,8 @@ class VkDodgeball : public Component, public VkIObstacle {
 
   void Shoot(Vec3 pPosition, int pDirection, int pVerticalDirection);
   void Deactivate();
-  void Update() override;
+  // Where the burst of its hit comes from.
+  void SetExplosionPool(const Ref<MorvinEngine::Design::MnPool>& pPool) { _explosionPool = pPool; }
   void FixedUpdate() override;
   void OnTriggerEnter2D(Collider2D* pCollider) override;
   void OnTriggerExit2D(Collider2D* pCollider) override;
@@ -62,7 +70,7 @@ class VkDodgeball : public Component, public VkIObstacle {
   bool _isActive = false;
   int _direction = 0;
   int _verticalDirection = 0;
-  float _spin = 0;
+  Ref<MorvinEngine::Design::MnPool> _explosionPool;
 };
 
 class VkDodgeballCannon : public Component {
@@ -81,4 +89,85 @@ class VkDodgeballCannon : public Component {
   }
 
   void Shoot(VkDodgeball* pDodgeball, int pVerticalDirection);
+};
+
+// Two cannons on stilts, one at each side wall, that move between their heights at mirrored
+// indices, warn with a line sweeping across the arena at their height and each fire a ball. The
+// modes that use them hold them as a base and run the cycle in their own routines.
+class VkDodgeballCannons {
+ public:
+  static constexpr int LEGS_COUNT = 2;
+
+  Ref<MorvinEngine::Design::MnPool> _dodgeballPool;
+  std::vector<float> _yPositions{0.5f, 2, 3.5f};   // the cannon heights, by height index
+  std::vector<float> _legsHeights{0.5f, 2, 3.5f};  // the stilt height at each
+  float _delay = 0.5f;                             // each pause, and the warning's sweep
+  Ref<VkDodgeballCannon> _leftCannon;
+  Ref<VkDodgeballCannon> _rightCannon;
+  std::vector<Ref<SpriteRenderer>> _leftLegs;
+  std::vector<Ref<SpriteRenderer>> _rightLegs;
+  std::vector<Ref<AudioSource>> _moveSfxs;
+  std::vector<Ref<AudioSource>> _stopSfxs;
+  std::vector<Ref<AudioSource>> _alterSfxs;
+  std::vector<Ref<LineRenderer>> _alterRenders;  // the left and the right warning
+  float _lineBorder = 5;
+  Ref<MorvinEngine::Design::MnPool> _explosionFxPool;  // the bursts of the balls' hits
+
+  template <typename F> static void DescribeCannons(F& f) {
+    f.Required("DodgeballPool", &VkDodgeballCannons::_dodgeballPool);
+    f.Field("YPositions", &VkDodgeballCannons::_yPositions);
+    f.Field("LegsHeights", &VkDodgeballCannons::_legsHeights);
+    f.Field("Delay", &VkDodgeballCannons::_delay, {0, 10});
+    f.Required("LeftCannon", &VkDodgeballCannons::_leftCannon);
+    f.Required("RightCannon", &VkDodgeballCannons::_rightCannon);
+    f.Field("LeftLegs", &VkDodgeballCannons::_leftLegs);
+    f.Field("RightLegs", &VkDodgeballCannons::_rightLegs);
+    f.Field("MoveSfxs", &VkDodgeballCannons::_moveSfxs);
+    f.Field("StopSfxs", &VkDodgeballCannons::_stopSfxs);
+    f.Field("AlterSfxs", &VkDodgeballCannons::_alterSfxs);
+    f.Field("AlterRenders", &VkDodgeballCannons::_alterRenders);
+    f.Field("LineBorder", &VkDodgeballCannons::_lineBorder, {0, 20});
+    f.Field("ExplosionFxPool", &VkDodgeballCannons::_explosionFxPool);
+  }
+
+  virtual ~VkDodgeballCannons() = default;
+
+  // The bots' way of seeing a ball's height: -1 below the middle height, 0 at it, 1 above.
+  static int VerticalDirection(int pHeightIndex, int pPositionsCount);
+
+  int CurrentPosition() const { return _currentPosition; }
+  int Sign() const { return _sign; }
+  int PositionsCount() const { return _positionsCount; }
+
+ protected:
+  // The left cannon at the lowest height, the right one at the highest.
+  void PlaceAtEnds();
+  // Move, pause, warn, pause, fire, pause, then on to the next heights, back and forth, each
+  // move taking pMoveDuration seconds.
+  Routine CycleAsync(float pMoveDuration);
+  // A move to height index c: the start is where the cannons stand, the move sounds play.
+  void BeginMove(int pIndex);
+  // Part of the way: f from 1 at the start down to 0 at the targets.
+  void ApplyMove(float pFraction);
+  // The exact targets; the stop sounds play.
+  void EndMove();
+  void HideWarnings();
+  // A ball just fired.
+  virtual void OnBallFired(VkDodgeball*) {}
+
+  int _currentPosition = 1;  // the left cannon's next height; the right one's is mirrored
+  int _positionsCount = 0;
+  int _sign = 1;
+
+ private:
+  void PlaceCannon(VkDodgeballCannon* pCannon, float pY);
+  void SetLegs(const std::vector<Ref<SpriteRenderer>>& pLegs, float pHeight);
+  static void PlayAll(const std::vector<Ref<AudioSource>>& pSources);
+  LineRenderer* Line(size_t pIndex) const;
+  void Fire(VkDodgeballCannon* pCannon, int pVerticalDirection);
+
+  struct Move {
+    float leftFrom = 0, leftTo = 0, rightFrom = 0, rightTo = 0;
+    float leftLegsFrom = 0, leftLegsTo = 0, rightLegsFrom = 0, rightLegsTo = 0;
+  } _move;
 };
