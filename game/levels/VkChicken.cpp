@@ -68,6 +68,10 @@ Routine VkChicken::AlertAndFallAsync(float pDelay) {
       shadow->SetPosition(Vec3(at.x, SHADOW_HEIGHT, at.z));
     }
     t.SetPosition(at + Vec3(0, -_speed * Time::DeltaTime(), 0));
+    if (t.Position().y < FALL_LIMIT) {
+      Explode(nullptr);
+      co_return;
+    }
     co_await NextFrame();
   }
 }

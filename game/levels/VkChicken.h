@@ -23,6 +23,8 @@ class VkChicken : public Component {
  public:
   static constexpr float OFFSET = VkArenaGeometry::LANE_STEP;        // between two lanes
   static constexpr float SHADOW_HEIGHT = VkArenaGeometry::GROUND_Y;  // the arena floor
+  // Well under any floor: a chicken that falls this far met no ground and bursts there.
+  static constexpr float FALL_LIMIT = VkArenaGeometry::GROUND_Y - 3.5f;
   // Every burst of every chicken, before the chicken's own callback.
   static Event<> OnChickenExplode;
 

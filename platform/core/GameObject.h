@@ -17,6 +17,7 @@ class Scene;
 class Collider2D;
 struct Collision2D;
 struct TypeInfo;
+struct LoadContext;
 
 // Position, rotation (degrees about the view axis) and scale, local to the parent.
 class Transform {
@@ -156,6 +157,9 @@ class alignas(64) Component : public Object {
 
   // Designer fields: a type lists its own after its base's ones.
   template <typename F> static void Describe(F&) {}
+  // Called once its content fields are read: reports what is wrong with them together (a list
+  // that must not be empty, lengths that must agree) as content faults.
+  virtual void CheckContent(LoadContext&) {}
   // Registered name of the concrete type, else the C++ one.
   std::string TypeName() const;
 

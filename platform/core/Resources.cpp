@@ -431,6 +431,8 @@ void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
       ctx.Error("must be set");
       ctx.field.clear();
     }
+    c->CheckContent(ctx);
+    ctx.field.clear();
   }
   ctx.component.clear();
 }
@@ -449,8 +451,13 @@ void ApplyOverrides(GameObject* g, const Json& over, LoadContext& ctx) {
       continue;
     }
     const TypeInfo* info = TypeRegistry::Of(*c);
-    if (it.value().is_object()) ReadFields(info->ownerOf(c), info->fields(), it.value(), ctx);
-    else ctx.Error("expected an object of fields");
+    if (it.value().is_object()) {
+      ReadFields(info->ownerOf(c), info->fields(), it.value(), ctx);
+      c->CheckContent(ctx);
+      ctx.field.clear();
+    } else {
+      ctx.Error("expected an object of fields");
+    }
   }
   ctx.component.clear();
 }
