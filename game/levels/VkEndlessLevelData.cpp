@@ -3,6 +3,7 @@
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/saves/VkGameSave.h"
 #include "game/core/settings/VkSettings.h"
+#include "game/levels/VkGameModeData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
@@ -70,8 +71,7 @@ void VkEndlessLevelData::CheckContent(LoadContext& pContext) {
     if (_starValues[i] < _starValues[i - 1]) FaultAt(pContext, "StarValues", "star values must be ascending");
   if (_level && !_enemyTypes) FaultAt(pContext, "EnemyTypes", "a level with waves needs its enemy templates");
   for (size_t i = 0; i < _gameModeData.size(); ++i)
-    if (!_gameModeData[i].Prefab())
-      FaultAt(pContext, "GameModeData[" + std::to_string(i) + "].Prefab", "no game mode template");
+    VkCheckGameModeData(_gameModeData[i], "GameModeData[" + std::to_string(i) + "]", pContext);
 }
 
 namespace {

@@ -22,4 +22,7 @@ class VkIGameMode {
   virtual void ChangeDifficulty(int pNewDifficulty) = 0;
   // Once, when the level ends.
   virtual void StopGameMode() = 0;
+  // Whether pData is the kind of data this mode's Init takes: a level entry that hands it
+  // another kind is a content fault.
+  virtual bool TakesData(const DataAsset*) const { return true; }
 };

@@ -148,16 +148,23 @@ struct LevelFixture : RoundFixture {
 
   // Slot 0 dressed as a human fighter, then the level launched as the character selection does.
   void LaunchLevel(int pIndex) {
-    Slots(1, {true});
     auto level = LevelAsset(pIndex);
     ASSERT_NE(level, nullptr) << pIndex;
+    LaunchLevel(level, pIndex);
+  }
+  void LaunchLevel(const std::shared_ptr<VkEndlessLevelData>& pLevel, int pIndex) {
+    Slots(1, {true});
     gm->HasOnStarOnLevels.assign(10, false);
-    gm->LaunchCoopLevel(level, levelLogic, pIndex);
+    gm->LaunchCoopLevel(pLevel, levelLogic, pIndex);
   }
 
   // Up to the start of play: the intro's start pressed and the countdown over.
   bool PlayToFight(int pIndex) {
     LaunchLevel(pIndex);
+    return ToFight();
+  }
+  // From a launch to the start of play.
+  bool ToFight() {
     bool shown = StepUntil(
         [&] {
           auto* intro = Find<VkCoopIntroScreen>();
@@ -171,6 +178,19 @@ struct LevelFixture : RoundFixture {
   }
 
   VkPlayer* Fighter() const { return gm->Players()[0].Get(); }
+
+  // The enemies of the loaded scenes that are not dead.
+  static std::vector<VkEnemy*> ActiveEnemies() {
+    std::vector<VkEnemy*> out, found;
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+      for (GameObject* root : SceneManager::GetSceneAt(i)->Roots()) {
+        found.clear();
+        root->GetComponentsInChildren<VkEnemy>(found, false);
+        for (VkEnemy* e : found)
+          if (e->State() != E_CharacterState::Dead) out.push_back(e);
+      }
+    return out;
+  }
 
   // Plays the level with the automatic player until the outro shows, or stops the level after
   // pSeconds of play by killing the fighter; false when the level stalled past that.

@@ -15,18 +15,6 @@ namespace {
 
 using vktest::FindLive;
 
-std::vector<VkEnemy*> ActiveEnemies() {
-  std::vector<VkEnemy*> out, found;
-  for (int i = 0; i < SceneManager::SceneCount(); ++i)
-    for (GameObject* root : SceneManager::GetSceneAt(i)->Roots()) {
-      found.clear();
-      root->GetComponentsInChildren<VkEnemy>(found, false);
-      for (VkEnemy* e : found)
-        if (e->State() != E_CharacterState::Dead) out.push_back(e);
-    }
-  return out;
-}
-
 struct LevelLogic : vktest::LevelFixture {
   // Kills every enemy in the arena with a hit of the fighter.
   int KillAll() {
