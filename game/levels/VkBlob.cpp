@@ -9,7 +9,6 @@
 #include "platform/core/Time.h"
 
 void VkBlob::Init() {
-  if (!_growth) _growth.emplace(this);
   if (SpriteRenderer* r = _renderer.Get()) r->SetEnabled(false);
   if (SpriteRenderer* s = _shadow.Get()) s->SetEnabled(false);
   EnableColliders(false);
@@ -37,8 +36,7 @@ void VkBlob::Launch(Vec3 pStartPosition, float pDuration) {
   if (SpriteRenderer* s = _shadow.Get()) s->SetEnabled(true);
   SetEnabled(true);
   EnableColliders(true);
-  if (!_growth) _growth.emplace(this);
-  _growth->Start(GrowAsync(), true);
+  _growth.Start(GrowAsync(), true);
 }
 
 Routine VkBlob::GrowAsync() {
@@ -89,7 +87,7 @@ void VkBlob::OnTriggerEnter2D(Collider2D* pCollider) {
 
 void VkBlob::Explode() {
   if (AudioSource* loop = _loopSfx.Get()) loop->SetLoop(false);
-  if (_growth) _growth->Stop();
+  _growth.Stop();
   if (SpriteRenderer* s = _shadow.Get()) s->SetEnabled(false);
   EnableColliders(false);
   if (SpriteRenderer* r = _renderer.Get()) r->SetEnabled(false);

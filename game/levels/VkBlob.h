@@ -73,5 +73,5 @@ class VkBlob : public Component {
   float _duration = 0;
   Vec2 _direction{};
   bool _isIn = false;
-  std::optional<MorvinEngine::Design::MnCoroutine> _growth;
+  MorvinEngine::Design::MnCoroutine _growth{this};
 };

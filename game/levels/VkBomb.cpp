@@ -19,7 +19,6 @@ void VkBomb::Awake() {
   _parentRigidBody2D =
       parent ? Ref<Rigidbody2D>(parent->GetGameObject()->GetComponent<Rigidbody2D>()) : Ref<Rigidbody2D>();
   _collider2D = Ref<Collider2D>(GetGameObject()->GetComponent<Collider2D>());
-  _glueBlock.emplace(this);
 }
 
 void VkBomb::OnDestroy() {
@@ -89,8 +88,7 @@ void VkBomb::UnGlue(VkPlayer*, int pDamages, int pDirection, E_DeathType) {
   }
   if (root) root->GetTransform().SetLocalScale(Vec2(1, 1));
   if (Collider2D* collider = _collider2D.Get()) collider->SetEnabled(false);
-  if (!_glueBlock) _glueBlock.emplace(this);
-  _glueBlock->Start(GlueBlockAsync(), true);
+  _glueBlock.Start(GlueBlockAsync(), true);
 }
 
 Routine VkBomb::GlueBlockAsync() {

@@ -49,7 +49,7 @@ class VkBomb : public Component {
   float TimeLeft() const { return _timeLeft; }
   int Counter() const { return _counter; }
   GameObject* Root() const { return _parent.Get(); }
-  bool IsGlueBlocked() const { return _glueBlock && _glueBlock->IsRunning(); }
+  bool IsGlueBlocked() const { return _glueBlock.IsRunning(); }
 
   void Awake() override;
   void Update() override;
@@ -80,7 +80,7 @@ class VkBomb : public Component {
   Ref<Rigidbody2D> _parentRigidBody2D;
   Ref<Collider2D> _collider2D;
   float _timeToAcquireBomb = 0;
-  std::optional<MorvinEngine::Design::MnCoroutine> _glueBlock;
+  MorvinEngine::Design::MnCoroutine _glueBlock{this};
   bool _isDiffused = false;
   Ref<VkPlayer> _player;  // whose hits it listens to
 };

@@ -33,7 +33,6 @@ const int VkTarget::TRIGGER_STOP = Animator::StringToHash("STOP");
 void VkTarget::Awake() {
   _animator = Ref<Animator>(GetGameObject()->GetComponent<Animator>());
   _sfx = Ref<AudioSource>(GetGameObject()->GetComponent<AudioSource>());
-  _resetRoutine.emplace(this);
 }
 
 void VkTarget::Update() {
@@ -43,7 +42,7 @@ void VkTarget::Update() {
 
 void VkTarget::Play() {
   if (!GetGameObject()->ActiveInHierarchy()) return;
-  if (_resetRoutine) _resetRoutine->Stop();
+  _resetRoutine.Stop();
   SetEnabled(true);
   PlayAtPitch(_sfx.Get(), 0.95f, 1.05f);
   Update();
@@ -56,10 +55,7 @@ void VkTarget::Stop() {
   SetEnabled(false);
 }
 
-void VkTarget::Reset(float pDuration) {
-  if (!_resetRoutine) _resetRoutine.emplace(this);
-  _resetRoutine->Start(ResetAsync(pDuration), true);
-}
+void VkTarget::Reset(float pDuration) { _resetRoutine.Start(ResetAsync(pDuration), true); }
 
 Routine VkTarget::ResetAsync(float pDuration) {
   // Game time, as the ball flies: under a speed-up the marker stays until the ball lands.
@@ -69,7 +65,7 @@ Routine VkTarget::ResetAsync(float pDuration) {
 
 void VkTarget::Reset() {
   if (!GetGameObject()->ActiveInHierarchy()) return;
-  if (_resetRoutine) _resetRoutine->Stop();
+  _resetRoutine.Stop();
   if (Animator* animator = _animator.Get()) animator->SetTrigger(TRIGGER_PLAY);
   GetGameObject()->SetActive(false);
 }
@@ -96,7 +92,7 @@ void VkCannonball::Deactivate() {
   if (Collider2D* collider = _collider.Get()) collider->SetEnabled(false);
   if (SpriteRenderer* sprite = _spriteRenderer.Get()) sprite->SetEnabled(false);
   if (SpriteRenderer* shadow = Shadow.Get()) shadow->SetEnabled(false);
-  if (_updateAsync) _updateAsync->Stop();
+  _updateAsync.Stop();
 }
 
 void VkCannonball::GetReadyToLaunch() {
@@ -154,7 +150,6 @@ void VkCannon::Awake() {
   int color = colors.empty() ? 0 : colors[0];
   if (color >= 0 && color < static_cast<int>(Targets.size())) _target = Targets[static_cast<size_t>(color)];
   else if (!Targets.empty()) _target = Targets[0];
-  _goBack.emplace(this);
 }
 
 void VkCannon::OnDestroy() {
@@ -224,8 +219,7 @@ void VkCannon::Stop(float pMinAngle, float pMaxAngle, float pDuration) {
 }
 
 void VkCannon::GoBackToNormal(float pMinAngle, float pMaxAngle, float pDuration) {
-  if (!_goBack) _goBack.emplace(this);
-  _goBack->Start(GoBackToNormalAsync(pMinAngle, pMaxAngle, pDuration), true);
+  _goBack.Start(GoBackToNormalAsync(pMinAngle, pMaxAngle, pDuration), true);
 }
 
 Routine VkCannon::GoBackToNormalAsync(float pMinAngle, float pMaxAngle, float pDuration) {

@@ -41,7 +41,7 @@ class VkTarget : public Component {
 
   Ref<Animator> _animator;
   Ref<AudioSource> _sfx;
-  std::optional<MorvinEngine::Design::MnCoroutine> _resetRoutine;
+  MorvinEngine::Design::MnCoroutine _resetRoutine{this};
   Ref<GameObject> _player;
 };
 
@@ -129,6 +129,6 @@ class VkCannon : public Component {
   Vec3 Muzzle() const;
 
   float _cannonballHeight = 1;
-  std::optional<MorvinEngine::Design::MnCoroutine> _goBack;
+  MorvinEngine::Design::MnCoroutine _goBack{this};
   Ref<VkTarget> _target;
 };

@@ -25,7 +25,6 @@ void VkDodgeballGameMode::CheckContent(LoadContext& pContext) {
 void VkDodgeballGameMode::Init(VkEndlessGameLogic*, DataAsset*, int) {
   if (!_explosionFxPool.Get()) _explosionFxPool = VkMultiHelper::RocketExplosionPool;
   _currentShootFreq = _shootFrequencies.empty() ? _currentShootFreq : _shootFrequencies[0];
-  if (!_shootCoroutine) _shootCoroutine.emplace(this);
   PlaceAtEnds();
   if (!IsPlayable()) Log::Error(GetGameObject()->name + ": fewer than three cannon heights; the cannons stay idle");
 }
@@ -33,12 +32,12 @@ void VkDodgeballGameMode::Init(VkEndlessGameLogic*, DataAsset*, int) {
 void VkDodgeballGameMode::PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) {
   if (!_isGoingBack || !IsPlayable()) return;
   _isGoingBack = false;
-  _shootCoroutine->Start(CycleAsync(_currentShootFreq), true);
+  _shootCoroutine.Start(CycleAsync(_currentShootFreq), true);
 }
 
 void VkDodgeballGameMode::ChangeDifficulty(int pNewDifficulty) {
   _isGoingBack = true;
-  if (IsPlayable()) _shootCoroutine->Start(GoBackAsync(), true);
+  if (IsPlayable()) _shootCoroutine.Start(GoBackAsync(), true);
   if (!_shootFrequencies.empty())
     _currentShootFreq = _shootFrequencies[static_cast<size_t>(
         std::clamp(pNewDifficulty, 0, static_cast<int>(_shootFrequencies.size()) - 1))];
@@ -58,8 +57,6 @@ Routine VkDodgeballGameMode::GoBackAsync() {
   _currentPosition = 1 + _sign;
 }
 
-void VkDodgeballGameMode::StopGameMode() {
-  if (_shootCoroutine) _shootCoroutine->Stop();
-}
+void VkDodgeballGameMode::StopGameMode() { _shootCoroutine.Stop(); }
 
 VK_REGISTER_TYPE(VkDodgeballGameMode);

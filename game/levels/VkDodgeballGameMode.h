@@ -37,7 +37,7 @@ class VkDodgeballGameMode : public Component, public VkIGameMode, public VkDodge
  private:
   Routine GoBackAsync();
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _shootCoroutine;
+  MorvinEngine::Design::MnCoroutine _shootCoroutine{this};
   bool _isGoingBack = true;
   float _currentShootFreq = 1.5f;
 };

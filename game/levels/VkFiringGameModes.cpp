@@ -45,10 +45,7 @@ bool VkRocketGameMode::TakesData(const DataAsset* pData) const {
   return dynamic_cast<const VkDurationSpawnData*>(pData) != nullptr;
 }
 
-void VkRocketGameMode::Awake() {
-  HideTarget();
-  _launchCoroutine.emplace(this);
-}
+void VkRocketGameMode::Awake() { HideTarget(); }
 
 void VkRocketGameMode::OnDestroy() {
   for (const Ref<VkPlayer>& p : _watched)
@@ -89,10 +86,7 @@ void VkRocketGameMode::StartGameMode(VkEndlessGameLogic*) {
   if (_canLaunchRocket) LaunchRocket(_preShotDelay);
 }
 
-void VkRocketGameMode::LaunchRocket(float pDelay) {
-  if (!_launchCoroutine) _launchCoroutine.emplace(this);
-  _launchCoroutine->Start(LaunchRocketAsync(pDelay), true);
-}
+void VkRocketGameMode::LaunchRocket(float pDelay) { _launchCoroutine.Start(LaunchRocketAsync(pDelay), true); }
 
 Routine VkRocketGameMode::LaunchRocketAsync(float pDelay) {
   HideTarget();
@@ -141,7 +135,7 @@ void VkRocketGameMode::ChangeDifficulty(int pNewDifficulty) {
 
 void VkRocketGameMode::StopGameMode() {
   _canLaunchRocket = false;
-  if (_launchCoroutine) _launchCoroutine->Stop();
+  _launchCoroutine.Stop();
   if (!RocketOnItsWay()) return;
   HideTarget();
   if (VkRocket* rocket = _rocket.Get()) {
@@ -156,10 +150,7 @@ bool VkCannonGameMode::TakesData(const DataAsset* pData) const {
   return dynamic_cast<const VkDurationSpawnData*>(pData) != nullptr;
 }
 
-void VkCannonGameMode::Awake() { _cannonCoroutine.emplace(this); }
-
 void VkCannonGameMode::Init(VkEndlessGameLogic*, DataAsset* pData, int pNbPlayers) {
-  if (!_cannonCoroutine) _cannonCoroutine.emplace(this);
   _data = DurationData(*this, pData);
   _currentDuration = _data ? _data->At(0, _currentDuration) : _currentDuration;
   for (VkCannon* cannon : {_leftCannon.Get(), _rightCannon.Get()})
@@ -178,8 +169,7 @@ void VkCannonGameMode::ActivateCannon() {
   if (!_canShoot) return;
   Ref<VkCannon> cannon = _isLeft ? _leftCannon : _rightCannon;
   _isLeft = !_isLeft;
-  if (!_cannonCoroutine) _cannonCoroutine.emplace(this);
-  _cannonCoroutine->Start(UpdateGameModeAsync(cannon), true);
+  _cannonCoroutine.Start(UpdateGameModeAsync(cannon), true);
 }
 
 void VkCannonGameMode::Tick(VkCannon& pCannon, float& rTimer, float pDeltaTime) {
@@ -234,7 +224,7 @@ void VkCannonGameMode::StopGameMode() {
   // A turn already aiming still fires and turns back.
   if (!_canBeDeactivated) return;
   _canBeDeactivated = false;
-  if (_cannonCoroutine) _cannonCoroutine->Stop();
+  _cannonCoroutine.Stop();
   for (VkCannon* cannon : {_leftCannon.Get(), _rightCannon.Get()})
     if (cannon) cannon->Stop(_rotationMin, _rotationMax, _backToNormalDuration);
 }

@@ -85,7 +85,7 @@ class VkRocketGameMode : public Component, public VkIGameMode {
 
   const VkDurationSpawnData* _rocketSpawnData = nullptr;
   int _currentDuration = 5;
-  std::optional<MorvinEngine::Design::MnCoroutine> _launchCoroutine;
+  MorvinEngine::Design::MnCoroutine _launchCoroutine{this};
   bool _canLaunchRocket = false;
   MorvinEngine::MnPlaylistedRandomNumber _randomPlayerIndex{0, 0};
   int _playersLeft = 0;
@@ -113,8 +113,6 @@ class VkCannonGameMode : public Component, public VkIGameMode {
     f.Field("BackToNormalDuration", &VkCannonGameMode::_backToNormalDuration, {0, 60});
   }
 
-  void Awake() override;
-
   void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic* pGameLogic) override;
   void PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) override {}
@@ -136,7 +134,7 @@ class VkCannonGameMode : public Component, public VkIGameMode {
 
   const VkDurationSpawnData* _data = nullptr;
   int _currentDuration = 5;
-  std::optional<MorvinEngine::Design::MnCoroutine> _cannonCoroutine;
+  MorvinEngine::Design::MnCoroutine _cannonCoroutine{this};
   bool _isLeft = true;
   bool _canShoot = false;
   bool _canBeDeactivated = false;

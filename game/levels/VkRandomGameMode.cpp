@@ -112,8 +112,7 @@ void VkDontKillTheCatsDudeGameMode::OnEnemyBeKilled(VkEnemy* pEnemy, bool pIsKil
     return;
   }
   VkGameManager::Instance()->KillAllPlayers(E_DeathType::Cat);
-  if (!_scarsRoutine) _scarsRoutine.emplace(this);
-  _scarsRoutine->Start(ShowAllScars(), true);
+  _scarsRoutine.Start(ShowAllScars(), true);
 }
 
 Routine VkDontKillTheCatsDudeGameMode::ShowAllScars() {

@@ -74,7 +74,6 @@ class VkDontKillTheCatsDudeGameMode : public Component, public VkIGameMode {
   // A scar for every cat the fighter may shoot.
   void CheckContent(LoadContext& pContext) override;
 
-  void Awake() override { _scarsRoutine.emplace(this); }
   void OnDestroy() override;
 
   void Init(VkEndlessGameLogic*, DataAsset*, int) override {}
@@ -96,5 +95,5 @@ class VkDontKillTheCatsDudeGameMode : public Component, public VkIGameMode {
   int _catsKilled = 0;
   bool _isGameOver = false;
   bool _listening = false;
-  std::optional<MorvinEngine::Design::MnCoroutine> _scarsRoutine;
+  MorvinEngine::Design::MnCoroutine _scarsRoutine{this};
 };

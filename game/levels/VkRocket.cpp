@@ -66,14 +66,11 @@ VkCharacter* VkRocket::Hit(Collider2D* pCollider) {
   return character;
 }
 
-void VkRocket::Deactivate() {
-  MakeHandles();
-  _activation->Start(LeaveAsync(), true);
-}
+void VkRocket::Deactivate() { _activation.Start(LeaveAsync(), true); }
 
 Routine VkRocket::LeaveAsync() {
   _currentSpeed = _leaveSpeed;
-  _armed->Stop();
+  _armed.Stop();
   co_await WaitForSeconds(_deactivationDelay);
   SwitchOff();
 }

@@ -1,6 +1,6 @@
 #include "game/levels/VkRotatingObject.h"
 
-#include "platform/anim/Methods.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 
 void VkRotatingObject::Update() {

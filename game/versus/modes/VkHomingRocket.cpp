@@ -16,13 +16,7 @@ float LerpAngle(float pFrom, float pTo, float pT) {
 }
 }  // namespace
 
-void VkHomingRocket::MakeHandles() {
-  if (!_activation) _activation.emplace(this);
-  if (!_armed) _armed.emplace(this);
-}
-
 void VkHomingRocket::Awake() {
-  MakeHandles();
   EnableColliders(false);
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
 }
@@ -39,9 +33,8 @@ void VkHomingRocket::Launch(float pDelay, Vec3 pStartPosition, VkPlayer* pPlayer
   _exploded = false;
   GetTransform().SetPosition(pStartPosition);
   SetTarget(pPlayer);
-  MakeHandles();
-  _armed->Stop();
-  _activation->Start(ActivateAsync(pDelay), true);
+  _armed.Stop();
+  _activation.Start(ActivateAsync(pDelay), true);
   if (AudioSource* sfx = _engineSfx.Get()) sfx->Play();
   if (ParticleSystem* vfx = _engineVfx.Get()) vfx->Play();
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(true);
@@ -101,7 +94,7 @@ Routine VkHomingRocket::ActivateAsync(float pDelay) {
     sfx->Play();
   }
   EnableColliders(true);
-  _armed->Start(ArmedAsync(), true);
+  _armed.Start(ArmedAsync(), true);
 }
 
 void VkHomingRocket::OnTriggerEnter2D(Collider2D* pCollider) {
@@ -120,8 +113,8 @@ void VkHomingRocket::OnTriggerEnter2D(Collider2D* pCollider) {
 
 void VkHomingRocket::SwitchOff() {
   if (SpriteRenderer* shadow = _shadow.Get()) shadow->SetEnabled(false);
-  if (_activation) _activation->Stop();
-  if (_armed) _armed->Stop();
+  _activation.Stop();
+  _armed.Stop();
   EnableColliders(false);
   if (AudioSource* sfx = _engineSfx.Get()) sfx->Stop();
   if (ParticleSystem* vfx = _engineVfx.Get()) vfx->Stop();

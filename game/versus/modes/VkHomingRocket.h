@@ -4,7 +4,6 @@
 // target, wearing the target's colour, until it bursts on the first character it touches. What
 // the armed rocket does, and whom its hit reaches and how, is each kind's own.
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/design/MnCoroutine.h"
@@ -80,12 +79,11 @@ class VkHomingRocket : public Component {
   virtual bool HasLost(const VkPlayer&) const { return false; }
   // Still, silent and harmless, without the burst event.
   virtual void SwitchOff();
-  void MakeHandles();
   // Degrees from the rocket to where it steers.
   float AngleToTarget() const;
 
-  std::optional<MorvinEngine::Design::MnCoroutine> _activation;
-  std::optional<MorvinEngine::Design::MnCoroutine> _armed;
+  MorvinEngine::Design::MnCoroutine _activation{this};
+  MorvinEngine::Design::MnCoroutine _armed{this};
   float _currentSpeed = 0;
   float _rotationSpeed = 0;  // the turning rate in force
 
