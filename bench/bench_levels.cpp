@@ -2,6 +2,9 @@
 //   BM_LevelLargestWaveFrameVsBareBox2D: the busiest level (the last) at its last, largest wave
 //     step, its fighter unkillable, a frame beside the bare Box2D step of the same bodies, with
 //     the frame's heap allocations once the pools have grown.
+//   BM_LevelModeLargestWaveFrameVsBareBox2D: each level with its game modes (the argument is the
+//     level), likewise at its last wave step, with the modes' hazards at work: which mode is the
+//     busiest, and whether its frame stays beside the bare step.
 //   BM_LevelPlaySpeed: the first level played from its Go by a fighter that stands and shoots
 //     nothing, until the enemies have worn it down; play seconds per wall-clock second.
 // Both with the replay recorder paused (replay:0) and recording as in play (replay:1).
@@ -56,10 +59,7 @@ class LevelRun : public vkbench::HeadlessRun {
     gm->SetPlayerColorIndex(0);
     gm->PlayerData[0].CostumeData = Resources::Load<VkCostumeData>("data/items/costumes/knight.json");
     gm->WeaponData[0] = Resources::Load<VkWeaponData>("data/items/weapons/blaster.json");
-    char path[64];
-    std::snprintf(path, sizeof path, "data/levels/level_%02d.json", pLevel);
-    gm->LaunchCoopLevel(Resources::LoadData<VkEndlessLevelData>(path),
-                        Resources::Load<Template>("templates/levels/level_logic.json"), pLevel);
+    gm->LaunchCoopLevel(LevelAsset(pLevel), Resources::Load<Template>("templates/levels/level_logic.json"), pLevel);
     if (!Until([] {
           auto* intro = Find<VkCoopIntroScreen>();
           return intro && intro->_startButton && intro->_startButton->IsInteractable();
@@ -77,6 +77,11 @@ class LevelRun : public vkbench::HeadlessRun {
     if (FrameRecorder* recorder = camera ? camera->Recorder.Get() : nullptr; recorder && !pValue) recorder->Pause();
   }
   static VkPlayer* Fighter() { return VkGameManager::Instance()->Players()[0].Get(); }
+  static std::shared_ptr<VkEndlessLevelData> LevelAsset(int pLevel) {
+    char path[64];
+    std::snprintf(path, sizeof path, "data/levels/level_%02d.json", pLevel);
+    return Resources::LoadData<VkEndlessLevelData>(path);
+  }
   // Kills every enemy in the arena with a hit of the fighter.
   static void KillAll() {
     std::vector<VkEnemy*> found;
@@ -92,6 +97,15 @@ class LevelRun : public vkbench::HeadlessRun {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// A level's last wave step, reached by clearing the waves before it; false when it never came.
+bool ToLastWaveStep(VkEndlessGameLogic* pLogic, int pStep) {
+  int frames = 0;
+  return LevelRun::Until([&] {
+    if (++frames % 10 == 0) LevelRun::KillAll();
+    return pLogic->DifficultyIndex() == pStep;
+  });
+}
+
 void BM_LevelLargestWaveFrameVsBareBox2D(benchmark::State& state) {
   LevelRun run(3, 10);
   if (!run.Ok()) {
@@ -102,12 +116,8 @@ void BM_LevelLargestWaveFrameVsBareBox2D(benchmark::State& state) {
   fighter->SetIsInvincible(true);
   LevelRun::KeepReplay(state.range(0) != 0);
   VkEndlessGameLogic* logic = LevelRun::Logic();
-  int frames = 0;
   // Cleared wave by wave up to the last step, then left to fill with its patterns.
-  if (!LevelRun::Until([&] {
-        if (++frames % 10 == 0) LevelRun::KillAll();
-        return logic->DifficultyIndex() == 3;
-      })) {
+  if (!ToLastWaveStep(logic, 3)) {
     state.SkipWithError("the last wave step never came");
     return;
   }
@@ -122,6 +132,36 @@ BENCHMARK(BM_LevelLargestWaveFrameVsBareBox2D)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("replay")
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LevelModeLargestWaveFrameVsBareBox2D(benchmark::State& state) {
+  int level = static_cast<int>(state.range(0));
+  LevelRun run(5, level);
+  if (!run.Ok()) {
+    state.SkipWithError(run.Error());
+    return;
+  }
+  VkPlayer* fighter = LevelRun::Fighter();
+  fighter->SetIsInvincible(true);
+  LevelRun::KeepReplay(false);
+  VkEndlessGameLogic* logic = LevelRun::Logic();
+  int last = static_cast<int>(LevelRun::LevelAsset(level)->Level()->Waves().size()) - 1;
+  if (!ToLastWaveStep(logic, last)) {
+    state.SkipWithError("the last wave step never came");
+    return;
+  }
+  // The step's patterns and the modes' hazards in the arena, the pools grown.
+  MirrorWorld bare(*Physics2D::World());
+  for (int i = 0; i < 1500; ++i) Engine::Frame();
+  state.counters["modes"] = static_cast<double>(logic->GameModes().size());
+  state.counters["enemies"] = logic->EnemiesInArena();
+  vkbench::TimeBesideBare(
+      state, bare, kStep, [] { Engine::Frame(); }, [] {});
+}
+BENCHMARK(BM_LevelModeLargestWaveFrameVsBareBox2D)
+    ->DenseRange(1, 10)
+    ->ArgName("level")
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "LevelFixture.h"
 #include "engine/game/MnTime.h"
 #include "RecordingBoard.h"
+#include "game/levels/VkRandomGameMode.h"
 
 using MorvinEngine::Game::MnTime;
 
@@ -27,11 +30,18 @@ struct LevelLogic : vktest::LevelFixture {
   }
   int StoredInt(const std::string& pKey) { return VkGameSave::Instance()->GetInt(pKey, -1); }
   // A level played by the automatic player from a seed: its score and the last wave shown.
-  std::pair<int, int> SeededPlay(int pLevel, uint32_t pSeed, double pSeconds = 90) {
+  // The level's game modes (a random one's candidates in its place) go into rpModes.
+  std::pair<int, int> SeededPlay(int pLevel, uint32_t pSeed, double pSeconds = 90,
+                                 std::set<std::string>* rpModes = nullptr) {
     Random::Seed(pSeed);
     LogCapture log;
     EXPECT_TRUE(PlayToFight(pLevel)) << "level " << pLevel;
     VkEndlessGameLogic* logic = Level();
+    for (VkIGameMode* mode : rpModes&& logic ? logic->GameModes() : std::vector<VkIGameMode*>{}) {
+      rpModes->insert(typeid(*mode).name());
+      if (auto* random = dynamic_cast<VkRandomGameMode*>(mode))
+        for (int i = 0; i < random->Count(); ++i) rpModes->insert(typeid(*random->GameMode(i)).name());
+    }
     EXPECT_TRUE(AutoPlay(pSeconds)) << "level " << pLevel << " never reached its outro";
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << "level " << pLevel;
     auto level = LevelAsset(pLevel);
@@ -194,11 +204,15 @@ TEST_F(LevelLogic, TheSameSeedPlaysALevelTheSameWay) {
 }
 
 // A longer seeded sample of levels (VK_SOAK_LEVELS plays, five minutes of play at most each),
-// for the sanitizer soak.
+// for the sanitizer soak. The first four levels between them run every level game mode (the
+// random one with its candidates), then the others follow.
 using SoakLevels = LevelLogic;
 TEST_F(SoakLevels, SampledLevelsEndWithoutStallOrError) {
   const char* text = std::getenv("VK_SOAK_LEVELS");
   if (!text) GTEST_SKIP() << "set VK_SOAK_LEVELS to run the soak";
   int plays = std::max(1, std::atoi(text));
-  for (int i = 0; i < plays; ++i) SeededPlay(1 + (i * 7) % 10, 1000 + static_cast<uint32_t>(i), 300);
+  const int order[] = {5, 7, 8, 9, 1, 2, 3, 4, 6, 10};
+  std::set<std::string> modes;
+  for (int i = 0; i < plays; ++i) SeededPlay(order[i % 10], 1000 + static_cast<uint32_t>(i), 300, &modes);
+  if (plays >= 4) { EXPECT_EQ(modes.size(), 9u) << "the sample misses a level game mode"; }
 }

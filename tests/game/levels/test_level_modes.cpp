@@ -685,23 +685,3 @@ TEST_F(LevelModes, EveryLevelPlaysToItsEndWithItsModes) {
     SetUp();
   }
 }
-
-// For the sanitizer soak: levels that between them run every level mode (the random ones with
-// their candidates), each played for up to two minutes from VK_SOAK_LEVEL_MODES seeds.
-using SoakLevelModes = LevelModes;
-TEST_F(SoakLevelModes, LevelsOfEveryModeEndWithoutStallOrError) {
-  const char* text = std::getenv("VK_SOAK_LEVEL_MODES");
-  if (!text) GTEST_SKIP() << "set VK_SOAK_LEVEL_MODES to run the soak";
-  int seeds = std::max(1, std::atoi(text));
-  for (int seed = 0; seed < seeds; ++seed)
-    for (int level : {1, 4, 7, 9, 10}) {
-      SCOPED_TRACE(level);
-      Random::Seed(2000 + static_cast<uint32_t>(seed * 10 + level));
-      LogCapture log;
-      ASSERT_TRUE(PlayToFight(level));
-      EXPECT_TRUE(AutoPlay(120)) << "never reached its outro";
-      EXPECT_EQ(log.Count(LogLevel::Error), 0);
-      TearDown();
-      SetUp();
-    }
-}
