@@ -1,9 +1,13 @@
 #include "game/menus/VkMainMenu.h"
 
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/saves/VkGameSave.h"
 #include "game/menus/VkMenuCamera.h"
 #include "game/menus/VkOptionsMenu.h"
 #include "game/menus/VkTitleScreen.h"
 #include "game/menus/VkTopMenu.h"
+#include "game/tutorials/VkTutorialRoundOptionsProvider.h"
+#include "game/versus/VkMultiHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
@@ -41,7 +45,7 @@ void VkMainMenu::Start() {
   grey(_multiPlayerButton, MenuPanelOf(_gameModeSelectionPanel));
   grey(_coopButton, MenuPanelOf(_levelSelectionPanel));
   grey(_optionButton, _optionsMenus.Get());
-  grey(_tutorialButton, false);
+  grey(_tutorialButton, _tutorialLogic != nullptr);
   GetGameObject()->SetActive(false);
 }
 
@@ -98,6 +102,27 @@ void VkMainMenu::SelectOptions() {
   if (VkOptionsMenu* o = _optionsMenus.Get(); c && o) c->Up(this, o);
 }
 
-void VkMainMenu::LaunchTutorial() { Log::Warning("Main menu: the versus tutorial is not playable yet"); }
+void VkMainMenu::LaunchTutorial() {
+  if (!_tutorialLogic) {
+    Log::Error("Main menu: no tutorial logic to launch");
+    return;
+  }
+  if (VkTopMenu* top = MenuTopBar()) top->SetInteractable(false);
+  LoseFocus();
+  VkGameManager* gm = VkGameManager::Instance();
+  gm->SetPlayerColorIndex(0);
+  // One fighter alone: slots dressed by an earlier set-up would stand in the arena undriven.
+  gm->ResetPlayerData();
+  if (!gm->PlayerData.empty()) {
+    gm->PlayerData[0].CostumeData = _costumeData;
+    gm->PlayerData[0].IsBot = false;
+  }
+  if (!gm->WeaponData.empty()) gm->WeaponData[0] = _weaponData;
+  gm->SetMenuState(E_MenuState::Main);
+  VkMultiHelper::SetGameMode(_tutorialData);
+  VkMultiHelper::RoundProvider = std::make_shared<VkTutorialRoundOptionsProvider>();
+  gm->LaunchTutorialMulti(_tutorialLogic, _tutorialScene);
+  if (VkGameSave* save = VkGameSave::Instance()) save->Save(true);
+}
 
 VK_REGISTER_TYPE(VkMainMenu);

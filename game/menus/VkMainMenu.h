@@ -1,8 +1,14 @@
 #pragma once
 // The hub of the menus: the clashdome, the cups, the custom match, the co-op levels, the options
 // and the tutorial. A button whose panel is not in the scene is shown greyed and does nothing.
+#include <memory>
+
+#include "game/core/items/VkCostumeData.h"
+#include "game/core/items/VkWeaponData.h"
 #include "game/menus/VkMenuPanel.h"
 #include "game/menus/widgets/VkNavigableButton.h"
+#include "game/versus/VkMultiplayerData.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
 
 class VkMenuCamera;
@@ -25,6 +31,12 @@ class VkMainMenu : public VkMenuPanel {
   Ref<VkOptionsMenu> _optionsMenus;
   Ref<VkTitleScreen> _titleScreen;
   Ref<VkMenuCamera> _menuCamera;
+  // The versus tutorial: its logic, its scene, the mode it plays and the fighter it teaches.
+  std::shared_ptr<Template> _tutorialLogic;
+  int _tutorialScene = 0;
+  VkMultiplayerDataPtr _tutorialData;
+  std::shared_ptr<VkCostumeData> _costumeData;
+  std::shared_ptr<VkWeaponData> _weaponData;
   Vec3 _cameraPosition{0, 0, 0};
 
   template <typename F> static void Describe(F& f) {
@@ -42,6 +54,11 @@ class VkMainMenu : public VkMenuPanel {
     f.Field("OptionsMenus", &VkMainMenu::_optionsMenus);
     f.Field("TitleScreen", &VkMainMenu::_titleScreen);
     f.Field("MenuCamera", &VkMainMenu::_menuCamera);
+    f.Required("TutorialLogic", &VkMainMenu::_tutorialLogic);
+    f.Field("TutorialScene", &VkMainMenu::_tutorialScene, {0, 255});
+    f.Required("TutorialData", &VkMainMenu::_tutorialData);
+    f.Required("CostumeData", &VkMainMenu::_costumeData);
+    f.Required("WeaponData", &VkMainMenu::_weaponData);
     f.Field("CameraPosition", &VkMainMenu::_cameraPosition);
   }
 
@@ -52,7 +69,8 @@ class VkMainMenu : public VkMenuPanel {
   void SelectMultiPlayer();
   void SelectCoop();
   void SelectOptions();
-  // The versus tutorial is not playable yet: its button stays greyed.
+  // Slot 0 dressed for the versus tutorial, the menu to reopen on the main menu afterwards, the
+  // tutorial's mode and round options, then its scene.
   void LaunchTutorial();
 
   void GainFocus() override;

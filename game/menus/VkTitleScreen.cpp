@@ -71,12 +71,18 @@ void VkTitleScreen::TryShowRateUs() {
   });
 }
 
-// The versus tutorial is not reachable yet: the tap always leads to the main menu.
+// Until the versus tutorial has been played, the tap leads straight into it.
 void VkTitleScreen::NextMenu() {
   VkMenuCamera* camera = _menuCamera.Get();
   VkMainMenu* main = _mainMenu.Get();
   if (!camera || !main) {
     Log::Error("Title: no menu camera or main menu to go on to");
+    return;
+  }
+  VkGameSave* save = VkGameSave::Instance();
+  if (save && !save->DidTutorial()) {
+    SetInput(false);
+    main->LaunchTutorial();
     return;
   }
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIButton();

@@ -1,6 +1,7 @@
 #pragma once
 // The first panel of a run: the game's version, the what's-new panel once per run, the session
-// count for the rate-us prompt, then a tap anywhere leads on to the main menu.
+// count for the rate-us prompt, then a tap anywhere leads on to the main menu, or into the
+// versus tutorial until it has been played.
 #include <memory>
 
 #include "game/core/whatsnew/VkGameVersion.h"

@@ -247,11 +247,7 @@ void VkMultiPlayerLogic::InitPlayer(VkPlayer* pPlayer, VkAlertFeedback* pAlertFe
   }
   if (_gameMode) _gameMode->InitPlayer(pPlayer);
 
-  std::shared_ptr<::Sprite> extra;
-  if (settings && slot < static_cast<int>(gm->PlayerData.size()))
-    if (const auto& costume = gm->PlayerData[static_cast<size_t>(slot)].CostumeData;
-        costume && !settings->AngelSpriteName.empty() && costume->SpriteName() == settings->AngelSpriteName)
-      extra = _catAngelWingsSprite;
+  std::shared_ptr<::Sprite> extra = WearsAngelCostume(slot) ? _catAngelWingsSprite : nullptr;
   if (pAlertFeedback) pAlertFeedback->AttachToPlayer(pPlayer);
 
   VkPooledFx* impact = nullptr;

@@ -425,8 +425,9 @@ void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
     ReadFields(info->ownerOf(c), info->fields(), cj, ctx, skip);
     for (const FieldInfo& f : info->fields()) {
       if (!f.required) continue;
+      // A required list must hold something.
       auto it = cj.find(f.name);
-      if (it != cj.end() && !JsonUnset(*it)) continue;
+      if (it != cj.end() && !JsonUnset(*it) && !(it->is_array() && it->empty())) continue;
       ctx.field = f.name;
       ctx.Error("must be set");
       ctx.field.clear();

@@ -135,6 +135,8 @@ const std::vector<std::string> kLaterHeadersAllowed = {
     "game/levels/VkRotatingObject.h",
     // The title screen asks the rate-us panel whether to show, and shows it.
     "game/services/VkRateUsPanel.h",
+    // The main menu launches the versus tutorial with the tutorial's round provider.
+    "game/tutorials/VkTutorialRoundOptionsProvider.h",
 };
 
 bool IsInterface(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include "game/characters/VkPlayer.h"
 #include "game/core/audio/VkSfxPlayers.h"
+#include "game/core/flow/VkGameManager.h"
+#include "game/core/settings/VkSettings.h"
 #include "game/characters/look/VkCustomizedCharacter.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/SpriteRenderer.h"
@@ -33,6 +35,15 @@ void AddCostumeExtra(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite
   VkCustomizedWeapon* weapon = look->CustomizedWeapon();
   SpriteRenderer* hand = weapon ? weapon->RightHand() : nullptr;
   renderer->SortingOrder = (hand ? hand->SortingOrder : body->SortingOrder) - 2;
+}
+
+bool WearsAngelCostume(int pSlot) {
+  VkGameManager* gm = VkGameManager::Instance();
+  VkSettings* settings = VkSettings::Instance();
+  if (!settings || settings->AngelSpriteName.empty() || pSlot < 0 || pSlot >= static_cast<int>(gm->PlayerData.size()))
+    return false;
+  const auto& costume = gm->PlayerData[static_cast<size_t>(pSlot)].CostumeData;
+  return costume && costume->SpriteName() == settings->AngelSpriteName;
 }
 
 void VkAlertFeedback::AttachToPlayer(VkPlayer* pPlayer) {

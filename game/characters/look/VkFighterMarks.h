@@ -14,6 +14,8 @@ class VkPlayer;
 GameObject* AddFighterOutline(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite, Color pColor);
 // A sprite worn over the costume's body (the angel's wings), just under the weapon's hand.
 void AddCostumeExtra(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite);
+// The game manager's slot wears the settings' angel costume, which has wings.
+bool WearsAngelCostume(int pSlot);
 
 // Played by a versus mode when a hazard or target turns to this player.
 class VkAlertFeedback : public Component {

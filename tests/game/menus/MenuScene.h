@@ -14,6 +14,7 @@
 #include "game/menus/VkOptionsMenu.h"
 #include "game/menus/VkTitleScreen.h"
 #include "game/menus/VkTopMenu.h"
+#include "game/services/VkConsentPanel.h"
 #include "game/services/VkRateUsPanel.h"
 #include "game/versus/VkMultiHelper.h"
 
@@ -23,11 +24,13 @@ class MenuSceneTest : public BootTest {
     VkRateUsPanel::Now = nullptr;
     BootTest::TearDown();
   }
-  // Options answered in a language, progress past the first launch with these extra values.
+  // Options answered in a language, progress past the first launch and the tutorial with these
+  // extra values.
   void WriteLaterStart(int pLanguage = 0, int pSessions = 0) {
     WriteAnsweredOptions(pLanguage);
     Tables t;
     t.bools.Set("FL", false);
+    t.bools.Set("TUT", true);
     t.strings.Set("DID", Device::UniqueIdentifier());
     t.ints.Set("SSIO", pSessions);
     // The what's-new panel has nothing to page through.
@@ -47,6 +50,16 @@ class MenuSceneTest : public BootTest {
     VkServiceManager::Instance()->Reset();
     MorvinEngine::UI::MnLocalization::Instance()->Reset();
     VkIntro::IsReadyToLaunch = false;
+  }
+
+  // Agrees to the consent panel, then goes on through the privacy panel.
+  void AnswerConsentAndPrivacy() {
+    for (int i = 0; i < 2; ++i) {
+      VkConsentPanelBase* panel = nullptr;
+      ASSERT_TRUE(StepUntil([&] { return (panel = Find<VkConsentPanelBase>()) && panel->TakesTouches(); }));
+      if (auto* consent = dynamic_cast<VkConsentPanel*>(panel)) Tap(consent->_agreeCheckBox->GetGameObject());
+      Tap(panel->_continueButton->GetGameObject());
+    }
   }
 
   VkMenuManager* Manager() const { return VkMenuManager::Instance(); }

@@ -1,10 +1,13 @@
 #pragma once
-// What the window tests of the menus and rounds share: objects' rectangles on screen, whether
-// they take touches, the round's intro once it can be started, and the bots' fall.
+// What the window tests of the menus and rounds share: a fresh first start, objects' rectangles on
+// screen, whether they take touches, a player's clicks on them, the round's intro once it can be
+// started, and the bots' fall.
 #include <gtest/gtest.h>
 
+#include "../core/BootFixture.h"
 #include "WindowTest.h"
 #include "game/characters/VkPlayer.h"
+#include "game/characters/VkTouchInputs.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/menus/screens/VkIntroScreen.h"
@@ -42,6 +45,35 @@ inline VkMultiIntroScreen* ShownIntro() {
   VkMultiIntroScreen* intro = Live<VkMultiIntroScreen>();
   return intro && intro->_startButton && intro->_startButton->IsInteractable() && !LoadingScreenUp() ? intro : nullptr;
 }
+
+// A fresh first start, undone when it goes.
+struct FreshStart : FirstStart {
+  ~FreshStart() {
+    // The stored logic is a template: it must go before the world does.
+    VkGameManager::Instance()->GameLogicPrefab.reset();
+    VkTouchInputs::Enable = false;
+    End();
+  }
+};
+
+class Player {
+ public:
+  explicit Player(TestWindow& pWindow) : _window(pWindow) {}
+  // A click on the control once it is on screen and takes touches (within about two seconds of
+  // frames on a loaded machine).
+  ::testing::AssertionResult Press(const Component* pControl, const char* pWhat) {
+    if (!pControl) return ::testing::AssertionFailure() << "no " << pWhat;
+    if (!FramesUntil(600, [&] { return TakesTouches(pControl); }))
+      return ::testing::AssertionFailure() << pWhat << " never takes touches";
+    Rect r = ScreenRect(pControl);
+    if (!OnScreen(r)) return ::testing::AssertionFailure() << pWhat << " lies off screen";
+    _window.Click(r.Center());
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  TestWindow& _window;
+};
 
 // Every bot falls at once, invincible or not, as a hazard strikes.
 inline void KillTheBots() {

@@ -138,23 +138,18 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
   }
 }
 
-// The buttons of what cannot be played yet are greyed and a tap on them changes nothing.
-TEST_F(MenuFocusTest, GreyedButtonsDoNothing) {
+// Everything the main menu leads to can be played: none of its buttons is greyed.
+TEST_F(MenuFocusTest, EveryMainMenuButtonIsLive) {
   WriteLaterStart();
   BootToMenu(E_MenuState::Main);
   VkMainMenu* main = Main();
-  for (VkNavigableButton* b : {main->_tutorialButton.Get()}) {
+  for (VkNavigableButton* b : {main->_clashdomeButton.Get(), main->_cupButton.Get(), main->_multiPlayerButton.Get(),
+                               main->_coopButton.Get(), main->_optionButton.Get(), main->_tutorialButton.Get()}) {
     SCOPED_TRACE(b->GetGameObject()->name);
-    EXPECT_FALSE(b->Interactable());
-    EXPECT_LT(b->GetComponent<CanvasGroup>()->Alpha, 1);
-    TapAndSettle(b);
-    EXPECT_FALSE(Camera()->IsMoving());
-    EXPECT_EQ(CameraAt(), (Vec3{1, 0, 0}));
-    ExpectFocus("main", 1);
+    EXPECT_TRUE(b->Interactable());
+    CanvasGroup* group = b->GetComponent<CanvasGroup>();
+    EXPECT_TRUE(!group || group->Alpha == 1);
   }
-  EXPECT_TRUE(main->_optionButton->Interactable());
-  EXPECT_TRUE(main->_multiPlayerButton->Interactable());
-  EXPECT_TRUE(main->_coopButton->Interactable());
 }
 
 // The clashdome, the cups and the story lead right to their panels, whose back returns to the

@@ -2,21 +2,12 @@
 
 #include "MenuScene.h"
 #include "game/core/flow/VkIntroPlaceholder.h"
-#include "game/services/VkConsentPanel.h"
 
 namespace {
 
 class TitleScreenTest : public MenuSceneTest {
  protected:
   VkRateUsPanel* RateUs() { return Find<VkRateUsPanel>(); }
-  void AnswerConsentAndPrivacy() {
-    for (int i = 0; i < 2; ++i) {
-      VkConsentPanelBase* panel = nullptr;
-      ASSERT_TRUE(StepUntil([&] { return (panel = Find<VkConsentPanelBase>()) && panel->TakesTouches(); }));
-      if (auto* consent = dynamic_cast<VkConsentPanel*>(panel)) Tap(consent->_agreeCheckBox->GetGameObject());
-      Tap(panel->_continueButton->GetGameObject());
-    }
-  }
   int StoredSessions() {
     SaveFile progress(File("progress"));
     const int* n = progress.ints.Find("SSIO");

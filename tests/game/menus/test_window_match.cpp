@@ -11,6 +11,7 @@
 #include "game/characters/VkTouchInputs.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/core/flow/VkGameManager.h"
+#include "game/core/saves/VkGameSave.h"
 #include "game/menus/VkBotPanel.h"
 #include "game/menus/VkGameModeSelectionPanel.h"
 #include "game/menus/VkMainMenu.h"
@@ -36,34 +37,6 @@ namespace {
 // About two seconds of frames on a loaded machine is far more than any screen needs to come.
 constexpr int kScreen = 600;
 constexpr int kScene = 2400;
-
-// A fresh first start, undone when it goes.
-struct FreshStart : FirstStart {
-  ~FreshStart() {
-    // The stored logic is a template: it must go before the world does.
-    VkGameManager::Instance()->GameLogicPrefab.reset();
-    VkTouchInputs::Enable = false;
-    End();
-  }
-};
-
-class Player {
- public:
-  explicit Player(TestWindow& pWindow) : _window(pWindow) {}
-  // A click on the control once it is on screen and takes touches.
-  ::testing::AssertionResult Press(const Component* pControl, const char* pWhat) {
-    if (!pControl) return ::testing::AssertionFailure() << "no " << pWhat;
-    if (!FramesUntil(kScreen, [&] { return TakesTouches(pControl); }))
-      return ::testing::AssertionFailure() << pWhat << " never takes touches";
-    Rect r = ScreenRect(pControl);
-    if (!OnScreen(r)) return ::testing::AssertionFailure() << pWhat << " lies off screen";
-    _window.Click(r.Center());
-    return ::testing::AssertionSuccess();
-  }
-
- private:
-  TestWindow& _window;
-};
 
 // Fewer or more by the arrows of a row until the setting reads the wanted value.
 template <typename Get>::testing::AssertionResult Adjust(Player& pPlayer, const VkArrowNavigableButton* pRow,
@@ -117,6 +90,8 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return title->HasInput(); }));
   EXPECT_TRUE(OnScreen(ScreenRect(title->GetGameObject()->FindChild("Safe/Name"))));
   shots.Take("title");
+  // A player who has played the tutorial (its own window test plays it from here).
+  VkGameSave::Instance()->SetDidTutorial(true);
   ASSERT_TRUE(player.Press(title->_button.Get(), "the title"));
 
   // Main menu, then the custom set-up: last man standing, first to one victory.

@@ -10,6 +10,7 @@
 #include "game/services/VkConsentPanel.h"
 #include "game/services/VkPrivacySettingsPanel.h"
 #include "game/menus/VkMainMenu.h"
+#include "game/core/saves/VkGameSave.h"
 #include "game/menus/VkTitleScreen.h"
 
 namespace {
@@ -101,7 +102,9 @@ TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   EXPECT_TRUE(screen.Contains(ScreenRect(gameName).Center()));
   EXPECT_TRUE(RunUntil(2, [&] { return window.Shows(ScreenRect(gameName), kTitleYellow); })) << "the game's name shows";
 
-  // A click on the title slides on to the main menu, whose buttons all stand on screen.
+  // A click on the title slides on to the main menu, whose buttons all stand on screen, once the
+  // tutorial has been played (its own window test plays it from here).
+  VkGameSave::Instance()->SetDidTutorial(true);
   window.Click(ScreenRect(title->_button.Get()).Center());
   VkMainMenu* main = nullptr;
   ASSERT_TRUE(RunUntil(5, [&] { return (main = FirstStart::Find<VkMainMenu>()) && main->HasInput(); }))
