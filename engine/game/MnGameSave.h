@@ -53,6 +53,8 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
 
   void Init(MnGameSave<T>* pGameSave) override {
     _gameSave = pGameSave;
+    // What a crash left half written at this save's own temporary name.
+    AtomicFile::RemoveLeftover(_tempPath);
     if (Exists(_path)) {
       Load();
       return;

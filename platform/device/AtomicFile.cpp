@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -37,12 +38,19 @@ std::string FolderOf(const std::string& pPath) {
   return dir.empty() ? "." : dir;
 }
 
-bool IsLeftoverName(const std::string& pName) {
-  for (const char* end : {".tmp", ".temp", ".part"}) {
-    size_t n = std::strlen(end);
-    if (pName.size() > n && pName.compare(pName.size() - n, n, end) == 0) return true;
+// Moves pFrom to pTo only if nothing is at pTo: EEXIST otherwise.
+bool MoveNoReplace(const std::string& pFrom, const std::string& pTo) {
+  if (::renameat2(AT_FDCWD, pFrom.c_str(), AT_FDCWD, pTo.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link cannot replace anything either.
+  if (::link(pFrom.c_str(), pTo.c_str()) != 0) return false;
+  if (::unlink(pFrom.c_str()) != 0) {
+    int err = errno;
+    ::unlink(pTo.c_str());
+    errno = err;
+    return false;
   }
-  return false;
+  return true;
 }
 }  // namespace
 
@@ -136,24 +144,27 @@ bool Read(const std::string& pPath, std::string& pOut, size_t pMaxBytes) {
   return ok;
 }
 
-int RemoveLeftovers(const std::string& pFolder) {
-  int removed = 0;
-  auto sweep = [&](const fs::path& dir, bool deeper, auto& self) -> void {
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const fs::directory_entry& e = *it;
-      std::error_code sec;
-      fs::file_status st = e.symlink_status(sec);
-      if (sec) continue;
-      if (fs::is_directory(st)) {
-        if (deeper) self(e.path(), false, self);
-      } else if ((fs::is_regular_file(st) || fs::is_symlink(st)) && IsLeftoverName(e.path().filename().string())) {
-        if (fs::remove(e.path(), sec)) ++removed;
-      }
+bool RemoveLeftover(const std::string& pTempPath) {
+  struct stat st {};
+  if (pTempPath.empty() || ::lstat(pTempPath.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+  return ::unlink(pTempPath.c_str()) == 0;
+}
+
+bool KeepAside(const std::string& pPath, const std::string& pSuffix, std::string* pKeptAs, std::string* pError) {
+  // Far more copies than anyone keeps; past them the file stays where it is.
+  constexpr int kMaxCopies = 10000;
+  for (int n = 0; n < kMaxCopies; ++n) {
+    std::string to = pPath + pSuffix + (n == 0 ? "" : "." + std::to_string(n));
+    if (MoveNoReplace(pPath, to)) {
+      SyncFolder(FolderOf(to));
+      if (pKeptAs) *pKeptAs = to;
+      return true;
     }
-  };
-  if (!pFolder.empty()) sweep(pFolder, true, sweep);
-  return removed;
+    if (errno != EEXIST && errno != ENOTEMPTY) return Fail(pError, "cannot move " + pPath + " to " + to);
+  }
+  return Fail(pError, "cannot move " + pPath + " aside: " + std::to_string(kMaxCopies) + " copies are kept already",
+              EEXIST);
 }
 
 }  // namespace AtomicFile

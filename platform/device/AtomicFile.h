@@ -21,9 +21,14 @@ bool Write(const std::string& pPath, const std::string& pTempPath, std::string_v
 bool Copy(const std::string& pFrom, const std::string& pTo, std::string* pError = nullptr);
 // Reads a whole file, read-only; false when it cannot be opened or is longer than pMaxBytes.
 bool Read(const std::string& pPath, std::string& pOut, size_t pMaxBytes = 16u << 20);
-// Removes the temporary files a crash left in pFolder and its direct subfolders (names ending
-// in .tmp, .temp or .part; folders and what links point to are kept). Returns how many went.
-int RemoveLeftovers(const std::string& pFolder);
+// Removes the temporary file a crash left at exactly pTempPath (a file or a link, never what a
+// link points to, never a folder). True when one went.
+bool RemoveLeftover(const std::string& pTempPath);
+// Moves pPath out of the way without ever replacing anything: to "<pPath><pSuffix>", or when that
+// name is taken (by a file, a folder, anything), "<pPath><pSuffix>.1", ".2" and so on. False (with
+// a reason) when it cannot be moved: the file is then still at pPath. pKeptAs gets the new name.
+bool KeepAside(const std::string& pPath, const std::string& pSuffix, std::string* pKeptAs = nullptr,
+               std::string* pError = nullptr);
 // Makes the rename of a file in this folder durable.
 void SyncFolder(const std::string& pFolder);
 }  // namespace AtomicFile

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/device/AtomicFile.h"
 
 namespace {
 std::string& Current() {
@@ -16,12 +15,6 @@ std::string& Current() {
 bool& IsSet() {
   static bool set = false;
   return set;
-}
-// What a crash left half written is no one's file any more. The working directory is not ours to sweep.
-void RemoveLeftovers(const std::string& dir) {
-  if (dir.empty()) return;
-  if (int n = AtomicFile::RemoveLeftovers(dir))
-    Log::Info("removed " + std::to_string(n) + " temporary file" + (n == 1 ? "" : "s") + " left in " + dir);
 }
 }  // namespace
 
@@ -33,7 +26,6 @@ void Set(std::string dir) {
   if (ec) Log::Warning("data directory " + dir + " cannot be created: " + ec.message());
   Current() = std::move(dir);
   IsSet() = true;
-  RemoveLeftovers(Current());
 }
 
 const std::string& Get() {
@@ -44,7 +36,6 @@ const std::string& Get() {
       SDL_free(pref);
       while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
       Current() = std::move(dir);
-      RemoveLeftovers(Current());
     } else {
       Log::Warning(std::string("no preference folder, files go to the working directory: ") + SDL_GetError());
     }

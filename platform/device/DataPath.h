@@ -4,7 +4,6 @@
 // The persistent data directory: where the saves and every other written file live.
 namespace DataPath {
 // Uses this folder from now on (the command line's --data-dir, tests); it is created if missing.
-// Set and the first Get remove the temporary files a crash left there.
 void Set(std::string dir);
 // The folder set, else the user's preference folder (made on first use).
 const std::string& Get();

@@ -158,6 +158,7 @@ bool GameServices::ShowLeaderboardUI(const std::string& pLeaderboardId) {
 
 void GameServices::Load() {
   std::string path = FilePath(), text;
+  AtomicFile::RemoveLeftover(AtomicFile::TempPath(path));
   if (!AtomicFile::Read(path, text)) return;  // none yet
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {

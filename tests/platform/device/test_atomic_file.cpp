@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "TempFiles.h"
 #include "platform/device/DataPath.h"
@@ -92,18 +93,48 @@ TEST_F(AtomicFileTest, CopyGivesAWholeNewFile) {
   EXPECT_FALSE(fs::exists(dir / "shared2.gif"));
 }
 
-// Setting the data directory sweeps what a crash left there, and nothing else.
-TEST_F(AtomicFileTest, TheDataDirectoryLosesItsLeftoverTemporaryFilesAtTheStart) {
-  for (const char* name : {"options.sav.temp", "game_services.json.tmp", "shared/replay.gif.part"})
-    Put(dir / name, "half");
-  for (const char* name : {"options.sav", "notes.txt", "shared/deeper/old.tmp", "outside.txt"}) Put(dir / name, "kept");
-  fs::create_directory(dir / "folder.tmp");
-  fs::create_symlink(dir / "outside.txt", dir / "link.tmp");
+// The data directory may be any folder (--data-dir ~): setting it removes nothing, whatever the
+// names. Only a temporary file of the game's own, by its exact name, is ever removed.
+TEST_F(AtomicFileTest, OnlyTheGamesOwnTemporaryFileIsRemovedByItsExactName) {
+  const char* others[] = {"Documents/thesis.docx.tmp", "Downloads/ubuntu.iso.part", "notes.temp", "options.sav.tmp",
+                          "deeper/still/old.tmp"};
+  for (const char* name : others) Put(dir / name, "theirs");
+  Put(dir / "options.sav.temp", "half written");
+  fs::create_directory(dir / "folder.sav.temp");
+  Put(dir / "outside.txt", "kept");
+  fs::create_symlink(dir / "outside.txt", dir / "link.sav.temp");
 
   DataPath::Set(dir.string());
+  for (const char* name : others) EXPECT_EQ(Get(dir / name), "theirs") << name;
 
-  for (const char* name : {"options.sav.temp", "game_services.json.tmp", "shared/replay.gif.part", "link.tmp"})
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
-  for (const char* name : {"options.sav", "notes.txt", "shared/deeper/old.tmp", "outside.txt", "folder.tmp"})
-    EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(AtomicFile::RemoveLeftover((dir / "options.sav.temp").string()));
+  EXPECT_FALSE(fs::exists(dir / "options.sav.temp"));
+  EXPECT_TRUE(AtomicFile::RemoveLeftover((dir / "link.sav.temp").string()));  // the link, not its target
+  EXPECT_EQ(Get(dir / "outside.txt"), "kept");
+  EXPECT_FALSE(AtomicFile::RemoveLeftover((dir / "folder.sav.temp").string()));
+  EXPECT_TRUE(fs::is_directory(dir / "folder.sav.temp"));
+  EXPECT_FALSE(AtomicFile::RemoveLeftover((dir / "none.sav.temp").string()));
+  for (const char* name : others) EXPECT_EQ(Get(dir / name), "theirs") << name;
+}
+
+// Setting a file aside never replaces anything: each copy takes the next free name.
+TEST_F(AtomicFileTest, KeepAsideTakesTheNextFreeNameAndNeverReplaces) {
+  fs::path file = dir / "records.json";
+  fs::create_directory(dir / "records.json.bad.1");
+  std::vector<std::string> kept;
+  for (const char* text : {"first", "second", "third"}) {
+    Put(file, text);
+    std::string as, error;
+    ASSERT_TRUE(AtomicFile::KeepAside(file.string(), ".bad", &as, &error)) << error;
+    EXPECT_FALSE(fs::exists(file));
+    kept.push_back(fs::path(as).filename().string());
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"records.json.bad", "records.json.bad.2", "records.json.bad.3"}));
+  EXPECT_EQ(Get(dir / "records.json.bad"), "first");
+  EXPECT_EQ(Get(dir / "records.json.bad.2"), "second");
+  EXPECT_EQ(Get(dir / "records.json.bad.3"), "third");
+  EXPECT_TRUE(fs::is_directory(dir / "records.json.bad.1"));
+  std::string error;
+  EXPECT_FALSE(AtomicFile::KeepAside((dir / "none.json").string(), ".bad", nullptr, &error));
+  EXPECT_FALSE(error.empty());
 }

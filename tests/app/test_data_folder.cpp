@@ -1,0 +1,82 @@
+// The game's executable on a data folder: no file that is not the game's is touched.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameRun.h"
+#include "TempFiles.h"
+#include "engine/game/MnGameSaveCodec.h"
+
+namespace fs = std::filesystem;
+using namespace MorvinEngine::Game;
+
+namespace {
+
+struct Save {
+  MnIntTable ints;
+  MnFloatTable floats;
+  MnBoolTable bools;
+  MnStringTable strings;
+  MnSaveTablesRef Ref() { return {ints, floats, bools, strings}; }
+
+  bool Read(const fs::path& pPath) {
+    std::ifstream in(pPath, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    try {
+      MnSaveCodec::Decode(bytes, Ref(), {});
+      return true;
+    } catch (const std::exception&) { return false; }
+  }
+  void Write(const fs::path& pPath) {
+    std::vector<uint8_t> bytes = MnSaveCodec::Encode(Ref(), {});
+    std::ofstream(pPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+class DataFolder : public ::testing::Test {
+ protected:
+  vktest::TempDir temp;
+  fs::path data = temp.path / "data";
+  int runs = 0;
+
+  // Runs the game headless on the folder to its end.
+  std::string Run(std::vector<std::string> pArgs, std::map<std::string, std::string> pEnv = {}, int* pCode = nullptr) {
+    pArgs.insert(pArgs.begin(), {"--headless", "--seed", "1", "--data-dir", data.string()});
+    vktest::GameRun run(pArgs, pEnv, temp.path / ("run" + std::to_string(++runs) + ".log"));
+    int code = run.Wait();
+    if (pCode) *pCode = code;
+    else EXPECT_EQ(code, 0) << run.Output();
+    return run.Output();
+  }
+  // Options with the consent and privacy answered, so that a start goes on to the progress.
+  void AnswerConsent() {
+    fs::create_directories(data);
+    Save options;
+    options.bools.Set("CST", true);
+    options.bools.Set("AKP", true);
+    options.Write(data / "options.sav");
+  }
+};
+
+}  // namespace
+
+// --data-dir may name any folder: a start removes nothing there but the game's own temporary files.
+TEST_F(DataFolder, AStartRemovesNoFileThatIsNotTheGames) {
+  const char* theirs[] = {"Documents/thesis.docx.tmp", "Downloads/ubuntu.iso.part", "notes.temp", "cache/x.tmp"};
+  for (const char* name : theirs) {
+    fs::create_directories((data / name).parent_path());
+    std::ofstream(data / name) << "theirs";
+  }
+  std::ofstream(data / "progress.sav.temp") << "half written by a crash";
+  AnswerConsent();
+  Run({"--frames", "900"});
+  for (const char* name : theirs) EXPECT_TRUE(fs::exists(data / name)) << name;
+  EXPECT_FALSE(fs::exists(data / "progress.sav.temp")) << "the game's own leftover goes";
+}
