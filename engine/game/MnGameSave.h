@@ -32,13 +32,17 @@ template <typename T> class MnIGameSaveHandler {
   virtual void Save() = 0;
   virtual void Load() = 0;
   virtual void Delete() = 0;
-  // Takes an unreadable file out of the way, keeping it for inspection.
-  virtual void MoveAside() = 0;
+  // Takes the file out of the way under a name of its own ("<file><pSuffix>", numbered when taken),
+  // never deleting it; false when it cannot be moved, and then it is never written over this run.
+  virtual bool MoveAside(const std::string& pSuffix) = 0;
 };
 
 // The file handler of every platform: <data>/<Name>.sav, written through <Name>.sav.temp.
 template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler<T> {
  public:
+  // What an unreadable file is kept aside as.
+  static constexpr const char* CORRUPT_SUFFIX = ".corrupt";
+
   static bool Exists(const std::string& pPath) { return IO::MnFile::Exists(pPath); }
 
   const std::string& Path() const { return _path; }
@@ -48,7 +52,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   void ComputePath(const std::string& pName) override {
     _path = IO::MnPath::Combine(IO::MnDirectory::PATH_DATA(), pName + ".sav");
     _tempPath = _path + ".temp";
-    _corruptPath = _path + ".corrupt";
+    _corruptPath = _path + CORRUPT_SUFFIX;
   }
 
   void Init(MnGameSave<T>* pGameSave) override {
@@ -125,16 +129,17 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
     } catch (const std::exception& e) { Log::Error(e.what()); }
   }
 
-  // <Name>.sav becomes <Name>.sav.corrupt, replacing an older one; deleted if it cannot be moved.
-  void MoveAside() override {
-    if (!Exists(_path)) return;
-    try {
-      IO::MnFile::Replace(_path, _corruptPath);
-      Log::Warning("unreadable save kept as " + _corruptPath);
-    } catch (const std::exception& e) {
-      Log::Warning(e.what());
-      Delete();
+  // <Name>.sav becomes <Name>.sav<pSuffix>, or .1, .2 ... after it when that is taken: every copy is kept.
+  bool MoveAside(const std::string& pSuffix) override {
+    if (!Exists(_path)) return true;
+    std::string keptAs, error;
+    if (AtomicFile::KeepAside(_path, pSuffix, &keptAs, &error)) {
+      Log::Warning("save " + _path + " kept as " + keptAs);
+      return true;
     }
+    Log::Error("save " + _path + " cannot be kept aside, it is left as it is and not written this run: " + error);
+    _keepFile = true;
+    return false;
   }
 
  private:
@@ -201,6 +206,8 @@ template <typename T> class MnGameSave : public Design::MnSingletonPrefab<T> {
     }
     _gameSaveHandler->Save();
   }
+  // Takes the file aside before its values are thrown away (Reset): nothing read is ever lost.
+  bool KeepFileAside(const std::string& pSuffix) { return _gameSaveHandler && _gameSaveHandler->MoveAside(pSuffix); }
   // Empty tables, then the first values; nothing is written.
   void Reset() {
     _intData.Clear();
@@ -268,7 +275,7 @@ template <typename T> class MnGameSave : public Design::MnSingletonPrefab<T> {
     try {
       Reset();
     } catch (const std::exception& e) { Log::Error("save " + _name + ": the new values failed: " + e.what()); }
-    if (pMoveAside) _gameSaveHandler->MoveAside();
+    if (pMoveAside) _gameSaveHandler->MoveAside(MnAndroidGameSaveHandler<T>::CORRUPT_SUFFIX);
     if (_loadResult == E_LoadResult::Error) RunEndLoad();
   }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,7 +174,11 @@ TEST_F(SaveTest, GetIntStoresItsDefaultAndTheNextFileHoldsIt) {
             }));
 }
 
-TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreMovedAside) {
+// Every unreadable file is kept, under a name of its own: the first as <name>.sav.corrupt, the next
+// ones numbered after it, also past a folder that holds one of those names.
+TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreEachKeptAside) {
+  fs::create_directory(dir / "test.sav.corrupt.2");
+  WriteBytes(dir / "test.sav.corrupt.2" / "inside", {1});
   Bytes truncated = MnSaveCipher::Encrypt(Bytes{0, 0, 0, 0, 0, 0, 0, 0}, {});
   Bytes offByOne =
       MnSaveCipher::Encrypt(Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xED, 0x9B, 0x02, 0x00}, {});
@@ -195,7 +200,11 @@ TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreMovedAside) {
       {"marker off by one", offByOne},
       {"duplicate key", duplicate},
   };
-  for (auto& c : cases) {
+  const char* keptAs[] = {"test.sav.corrupt",   "test.sav.corrupt.1", "test.sav.corrupt.3",
+                          "test.sav.corrupt.4", "test.sav.corrupt.5", "test.sav.corrupt.6"};
+  static_assert(std::size(keptAs) == std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     WriteBytes(File(), c.file);
     auto* s = Create();
@@ -206,9 +215,24 @@ TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreMovedAside) {
     EXPECT_EQ(intsDuringEvent, 1u);  // only what CreateNewFile supplies
     EXPECT_EQ(s->GetInt("NEW", 0), 1);
     EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(ReadBytes(dir / "test.sav.corrupt"), c.file);  // replaces the older one
     EndRun(s);
   }
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ReadBytes(dir / keptAs[i]), cases[i].file) << keptAs[i];
+  EXPECT_EQ(ReadBytes(dir / "test.sav.corrupt.2" / "inside"), Bytes{1});
+}
+
+// A folder where the first copy would go is not a reason to lose the file: it goes past it.
+TEST_F(SaveTest, AFolderAtTheCopysNameKeepsTheUnreadableFileToo) {
+  fs::create_directory(dir / "test.sav.corrupt");
+  WriteBytes(File(), Bytes(13, 0x42));
+  auto* s = Create();
+  s->Init();
+  EXPECT_EQ(events, std::vector<std::string>{"Loaded(Error)"});
+  EXPECT_TRUE(fs::is_directory(dir / "test.sav.corrupt"));
+  EXPECT_EQ(ReadBytes(dir / "test.sav.corrupt.1"), Bytes(13, 0x42));
+  events.clear();
+  s->Save(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"BeginSave", "SaveSucceed"}));
 }
 
 TEST_F(SaveTest, SameKeyInTwoTablesLoads) {
