@@ -27,9 +27,11 @@ std::string FirstLine(const char* path) {
   return Trim(line);
 }
 
+// The account the process runs as, from the password database: never from the environment, which
+// another shell, sudo or a launcher may set otherwise. For an ordinary login it is what $USER says,
+// so identifiers made before stay the same.
 std::string UserName() {
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
+  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
   return std::to_string(getuid());
 }
 

@@ -1,4 +1,5 @@
-// The game's executable on a data folder: no file that is not the game's is touched.
+// The game's executable on a data folder, as a player meets it: the saves outlive a change of the
+// environment, and no file that is not the game's is touched.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,6 +67,26 @@ class DataFolder : public ::testing::Test {
 };
 
 }  // namespace
+
+// The device identifier that keys the progress comes from the machine and the account, never from
+// a variable: a start with another $USER (a sudo, a launcher) keeps the progress as it was.
+TEST_F(DataFolder, TheProgressOutlivesAChangeOfTheEnvironment) {
+  AnswerConsent();
+  Run({"--frames", "900"}, {{"USER", "alice"}, {"LOGNAME", "alice"}});
+  Save progress;
+  ASSERT_TRUE(progress.Read(data / "progress.sav")) << "the first start writes the progress";
+  ASSERT_TRUE(progress.strings.Find("DID"));
+  progress.ints.Set("CNS", 4200);
+  progress.Write(data / "progress.sav");
+
+  Run({"--frames", "900"}, {{"USER", "bob"}, {"LOGNAME", "bob"}, {"HOME", temp.path.string()}});
+  Save after;
+  ASSERT_TRUE(after.Read(data / "progress.sav"));
+  ASSERT_TRUE(after.ints.Find("CNS"));
+  EXPECT_EQ(*after.ints.Find("CNS"), 4200) << "the progress was reset";
+  EXPECT_EQ(*after.strings.Find("DID"), *progress.strings.Find("DID"));
+  EXPECT_FALSE(fs::exists(data / "progress.sav.other-device"));
+}
 
 // --data-dir may name any folder: a start removes nothing there but the game's own temporary files.
 TEST_F(DataFolder, AStartRemovesNoFileThatIsNotTheGames) {

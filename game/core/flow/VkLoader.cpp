@@ -182,7 +182,9 @@ void VkLoader::LoadGameSave() {
 void VkLoader::OnGameSaveLoaded(E_LoadResult pResult) {
   VkGameSave* save = VkGameSave::Instance();
   if (save->IsFromAnotherDevice()) {
-    Log::Warning("Loader: the progress was saved on another device; it starts anew");
+    Log::Warning("Loader: the progress was saved on another device; it is kept aside and starts anew");
+    // The file that is reset is kept first; one that cannot be kept is not written over.
+    save->KeepFileAside(VkGameSave::OTHER_DEVICE_SUFFIX);
     save->Reset();
     pResult = E_LoadResult::Error;
   }

@@ -23,6 +23,8 @@ class VkGameSave : public MorvinEngine::Game::MnGameSave<VkGameSave> {
   static constexpr const char* LAST_PLAYED_COLOR = "LPCOL";
   static constexpr const char* KEY_CAN_SHOW_RATE_US = "CSRU";
   static constexpr const char* KEY_SESSIONS = "SSIO";
+  // What a progress file of another device is kept aside as before the progress starts anew.
+  static constexpr const char* OTHER_DEVICE_SUFFIX = ".other-device";
   static constexpr int COINS_FACTOR = 10;
   // The most gold that can be held: its stored form still fits an int.
   static constexpr int MAX_COINS = INT32_MAX / COINS_FACTOR;

@@ -113,10 +113,12 @@ TEST_F(BootChainTest, UnreadableOptionsShowTheirNotificationThenGoOnWithDefaults
   EXPECT_TRUE(options.read) << "the options were written anew";
 }
 
-// Progress written on another device is discarded: its notification, a rewrite for this device,
-// and the intro again since the first-launch flag went with it.
-TEST_F(BootChainTest, ProgressFromAnotherDeviceIsReportedAndRewritten) {
+// Progress written on another device is set aside, never destroyed: its notification, a rewrite
+// for this device, and the intro again since the first-launch flag went with it. Each such start
+// keeps its own copy.
+TEST_F(BootChainTest, ProgressFromAnotherDeviceIsKeptAsideReportedAndRewritten) {
   WriteAnsweredOptions();
+  std::filesystem::create_directory(File("progress").string() + ".other-device");  // a name already taken
   WriteProgress("another-device");
   Boot();
   VkNotificationPanel* panel = WaitForNotification();
@@ -129,7 +131,12 @@ TEST_F(BootChainTest, ProgressFromAnotherDeviceIsReportedAndRewritten) {
   ASSERT_TRUE(progress.read);
   const auto* owner = progress.strings.Find("DID");
   EXPECT_TRUE(!owner || *owner == Device::UniqueIdentifier()) << "no longer another device's";
-  EXPECT_EQ(progress.ints.Find("CNS"), nullptr) << "the old progress is gone";
+  EXPECT_EQ(progress.ints.Find("CNS"), nullptr) << "the old progress is not this device's";
+  SaveFile kept(File("progress").string() + ".other-device.1");
+  ASSERT_TRUE(kept.read) << "the old progress is kept aside";
+  ASSERT_TRUE(kept.ints.Find("CNS") && kept.strings.Find("DID"));
+  EXPECT_EQ(*kept.ints.Find("CNS"), 420);
+  EXPECT_EQ(kept.strings.Find("DID")->value_or(""), "another-device");
 
   Tap(panel->_continueButton->GetGameObject());
   EXPECT_TRUE(StepUntil([] { return SceneIs("Intro"); }));
