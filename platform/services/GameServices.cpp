@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,7 +25,7 @@ GameServices& GameServices::Get() {
 
 void GameServices::Reset() {
   _settings = {};
-  _activated = _signedIn = _forceFail = _writeFailed = false;
+  _activated = _signedIn = _forceFail = _writeFailed = _keepFile = false;
   _userName.clear();
   _achievements.clear();
   _boards.clear();
@@ -156,39 +159,100 @@ bool GameServices::ShowLeaderboardUI(const std::string& pLeaderboardId) {
   return true;
 }
 
+namespace {
+// The value of a record's field when it has the right type; a field of another type is noted.
+bool ReadNumber(const nlohmann::json& pRecord, const char* pKey, double& pOut, bool& pPartial) {
+  auto it = pRecord.find(pKey);
+  if (it == pRecord.end()) return false;
+  if (!it->is_number() || !std::isfinite(it->get<double>())) return pPartial = true, false;
+  pOut = it->get<double>();
+  return true;
+}
+bool ReadInteger(const nlohmann::json& pValue, int64_t& pOut) {
+  if (pValue.is_number_unsigned()) pOut = static_cast<int64_t>(std::min<uint64_t>(pValue.get<uint64_t>(), INT64_MAX));
+  else if (pValue.is_number_integer()) pOut = pValue.get<int64_t>();
+  else return false;
+  return true;
+}
+}  // namespace
+
+// Reads every record that can be read. A file that cannot be read, or only in part, is kept
+// aside before anything is written over it; one that cannot be kept is not written this run.
 void GameServices::Load() {
   std::string path = FilePath(), text;
   AtomicFile::RemoveLeftover(AtomicFile::TempPath(path));
-  if (!AtomicFile::Read(path, text)) return;  // none yet
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    // Kept aside, not lost, and the services start empty.
-    Log::Warning("game services: " + path + " cannot be read; kept as " + path + ".bad");
-    std::rename(path.c_str(), (path + ".bad").c_str());
+  _keepFile = false;
+  if (!AtomicFile::Read(path, text)) {
+    if (errno == ENOENT) return;  // none yet
+    KeepAside(path, std::string("cannot be read: ") + std::strerror(errno));
     return;
   }
-  try {
-    if (auto it = j.find("achievements"); it != j.end() && it->is_object()) {
-      for (auto& [id, v] : it->items()) {
-        if (!v.is_object()) continue;
-        auto& a = Achievement(id);
-        double p = v.value("percent", 0.0);
-        a.Percent = std::isfinite(p) ? std::clamp(p, 0.0, 100.0) : 0.0;
-        a.Steps = std::max(0, v.value("steps", 0));
-        a.Unlocked = v.value("unlocked", false);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    KeepAside(path, "is not a record file");
+    return;
+  }
+  bool partial = false;
+  if (auto it = j.find("achievements"); it != j.end() && it->is_object()) {
+    for (auto& [id, v] : it->items()) {
+      if (!v.is_object()) {
+        partial = true;
+        continue;
+      }
+      auto& a = Achievement(id);
+      if (double p = 0; ReadNumber(v, "percent", p, partial)) a.Percent = std::clamp(p, 0.0, 100.0);
+      if (auto s = v.find("steps"); s != v.end()) {
+        int64_t n = 0;
+        if (ReadInteger(*s, n)) a.Steps = static_cast<int>(std::clamp<int64_t>(n, 0, INT32_MAX));
+        else partial = true;
+      }
+      if (auto u = v.find("unlocked"); u != v.end()) {
+        if (u->is_boolean()) a.Unlocked = u->get<bool>();
+        else partial = true;
       }
     }
-    if (auto it = j.find("leaderboards"); it != j.end() && it->is_object()) {
-      for (auto& [id, players] : it->items()) {
-        if (!players.is_object()) continue;
-        for (auto& [name, score] : players.items())
-          if (score.is_number_integer()) _boards[id][name] = score.get<int64_t>();
+  } else if (it != j.end()) {
+    partial = true;
+  }
+  if (auto it = j.find("leaderboards"); it != j.end() && it->is_object()) {
+    for (auto& [id, players] : it->items()) {
+      if (!players.is_object()) {
+        partial = true;
+        continue;
+      }
+      for (auto& [name, score] : players.items()) {
+        int64_t n = 0;
+        if (ReadInteger(score, n)) _boards[id][name] = n;
+        else partial = true;
       }
     }
-  } catch (const std::exception& e) { Log::Warning("game services: " + path + " holds a bad value: " + e.what()); }
+  } else if (it != j.end()) {
+    partial = true;
+  }
+  // What could be read goes back under the file's own name at once, for the next start.
+  if (partial && KeepAside(path, "holds values that cannot be read; what could be read is kept")) Write();
+}
+
+bool GameServices::KeepAside(const std::string& pPath, const std::string& pWhy) {
+  std::string keptAs, error;
+  if (AtomicFile::KeepAside(pPath, ".bad", &keptAs, &error)) {
+    Log::Warning("game services: " + pPath + " " + pWhy + "; the file is kept as " + keptAs);
+    return true;
+  }
+  Log::Error("game services: " + pPath + " " + pWhy + ", and cannot be kept aside (" + error +
+             "); the records are not written this run");
+  _keepFile = true;
+  return false;
 }
 
 bool GameServices::Write() {
+  if (_keepFile) {
+    _writeFailed = true;
+    std::string why = FilePath() + " could not be read nor kept aside; it is not written over";
+    Log::Warning("game services: records not saved: " + why);
+    OnWriteFailed.Invoke(why);
+    return false;
+  }
   nlohmann::json j;
   j["version"] = 1;
   auto& ach = j["achievements"] = nlohmann::json::object();

@@ -27,7 +27,8 @@ struct LeaderboardEntry {
 // data directory (written whole through a temporary file). Signing in succeeds at once with the profile
 // name of the settings, or fails when the settings (or a test) say so. Reports made while signed out
 // are dropped. A write that fails keeps the records in memory, logs a warning and raises OnWriteFailed;
-// the file already on disk is left as it was.
+// the file already on disk is left as it was. A file that cannot be read, or only in part, is first
+// kept aside as "game_services.json.bad" (numbered when taken), and what could be read is kept.
 class GameServices {
  public:
   static constexpr const char* kFileName = "game_services.json";
@@ -76,12 +77,14 @@ class GameServices {
 
  private:
   void Load();
+  bool KeepAside(const std::string& pPath, const std::string& pWhy);
   bool Write();
   AchievementRecord& Achievement(const std::string& pId);
 
   std::string _dir;
   ServiceSettings _settings;
   bool _activated = false, _signedIn = false, _forceFail = false, _writeFailed = false;
+  bool _keepFile = false;  // the file on disk could not be read nor kept aside: it is not written over
   std::string _userName;
   std::map<std::string, AchievementRecord> _achievements;
   std::map<std::string, std::map<std::string, int64_t>> _boards;  // board -> player -> best

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "Harness.h"
@@ -158,6 +159,63 @@ TEST_F(GameServicesTest, WriteFailuresKeepTheSavedFile) {
   ASSERT_TRUE(SignIn(fresh));
   EXPECT_TRUE(fresh.Achievements().empty());
   EXPECT_EQ(dir.Read("game_services.json.bad"), "{broken");
+}
+
+// A records file read only in part keeps every value that could be read, and the file itself is
+// kept aside before anything is written; one that cannot be read at all (not JSON, too large, a
+// folder) is kept aside whole, each copy under a name of its own, and never written over.
+TEST_F(GameServicesTest, ARecordsFileNotReadWholeIsKeptAsideAndWhatCanBeReadStays) {
+  const std::string partial =
+      R"({"achievements": {"win": {"percent": 100, "unlocked": true}, "odd": {"percent": "half", "steps": 3},)"
+      R"( "bad": 7, "ten": {"steps": 10}}, "leaderboards": {"level1": {"Ana": "lots", "Bo": 70}, "level2": 5,)"
+      R"( "level3": {"Ana": 30}}})";
+  dir.Write("game_services.json", partial);
+  {
+    GameServices s(dir.str());
+    ASSERT_TRUE(SignIn(s));
+    ASSERT_NE(s.FindAchievement("win"), nullptr);
+    EXPECT_TRUE(s.FindAchievement("win")->Unlocked);
+    EXPECT_EQ(s.FindAchievement("odd")->Steps, 3);
+    EXPECT_EQ(s.FindAchievement("ten")->Steps, 10);
+    ASSERT_EQ(s.Scores("level3").size(), 1u);
+    ASSERT_EQ(s.Scores("level1").size(), 1u);
+    EXPECT_EQ(s.Scores("level1")[0].Score, 70);
+    EXPECT_EQ(dir.Read("game_services.json.bad"), partial);
+    EXPECT_TRUE(s.ReportScore("level4", 1));
+  }
+  GameServices again(dir.str());
+  ASSERT_TRUE(SignIn(again));
+  EXPECT_TRUE(again.FindAchievement("win")->Unlocked);
+  EXPECT_EQ(again.FindAchievement("odd")->Steps, 3);
+  EXPECT_EQ(again.Scores("level1")[0].Score, 70);
+  EXPECT_EQ(again.Scores("level3")[0].Score, 30);
+  EXPECT_EQ(again.Scores("level4").size(), 1u);
+  EXPECT_FALSE(fs::exists(dir.path / "game_services.json.bad.1")) << "a file read whole is left as it is";
+
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* keptAs;
+  } cases[] = {
+      {"not JSON", [&] { dir.Write("game_services.json", "{broken"); }, "game_services.json.bad.1"},
+      {"over 16 MiB", [&] { dir.Write("game_services.json", "{\"leaderboards\": {}}" + std::string(17u << 20, ' ')); },
+       "game_services.json.bad.2"},
+      {"a folder", [&] { fs::create_directory(dir.path / "game_services.json"); }, "game_services.json.bad.3"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir.path / "game_services.json");
+    c.plant();
+    auto before = fs::status(dir.path / "game_services.json").type();
+    GameServices s(dir.str());
+    ASSERT_TRUE(SignIn(s));
+    EXPECT_TRUE(s.Leaderboards().empty());
+    EXPECT_EQ(fs::status(dir.path / c.keptAs).type(), before) << "kept aside whole";
+    EXPECT_TRUE(s.ReportScore("level1", 5));
+    EXPECT_FALSE(s.LastWriteFailed());
+  }
+  EXPECT_EQ(dir.Read("game_services.json.bad.1"), "{broken");
+  EXPECT_EQ(fs::file_size(dir.path / "game_services.json.bad.2"), 20u + (17u << 20));
 }
 
 class AdClientTest : public ::testing::Test {
