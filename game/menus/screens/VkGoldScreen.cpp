@@ -102,9 +102,12 @@ void VkGoldScreen::BeginDisplay(int pGoldToAdd) {
   UpdateBarLabel(_previousTotalGold);
   UpdateBar(_previousTotalGold);
   UpdateTotalGold(_previousTotalGold, false);
-  // The purse holds the gold at once; the file is written when the count-up ends.
-  if (VkGameSave* save = VkGameSave::Instance())
+  // The purse holds the gold at once, and the file too, quietly: a quit during the count-up keeps
+  // it. The count-up's end writes again, with its notification.
+  if (VkGameSave* save = VkGameSave::Instance()) {
     save->SetCoins(static_cast<int>(std::min<int64_t>(int64_t{save->Coins()} + pGoldToAdd, VkGameSave::MAX_COINS)));
+    if (pGoldToAdd > 0) save->Save(false);
+  }
   SetShown(_tapButton, true);
   _displayCoroutine.Start(DisplayAsync(pGoldToAdd));
 }

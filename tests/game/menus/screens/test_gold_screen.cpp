@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "ResultsFixture.h"
+#include "engine/game/MnGameSaveCodec.h"
 #include "game/menus/screens/VkChests.h"
 #include "game/menus/screens/VkGoldScreen.h"
 
@@ -195,6 +198,30 @@ TEST_F(GoldScreenTest, AFailedOrSilentVideoGivesNothingAndTheScreenComesBack) {
     DestroyImmediate(screen->GetGameObject());
     DestroyImmediate(readout->GetGameObject());
   }
+}
+
+// The gold is on disk as soon as it is granted, the round's and the video's alike: a quit or a
+// kill during the count-up loses none of it.
+TEST_F(GoldScreenTest, GoldIsWrittenWhenItIsGrantedNotWhenTheCountUpEnds) {
+  auto coinsOnDisk = [this] {
+    std::ifstream in(data.path / "progress.sav", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    MorvinEngine::Game::MnIntTable ints;
+    MorvinEngine::Game::MnFloatTable floats;
+    MorvinEngine::Game::MnBoolTable bools;
+    MorvinEngine::Game::MnStringTable strings;
+    MorvinEngine::Game::MnSaveCodec::Decode(bytes, {ints, floats, bools, strings}, {});
+    const int32_t* stored = ints.Find(VkGameSave::KEY_COINS);
+    return stored ? *stored / VkGameSave::COINS_FACTOR : -1;
+  };
+  Open(10, 7);
+  EXPECT_TRUE(screen->IsCounting());
+  EXPECT_EQ(coinsOnDisk(), 17);
+  h.StepSeconds(screen->_displayDelay + 0.1);
+  screen->WatchAd();
+  ads->Grant(true, 40);
+  ASSERT_TRUE(screen->IsCounting());
+  EXPECT_EQ(coinsOnDisk(), 57);
 }
 
 TEST_F(GoldScreenTest, ContinueRunsTheCallbackOnceAndCountsASkippedVideoOnlyWhenOneWasOffered) {
