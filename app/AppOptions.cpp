@@ -55,6 +55,15 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
       return argv[++i];
     };
+    // A name or a folder: an empty one would mean the working directory, or nothing at all.
+    auto text = [&](const char* name) -> const char* {
+      const char* v = value(name);
+      if (v && !*v) {
+        error = std::string(name) + " needs a value, not an empty one";
+        return nullptr;
+      }
+      return v;
+    };
     long long n = 0;
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
@@ -94,11 +103,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.seed = static_cast<uint64_t>(n);
       o.seedSet = true;
     } else if (a == "--data-dir") {
-      const char* v = value("--data-dir");
+      const char* v = text("--data-dir");
       if (!v) return false;
       o.dataDir = v;
     } else if (a == "--content") {
-      const char* v = value("--content");
+      const char* v = text("--content");
       if (!v) return false;
       o.contentDir = v;
     } else if (a == "--scene") {
@@ -119,11 +128,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!v) return false;
       o.sceneArgs[a.substr(2)] = v;
     } else if (a == "--screenshot") {
-      const char* v = value("--screenshot");
+      const char* v = text("--screenshot");
       if (!v) return false;
       o.screenshot = v;
     } else if (a == "--log-level") {
-      const char* v = value("--log-level");
+      const char* v = text("--log-level");
       if (!v) return false;
       o.logLevel = v;
     } else {

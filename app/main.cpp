@@ -67,6 +67,13 @@ int main(int argc, char** argv) {
     Log::Error("No such scene: " + opt.scene);
     return 2;
   }
+  // The developer scene's options mean nothing to another scene: say so rather than drop them.
+  if (!opt.sceneArgs.empty() && first != SceneManager::BuildIndexByName("VersusDev")) {
+    std::string given;
+    for (const auto& [name, value] : opt.sceneArgs) given += (given.empty() ? "--" : ", --") + name;
+    std::fprintf(stderr, "%s: read only by --scene VersusDev\n%s", given.c_str(), AppUsage());
+    return 2;
+  }
   if (first != 0) VkIntro::PrepareDirectStart();  // the boot scene does this itself
   if (!SceneManager::LoadSceneNow(first)) {
     Log::Error("The first scene could not be loaded");

@@ -101,3 +101,27 @@ TEST_F(DataFolder, AStartRemovesNoFileThatIsNotTheGames) {
   for (const char* name : theirs) EXPECT_TRUE(fs::exists(data / name)) << name;
   EXPECT_FALSE(fs::exists(data / "progress.sav.temp")) << "the game's own leftover goes";
 }
+
+// Options with an empty value, and the developer scene's options given without it, are refused.
+TEST_F(DataFolder, TheCommandLineRefusesEmptyValuesAndMisplacedOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--screenshot", ""}, "--screenshot needs a value"},
+      {{"--log-level", ""}, "--log-level needs a value"},
+      {{"--data-dir", ""}, "--data-dir needs a value"},
+      {{"--mode", "bomb", "--bots", "2"}, "--bots, --mode: read only by --scene VersusDev"},
+      {{"--scene", "DevArena", "--options", "Ghost"}, "--options: read only by --scene VersusDev"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args{"--frames", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    int code = 0;
+    std::string out = Run(args, {}, &code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  Run({"--frames", "2", "--scene", "VersusDev", "--mode", "bomb"});
+}
