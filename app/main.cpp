@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: read only by --scene VersusDev\n%s", given.c_str(), AppUsage());
     return 2;
   }
+  // A second copy of the game on the same folder would write over this one's files.
+  std::string lockError;
+  if (!DataPath::Lock(&lockError)) {
+    Log::Error(lockError);
+    return 1;
+  }
   if (first != 0) VkIntro::PrepareDirectStart();  // the boot scene does this itself
   if (!SceneManager::LoadSceneNow(first)) {
     Log::Error("The first scene could not be loaded");

@@ -9,4 +9,10 @@ void Set(std::string dir);
 const std::string& Get();
 // Forgets the folder set: the next Get takes the default again (tests).
 void Reset();
+// Takes the folder for this process, so that a second copy of the game never writes beside it:
+// the lock is held until the process ends, however it ends. False when another process holds it
+// (pError says so plainly, with its process number when known) or the lock cannot be made.
+bool Lock(std::string* pError);
+// The lock's file name in the data directory.
+constexpr const char* kLockName = "vkarena.lock";
 }  // namespace DataPath

@@ -1,5 +1,6 @@
-// The game's executable on a data folder, as a player meets it: the saves outlive a change of the
-// environment, and no file that is not the game's is touched.
+// The game's executable on a data folder, as a player and a second copy meet it: the saves outlive
+// a change of the environment, no file that is not the game's is touched, and a second copy on the
+// same folder says so and stops.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +101,31 @@ TEST_F(DataFolder, AStartRemovesNoFileThatIsNotTheGames) {
   Run({"--frames", "900"});
   for (const char* name : theirs) EXPECT_TRUE(fs::exists(data / name)) << name;
   EXPECT_FALSE(fs::exists(data / "progress.sav.temp")) << "the game's own leftover goes";
+}
+
+// A second copy of the game on the folder of a running one stops at once and says why; once the
+// first is gone, however it went, the folder is free again.
+TEST_F(DataFolder, ASecondCopyOnTheSameFolderSaysItIsInUseAndStops) {
+  fs::create_directories(data);
+  vktest::GameRun first({"--headless", "--data-dir", data.string()}, {}, temp.path / "first.log");
+  // It holds the folder once its lock names it.
+  bool held = false;
+  for (int i = 0; i < 1000 && !held; ++i) {
+    std::ifstream lock(data / "vkarena.lock");
+    std::string pid;
+    held = static_cast<bool>(lock >> pid);
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(held) << first.Output();
+
+  int code = 0;
+  std::string second = Run({"--frames", "5"}, {}, &code);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(second.find("is in use by another copy of the game"), std::string::npos) << second;
+  EXPECT_EQ(second.find("Scene loaded"), std::string::npos) << "it stops before anything runs";
+
+  first.Kill();  // as kill -9 would
+  Run({"--frames", "5"});
 }
 
 // Options with an empty value, and the developer scene's options given without it, are refused.
