@@ -44,7 +44,7 @@ class MnPool : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("ObjectToPool", &MnPool::ObjectToPool);
-    f.Field("StartCount", &MnPool::StartCount);
+    f.Field("StartCount", &MnPool::StartCount, {0, 1000});
     f.Field("CreateOnAwake", &MnPool::CreateOnAwake);
     f.Field("Grow", &MnPool::Grow);
     f.Field("CheckChild", &MnPool::CheckChild);

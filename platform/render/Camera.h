@@ -35,7 +35,7 @@ class Camera : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Orthographic", &Camera::Orthographic);
-    f.Field("OrthographicSize", &Camera::OrthographicSize);
+    f.Field("OrthographicSize", &Camera::OrthographicSize, {0.01, 1000});
     f.Field("FieldOfView", &Camera::FieldOfView);
     f.Field("NearClipPlane", &Camera::NearClipPlane);
     f.Field("FarClipPlane", &Camera::FarClipPlane);

@@ -10,7 +10,7 @@ struct ParticleBurst {
   int Count = 10;
   template <typename F> static void Describe(F& f) {
     f.Field("Time", &ParticleBurst::Time);
-    f.Field("Count", &ParticleBurst::Count);
+    f.Field("Count", &ParticleBurst::Count, {0, 10000});
   }
 };
 
@@ -64,7 +64,7 @@ class ParticleSystem : public RendererComponent {
     f.Field("Spread", &ParticleSystem::Spread);
     f.Field("ColorOverLifetime", &ParticleSystem::ColorOverLifetime);
     f.Field("EndColor", &ParticleSystem::EndColor);
-    f.Field("MaxParticles", &ParticleSystem::MaxParticles);
+    f.Field("MaxParticles", &ParticleSystem::MaxParticles, {0, 100000});
     f.Field("Sprite", &ParticleSystem::Sprite);
   }
 

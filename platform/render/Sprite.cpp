@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -27,11 +33,17 @@ SDL_Surface* SurfaceFromRgba(int w, int h, const uint8_t* rgba) {
   return s;
 }
 
+// Picture files are small: one larger than this is not read at all.
+constexpr uintmax_t kMaxImageFileBytes = 32u << 20;
+
 bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxImageFileBytes) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return out.size() <= kMaxImageFileBytes;
 }
 
 // Image files that could not be decoded, by path, with the size and time they had: a file is tried
@@ -41,7 +53,11 @@ struct FileStamp {
   std::filesystem::file_time_type time;
   bool operator==(const FileStamp&) const = default;
 };
-std::map<std::string, FileStamp> g_undecodable;
+struct Undecodable {
+  FileStamp stamp;
+  std::string why;
+};
+std::map<std::string, Undecodable> g_undecodable;
 int g_decodes = 0;
 
 FileStamp StampOf(const std::filesystem::path& file) {
@@ -92,39 +108,142 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Reads an image file into a sprite; false when it cannot.
-bool Decode(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file) {
+// The largest picture a sprite may declare, per side: what a sprite is ever drawn at (RasterSize).
+constexpr int kMaxImageSide = 4096;
+
+// An SVG length in pixels at 96 dots per inch, as the rasteriser reads it; 0 for none, a percentage
+// or a unit relative to a font.
+double SvgLength(const char* pText) {
+  char* end = nullptr;
+  double v = std::strtod(pText, &end);
+  if (end == pText || !std::isfinite(v)) return 0;
+  std::string unit = Lower(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+  static const std::pair<const char*, double> units[] = {
+      {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+  for (auto& [name, scale] : units)
+    if (unit == name) return v * scale;
+  return 0;
+}
+
+// The size an SVG file declares on its root element (width and height, else its view box), read
+// without drawing it. False with the reason when it declares none.
+bool SvgDeclaredSize(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight, std::string& pWhy) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(pBytes.data(), pBytes.size(), pugi::parse_default, pugi::encoding_utf8)) {
+    pWhy = "not an SVG document";
+    return false;
+  }
+  pugi::xml_node svg = doc.document_element();
+  if (std::string_view(svg.name()) != "svg") {
+    pWhy = "not an SVG document";
+    return false;
+  }
+  pWidth = SvgLength(svg.attribute("width").as_string());
+  pHeight = SvgLength(svg.attribute("height").as_string());
+  double box[4] = {};
+  std::istringstream view(svg.attribute("viewBox").as_string());
+  for (double& b : box) {
+    view >> b;
+    if (view.peek() == ',') view.ignore();
+  }
+  if (view && std::isfinite(box[2]) && std::isfinite(box[3])) {
+    if (pWidth <= 0) pWidth = box[2];
+    if (pHeight <= 0) pHeight = box[3];
+  }
+  if (!(pWidth > 0) || !(pHeight > 0)) {
+    pWhy = "the picture declares no size (width and height, or a viewBox)";
+    return false;
+  }
+  return true;
+}
+
+// A declared size no sprite is drawn at: a content fault, never decoded.
+bool SizeIsSane(double pWidth, double pHeight, std::string& pWhy) {
+  if (pWidth <= kMaxImageSide && pHeight <= kMaxImageSide) return true;
+  char text[160];
+  std::snprintf(text, sizeof text, "the picture declares %.0fx%.0f pixels, more than %dx%d", pWidth, pHeight,
+                kMaxImageSide, kMaxImageSide);
+  pWhy = text;
+  return false;
+}
+
+// A PNG file's size, from its header.
+bool PngSize(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight) {
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (pBytes.size() < 24 || std::memcmp(pBytes.data(), signature, 8) != 0 || std::memcmp(&pBytes[12], "IHDR", 4) != 0)
+    return false;
+  auto be32 = [&](size_t i) {
+    return (uint32_t{pBytes[i]} << 24) | (uint32_t{pBytes[i + 1]} << 16) | (uint32_t{pBytes[i + 2]} << 8) |
+           pBytes[i + 3];
+  };
+  pWidth = be32(16);
+  pHeight = be32(20);
+  return true;
+}
+
+// Reads an image file into a sprite; false with the reason when it cannot. An SVG is only checked
+// here, at a small size: it is drawn later at the size it is shown.
+bool Decode(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file,
+            std::string& why) {
   std::string ext = Lower(file.extension().string());
   std::vector<uint8_t> bytes;
-  if (!ReadFile(file, bytes) || bytes.empty()) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (ext == ".svg") {
-    SDL_Surface* s = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (!s) return false;
-    w = s->w;
-    h = s->h;
-    SDL_FreeSurface(s);
-    svg = std::move(bytes);
-    return w > 0 && h > 0;
+  if (!ReadFile(file, bytes) || bytes.empty()) {
+    why = "cannot read the file (missing, empty or over " + std::to_string(kMaxImageFileBytes >> 20) + " MiB)";
+    return false;
   }
+  if (ext == ".svg") {
+    double dw = 0, dh = 0;
+    if (!SvgDeclaredSize(bytes, dw, dh, why) || !SizeIsSane(dw, dh, why)) return false;
+    constexpr double kProbe = 16;
+    double scale = std::min(1.0, kProbe / std::max(dw, dh));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::ceil(dw * scale))),
+                                         std::max(1, static_cast<int>(std::ceil(dh * scale))));
+    SDL_RWclose(rw);
+    if (!s) {
+      why = "the picture cannot be drawn";
+      return false;
+    }
+    SDL_FreeSurface(s);
+    w = std::max(1, static_cast<int>(std::ceil(dw)));
+    h = std::max(1, static_cast<int>(std::ceil(dh)));
+    svg = std::move(bytes);
+    return true;
+  }
+  if (double pw = 0, ph = 0; PngSize(bytes, pw, ph) && !SizeIsSane(pw, ph, why)) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = IMG_Load_RW(rw, 1);
-  if (!s) return false;
+  if (!s) {
+    why = "the picture cannot be decoded";
+    return false;
+  }
+  if (!SizeIsSane(s->w, s->h, why)) {
+    SDL_FreeSurface(s);
+    return false;
+  }
   bitmap = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
-  if (!bitmap) return false;
+  if (!bitmap) {
+    why = "the picture cannot be decoded";
+    return false;
+  }
   w = bitmap->w;
   h = bitmap->h;
   return true;
 }
 
-bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file) {
+bool Fill(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file,
+          std::string& why) {
   std::string key = file.string();
   FileStamp stamp = StampOf(file);
-  if (auto it = g_undecodable.find(key); it != g_undecodable.end() && it->second == stamp) return false;
+  if (auto it = g_undecodable.find(key); it != g_undecodable.end() && it->second.stamp == stamp) {
+    why = it->second.why;
+    return false;
+  }
   ++g_decodes;
-  if (Decode(svg, bitmap, w, h, file)) return true;
-  g_undecodable[key] = stamp;
+  if (Decode(svg, bitmap, w, h, file, why)) return true;
+  g_undecodable[key] = {stamp, why};
   return false;
 }
 }  // namespace
@@ -390,8 +509,9 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, const std::fil
     if (j.contains("pivot") && pv.is_array() && pv.size() == 2 && pv[0].is_number() && pv[1].is_number())
       s->_pivot = {pv[0].get<float>(), pv[1].get<float>()};
   }
-  if (!Fill(s->_svg, s->_bitmap, s->_width, s->_height, image)) {
-    Log::Error("Sprite: " + path + ": cannot read the image");
+  std::string why;
+  if (!Fill(s->_svg, s->_bitmap, s->_width, s->_height, image, why)) {
+    Log::Error("Sprite: " + path + ": " + why);
     return nullptr;
   }
   s->_path = path;
@@ -425,6 +545,9 @@ void FieldCodec<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& v, const
   v = LoadOrNull(path);
   if (v) return;
   v = Sprite::Placeholder();
+  auto file = Resources::Resolve(path);
+  std::error_code ec;
+  bool there = file && std::filesystem::exists(*file, ec);
   if (LoggedOnce("sprite:" + path)) ctx.errors++;
-  else ctx.Error("missing sprite \"" + path + "\"; showing the placeholder");
+  else ctx.Error((there ? "unreadable sprite \"" : "missing sprite \"") + path + "\"; showing the placeholder");
 }

@@ -40,10 +40,10 @@ class FrameRecorder : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Seconds", &FrameRecorder::Seconds);
+    f.Field("Seconds", &FrameRecorder::Seconds, {0.04, 60});
     f.Field("FrameRate", &FrameRecorder::FrameRate);
-    f.Field("Width", &FrameRecorder::Width);
-    f.Field("Height", &FrameRecorder::Height);
+    f.Field("Width", &FrameRecorder::Width, {8, 1920});
+    f.Field("Height", &FrameRecorder::Height, {8, 1080});
     f.Field("RecordOnStart", &FrameRecorder::RecordOnStart);
   }
 

@@ -145,7 +145,7 @@ class Label : public Graphic {
     Graphic::Describe(f);
     f.Field("Text", &Label::Text);
     f.Field("Font", &Label::Font);
-    f.Field("FontSize", &Label::FontSize);
+    f.Field("FontSize", &Label::FontSize, {1, 512});
     f.Field("Alignment", &Label::Alignment);
     f.Field("Bold", &Label::Bold);
     f.Field("RichText", &Label::RichText);
@@ -188,7 +188,7 @@ class WorldLabel : public RendererComponent {
     RendererComponent::Describe(f);
     f.Field("Text", &WorldLabel::Text);
     f.Field("Font", &WorldLabel::Font);
-    f.Field("FontSize", &WorldLabel::FontSize);
+    f.Field("FontSize", &WorldLabel::FontSize, {1, 512});
     f.Field("PixelsPerUnit", &WorldLabel::PixelsPerUnit);
     f.Field("Color", &WorldLabel::Color);
     f.Field("Alignment", &WorldLabel::Alignment);
