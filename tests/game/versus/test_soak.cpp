@@ -2,9 +2,12 @@
 // every round of every option must end, and the same seed must play the same match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -20,14 +23,15 @@
 
 namespace {
 
-using vktest::RoundFixture;
-
 // Game seconds of a round, from its intro to its outro, past which it counts as stalled. Two Easy
 // bots bouncing on trampolines with short fast shots hit about once a minute and a round of theirs
 // can pass five minutes; a bot that stopped playing never ends one.
-constexpr double kRoundSeconds = 900;
+constexpr double kMatchRoundSeconds = 900;
 // Rounds after which a match that has not ended counts as stalled.
 constexpr int kMatchRounds = 20;
+// Game seconds of a sampled round of the modes' soak past which it counts as stalled: the slowest
+// rounds that end, gladiator's Easy bots with short range, trampolines and ghosts, take about 1,060.
+constexpr double kSampleRoundSeconds = 1200;
 
 struct MatchCase {
   int fighters;
@@ -75,7 +79,7 @@ MatchCase CaseAt(int pIndex) {
           0x50a4u + i};
 }
 
-int SoakRounds() {
+int MatchSoakRounds() {
   const char* text = std::getenv("VK_SOAK_ROUNDS");
   int n = text ? std::atoi(text) : 0;
   return n > 0 ? n : 16;
@@ -90,7 +94,7 @@ int FirstCase() {
 
 using SoakModes = vktest::ModeSoak;
 
-struct Soak : RoundFixture {
+struct Soak : vktest::ModeSoak {
   // What a round left: its result and where the fighters stood, one line each.
   std::vector<std::string> rounds;
   std::string failure;
@@ -132,24 +136,6 @@ struct Soak : RoundFixture {
     return out.str();
   }
 
-  // What a bot is doing, for a stall's report.
-  static std::string BotState(VkBot& pBot) {
-    std::ostringstream out;
-    const VkBot::ObjectivePtr& o = pBot.Objective();
-    VkPlayerBullet* bullet = pBot.BulletToCollect();
-    out << "bot " << pBot.Player()->PlayerIndex() << " " << (o ? typeid(*o).name() : "none") << " target "
-        << (pBot.TargetEnemy() ? pBot.TargetEnemy()->PlayerIndex() : -1) << " shot " << pBot.MaxShotDistance
-        << (pBot.CanShoot ? " can shoot" : "") << " queue " << pBot.ActionQueue().size()
-        << (pBot.CurrentAction() ? " running " + std::to_string(pBot.CurrentAction()->index()) : "")
-        << (pBot.IsFrozen ? " frozen" : "") << " locks " << pBot.FreezeHorizontal << "," << pBot.FreezeVertical;
-    if (bullet) {
-      Vec3 at = bullet->GetTransform().Position();
-      out << " bullet (" << at.x << ", " << at.y << ")" << (bullet->IsActive() ? " flying" : "")
-          << (bullet->CanBePicked() ? " pickable" : "") << (bullet->HasBeenShot() ? " shot" : "");
-    }
-    return out.str();
-  }
-
   // Plays the case's match from its launch to the menu; false with `failure` set when a round
   // stalls or the match does not end.
   bool PlayMatch(const MatchCase& pCase) {
@@ -176,22 +162,10 @@ struct Soak : RoundFixture {
             VkMultiOutroScreen* outro = logic ? logic->OutroScreen<VkMultiOutroScreen>() : nullptr;
             return outro && outro->GetGameObject()->ActiveSelf();
           },
-          kRoundSeconds);
+          kMatchRoundSeconds);
       if (!ended) {
-        std::string state = logic ? Standing(logic) : "no round";
-        if (logic && logic->GameMode())
-          state += "; " + std::to_string(logic->GameMode()->AvailablePlayers().size()) + " left";
-        for (const Ref<VkPlayer>& p : gm->Players())
-          if (VkPlayer* player = p.Get()) {
-            auto* gun = player->GetComponentInChildren<VkManualShooterController>(true);
-            state += "; slot " + std::to_string(player->PlayerIndex()) + (player->IsGhost() ? " ghost" : "") +
-                     " life " + std::to_string(player->CurrentLife()) + " bullets " +
-                     std::to_string(gun ? gun->BulletsInHand() : -1) + " facing " + std::to_string(player->Direction());
-          }
-        if (logic)
-          for (VkBot* bot : logic->Bots())
-            if (bot && bot->Player()) state += "; " + BotState(*bot);
-        return failure = where + ": stalled after " + std::to_string(kRoundSeconds) + " s (" + state + ")", false;
+        std::string state = logic ? Stalled(logic) : "no round";
+        return failure = where + ": stalled after " + std::to_string(kMatchRoundSeconds) + " s (" + state + ")", false;
       }
       if (logic->NbPlayers() != pCase.fighters || logic->Ranking().size() != static_cast<size_t>(pCase.fighters) ||
           (logic->Winner() >= 0 && logic->Ranking().front().PlayerIndex != logic->Winner()))
@@ -216,7 +190,7 @@ struct Soak : RoundFixture {
 TEST_F(Soak, BotRoundsEndAcrossOptions) {
   // Long: it runs when asked, as CI does.
   if (!std::getenv("VK_SOAK_ROUNDS")) GTEST_SKIP() << "set VK_SOAK_ROUNDS to run the soak";
-  const int wanted = SoakRounds();
+  const int wanted = MatchSoakRounds();
   int played = 0;
   const int first = FirstCase();
   for (int i = first; played < wanted || i < first + static_cast<int>(kOptionSets.size()); ++i) {
@@ -234,27 +208,69 @@ TEST_F(Soak, BotRoundsEndAcrossOptions) {
   RecordProperty("rounds", played);
 }
 
-// Rounds of every mode that plays, VK_SOAK_MODE_ROUNDS each, the modes spread over two, three
-// and four bots with and without ghosts (any six modes in a row play each once); each round must
-// end with a winner or a draw. Long: the modes' own tests play their rounds, this runs when asked.
-TEST_F(SoakModes, EveryModesBotRoundsEnd) {
+// A sample of VK_SOAK_MODE_ROUNDS rounds over every mode that plays, each with round options its
+// asset allows, any difficulty, two to four fighters, ghosts on or off. The sample changes with
+// VK_SOAK_SEED (drawn and printed when not given, so that a failure can be replayed; VK_SOAK_ONLY
+// replays one round of it): every mode comes up in turn, and each of its options in turn is on,
+// with others beside it as they fit. Every round must end within kSampleRoundSeconds of game time.
+TEST_F(SoakModes, SampledRoundsOfEveryModeAndItsOptionsEnd) {
   const char* text = std::getenv("VK_SOAK_MODE_ROUNDS");
   if (!text || std::atoi(text) <= 0) GTEST_SKIP() << "set VK_SOAK_MODE_ROUNDS to run the modes' soak";
   const int rounds = std::atoi(text);
+  const char* seedText = std::getenv("VK_SOAK_SEED");
+  const uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
+  const char* onlyText = std::getenv("VK_SOAK_ONLY");
+  const int only = onlyText ? std::atoi(onlyText) : -1;
+  std::printf("mode soak: seed %llu, %d rounds (replay with VK_SOAK_SEED=%llu)\n",
+              static_cast<unsigned long long>(seed), rounds, static_cast<unsigned long long>(seed));
+  std::fflush(stdout);
+  RecordProperty("seed", std::to_string(seed));
+
   auto list = Resources::Load<VkGameModeList>("data/modes/game_modes.json");
   ASSERT_TRUE(list);
-  std::vector<std::string> modes;
+  std::vector<VkMultiplayerDataPtr> modes;
   for (const VkMultiplayerDataPtr& mode : list->GameModes())
-    if (mode && !mode->IsRandom() && mode->GameModePrefab()) modes.push_back(mode->AssetPath());
-  ASSERT_GE(modes.size(), 7u);
-  for (size_t m = 0; m < modes.size(); ++m) {
-    if (m > 0) {
+    if (mode && !mode->IsRandom() && mode->GameModePrefab()) modes.push_back(mode);
+  ASSERT_GE(modes.size(), 13u);
+
+  std::mt19937_64 draw(seed);
+  auto below = [&](size_t n) { return static_cast<size_t>(draw() % n); };
+  std::vector<int> seen(modes.size(), 0);
+  const size_t firstMode = below(modes.size());
+  int played = 0;
+  for (int i = 0; i < rounds; ++i) {
+    const size_t m = (firstMode + static_cast<size_t>(i)) % modes.size();
+    const std::vector<E_Modifier>& allowed = modes[m]->Modifiers();
+    vktest::SoakCase c;
+    c.mode = modes[m]->AssetPath();
+    // This mode's options in turn, each with a draw of the others that can go beside it.
+    if (!allowed.empty()) {
+      std::vector<E_Modifier> order = allowed;
+      std::shuffle(order.begin(), order.end(), draw);
+      order.insert(order.begin(), allowed[static_cast<size_t>(seen[m]++) % allowed.size()]);
+      for (E_Modifier candidate : order) {
+        bool fits = std::find(c.modifiers.begin(), c.modifiers.end(), candidate) == c.modifiers.end();
+        for (E_Modifier on : c.modifiers) {
+          const std::vector<E_Modifier>& no = VkIncompatibleModifiers(on);
+          fits = fits && std::find(no.begin(), no.end(), candidate) == no.end();
+        }
+        if (fits && (c.modifiers.empty() || below(2) == 0)) c.modifiers.push_back(candidate);
+      }
+    }
+    c.difficulty = static_cast<E_BotsDifficulty>(below(4));
+    c.fighters = 2 + static_cast<int>(below(3));
+    c.ghost = below(2) == 0;
+    c.seed = draw();
+    if (only >= 0 && i != only) continue;
+    if (played++ > 0) {
       TearDown();
       SetUp();
     }
-    Soak(modes[m], rounds, 0x5a00 + 0x100 * m, static_cast<int>(m) * 5);
+    std::string failure = PlayRound(c, kSampleRoundSeconds);
+    EXPECT_TRUE(failure.empty()) << "round " << i << " of seed " << seed << " (VK_SOAK_SEED=" << seed
+                                 << " VK_SOAK_ONLY=" << i << "): " << failure;
   }
-  RecordProperty("modes", static_cast<int>(modes.size()));
+  RecordProperty("rounds", played);
 }
 
 using Determinism = Soak;
