@@ -88,10 +88,14 @@ void VkBot::Update(float pDeltaTime) {
 
 namespace {
 // Kept out of line so that the common read of a visible fighter stays small enough to inline.
+// A guess stays within the walls, or as far out as the fighter really stands: a fighter pressed
+// against a wall stands past its line, and a guess pulled back to the line would put it nearer
+// the middle than it ever is (two bots there took a bullet behind them for within reach, forever).
 [[gnu::noinline]] Vec3 Blur(Vec3 p, Vec2 pError) {
   if (pError.x > 0)
-    p.x = std::clamp(p.x + Random::Range(-pError.x, pError.x), -VkBot::ARENA_BORDER, VkBot::ARENA_BORDER);
-  if (pError.y > 0) p.y = std::max(p.y + Random::Range(-pError.y, pError.y), VkBot::ARENA_GROUND);
+    p.x = std::clamp(p.x + Random::Range(-pError.x, pError.x), std::min(-VkBot::ARENA_BORDER, p.x),
+                     std::max(VkBot::ARENA_BORDER, p.x));
+  if (pError.y > 0) p.y = std::max(p.y + Random::Range(-pError.y, pError.y), std::min(VkBot::ARENA_GROUND, p.y));
   return p;
 }
 }  // namespace

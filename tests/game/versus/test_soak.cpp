@@ -208,6 +208,21 @@ TEST_F(Soak, BotRoundsEndAcrossOptions) {
   RecordProperty("rounds", played);
 }
 
+// Two invisible fighters pressed against a wall, their bullets lying just behind them: a bot's
+// guess of its own place was pulled back to the wall's line, took the bullet for within reach and
+// stood still for good. These rounds stalled so.
+TEST_F(SoakModes, InvisibleFightersAtAWallStillFetchTheirBullets) {
+  for (uint64_t seed : {17572u, 17578u}) {
+    if (seed != 17572u) {
+      TearDown();
+      SetUp();
+    }
+    vktest::SoakCase c{
+        "data/modes/heart_stealer.json", {E_Modifier::Invisible}, E_BotsDifficulty::Hard, 2, false, seed};
+    EXPECT_EQ(PlayRound(c, 200), "");
+  }
+}
+
 // A sample of VK_SOAK_MODE_ROUNDS rounds over every mode that plays, each with round options its
 // asset allows, any difficulty, two to four fighters, ghosts on or off. The sample changes with
 // VK_SOAK_SEED (drawn and printed when not given, so that a failure can be replayed; VK_SOAK_ONLY
