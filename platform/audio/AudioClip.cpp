@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "AudioSource.h"
 #include "platform/core/Log.h"
@@ -39,12 +41,31 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::filesystem::path& file) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(file, ec);
+  std::vector<uint8_t> bytes;
+  if (!ec && size <= kMaxWavBytes) {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (ec || size > kMaxWavBytes || bytes.size() != size) {
+    Log::Error("Audio: cannot read " + name + " (missing, or over " + std::to_string(kMaxWavBytes >> 20) +
+               " MiB); it plays as silence");
+    auto clip = std::make_shared<AudioClip>();
+    clip->_name = name;
+    return clip;
+  }
+  return FromWav(name, bytes);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::vector<uint8_t>& bytes) {
   auto clip = std::make_shared<AudioClip>();
   clip->_name = name;
   SDL_AudioSpec wav;
   Uint8* raw = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &wav, &raw, &len)) {
+  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &raw, &len)) {
     Log::Error("Audio: cannot read " + name + ": " + SDL_GetError() + "; it plays as silence");
     return clip;
   }

@@ -16,6 +16,10 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const std::string& path);
   // Reads a WAV file of any format SDL reads; a failure is logged and gives an empty clip.
   static std::shared_ptr<AudioClip> LoadWav(const std::string& name, const std::filesystem::path& file);
+  // The same from the file's bytes.
+  static std::shared_ptr<AudioClip> FromWav(const std::string& name, const std::vector<uint8_t>& bytes);
+  // Sound files are short: one larger than this is not read.
+  static constexpr uintmax_t kMaxWavBytes = 64u << 20;
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> interleaved, int channels,
                                                 int frequency);
   // Lets Resources::Load<AudioClip> read WAV files; done by every entry point of the audio layer.

@@ -544,6 +544,31 @@ bool HasComponentNamed(const GameObject* g, const std::string& type) {
 }
 }  // namespace
 
+int CheckFile(const std::string& rel) {
+  Json j;
+  if (!Resources::ReadJson(rel, j)) return 1;
+  if (!j.is_object()) return 0;
+  LoadContext ctx;
+  ctx.file = rel;
+  if (j.contains("objects")) {
+    Scene* s = World::Staging();
+    size_t before = s->Roots().size();
+    Content::BuildScene(s, j["objects"], ctx);
+    std::vector<GameObject*> made(s->Roots().begin() + static_cast<long>(before), s->Roots().end());
+    // A scene that can be loaded on its own draws through a camera of its own.
+    bool additiveOnly = j.contains("additiveOnly") && j["additiveOnly"].is_boolean() && j["additiveOnly"].get<bool>();
+    if (!additiveOnly &&
+        std::none_of(made.begin(), made.end(), [](GameObject* g) { return HasComponentNamed(g, "Camera"); }))
+      ctx.Error("no camera: the scene draws nothing unless it is marked \"additiveOnly\"");
+    for (auto* g : made) World::Get().DestroyNow(g);
+  } else if (j.contains("type") && j["type"].is_string()) {
+    Resources::LoadDataAsset(rel, &ctx);
+  } else if (j.contains("components") || j.contains("children") || j.contains("root") || j.contains("template")) {
+    if (!Resources::LoadAny(typeid(Template), rel, &ctx)) ++ctx.errors;
+  }
+  return ctx.errors;
+}
+
 int CheckAll() {
   int faults = 0;
   Resources::Clear();
@@ -551,34 +576,7 @@ int CheckAll() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(g_root, ec); it != fs::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    std::string rel = fs::relative(it->path(), g_root).generic_string();
-    Json j;
-    if (!Resources::ReadJson(rel, j)) {
-      ++faults;
-      continue;
-    }
-    if (!j.is_object()) continue;
-    LoadContext ctx;
-    ctx.file = rel;
-    if (j.contains("objects")) {
-      Scene* s = World::Staging();
-      size_t before = s->Roots().size();
-      Content::BuildScene(s, j["objects"], ctx);
-      std::vector<GameObject*> made(s->Roots().begin() + static_cast<long>(before), s->Roots().end());
-      // A scene that can be loaded on its own draws through a camera of its own.
-      bool additiveOnly = j.contains("additiveOnly") && j["additiveOnly"].is_boolean() && j["additiveOnly"].get<bool>();
-      if (!additiveOnly &&
-          std::none_of(made.begin(), made.end(), [](GameObject* g) { return HasComponentNamed(g, "Camera"); }))
-        ctx.Error("no camera: the scene draws nothing unless it is marked \"additiveOnly\"");
-      for (auto* g : made) World::Get().DestroyNow(g);
-    } else if (j.contains("type") && j["type"].is_string()) {
-      Resources::LoadDataAsset(rel, &ctx);
-    } else if (j.contains("components") || j.contains("children") || j.contains("root") || j.contains("template")) {
-      if (!Resources::LoadAny(typeid(Template), rel, &ctx)) ++faults;
-    } else {
-      continue;
-    }
-    faults += ctx.errors;
+    faults += CheckFile(fs::relative(it->path(), g_root).generic_string());
   }
   return faults;
 }

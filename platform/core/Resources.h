@@ -109,4 +109,6 @@ bool BuildScene(Scene* scene, const Json& objects, LoadContext& ctx);
 GameObject* BuildDormant(const Json& object, LoadContext& ctx);
 // Checks every scene, template and asset under the content root; returns the number of faults.
 int CheckAll();
+// Checks one JSON file of the content root (a path relative to it); returns its faults.
+int CheckFile(const std::string& rel);
 }  // namespace Content
