@@ -58,9 +58,30 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std
   return FromWav(name, bytes);
 }
 
+namespace {
+// SDL takes a chunk's declared size at its word and allocates it before reading: a few bytes that
+// claim gigabytes would take them. A sound is a RIFF WAVE file whose every chunk fits in it.
+bool ChunksFit(const std::vector<uint8_t>& pBytes) {
+  if (pBytes.size() < 12 || std::memcmp(pBytes.data(), "RIFF", 4) != 0 || std::memcmp(&pBytes[8], "WAVE", 4) != 0)
+    return false;
+  for (size_t at = 12; at + 8 <= pBytes.size();) {
+    uint32_t n = uint32_t{pBytes[at + 4]} | uint32_t{pBytes[at + 5]} << 8 | uint32_t{pBytes[at + 6]} << 16 |
+                 uint32_t{pBytes[at + 7]} << 24;
+    if (n > pBytes.size() - at - 8) return false;
+    at += 8 + size_t{n} + (n & 1);
+  }
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::vector<uint8_t>& bytes) {
   auto clip = std::make_shared<AudioClip>();
   clip->_name = name;
+  if (!ChunksFit(bytes)) {
+    Log::Error("Audio: cannot read " + name +
+               ": not a RIFF WAVE file, or a chunk is longer than the file; it plays as silence");
+    return clip;
+  }
   SDL_AudioSpec wav;
   Uint8* raw = nullptr;
   Uint32 len = 0;
