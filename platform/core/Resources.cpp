@@ -438,7 +438,8 @@ void AddComponents(GameObject* g, const Json& list, LoadContext& ctx) {
   ctx.component.clear();
 }
 
-// Field overrides of a template instance: {"TypeName": {field: value}}.
+// Field overrides of a template instance: {"TypeName": {field: value}} for the instance's own
+// components, {"Child/Path#TypeName": {...}} for those of an object inside it.
 void ApplyOverrides(GameObject* g, const Json& over, LoadContext& ctx) {
   if (!over.is_object()) {
     ctx.Error("\"fields\" must be an object");
@@ -446,7 +447,19 @@ void ApplyOverrides(GameObject* g, const Json& over, LoadContext& ctx) {
   }
   for (auto it = over.begin(); it != over.end(); ++it) {
     ctx.component = it.key();
-    Component* c = FindComponentByType(g, it.key());
+    GameObject* owner = g;
+    std::string type = it.key();
+    if (size_t hash = type.find('#'); hash != std::string::npos) {
+      std::string path = type.substr(0, hash);
+      type = type.substr(hash + 1);
+      Transform* t = path.empty() ? &g->GetTransform() : g->GetTransform().Find(path);
+      owner = t ? t->GetGameObject() : nullptr;
+      if (!owner) {
+        ctx.Error("no object \"" + path + "\" in the template");
+        continue;
+      }
+    }
+    Component* c = FindComponentByType(owner, type);
     if (!c) {
       ctx.Error("no such component on the template");
       continue;

@@ -176,11 +176,29 @@ bool Device::OpenURL(const std::string& url) {
     Log::Info("Device: headless, not opening " + url);
     return true;
   }
+  // SDL reports success for a browser it could not start: ask first whether there is one.
+  if (!HasUrlHandler()) {
+    Log::Warning("Device: cannot open " + url + ": no xdg-open on the PATH");
+    return false;
+  }
   if (SDL_OpenURL(url.c_str()) != 0) {
     Log::Warning("Device: cannot open " + url + ": " + SDL_GetError());
     return false;
   }
   return true;
+}
+
+bool Device::HasUrlHandler() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (!dir.empty() && ::access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 const std::string& Device::LastOpenedURL() { return g_lastUrl; }

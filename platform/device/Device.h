@@ -70,8 +70,11 @@ class Device {
   // The engine's start-up splash: there is none on the desktop.
   static bool SplashFinished() { return true; }
   // Opens an http or https address in the browser; anything else is refused and logged.
-  // Headless it only logs. Returns whether the address was handed to the system.
+  // Headless it only logs. Returns whether the address was handed to the system: false too when
+  // the desktop has nothing to open it with.
   static bool OpenURL(const std::string& url);
+  // Whether the desktop has the opener that OpenURL hands addresses to (xdg-open on the PATH).
+  static bool HasUrlHandler();
   // The last address OpenURL accepted (tests).
   static const std::string& LastOpenedURL();
 };

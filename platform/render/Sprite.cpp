@@ -95,11 +95,16 @@ bool Opaque(SDL_Surface* s) {
 
 // A texture of the surface in the renderers' own pixel order, so that drawing it needs no swizzle (on the
 // software renderer this is what lets SDL take its fast copies).
+// Filtered when scaled: a picture drawn a little smaller than it was rasterised keeps smooth edges
+// instead of losing whole rows and columns.
 SDL_Texture* NativeTexture(SDL_Renderer* r, SDL_Surface* s) {
-  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s ? SDL_CreateTextureFromSurface(r, s) : nullptr;
-  SDL_Surface* native = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return nullptr;
+  SDL_Surface* native = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? nullptr
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, native ? native : s);
   if (native) SDL_FreeSurface(native);
+  if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
 }
 
@@ -508,11 +513,23 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, const std::fil
     auto& pv = j["pivot"];
     if (j.contains("pivot") && pv.is_array() && pv.size() == 2 && pv[0].is_number() && pv[1].is_number())
       s->_pivot = {pv[0].get<float>(), pv[1].get<float>()};
+    if (j.contains("border")) {
+      const Json& b = j["border"];
+      bool ok = b.is_array() && b.size() == 4;
+      for (size_t i = 0; ok && i < 4; ++i) ok = b[i].is_number() && b[i].get<float>() >= 0;
+      if (ok) s->_border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+      else Log::Error("Sprite: " + path + ": \"border\" takes four sizes of at least 0 (left, bottom, right, top)");
+    }
   }
   std::string why;
   if (!Fill(s->_svg, s->_bitmap, s->_width, s->_height, image, why)) {
     Log::Error("Sprite: " + path + ": " + why);
     return nullptr;
+  }
+  const std::array<float, 4>& b = s->_border;
+  if (b[0] + b[2] > s->_width || b[1] + b[3] > s->_height) {
+    Log::Error("Sprite: " + path + ": the border is larger than the picture; the sprite is not sliced");
+    s->_border = {};
   }
   s->_path = path;
   return s;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -48,7 +49,8 @@ class Sprite {
  public:
   ~Sprite();
   // Loads an .svg or .png file, or a .json description {"image": "x.svg", "pixelsPerUnit": 100,
-  // "pivot": [0.5, 0.5]}. Never null: a file that cannot be read gives the placeholder (logged once).
+  // "pivot": [0.5, 0.5], "border": [left, bottom, right, top]}. Never null: a file that cannot be read gives the
+  // placeholder (logged once).
   static std::shared_ptr<Sprite> Load(const std::string& contentPath);
   // The resource loader: null when the file cannot be read.
   static std::shared_ptr<Sprite> LoadFile(const std::string& contentPath, const std::filesystem::path& file);
@@ -73,6 +75,10 @@ class Sprite {
   void SetPivot(Vec2 p) { _pivot = p; }
   // Size in world units.
   Vec2 Size() const { return {_width / _pixelsPerUnit, _height / _pixelsPerUnit}; }
+  // The edges a sliced image keeps unstretched, in authored pixels: left, bottom, right, top.
+  const std::array<float, 4>& Border() const { return _border; }
+  bool HasBorder() const { return _border[0] > 0 || _border[1] > 0 || _border[2] > 0 || _border[3] > 0; }
+  void SetBorder(const std::array<float, 4>& pBorder) { _border = pBorder; }
 
   // The texture to draw at about this pixel size (the size is ignored by bitmap sprites), set to blend.
   // opaque, when given, tells whether every pixel of it is opaque: drawn untinted in alpha it needs no blending.
@@ -114,6 +120,7 @@ class Sprite {
   int _rasterCount = 0;
   float _pixelsPerUnit = 100;
   Vec2 _pivot{0.5f, 0.5f};
+  std::array<float, 4> _border{};
   bool _placeholder = false;
   bool _rasterFailed = false;
 };

@@ -88,9 +88,16 @@ bool AdClient::Show(const std::shared_ptr<LoadedAd>& pAd) {
   _showEnds = _showStarted + Settings().AdShowSeconds;
   std::erase(_loaded, pAd);
   const AdZone* zone = FindZone(pAd->_zone);
-  std::vector<std::string> lines{"Placement " + pAd->_zone};
-  if (zone->Rewarded) lines.push_back("Reward: " + std::to_string(zone->RewardAmount) + " " + zone->RewardName);
-  ServiceScreen::Get().Open("Advertisement", std::move(lines), true);
+  // What a player sees: the stand-in and its reward, not the placement's identifier.
+  const ServiceTexts& texts = ServiceScreen::Texts();
+  std::vector<std::string> lines{texts.AdPlaying};
+  if (zone->Rewarded) {
+    std::string reward = texts.Reward;
+    if (size_t at = reward.find("{0}"); at != std::string::npos)
+      reward.replace(at, 3, std::to_string(zone->RewardAmount));
+    lines.push_back(reward);
+  }
+  ServiceScreen::Get().Open(texts.Advertisement, std::move(lines), true);
   OnOpened.Invoke(pAd);
   return true;
 }

@@ -51,11 +51,10 @@ bool Append(const nlohmann::json& pLine) {
   return ok;
 }
 bool AdEvent(const char* pName, AnalyticsAdType pType, const std::string& pNetwork, const std::string& pPlacement) {
-  return Append({{"time", Timestamp()},
-                 {"event", pName},
-                 {"type", TypeName(pType)},
-                 {"network", pNetwork},
-                 {"placement", pPlacement}});
+  nlohmann::json line{{"time", Timestamp()}, {"event", pName}, {"type", TypeName(pType)}, {"network", pNetwork}};
+  // An event with no placement says nothing of one, rather than naming an empty one.
+  if (!pPlacement.empty()) line["placement"] = pPlacement;
+  return Append(line);
 }
 }  // namespace
 

@@ -133,13 +133,13 @@ bool GameServices::ShowAchievementsUI() {
   std::vector<std::string> lines;
   for (auto& [id, a] : _achievements) {
     char buf[64];
-    if (a.Unlocked) std::snprintf(buf, sizeof buf, "unlocked");
+    if (a.Unlocked) std::snprintf(buf, sizeof buf, "%s", ServiceScreen::Texts().Unlocked.c_str());
     else if (a.TotalSteps > 0) std::snprintf(buf, sizeof buf, "%d / %d", a.Steps, a.TotalSteps);
     else std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(a.Percent));
     lines.push_back(a.Name + ": " + buf);
   }
-  if (lines.empty()) lines.push_back("No achievement yet");
-  ServiceScreen::Get().Open("Achievements of " + _userName, std::move(lines));
+  if (lines.empty()) lines.push_back(ServiceScreen::Texts().NoAchievement);
+  ServiceScreen::Get().Open(ServiceScreen::Texts().Achievements, std::move(lines));
   return true;
 }
 
@@ -153,8 +153,8 @@ bool GameServices::ShowLeaderboardUI(const std::string& pLeaderboardId) {
       lines.push_back((pLeaderboardId.empty() ? "  " : "") + std::to_string(e.Rank) + ". " + e.PlayerName + "  " +
                       std::to_string(e.Score));
   }
-  if (lines.empty()) lines.push_back("No score yet");
-  ServiceScreen::Get().Open(pLeaderboardId.empty() ? "Leaderboards" : "Leaderboard " + pLeaderboardId,
+  if (lines.empty()) lines.push_back(ServiceScreen::Texts().NoScore);
+  ServiceScreen::Get().Open(pLeaderboardId.empty() ? ServiceScreen::Texts().Leaderboards : pLeaderboardId,
                             std::move(lines));
   return true;
 }

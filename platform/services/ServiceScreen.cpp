@@ -2,11 +2,49 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Label.h"
+
+namespace {
+ServiceTexts& CurrentTexts() {
+  static ServiceTexts texts;
+  return texts;
+}
+
+void FillCircle(SDL_Renderer* r, float cx, float cy, float radius, SDL_Color c) {
+  constexpr int kSides = 40;
+  SDL_Vertex v[kSides + 1];
+  int indices[kSides * 3];
+  v[0] = {{cx, cy}, c, {0, 0}};
+  for (int i = 0; i < kSides; ++i) {
+    float a = 2 * 3.14159265f * static_cast<float>(i) / kSides;
+    v[i + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}};
+    indices[i * 3] = 0, indices[i * 3 + 1] = i + 1, indices[i * 3 + 2] = (i + 1) % kSides + 1;
+  }
+  SDL_RenderGeometry(r, nullptr, v, kSides + 1, indices, kSides * 3);
+}
+
+void ThickLine(SDL_Renderer* r, float x0, float y0, float x1, float y1, float width, SDL_Color c) {
+  float dx = x1 - x0, dy = y1 - y0, length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0) return;
+  float nx = -dy / length * width / 2, ny = dx / length * width / 2;
+  SDL_Vertex v[4] = {{{x0 + nx, y0 + ny}, c, {0, 0}},
+                     {{x1 + nx, y1 + ny}, c, {0, 0}},
+                     {{x1 - nx, y1 - ny}, c, {0, 0}},
+                     {{x0 - nx, y0 - ny}, c, {0, 0}}};
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, nullptr, v, 4, indices, 6);
+}
+}  // namespace
+
+void ServiceScreen::SetTexts(ServiceTexts pTexts) { CurrentTexts() = std::move(pTexts); }
+const ServiceTexts& ServiceScreen::Texts() { return CurrentTexts(); }
 
 ServiceScreen& ServiceScreen::Get() {
   static ServiceScreen s;
@@ -18,6 +56,7 @@ ServiceScreen& ServiceScreen::Get() {
     screen._lines.clear();
     screen._progress = 0;
     screen.OnClosed.Clear();
+    CurrentTexts() = ServiceTexts{};
   });
   return s;
 }
@@ -41,6 +80,7 @@ void ServiceScreen::Close() {
 std::string ServiceScreen::TextDump() const {
   std::string out = _title;
   for (auto& l : _lines) out += "\n  " + l;
+  if (!_timed) out += "\n  (" + Texts().Close + ")";
   return out;
 }
 
@@ -89,6 +129,23 @@ void ServiceScreen::Draw() {
   body.Update(bs);
   body.Draw(r, panel.x + panel.w / 20.0f, panel.y + title.Height() + h / 20.0f, 1, 1);
 
+  if (!_timed) {
+    // A close mark in the corner and the hint under the list: the screen says how it goes away.
+    float radius = std::max(10.0f, h / 26.0f);
+    float cx = panel.x + panel.w - radius * 1.6f, cy = panel.y + radius * 1.6f;
+    FillCircle(r, cx, cy, radius, SDL_Color{106, 88, 184, 255});
+    float arm = radius * 0.42f, width = std::max(2.0f, radius * 0.2f);
+    ThickLine(r, cx - arm, cy - arm, cx + arm, cy + arm, width, SDL_Color{255, 255, 255, 255});
+    ThickLine(r, cx - arm, cy + arm, cx + arm, cy - arm, width, SDL_Color{255, 255, 255, 255});
+    static TextBlock& hint = *new TextBlock;
+    TextBlock::Style hs = ts;
+    hs.text = Texts().Close;
+    hs.richText = false;
+    hs.fontSize = h / 30 > 10 ? h / 30 : 10;
+    hs.color = Color(0.72f, 0.70f, 0.84f, 1);
+    hint.Update(hs);
+    hint.Draw(r, panel.x + (panel.w - hint.Width()) / 2.0f, panel.y + panel.h - hint.Height() - h / 40.0f, 1, 1);
+  }
   if (_timed) {
     SDL_Rect bar{panel.x + panel.w / 20, panel.y + panel.h - h / 15, (panel.w * 9 / 10), h / 40};
     SDL_SetRenderDrawColor(r, 80, 80, 100, 255);

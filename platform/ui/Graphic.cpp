@@ -77,6 +77,38 @@ void FillTurned(const UiDrawContext& ctx, const Rect& r, const Turn& turn, SDL_C
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(ctx.renderer, nullptr, v, 4, indices, 6);
 }
+// Nine pieces: the corners at the border's size times the canvas scale, the edges stretched along
+// their side, the middle both ways. Borders wider than the rectangle shrink together.
+void DrawSliced(const UiDrawContext& ctx, Sprite& sprite, const Rect& r, Color c, const Turn& turn, float scale) {
+  const std::array<float, 4>& b = sprite.Border();  // left, bottom, right, top
+  int pw = sprite.PixelWidth(), ph = sprite.PixelHeight();
+  SDL_Texture* tex = sprite.TextureFor(std::max(1, static_cast<int>(std::lround(pw * scale))),
+                                       std::max(1, static_cast<int>(std::lround(ph * scale))));
+  if (!tex || pw <= 0 || ph <= 0) return;
+  Modulate(tex, c);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  float kx = static_cast<float>(tw) / pw, ky = static_cast<float>(th) / ph;
+  // Target edges, y up: left, bottom, right, top.
+  float dl = b[0] * scale, db = b[1] * scale, dr = b[2] * scale, dt = b[3] * scale;
+  float shrink = 1;
+  if (dl + dr > r.width) shrink = std::min(shrink, r.width / (dl + dr));
+  if (db + dt > r.height) shrink = std::min(shrink, r.height / (db + dt));
+  dl *= shrink, db *= shrink, dr *= shrink, dt *= shrink;
+  // Columns and rows of the source (texture pixels, y down) and of the target (y up).
+  int sx[4] = {0, static_cast<int>(std::lround(b[0] * kx)), tw - static_cast<int>(std::lround(b[2] * kx)), tw};
+  int sy[4] = {0, static_cast<int>(std::lround(b[3] * ky)), th - static_cast<int>(std::lround(b[1] * ky)), th};
+  // Edges on whole pixels, so that the pieces meet without a seam on any renderer.
+  float dx[4] = {std::round(r.x), std::round(r.x + dl), std::round(r.x + r.width - dr), std::round(r.x + r.width)};
+  float dy[4] = {std::round(r.y + r.height), std::round(r.y + r.height - dt), std::round(r.y + db), std::round(r.y)};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      Rect piece{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
+      if (src.w <= 0 || src.h <= 0 || piece.width <= 0 || piece.height <= 0) continue;
+      Copy(ctx, tex, &src, ToTarget(piece, ctx.height), turn);
+    }
+}
 }  // namespace
 
 void Graphic::Awake() { RectTransform::Of(GetGameObject()); }
@@ -111,6 +143,10 @@ void Image::DrawUI(const UiDrawContext& ctx) {
   }
   if (r.width < 0.5f || r.height < 0.5f) return;
   Turn turn(*this);
+  if (Type == ImageType::Sliced && Sprite && sprite->HasBorder()) {
+    DrawSliced(ctx, *sprite, r, c, turn, rt->Size().x > 0 ? r.width / rt->Size().x : 1);
+    return;
+  }
   if (!Sprite && (Type != ImageType::Filled || FillAmount >= 1)) {
     // A plain rectangle: filled directly, far cheaper than stretching a texture (software renderer).
     SDL_FRect dst = ToTarget(r, ctx.height);

@@ -43,9 +43,10 @@ class Graphic : public Component {
   ::Color _tint = ::Color::White();
 };
 
-enum class ImageType { Simple, Filled };
+// Sliced: the sprite's border keeps its authored size (times the canvas scale) on any rectangle.
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
-VK_ENUM_NAMES(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled})
+VK_ENUM_NAMES(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}, {"Sliced", ImageType::Sliced})
 VK_ENUM_NAMES(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
               {"Radial360", FillMethod::Radial360})
 

@@ -399,6 +399,7 @@ void TextBlock::Build(const Style& s) {
     blockW = std::max(blockW, lines[li].w);
     blockH += li + 1 < lines.size() ? lines[li].h * s.lineSpacing : lines[li].h;
   }
+  _lines = static_cast<int>(lines.size());
   _w = static_cast<int>(std::ceil(blockW));
   _h = static_cast<int>(std::ceil(blockH));
   if (_plain.empty()) return;
@@ -417,7 +418,7 @@ void TextBlock::Build(const Style& s) {
         continue;
       }
       if (t.sprite) {
-        _pieces.push_back({nullptr, t.sprite, lx, y + line.ascent - t.ascent, t.w, t.h});
+        _pieces.push_back({nullptr, t.sprite, std::round(lx), std::round(y + line.ascent - t.ascent), t.w, t.h});
         lx += t.w;
         ++i;
         continue;
@@ -432,7 +433,8 @@ void TextBlock::Build(const Style& s) {
       }
       TTF_Font* f = FontFor(s.font, t.style.size, t.style.bold);
       Piece p;
-      p.x = lx, p.y = y + line.ascent - t.ascent, p.w = w, p.h = t.h;
+      // Pieces land on whole pixels: glyphs drawn at half a pixel lose columns to filtering.
+      p.x = std::round(lx), p.y = std::round(y + line.ascent - t.ascent), p.w = w, p.h = t.h;
       bool blank = chunk.find_first_not_of(' ') == std::string::npos;
       if (!f) {
         if (!blank) {
@@ -455,12 +457,19 @@ void TextBlock::Build(const Style& s) {
   }
 }
 
+std::vector<Vec2> TextBlock::PieceOrigins() const {
+  std::vector<Vec2> origins;
+  for (const Piece& p : _pieces) origins.push_back({p.x, p.y});
+  return origins;
+}
+
 void TextBlock::Raster(Piece& p, SDL_Renderer* r) {
   SDL_Color col{Byte(p.color.r), Byte(p.color.g), Byte(p.color.b), Byte(p.color.a)};
   if (SDL_Surface* surf = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), col)) {
     p.texture = SDL_CreateTextureFromSurface(r, surf);
     SDL_FreeSurface(surf);
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    if (p.texture) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
   }
   p.font = nullptr;  // tried once
 }
@@ -516,6 +525,11 @@ Vec2 Label::PreferredSize() {
   float s = ScaleOf(this);
   _block.Update(StyleFor(s, WrapWidth()));
   return {_block.Width() / s, _block.Height() / s};
+}
+
+const TextBlock& Label::Block() {
+  _block.Update(StyleFor(ScaleOf(this), WrapWidth()));
+  return _block;
 }
 
 const std::string& Label::PlainText() {

@@ -103,6 +103,10 @@ class TextBlock {
   int Width() const { return _w; }
   int Height() const { return _h; }
   int RenderCount() const { return _renders; }
+  // Where each piece's top-left corner lies in the block, in pixels (tests).
+  std::vector<Vec2> PieceOrigins() const;
+  // Lines laid out, wrapped ones included.
+  int LineCount() const { return _lines; }
   // The text with tags removed (what shows).
   const std::string& PlainText() const { return _plain; }
   void Invalidate() { _valid = false; }
@@ -124,7 +128,7 @@ class TextBlock {
   std::vector<Piece> _pieces;
   uint64_t _generation = 0;
   std::string _plain;
-  int _w = 0, _h = 0, _renders = 0;
+  int _w = 0, _h = 0, _renders = 0, _lines = 0;
   bool _valid = false;
 };
 
@@ -160,6 +164,8 @@ class Label : public Graphic {
   Vec2 PreferredSize();
   const std::string& PlainText();
   int RenderCount() const { return _block.RenderCount(); }
+  // The laid-out text, brought up to date.
+  const TextBlock& Block();
 
   void DrawUI(const UiDrawContext& context) override;
 

@@ -119,6 +119,31 @@ TEST(ContentNesting, ASceneTooDeepIsNotLoadedAndObjectsStopAtTheLimit) {
   EXPECT_TRUE(s->Find(path)->GetTransform().Children().empty());
 }
 
+// A template inside a template: the instance sets fields of its own components and, by path, of the
+// objects inside it; a path or a type that is not there is a fault with its place.
+TEST(ContentTemplates, InstancesSetFieldsOfObjectsInsideTheTemplate) {
+  TempContent content;
+  Harness h;
+  content.Write("box.json", R"({"name": "Box", "components": [{"type": "Gearbox"}],
+    "children": [{"name": "Inner", "children": [{"name": "Deep", "components": [{"type": "Gearbox", "Teeth": 5}]}]}]})");
+  content.Write("panel.json", R"({"name": "Panel", "children": [{"template": "box.json", "name": "B",
+    "fields": {"Gearbox": {"Teeth": 20}, "Inner/Deep#Gearbox": {"Teeth": 30}, "#Gearbox": {"Named": "High"}}}]})");
+  content.Write("scene.json", std::string(R"({"name": "S", "objects": [)") + kCamera + R"(,
+    {"template": "panel.json", "name": "P"},
+    {"template": "box.json", "name": "Bad", "fields": {"Missing/Deep#Gearbox": {"Teeth": 2}, "Inner#Gearbox": {"Teeth": 3}}}]})");
+  content.Write("build.json", R"({"scenes": ["scene.json"]})");
+  SceneManager::LoadBuildSettings();
+  LogCapture log;
+  Scene* s = SceneManager::LoadSceneNow(0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Find("P/B")->GetComponent<Gearbox>()->Teeth, 20);
+  EXPECT_EQ(s->Find("P/B")->GetComponent<Gearbox>()->Named, ContentGear::High);
+  EXPECT_EQ(s->Find("P/B/Inner/Deep")->GetComponent<Gearbox>()->Teeth, 30);
+  EXPECT_EQ(s->Find("Bad/Inner/Deep")->GetComponent<Gearbox>()->Teeth, 5);
+  EXPECT_TRUE(log.Contains("no object \"Missing/Deep\" in the template"));
+  EXPECT_TRUE(log.Contains("Inner#Gearbox") && log.Contains("no such component on the template"));
+}
+
 // The build list is checked: a start that would fail is a fault of the content check.
 TEST(ContentCheck, TheBuildListMustNameReadableScenes) {
   struct Case {

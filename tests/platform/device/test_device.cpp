@@ -1,3 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "Harness.h"
 #include "platform/device/Device.h"
 #include "platform/device/Screen.h"
@@ -41,6 +47,27 @@ TEST(Device, OpensOnlyWebAddressesAndNothingHeadless) {
   EXPECT_TRUE(Device::OpenURL("HTTP://example.org"));
   EXPECT_EQ(Device::LastOpenedURL(), "HTTP://example.org");
   EXPECT_TRUE(log.Contains("headless"));
+}
+
+// A desktop without xdg-open has nothing to open addresses with, and says so.
+TEST(Device, KnowsWhetherTheDesktopCanOpenAddresses) {
+  const char* saved = std::getenv("PATH");
+  std::string path = saved ? saved : "";
+  char dir[] = "/tmp/vk-path-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string opener = std::string(dir) + "/xdg-open";
+  setenv("PATH", dir, 1);
+  EXPECT_FALSE(Device::HasUrlHandler());
+  FILE* f = std::fopen(opener.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(Device::HasUrlHandler()) << "not executable";
+  chmod(opener.c_str(), 0755);
+  setenv("PATH", (std::string("/nowhere::") + dir).c_str(), 1);
+  EXPECT_TRUE(Device::HasUrlHandler());
+  setenv("PATH", path.c_str(), 1);
+  std::remove(opener.c_str());
+  rmdir(dir);
 }
 
 TEST(Screen, SizeFollowsTheOffscreenFrameAndDpiIsUnknownHeadless) {

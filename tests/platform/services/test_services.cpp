@@ -122,10 +122,24 @@ TEST_F(GameServicesTest, ScreensListAchievementsAndLeaderboards) {
   std::string dump = screen.TextDump();
   EXPECT_NE(dump.find("village: 50%"), std::string::npos) << dump;
   EXPECT_NE(dump.find("win: unlocked"), std::string::npos) << dump;
+  EXPECT_EQ(screen.Title(), "Achievements") << "the list is the player's, not the profile's name";
+  EXPECT_NE(dump.find("Tap anywhere to close"), std::string::npos) << "the screen says how it closes";
   ASSERT_TRUE(s.ShowLeaderboardUI("level1"));
   EXPECT_NE(screen.TextDump().find("1. Player  42"), std::string::npos) << screen.TextDump();
   screen.Close();
   EXPECT_FALSE(screen.IsOpen());
+  // In the words the game gives, in its language.
+  ServiceTexts french;
+  french.Achievements = "Succès";
+  french.Unlocked = "débloqué";
+  french.Close = "Touchez pour fermer";
+  ServiceScreen::SetTexts(french);
+  ASSERT_TRUE(s.ShowAchievementsUI());
+  EXPECT_EQ(screen.Title(), "Succès");
+  EXPECT_NE(screen.TextDump().find("win: débloqué"), std::string::npos) << screen.TextDump();
+  EXPECT_NE(screen.TextDump().find("Touchez pour fermer"), std::string::npos) << screen.TextDump();
+  screen.Close();
+  ServiceScreen::SetTexts({});
 }
 
 // A records file that cannot be written or read: failure is reported, nothing crashes, nothing saved is lost.
@@ -257,6 +271,9 @@ TEST_F(AdClientTest, RewardedAdShowsItsPlaceholderAndGrantsOnce) {
 
   ASSERT_TRUE(ads.Show(received[0]));
   EXPECT_TRUE(ServiceScreen::Get().IsOpen());
+  // A player sees the stand-in and its reward, never the placement's identifier.
+  EXPECT_EQ(ServiceScreen::Get().TextDump().find("Placement"), std::string::npos) << ServiceScreen::Get().TextDump();
+  EXPECT_NE(ServiceScreen::Get().TextDump().find("Reward: 50"), std::string::npos) << ServiceScreen::Get().TextDump();
   EXPECT_FALSE(ads.IsReady("video"));
   harness.StepSeconds(2.9);
   EXPECT_TRUE(rewards.empty());
@@ -350,15 +367,20 @@ TEST(AnalyticsTest, AdEventsAreAppendedOneLineEachAndPrivacyUrlComesFromSettings
   Analytics::SetFolder(dir.str());
   EXPECT_TRUE(Analytics::AdStart(AnalyticsAdType::Rewarded, "local"));
   EXPECT_TRUE(Analytics::AdSkip(AnalyticsAdType::Rewarded, "local\n{\"event\":\"fake\"}"));
+  EXPECT_TRUE(Analytics::AdStart(AnalyticsAdType::Interstitial, "local", "vz_interstitial"));
   std::string log = dir.Read("analytics.log");
   std::vector<nlohmann::json> lines;
   std::istringstream in(log);
   for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["event"], "ad_start");
   EXPECT_EQ(lines[0]["type"], "rewarded_ad");
   EXPECT_EQ(lines[1]["event"], "ad_skip");
   EXPECT_EQ(lines[1]["network"], "local\n{\"event\":\"fake\"}");
+  // No placement given, none written; one given, written.
+  EXPECT_FALSE(lines[0].contains("placement"));
+  EXPECT_FALSE(lines[1].contains("placement"));
+  EXPECT_EQ(lines[2]["placement"], "vz_interstitial");
 
   struct Case {
     const char* settings;

@@ -236,6 +236,69 @@ TEST_F(UiTest, LabelsWrapToTheirWidthAndWorldLabelsDrawAtTheirPosition) {
   EXPECT_EQ(right, 0);
 }
 
+// A sliced sprite keeps its border at its authored size times the scale on any rectangle: red
+// corners, green edges and a blue middle, on a wide box and on a small, doubled one.
+TEST_F(UiTest, SlicedImagesKeepTheirBorders) {
+  std::vector<uint8_t> px(20 * 20 * 4);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      bool edgeX = x < 5 || x >= 15, edgeY = y < 5 || y >= 15;
+      uint8_t* p = &px[static_cast<size_t>(y * 20 + x) * 4];
+      p[0] = edgeX && edgeY ? 255 : 0, p[1] = edgeX != edgeY ? 255 : 0, p[2] = !edgeX && !edgeY ? 255 : 0, p[3] = 255;
+    }
+  auto sprite = Sprite::FromPixels(20, 20, px.data());
+  sprite->SetBorder({5, 5, 5, 5});
+  struct Case {
+    Vec2 centre, size;
+    float scale;
+  } cases[] = {{{100, 50}, {160, 60}, 1}, {{100, 50}, {40, 30}, 2}};
+  for (const Case& c : cases) {
+    GameObject* holder = Box(nullptr, c.centre, {0, 0}, "Holder");
+    holder->GetTransform().SetLocalScale({c.scale, c.scale});
+    Image* img = WhiteImage(holder, {0, 0}, c.size);
+    img->Sprite = sprite;
+    img->Type = ImageType::Sliced;
+    h.Step();
+    float halfW = c.size.x * c.scale / 2, halfH = c.size.y * c.scale / 2, border = 5 * c.scale;
+    int left = static_cast<int>(c.centre.x - halfW), bottom = static_cast<int>(c.centre.y - halfH);
+    int right = static_cast<int>(c.centre.x + halfW) - 1, top = static_cast<int>(c.centre.y + halfH) - 1;
+    int in = static_cast<int>(border) - 2;  // inside the border, clear of filtered seams
+    SCOPED_TRACE(c.scale);
+    for (auto [x, y] : {std::pair{left + 1, bottom + 1}, {right - 1, top - 1}, {left + 1, top - 1}})
+      EXPECT_EQ(At(x, y), 0xff0000ffu) << "corner " << x << "," << y;
+    EXPECT_EQ(At(left + 1, static_cast<int>(c.centre.y)), 0x00ff00ffu) << "left edge";
+    EXPECT_EQ(At(static_cast<int>(c.centre.x), top - 1), 0x00ff00ffu) << "top edge";
+    EXPECT_EQ(At(left + in, bottom + in), 0xff0000ffu) << "the corner keeps its size";
+    EXPECT_EQ(At(left + static_cast<int>(border) + 2, static_cast<int>(c.centre.y)), 0x0000ffffu) << "middle";
+    DestroyImmediate(holder);
+  }
+}
+
+// Centred lines of odd widths, fractional line spacing and a sprite of fractional width: every
+// piece of text still starts on a whole pixel, or filtering renderers smear its glyphs.
+TEST_F(UiTest, CentredLinesOfTextStartOnWholePixels) {
+  auto table = std::make_shared<SpriteAsset>();
+  table->Entries.push_back({"gold icon", {Solid(255, 200, 0, 13, 10)}});
+  auto* label = Box(nullptr, {100, 50}, {200, 100})->AddComponent<Label>();
+  label->SpriteAsset = table;
+  label->FontSize = 17;
+  label->LineSpacing = 1.15f;
+  for (const char* text : {"How many victories\nit takes to win", "il\nWWW\nmi <sprite=\"gold icon\" index=0> ok",
+                           "Right <sprite=\"gold icon\" index=0> x\nab"}) {
+    SCOPED_TRACE(text);
+    label->Text = text;
+    for (TextAlignment a : {TextAlignment::Center, TextAlignment::Top, TextAlignment::Right}) {
+      label->Alignment = a;
+      std::vector<Vec2> origins = label->Block().PieceOrigins();
+      EXPECT_GE(origins.size(), 2u);
+      for (Vec2 o : origins) {
+        EXPECT_EQ(o.x, std::round(o.x));
+        EXPECT_EQ(o.y, std::round(o.y));
+      }
+    }
+  }
+}
+
 // A turned rectangle is drawn and hit-tested turned about its pivot, plain or with a sprite.
 TEST_F(UiTest, TurnedRectanglesDrawAndHitTurned) {
   auto* plain = WhiteImage(nullptr, {50, 50}, {60, 10});
