@@ -90,6 +90,8 @@ def render_layer(layer, length, rate, out, start=0, noise=None):
 def note_frequency(name):
     letter = name[:-1]
     octave = int(name[-1])
+    if letter not in NOTE_INDEX:
+        letter = {"Db": "C#", "Eb": "D#", "Gb": "F#", "Ab": "G#", "Bb": "A#"}[letter]
     return 440.0 * 2 ** ((NOTE_INDEX[letter] - 9) / 12 + (octave - 4))
 
 
@@ -102,23 +104,41 @@ def render_sound(recipe, rate):
     return out
 
 
+def track_tokens(track, patterns):
+    """A track's notes: its own "notes", or its "sequence" of pattern names, each maybe "name*N"."""
+    if "notes" in track:
+        return track["notes"].split()
+    tokens = []
+    for item in track["sequence"].split():
+        name, _, times = item.partition("*")
+        if name not in patterns:
+            raise ValueError("unknown pattern " + name)
+        tokens += patterns[name].split() * (int(times) if times else 1)
+    return tokens
+
+
 def render_music(recipe, rate):
+    """Notes are NAME+OCTAVE:BEATS, chords NOTE+NOTE+...:BEATS, rests -:BEATS; a track gives its
+    notes, or a sequence of the recipe's patterns."""
     beat = 60.0 / recipe["bpm"]
+    patterns = recipe.get("patterns", {})
     tracks = []
     for track in recipe["tracks"]:
         notes = []
-        for token in track["notes"].split():
+        for token in track_tokens(track, patterns):
             name, beats = token.split(":")
-            notes.append((name, float(beats)))
+            notes.append((name.split("+"), float(beats)))
         tracks.append((track, notes))
     total = max(sum(b for _, b in notes) for _, notes in tracks)
     out = [0.0] * int(round(total * beat * rate))
     noise = Noise()
     for track, notes in tracks:
         at = 0.0
-        for name, beats in notes:
+        for names, beats in notes:
             length = beats * beat
-            if name != "-":
+            for name in names:
+                if name == "-":
+                    continue
                 layer = dict(track)
                 if track["wave"] != "noise":
                     layer["freq"] = [note_frequency(name)]
@@ -151,7 +171,8 @@ def main():
         write_wav(os.path.join(args.out, name + ".wav"), render_sound(sound, rate), rate)
         print("wrote", name + ".wav")
     for name, music in recipe.get("music", {}).items():
-        write_wav(os.path.join(args.out, name + ".wav"), render_music(music, rate), rate)
+        music_rate = music.get("rate", rate)
+        write_wav(os.path.join(args.out, name + ".wav"), render_music(music, music_rate), music_rate)
         print("wrote", name + ".wav")
 
 

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/device/Device.h"
+#include "game/menus/widgets/VkNotice.h"
 
 using MorvinEngine::UI::MnLocalization;
 
@@ -216,6 +217,6 @@ void VkOptionsMenu::ShowModal(Ref<TPanel>& pPanel, const std::shared_ptr<Templat
 
 void VkOptionsMenu::HandleConsentButtonClicked() { ShowModal(_consentPanel, _consentPanelPrefab); }
 void VkOptionsMenu::HandlePrivacyButtonClicked() { ShowModal(_privacySettingsPanel, _privacySettingsPrefab); }
-void VkOptionsMenu::HandlePrivacyPolicyClicked() { Device::OpenURL(_privacyPolicyUrl); }
+void VkOptionsMenu::HandlePrivacyPolicyClicked() { VkNotice::OpenWebPage(_privacyPolicyUrl); }
 
 VK_REGISTER_TYPE(VkOptionsMenu);

@@ -3,6 +3,7 @@
 #include "game/core/saves/VkGameOptions.h"
 #include "game/core/settings/VkSettings.h"
 #include "platform/services/AdClient.h"
+#include "game/services/VkServiceScreenTexts.h"
 
 namespace {
 // Without a settings object the reward is the settings' default chest cost.
@@ -65,9 +66,15 @@ void VkAdColonyAdService::Show(std::shared_ptr<LoadedAd>& pAd, const char* pZone
   Request(pZone);
 }
 
-void VkAdColonyAdService::ShowInterstitialAd() { Show(_interstitialAd, INTERSTITIAL_ZONE); }
+void VkAdColonyAdService::ShowInterstitialAd() {
+  VkServiceScreenTexts::Apply();
+  Show(_interstitialAd, INTERSTITIAL_ZONE);
+}
 
-void VkAdColonyAdService::ShowRewardedVideoAd() { Show(_rewardedVideoAd, REWARDED_VIDEO_ZONE); }
+void VkAdColonyAdService::ShowRewardedVideoAd() {
+  VkServiceScreenTexts::Apply();
+  Show(_rewardedVideoAd, REWARDED_VIDEO_ZONE);
+}
 
 void VkAdColonyAdService::Request(const std::string& pZone) { _client.RequestAd(pZone); }
 

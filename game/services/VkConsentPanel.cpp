@@ -62,12 +62,17 @@ void VkConsentPanel::ShowPanel(std::function<void()> pCallback) {
   GetGameObject()->SetActive(true);
   if (Toggle* t = _agreeCheckBox.Get()) t->SetIsOn(false);
   // Continue waits for the tick, whatever state the button was authored in.
-  if (VkNavigableButton* b = _continueButton.Get()) b->SetInteractable(!_agreeCheckBox || _agreeCheckBox->IsOn());
+  SetAgreed(!_agreeCheckBox || _agreeCheckBox->IsOn());
   Appear();
 }
 
-void VkConsentPanel::HandleAgreeCheckBoxValueChanged(bool pValue) {
+void VkConsentPanel::SetAgreed(bool pValue) {
   if (VkNavigableButton* b = _continueButton.Get()) b->SetInteractable(pValue);
+  if (GameObject* hint = _hint.Get()) hint->SetActive(!pValue);
+}
+
+void VkConsentPanel::HandleAgreeCheckBoxValueChanged(bool pValue) {
+  SetAgreed(pValue);
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIChooseButton();
 }
 

@@ -54,10 +54,13 @@ class VkConsentPanelBase : public Component {
 class VkConsentPanel : public VkConsentPanelBase {
  public:
   Ref<Toggle> _agreeCheckBox;
+  // Shown while the box is unticked, so that the greyed continue says why it waits.
+  Ref<GameObject> _hint;
 
   template <typename F> static void Describe(F& f) {
     VkConsentPanelBase::Describe(f);
     f.Field("AgreeCheckBox", &VkConsentPanel::_agreeCheckBox);
+    f.Field("Hint", &VkConsentPanel::_hint);
     f.Field("GraphicRaycaster", &VkConsentPanel::_graphicRaycaster);
   }
 
@@ -68,4 +71,7 @@ class VkConsentPanel : public VkConsentPanelBase {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  void SetAgreed(bool pValue);
 };

@@ -6,6 +6,7 @@
 #include "game/core/settings/VkConstants.h"
 #include "platform/core/Log.h"
 #include "platform/services/GameServices.h"
+#include "game/services/VkServiceScreenTexts.h"
 
 namespace {
 GameServices& Client(GameServices* pServices) { return pServices ? *pServices : GameServices::Get(); }
@@ -57,6 +58,7 @@ void VkGooglePlayAchievements::IncrementValue(E_Achievements pAchievement, uint3
 void VkGooglePlayAchievements::Show() {
   if (!_user) return;
   if (_user->IsSignedIn()) {
+    VkServiceScreenTexts::Apply();
     _services.ShowAchievementsUI();
     return;
   }
@@ -68,7 +70,9 @@ void VkGooglePlayAchievements::Show() {
 
 void VkGooglePlayAchievements::ShowAfterLogin() {
   _user->OnInitialized.Remove(this, &VkGooglePlayAchievements::ShowAfterLogin);
-  if (_user->IsSignedIn()) _services.ShowAchievementsUI();
+  if (!_user->IsSignedIn()) return;
+  VkServiceScreenTexts::Apply();
+  _services.ShowAchievementsUI();
 }
 
 VkGooglePlayLeaderboard::VkGooglePlayLeaderboard(std::shared_ptr<VkIUser> pUser, GameServices* pServices)
@@ -105,6 +109,7 @@ void VkGooglePlayLeaderboard::GetResult(int pLeaderboardIndex, E_LeaderboardType
 void VkGooglePlayLeaderboard::Show() {
   if (!_user) return;
   if (_user->IsSignedIn()) {
+    VkServiceScreenTexts::Apply();
     _services.ShowLeaderboardUI();
     return;
   }
@@ -115,5 +120,7 @@ void VkGooglePlayLeaderboard::Show() {
 
 void VkGooglePlayLeaderboard::ShowAfterLogin() {
   _user->OnInitialized.Remove(this, &VkGooglePlayLeaderboard::ShowAfterLogin);
-  if (_user->IsSignedIn()) _services.ShowLeaderboardUI();
+  if (!_user->IsSignedIn()) return;
+  VkServiceScreenTexts::Apply();
+  _services.ShowLeaderboardUI();
 }

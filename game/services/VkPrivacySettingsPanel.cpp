@@ -6,6 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/device/Device.h"
 #include "platform/services/Analytics.h"
+#include "game/menus/widgets/VkNotice.h"
 
 void VkPrivacySettingsPanel::Awake() {
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Add(this, &VkPrivacySettingsPanel::HandleValidate);
@@ -51,10 +52,12 @@ void VkPrivacySettingsPanel::OpenPrivacyPage() {
   Analytics::FetchPrivacyUrl(
       [self](const std::string& pUrl) {
         if (VkPrivacySettingsPanel* p = self.Get()) p->SetTouches(true);
-        Device::OpenURL(pUrl);
+        VkNotice::OpenWebPage(pUrl);
       },
       [self](const std::string&) {
         if (VkPrivacySettingsPanel* p = self.Get()) p->SetTouches(true);
+        // Said on screen, or the tap would seem to do nothing.
+        VkNotice::Show("NOTICE_NO_PRIVACY_PAGE_TITLE", "NOTICE_NO_PRIVACY_PAGE_MESSAGE");
       });
 }
 

@@ -1,8 +1,8 @@
 #include "game/services/VkUrlOpener.h"
 
 #include "platform/core/Reflect.h"
-#include "platform/device/Device.h"
+#include "game/menus/widgets/VkNotice.h"
 
-void VkUrlOpener::OnPointerClick(PointerEventData&) { Device::OpenURL(_url); }
+void VkUrlOpener::OnPointerClick(PointerEventData&) { VkNotice::OpenWebPage(_url); }
 
 VK_REGISTER_TYPE(VkUrlOpener);

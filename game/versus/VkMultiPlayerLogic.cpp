@@ -18,6 +18,7 @@
 #include "game/characters/look/VkHudHealth.h"
 #include "game/characters/look/VkJetpackController.h"
 #include "game/characters/look/VkPlayerAmunitionsUI.h"
+#include "game/characters/look/VkPlayerColourMark.h"
 #include "game/characters/look/VkPlayerHealth.h"
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
@@ -45,6 +46,8 @@ using MorvinEngine::Game::MnTime;
 namespace {
 // The mode every round can fall back on when its own has no template.
 constexpr const char* kFallbackMode = "data/modes/last_man_standing.json";
+// The number over a person's own fighter: {0} is the player number.
+constexpr const char* PLAYER_TAG = "VERSUS_PLAYER_TAG";
 
 VkMultiPlayerOptions& Round() { return VkMultiHelper::RoundOptions(); }
 VkSettings* Settings() { return VkSettings::Instance(); }
@@ -149,6 +152,12 @@ void VkMultiPlayerLogic::StartLevel() {
     if (!player) continue;
     if (!player->IsBot) ++_nbHumanPlayers;
     GameObject* outline = AddOutline(player, gm->GetPlayerColor(i));
+    // The fighter's halo in its colour, and over a person's own fighter its marker and number.
+    std::vector<VkPlayerColourMark*> marks;
+    player->GetGameObject()->GetComponentsInChildren<VkPlayerColourMark>(marks, true);
+    std::string tag =
+        VkFormat::Format(MorvinEngine::UI::MnLocalization::Instance()->Translate(PLAYER_TAG), PlayerNumber(i));
+    for (VkPlayerColourMark* mark : marks) mark->Apply(gm->GetPlayerColor(i), !player->IsBot, tag);
     if (IsOn(round.Invisible))
       outline->AddComponent<VkInvisibleHeightIndicator>()->Init(&player->GetTransform(), _scaleMin, _scaleMax,
                                                                 _heightMin, _heightMax);

@@ -48,6 +48,8 @@ class VkSettings : public MorvinEngine::Design::MnSingletonPrefab<VkSettings> {
   int LayerMultiplayerBullet = 0;
   std::shared_ptr<Template> PlayerPrefab;
   std::shared_ptr<Template> CostumePrefab;
+  // The modal notice of taps whose result shows nowhere else (a page the system cannot open).
+  std::shared_ptr<Template> NoticePrefab;
   std::string AngelSpriteName;
   float ShortShotDistance = 0;
   float FastBulletShortShotDistance = 0;
@@ -125,6 +127,7 @@ template <typename F> void VkSettings::Describe(F& f) {
   f.Field("LayerMultiplayerBullet", &VkSettings::LayerMultiplayerBullet);
   f.Field("PlayerPrefab", &VkSettings::PlayerPrefab);
   f.Field("CostumePrefab", &VkSettings::CostumePrefab);
+  f.Field("NoticePrefab", &VkSettings::NoticePrefab);
   f.Field("AngelSpriteName", &VkSettings::AngelSpriteName);
   f.Field("ShortShotDistance", &VkSettings::ShortShotDistance);
   f.Field("FastBulletShortShotDistance", &VkSettings::FastBulletShortShotDistance);

@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/services/FrameRecorder.h"
+#include "game/menus/widgets/VkNotice.h"
 #include "platform/services/ShareSheet.h"
 
 using MorvinEngine::Design::MnCoroutine;
@@ -220,7 +221,10 @@ Routine VkOutroScreenBase::WaitToShare() {
   if (Canvas* wait = _waitCanvas.Get()) wait->GetGameObject()->SetActive(true);
   while (!CanShare() && !SaveFailed()) co_await NextFrame();
   if (Canvas* wait = _waitCanvas.Get()) wait->GetGameObject()->SetActive(false);
-  ShareSheet::Share(SHARE_HASHTAG, ReplayExists() ? VkGameManager::FullReplayPath() : std::string());
+  // The desktop has no share sheet: the player is told where the replay went, or that it failed.
+  if (ShareSheet::Share(SHARE_HASHTAG, ReplayExists() ? VkGameManager::FullReplayPath() : std::string()))
+    VkNotice::Show("NOTICE_SHARED_TITLE", "NOTICE_SHARED_MESSAGE", ShareSheet::SharedFolder());
+  else VkNotice::Show("NOTICE_SHARE_FAILED_TITLE", "NOTICE_SHARE_FAILED_MESSAGE");
   SetHitTesting(true);
 }
 

@@ -1,6 +1,7 @@
 #include "game/menus/screens/VkReadouts.h"
 
 #include "engine/ui/MnLocalization.h"
+#include "game/core/flow/VkGameManager.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/versus/VkMultiHelper.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,12 @@ void VkMultiCumulVictoriesReadout::Awake() {
   if (!label) return;
   if (_playerIndex < 0 || _playerIndex >= static_cast<int>(VkMultiHelper::CumulVictories().size())) {
     Log::Warning("Victories readout: no player " + std::to_string(_playerIndex));
+    return;
+  }
+  // A seat nobody holds has no wins to show.
+  const std::vector<VkPlayerData>& seats = VkGameManager::Instance()->PlayerData;
+  if (_playerIndex >= static_cast<int>(seats.size()) || !seats[static_cast<size_t>(_playerIndex)].CostumeData) {
+    GetGameObject()->SetActive(false);
     return;
   }
   std::string format = MorvinEngine::UI::MnLocalization::Instance()->Translate(_textTemplate);

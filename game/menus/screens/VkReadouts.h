@@ -47,7 +47,7 @@ class VkGameModeReadout : public Component {
 };
 
 // Writes a player's matches won into the label on its object, through a format whose {0} is the
-// count. The format may be a localization key.
+// count. The format may be a localization key. A seat nobody holds hides its readout.
 class VkMultiCumulVictoriesReadout : public Component {
  public:
   std::string _textTemplate = "{0}";

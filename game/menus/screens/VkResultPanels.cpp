@@ -353,10 +353,14 @@ bool VkPointsResultPanel::ShowBars(const VkRoundOutcome& pRound) {
       bar->ResetShow();
       bar->GetGameObject()->SetActive(SlotPlays(slot));
     }
+  // The "Round won" badge goes to the round's winner alone: after a draw the first group shares
+  // the points, but nobody won the round.
+  int winner = pRound.Winner;
   VkRoundScoring::ScorePoints(pRound.Ranking, pRound.NbPlayers, VkRoundScoring::GroupThreshold(),
-                              [this](const VkRoundScoring::PointsEntry& e) {
+                              [this, winner](const VkRoundScoring::PointsEntry& e) {
                                 if (VkMultiPlayerPointsScoreUI* bar = Bar(e.PlayerIndex))
-                                  bar->Show(e.PlayerIndex, e.NbPlayers, e.PointsBefore, e.Points, e.IsFirstGroup);
+                                  bar->Show(e.PlayerIndex, e.NbPlayers, e.PointsBefore, e.Points,
+                                            e.IsFirstGroup && e.PlayerIndex == winner);
                               });
   for (const VkMultiRanking& entry : pRound.Ranking)
     if (VkMultiPlayerPointsScoreUI* bar = Bar(entry.PlayerIndex)) bar->UpdateRank();

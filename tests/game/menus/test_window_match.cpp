@@ -88,7 +88,7 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
   ASSERT_NE(menu, nullptr);
   VkTitleScreen* title = menu->_titleScreen.Get();
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return title->HasInput(); }));
-  EXPECT_TRUE(OnScreen(ScreenRect(title->GetGameObject()->FindChild("Safe/Name"))));
+  EXPECT_TRUE(OnScreen(ScreenRect(title->GetGameObject()->FindChild("Safe/Logo"))));
   shots.Take("title");
   // A player who has played the tutorial (its own window test plays it from here).
   VkGameSave::Instance()->SetDidTutorial(true);

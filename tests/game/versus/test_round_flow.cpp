@@ -3,7 +3,10 @@
 #include "RoundFixture.h"
 #include "game/bots/VkBot.h"
 #include "game/core/utils/VkFormat.h"
+#include "game/characters/look/VkPlayerColourMark.h"
 #include "game/menus/screens/VkPauseMenuPanel.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Label.h"
 
 using vktest::RoundRecordingMode;
 VK_REGISTER_TYPE(RoundRecordingMode);
@@ -224,6 +227,77 @@ TEST_F(RoundFlowTest, TheLastHumanDyingTellsEveryBrain) {
   EXPECT_EQ(logic->NbHumanPlayers(), 0);
   ASSERT_EQ(logic->Bots().size(), 3u);  // two fighters' brains and the ghost's
   for (VkBot* bot : logic->Bots()) EXPECT_TRUE(bot->NoMoreHumans);
+}
+
+}  // namespace
+
+namespace {
+
+// The wins under the heads-up display show only for the seats that play, and are drawn by the
+// match's interface camera with the display, so that they leave with it when the round's screens
+// (replay, results, gold) take the screen.
+TEST_F(RoundFlowTest, TheWinsRowShowsThePlayingSeatsAndGoesWithTheDisplay) {
+  PlayToGo(2);
+  auto canvasOf = [](const char* pName) -> Canvas* {
+    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+      for (GameObject* root : SceneManager::GetSceneAt(i)->Roots())
+        if (GameObject* g = root->FindChild(pName)) return g->GetComponent<Canvas>();
+    return nullptr;
+  };
+  Canvas* hud = canvasOf("Hud");
+  Canvas* readouts = canvasOf("VersusReadouts");
+  ASSERT_TRUE(hud && readouts);
+  EXPECT_EQ(readouts->RenderMode, hud->RenderMode);
+  EXPECT_EQ(readouts->WorldCamera.Get(), hud->WorldCamera.Get());
+  EXPECT_GT(readouts->SortOrder, hud->SortOrder);
+  for (int seat = 0; seat < 4; ++seat)
+    EXPECT_EQ(readouts->GetGameObject()->FindChild("Wins" + std::to_string(seat))->ActiveSelf(), seat < 2) << seat;
+}
+
+}  // namespace
+
+namespace {
+
+// Four fighters are told apart by their player colours whatever their costumes (two of them wear
+// the same one): each body has a halo in its colour, and the person's own fighter a marker with
+// its number; bots have none.
+TEST_F(RoundFlowTest, EveryFighterWearsItsColourAndThePersonsOwnIsMarked) {
+  PlayToGo(4, {true});
+  VkGameManager* manager = VkGameManager::Instance();
+  for (int slot = 0; slot < 4; ++slot) {
+    SCOPED_TRACE(slot);
+    VkPlayer* fighter = Fighter(slot);
+    ASSERT_NE(fighter, nullptr);
+    Color colour = manager->GetPlayerColor(slot);
+    GameObject* halo = nullptr;
+    GameObject* marker = fighter->GetGameObject()->FindChild("Marker");
+    std::vector<VkPlayerColourMark*> marks;
+    fighter->GetGameObject()->GetComponentsInChildren<VkPlayerColourMark>(marks, true);
+    for (VkPlayerColourMark* m : marks)
+      if (m->GetGameObject() != marker) halo = m->GetGameObject();
+    ASSERT_TRUE(halo && marker);
+    Color drawn = halo->GetComponent<SpriteRenderer>()->Color;
+    EXPECT_TRUE(halo->ActiveInHierarchy());
+    EXPECT_EQ(Color(drawn.r, drawn.g, drawn.b, 1), Color(colour.r, colour.g, colour.b, 1));
+    EXPECT_GT(drawn.a, 0.5f);
+    EXPECT_EQ(marker->ActiveSelf(), slot == 0) << "a marker over the person's fighter alone";
+    // A hit makes the halo shine white for a moment.
+    if (slot == 1) {
+      auto* mark = halo->GetComponent<VkPlayerColourMark>();
+      fighter->SetIsInvincible(false);
+      fighter->Touch(nullptr, 1, true, E_DeathType::Bullet, std::string());
+      EXPECT_TRUE(mark->IsFlashing());
+      EXPECT_EQ(halo->GetComponent<SpriteRenderer>()->Color.g, 1.0f);
+      h.StepSeconds(0.5);
+      EXPECT_FALSE(mark->IsFlashing());
+      EXPECT_EQ(halo->GetComponent<SpriteRenderer>()->Color.g, colour.g);
+    }
+    if (slot == 0) {
+      EXPECT_EQ(marker->GetComponent<SpriteRenderer>()->Color.r, colour.r);
+      EXPECT_EQ(marker->FindChild("Tag")->GetComponent<WorldLabel>()->Text,
+                VkFormat::Format(Translate("VERSUS_PLAYER_TAG"), 1));
+    }
+  }
 }
 
 }  // namespace

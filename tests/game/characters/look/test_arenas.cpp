@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "game/characters/VkPlayer.h"
@@ -15,7 +19,11 @@
 #include "game/characters/look/VkHudHealth.h"
 #include "game/characters/look/VkJetpackController.h"
 #include "game/characters/weapons/VkManualShooterController.h"
+#include "game/core/items/VkItemDatabase.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphic.h"
 
 namespace {
@@ -86,7 +94,7 @@ TEST_F(ArenaTest, DevArenaFieldsFourDressedFightersWithTheirDisplay) {
 }
 
 TEST_F(ArenaTest, ArenasHandTheirCameraAndReferencePointsToTheGameManager) {
-  for (const char* name : {"arena_1", "arena_2"}) {
+  for (const char* name : {"arena_1", "arena_2", "arena_3", "arena_4"}) {
     ASSERT_NE(Load(name), nullptr) << name;
     h.Step();
     ASSERT_NE(gm->Camera(), nullptr) << name;
@@ -94,6 +102,93 @@ TEST_F(ArenaTest, ArenasHandTheirCameraAndReferencePointsToTheGameManager) {
     ASSERT_NE(gm->SignificantPositions(), nullptr) << name;
     EXPECT_FLOAT_EQ(gm->SignificantPositions()->Distance()->Position().x, 3.5) << name;
     EXPECT_FLOAT_EQ(gm->SignificantPositions()->Left()->Position().y, 0.5) << name;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Every arena a match draws keeps the bounds the bots and modes assume, draws its walls and
+// ceiling where their colliders are and in front of the fighters (so a fighter or a gun against
+// a wall never shows inside it), and has a backdrop of its own behind all that the camera sees.
+TEST_F(ArenaTest, MatchArenasDrawTheirWallsWhereTheyStandInFrontOfTheFighters) {
+  auto database = Resources::Load<VkItemDatabase>("data/items/item_database.json");
+  ASSERT_NE(database, nullptr);
+  ASSERT_GE(database->MultiMapScenes().size(), 4u);
+  const std::vector<std::string>& sorting = Layers::SortingLayers();
+  auto layer = [](const RendererComponent* r) { return r->SortingLayerIndex(); };
+  int characters = static_cast<int>(std::find(sorting.begin(), sorting.end(), "Characters") - sorting.begin());
+  std::set<std::string> backdrops;
+  for (int index : database->MultiMapScenes()) {
+    ASSERT_TRUE(SceneManager::LoadBuildSettings());
+    Scene* scene = SceneManager::LoadSceneNow(index);
+    ASSERT_NE(scene, nullptr) << index;
+    SCOPED_TRACE(scene->Name());
+    h.Step();
+    auto collider = [&](const char* pPath) {
+      GameObject* g = scene->Find(pPath);
+      return g ? g->GetComponent<BoxCollider2D>() : nullptr;
+    };
+    auto drawn = [&](const char* pPath) {
+      GameObject* g = scene->Find(pPath);
+      return g ? g->GetComponent<SpriteRenderer>() : nullptr;
+    };
+    BoxCollider2D* left = collider("Stage/LeftWall");
+    BoxCollider2D* right = collider("Stage/RightWall");
+    BoxCollider2D* ground = collider("Stage/Ground");
+    BoxCollider2D* ceiling = collider("Stage/Ceiling");
+    ASSERT_TRUE(left && right && ground && ceiling);
+    EXPECT_NEAR(left->Bounds().x + left->Bounds().width, -5.5f, 0.03f);
+    EXPECT_NEAR(right->Bounds().x, 5.5f, 0.03f);
+    EXPECT_NEAR(ground->Bounds().y + ground->Bounds().height, 0.5f, 0.03f);
+    for (auto [art, body] :
+         {std::pair{"Stage/Art/LeftWall", left}, {"Stage/Art/RightWall", right}, {"Stage/Art/Ceiling", ceiling}}) {
+      SpriteRenderer* r = drawn(art);
+      ASSERT_NE(r, nullptr) << art;
+      Rect a = r->Bounds(), b = body->Bounds();
+      EXPECT_NEAR(a.x, b.x, 0.03f) << art;
+      EXPECT_NEAR(a.x + a.width, b.x + b.width, 0.03f) << art;
+      EXPECT_LE(a.y, b.y + 0.03f) << art;
+      EXPECT_GT(layer(r), characters) << art << " is drawn behind the fighters";
+    }
+    SpriteRenderer* floor = drawn("Stage/Art/Floor");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_NEAR(floor->Bounds().y + floor->Bounds().height, 0.5f, 0.03f);
+    // The backdrop fills what the camera sees between the walls, the floor and the ceiling, with the
+    // rig slid to either side.
+    SpriteRenderer* backdrop = drawn("Stage/Art/Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    backdrops.insert(backdrop->Sprite->Path());
+    Vec3 eye = gm->Camera()->GetTransform().Position();
+    float z = backdrop->GetTransform().Position().z;
+    Rect b = backdrop->Bounds();
+    for (float slide : {-0.3f, 0.3f})
+      for (Vec2 corner : {Vec2{-5.5f, 0.5f}, Vec2{5.5f, 0.5f}, Vec2{-5.5f, 5.75f}, Vec2{5.5f, 5.75f}}) {
+        Vec3 from{eye.x + slide, eye.y, eye.z};
+        float k = (z - from.z) / (0 - from.z);
+        Vec2 seen{from.x + (corner.x - from.x) * k, from.y + (corner.y - from.y) * k};
+        EXPECT_TRUE(b.Contains(seen)) << seen.x << "," << seen.y;
+      }
+  }
+  EXPECT_EQ(backdrops.size(), database->MultiMapScenes().size()) << "each arena has a backdrop of its own";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A fighter that walks into a wall stops where its drawn body meets the drawn wall: nothing of it
+// shows inside the wall, whichever side.
+TEST_F(ArenaTest, AFighterPressedAgainstAWallStaysOutOfIt) {
+  ASSERT_NE(Load("dev_arena"), nullptr);
+  h.Step(5);
+  VkPlayer* me = gm->Players()[0].Get();
+  ASSERT_NE(me, nullptr);
+  auto* look = me->GetComponent<VkCustomizedCharacter>();
+  ASSERT_TRUE(look && look->BodySprite());
+  for (int side : {1, -1}) {
+    me->SetDirection(side);
+    h.StepSeconds(4);
+    Rect body = look->BodySprite()->Bounds();
+    // The drawn costume's body spans 40 of its 64 pixels.
+    float half = body.width * 40 / 64 / 2, centre = body.x + body.width / 2;
+    EXPECT_GT(std::fabs(me->GetTransform().Position().x), 4.5f) << side << ": it reached the wall";
+    EXPECT_LE(std::fabs(centre) + half, 5.5f + 0.03f) << side;
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

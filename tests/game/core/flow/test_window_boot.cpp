@@ -16,9 +16,10 @@
 namespace {
 
 constexpr uint32_t kTitleYellow = 0xffd84a;
-constexpr uint32_t kPanelBox = 0x2b2540;
+// The skin's panel: its tint times the grey inside its sprite's rim.
+constexpr uint32_t kPanelBox = 0x312956;
 constexpr uint32_t kCheckBox = 0xe8e4f4;
-constexpr uint32_t kCheckMark = 0x4a9a5a;
+constexpr uint32_t kCheckMark = 0x3fba5e;
 constexpr uint32_t kIntroBackground = 0x1d2b3a;
 
 Rect ScreenRect(Component* pOf) { return RectTransform::Of(pOf->GetGameObject())->WorldRect(); }
@@ -72,7 +73,8 @@ TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   EXPECT_TRUE(window.PixelIs(check, kCheckBox)) << std::hex << window.Pixel(check);
 
   window.Click(ScreenRect(agree).Center());
-  ASSERT_TRUE(RunUntil(3, [&] { return agree->IsOn() && window.PixelIs(check, kCheckMark); }))
+  Rect checkRect = ScreenRect(agree->GetGameObject()->FindChild("Check"));
+  ASSERT_TRUE(RunUntil(3, [&] { return agree->IsOn() && window.Shows(checkRect, kCheckMark); }))
       << "the tick shows; " << std::hex << window.Pixel(check);
   window.Click(ScreenRect(consent->_continueButton.Get()).Center());
   ASSERT_TRUE(RunUntil(3, [&] { return !consent->GetGameObject()->ActiveSelf(); })) << "continue closes it";
@@ -98,9 +100,10 @@ TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   VkTitleScreen* title = nullptr;
   ASSERT_TRUE(RunUntil(5, [&] { return (title = FirstStart::Find<VkTitleScreen>()) && title->HasInput(); }));
   Rect screen{0, 0, 640, 360};
-  GameObject* gameName = title->GetGameObject()->FindChild("Safe/Name");
+  GameObject* gameName = title->GetGameObject()->FindChild("Safe/Logo");
+  ASSERT_NE(gameName, nullptr);
   EXPECT_TRUE(screen.Contains(ScreenRect(gameName).Center()));
-  EXPECT_TRUE(RunUntil(2, [&] { return window.Shows(ScreenRect(gameName), kTitleYellow); })) << "the game's name shows";
+  EXPECT_TRUE(RunUntil(2, [&] { return window.Shows(ScreenRect(gameName), kTitleYellow); })) << "the game's logo shows";
 
   // A click on the title slides on to the main menu, whose buttons all stand on screen, once the
   // tutorial has been played (its own window test plays it from here).

@@ -6,6 +6,7 @@
 
 #include "Harness.h"
 #include "LanguageFixture.h"
+#include "game/core/flow/VkGameManager.h"
 #include "game/menus/screens/VkReadouts.h"
 #include "game/versus/VkMultiHelper.h"
 #include "platform/ui/Graphic.h"
@@ -104,6 +105,10 @@ TEST_F(ReadoutsTest, ModeIconAndWinsAsTheyWereWhenTheRoundWasMade) {
   ASSERT_NE(mode, nullptr);
   VkMultiHelper::RoundOptions().GameMode = mode;
   VkMultiHelper::CumulVictories() = {0, 0, 3, 0};
+  // Seats 0, 2 and 4 held; seat 1 and 3 free.
+  auto& seats = VkGameManager::Instance()->PlayerData;
+  seats.assign(4, VkPlayerData{});
+  seats[0].CostumeData = seats[2].CostumeData = std::make_shared<VkCostumeData>();
 
   GameObject* icon = GameObject::Create("Mode");
   icon->AddComponent<Image>();
@@ -130,9 +135,13 @@ TEST_F(ReadoutsTest, ModeIconAndWinsAsTheyWereWhenTheRoundWasMade) {
   h.Step();
   EXPECT_EQ(localized->Text, "Wins: 3");
 
+  Label* free = wins("{0}", 1);
+  EXPECT_FALSE(free->GetGameObject()->ActiveSelf()) << "a seat nobody holds shows no wins";
+
   LogCapture log;
   EXPECT_EQ(wins("{0}", 4)->Text, "");
   EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "a slot outside 0 to 3 is reported";
+  seats.assign(4, VkPlayerData{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ResultsFixture.h"
+#include "WindowTest.h"
 #include "game/core/labels/VkSafeArea.h"
 #include "game/core/saves/VkGameOptions.h"
 #include "game/menus/data/VkCupData.h"
@@ -114,6 +115,88 @@ TEST_F(ResultsPanelTest, TheRoundWinnersBarGrowsByOneCrownAndASkipLandsItAtOnce)
   EXPECT_EQ(CrownBar(2)->_otherCrowns[1]->Color.a, 0) << "the won place's empty crown disappears";
   EXPECT_TRUE(round->_crownSfx->IsPlaying());
   EXPECT_NEAR(CrownBar(1)->Offset(), -full, 0.01) << "other bars do not move";
+}
+
+// The round results at every victory target the set-up offers, a round won and a draw, in a
+// points match too: the crowns of a bar never stack or sit on its fighter, the "Round won" badge
+// shows for the round's winner alone and stays clear of the crowns, the labels and Continue.
+TEST_F(ResultsPanelTest, CrownsAndBadgesStayClearOfTheFightersAndTheLabels) {
+  Renderer::SetOffscreenSize(1280, 720);
+  Screenshots shots("ResultsLayout");
+  auto shownRect = [](const Component* pOf) { return RectTransform::Of(pOf->GetGameObject())->WorldRect(); };
+  auto apart = [](Rect a, Rect b) {
+    return a.x + a.width <= b.x + 1 || b.x + b.width <= a.x + 1 || a.y + a.height <= b.y + 1 ||
+           b.y + b.height <= a.y + 1;
+  };
+  auto badge = [](VkScoreBarBase* pBar) {
+    Image* won = pBar->_wonRoundImage.Get();
+    return won && won->GetGameObject()->ActiveInHierarchy() ? won : nullptr;
+  };
+  struct Case {
+    int target;
+    int winner;  // -1: a draw
+  } cases[] = {{1, 0}, {3, 0}, {5, 2}, {7, 0}, {10, 1}, {3, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "first to " << c.target << ", winner " << c.winner);
+    Match(4, c.target, false);
+    Victories({c.target - 1, std::min(2, c.target - 1), 0, 1 % c.target});
+    round->Show(VkRoundOutcome{c.winner, {}, 4}, 3);
+    h.StepSeconds(round->_preDelay + 0.1);
+    round->Skip();
+    h.Step();
+    shots.Take("victories_" + std::to_string(c.target) + (c.winner < 0 ? "_draw" : ""));
+    int badges = 0;
+    for (int slot = 0; slot < 4; ++slot) {
+      VkMultiPlayerScoreUI* bar = CrownBar(slot);
+      Rect figure = shownRect(bar->_body.Get());
+      for (const Ref<Image>& part : {bar->_leftLeg, bar->_rightLeg}) {
+        Rect leg = shownRect(part.Get());
+        float top = std::max(figure.y + figure.height, leg.y + leg.height), bottom = std::min(figure.y, leg.y);
+        figure.y = bottom, figure.height = top - bottom;
+      }
+      std::vector<Rect> crowns;
+      for (const Ref<Image>& place : bar->_otherCrowns)
+        if (place->GetGameObject()->ActiveInHierarchy()) crowns.push_back(shownRect(place.Get()));
+      EXPECT_EQ(crowns.size(), static_cast<size_t>(c.target)) << "slot " << slot;
+      for (size_t i = 0; i < crowns.size(); ++i) {
+        EXPECT_TRUE(apart(crowns[i], figure)) << "slot " << slot << ": crown " << i << " on the fighter";
+        if (i > 0) { EXPECT_TRUE(apart(crowns[i], crowns[i - 1])) << "slot " << slot << ": crowns " << i << " stack"; }
+      }
+      if (Image* won = badge(bar)) {
+        ++badges;
+        EXPECT_EQ(slot, c.winner);
+        EXPECT_TRUE(apart(shownRect(won), shownRect(round->_continueButton.Get()))) << "the badge touches Continue";
+        for (const Rect& crown : crowns) EXPECT_TRUE(apart(shownRect(won), crown)) << "the badge covers a crown";
+      }
+    }
+    EXPECT_EQ(badges, c.winner < 0 ? 0 : 1);
+    round->GetGameObject()->SetActive(false);
+  }
+
+  // Points: the badge of the round's winner, however tall its bar, and none after a draw.
+  for (int winner : {3, -1}) {
+    SCOPED_TRACE(winner);
+    Match(4, 5, true);
+    VkMultiHelper::IncrementPoints(3, 6);
+    VkMultiHelper::SetRanksBasedOnPoints();
+    std::vector<VkMultiRanking> ranking{{3, 21.5f}, {2, 20.3f}, {1, 12.0f}, {0, 10.0f}};
+    if (winner < 0) ranking = {{3, 21.5f}, {2, 21.45f}, {1, 12.0f}, {0, 10.0f}};
+    points->Show(VkRoundOutcome{winner, ranking, 4}, 4);
+    h.StepSeconds(points->_preDelay + 0.1);
+    points->Skip();
+    h.Step();
+    shots.Take(winner < 0 ? "points_draw" : "points");
+    Rect left = shownRect(points->_roundsLeftLabel.Get());
+    int badges = 0;
+    for (int slot = 0; slot < 4; ++slot)
+      if (Image* won = badge(PointsBar(slot))) {
+        ++badges;
+        EXPECT_TRUE(apart(shownRect(won), left)) << "the badge covers the rounds left";
+        EXPECT_TRUE(apart(shownRect(won), shownRect(points->_continueButton.Get())));
+      }
+    EXPECT_EQ(badges, winner < 0 ? 0 : 1);
+    points->GetGameObject()->SetActive(false);
+  }
 }
 
 TEST_F(ResultsPanelTest, ADrawMovesNothingAndEndsAtOnce) {

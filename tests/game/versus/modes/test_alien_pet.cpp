@@ -237,8 +237,9 @@ TEST_F(AlienMode, TheAlienStaysInsideTheWalls) {
   ASSERT_TRUE(Alien()->IsFollowing());
   for (float x : {8.0f, -8.0f}) {
     SCOPED_TRACE(x);
+    // High above the fighters, so that it touches none of them on its way.
     GameObject* beyond = GameObject::Create("Beyond");
-    beyond->GetTransform().SetPosition(Vec3(x, 1, 0));
+    beyond->GetTransform().SetPosition(Vec3(x, 3.5f, 0));
     Alien()->SetTarget(Holder(), beyond, false);
     h.StepSeconds(3);
     EXPECT_LE(std::abs(Alien()->GetTransform().Position().x), Alien()->_maxX + 1e-4f);
