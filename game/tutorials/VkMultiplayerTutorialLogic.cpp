@@ -57,15 +57,7 @@ void VkMultiplayerTutorialLogic::StartLevel() {
   InitGameMode();
   gm->StartLevel();
   gm->SetFactor(0);
-  if (VkMultiIntroScreen* intro = _introScreen.Get()) {
-    intro->AddOnHide([ref = Ref<VkMultiplayerTutorialLogic>(this)] {
-      if (VkMultiplayerTutorialLogic* logic = ref.Get()) logic->Launch();
-    });
-    intro->Show();
-  } else {
-    Log::Error("Tutorial: no intro screen; the countdown starts at once");
-    Launch();
-  }
+  ShowIntro(_introScreen.Get());
 }
 
 void VkMultiplayerTutorialLogic::InitGameMode() {

@@ -14,6 +14,7 @@
 #include "game/core/saves/VkGameSave.h"
 #include "game/core/services/VkServiceManager.h"
 #include "game/core/settings/VkSettings.h"
+#include "game/menus/screens/VkIntroScreen.h"
 #include "game/menus/screens/VkPauseMenuPanel.h"
 #include "game/versus/VkMultiHelper.h"
 #include "platform/core/Log.h"
@@ -74,6 +75,18 @@ VkDynamicCamera* VkTutorialLogicBase::DynamicCamera() {
       if (Transform* rig = camera->GetTransform().Parent())
         _dynamicCamera = Ref<VkDynamicCamera>(rig->GetGameObject()->GetComponent<VkDynamicCamera>());
   return _dynamicCamera.Get();
+}
+
+void VkTutorialLogicBase::ShowIntro(VkIntroScreenBase* pIntro) {
+  if (!pIntro) {
+    Log::Error("Tutorial: no intro screen; the countdown starts at once");
+    Launch();
+    return;
+  }
+  pIntro->AddOnHide([ref = Ref<VkTutorialLogicBase>(this)] {
+    if (VkTutorialLogicBase* logic = ref.Get()) logic->Launch();
+  });
+  pIntro->Show();
 }
 
 void VkTutorialLogicBase::AddOutline(VkPlayer* pPlayer, Color pColor) {

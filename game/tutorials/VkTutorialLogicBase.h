@@ -102,6 +102,8 @@ class VkTutorialLogicBase : public Component, public VkIGameLogic {
   // The text on the top face, the new-instruction sound, every sign back to its cross.
   void ShowInstruction(const std::string& pText);
 
+  // The intro, whose hiding launches the countdown; the countdown at once without one.
+  void ShowIntro(VkIntroScreenBase* pIntro);
   // The ring under the fighter, in its colour.
   void AddOutline(VkPlayer* pPlayer, Color pColor);
   // The fighter's input authority, as fresh tutorial fighters have it: turning only.

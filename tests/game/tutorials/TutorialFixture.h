@@ -41,12 +41,14 @@ struct TutorialFixture : RoundFixture {
   }
 
   static VkMultiplayerTutorialLogic* Logic() { return FindLive<VkMultiplayerTutorialLogic>(); }
-  VkPlayer* Fighter() const { return gm->Players()[0].Get(); }
-  VkPlayerInputManager* Input() const { return Fighter()->PlayerInputManager(); }
+  // The running tutorial, versus or co-op.
+  static VkTutorialLogicBase* Tutorial() { return FindLive<VkTutorialLogicBase>(); }
+  VkPlayer* Fighter(int pSlot = 0) const { return gm->Players()[static_cast<size_t>(pSlot)].Get(); }
+  VkPlayerInputManager* Input(int pSlot = 0) const { return Fighter(pSlot)->PlayerInputManager(); }
   VkJumpController* Jumps() const { return Fighter()->GetComponent<VkJumpController>(); }
-  VkManualShooterController* Gun() const { return Input()->ShooterController(); }
+  VkManualShooterController* Gun(int pSlot = 0) const { return Input(pSlot)->ShooterController(); }
   static VkTutorialInputAuthority* Authority() {
-    VkMultiplayerTutorialLogic* logic = Logic();
+    VkTutorialLogicBase* logic = Tutorial();
     return logic && !logic->TutorialInputs().empty() ? logic->TutorialInputs()[0].get() : nullptr;
   }
 
@@ -65,7 +67,7 @@ struct TutorialFixture : RoundFixture {
   }
   // The lesson being taught is the authority's current lesson: its instruction has slid in.
   static bool LessonBegun() {
-    VkMultiplayerTutorialLogic* logic = Logic();
+    VkTutorialLogicBase* logic = Tutorial();
     VkTutorialInputAuthority* authority = Authority();
     VkMultiTutorialLessonBase* lesson = logic ? logic->CurrentTutorial() : nullptr;
     return lesson && authority && authority->CurrentLesson() == lesson;
@@ -78,19 +80,64 @@ struct TutorialFixture : RoundFixture {
     Input()->Up(true);
     h.StepSeconds(0.25);
   }
-  // Turns toward the first bullet shot and not yet got back, when it lies behind.
-  void RunForBullet() {
-    const auto& shot = Gun()->ShotBullets();
+  void TurnAround(int pSlot = 0) {
+    if (Fighter(pSlot)->Direction() < 0) Input(pSlot)->Right();
+    else Input(pSlot)->Left();
+  }
+  // Makes a lesson's move with fighter 0 as a player would: a swipe at a moment it can be made.
+  void Make(VkTutorialMove pMove) {
+    switch (pMove) {
+      case VkTutorialMove::ChangeDirection: TurnAround(); break;
+      case VkTutorialMove::HorizontalDash:
+        ASSERT_TRUE(Landed());
+        if (Fighter()->Direction() < 0) Input()->Left();
+        else Input()->Right();
+        break;
+      case VkTutorialMove::Jump:
+        ASSERT_TRUE(Landed());
+        Input()->Up();
+        break;
+      case VkTutorialMove::DoubleJump:
+        ASSERT_TRUE(Landed());
+        Input()->Up();
+        h.StepSeconds(0.25);
+        Input()->Up();
+        break;
+      case VkTutorialMove::VerticalDash: {
+        ASSERT_TRUE(Landed());
+        float start = Fighter()->GetTransform().Position().y;
+        Input()->Up();
+        ASSERT_TRUE(StepUntil([&] { return Fighter()->GetTransform().Position().y > start + 1.5f; }, 1));
+        Input()->Down();
+        break;
+      }
+      case VkTutorialMove::Shoot: Input()->Shoot(); break;
+    }
+  }
+  // Every lesson taught in turn, each completed by its move.
+  void PassLessons() {
+    VkTutorialLogicBase* logic = Tutorial();
+    ASSERT_NE(logic, nullptr);
+    for (size_t i = 0; i < logic->_tutorials.size(); ++i) {
+      auto* lesson = dynamic_cast<VkMultiMoveLesson*>(logic->_tutorials[i].Get());
+      ASSERT_NE(lesson, nullptr);
+      SCOPED_TRACE(lesson->ScreenMessage());
+      ASSERT_TRUE(StepUntil([&] { return LessonBegun() && logic->TutorialIndex() == static_cast<int>(i); }, 5));
+      ASSERT_NO_FATAL_FAILURE(Make(lesson->Move()));
+      ASSERT_TRUE(StepUntil([&] { return logic->TutorialIndex() == static_cast<int>(i) + 1; }, 2));
+    }
+  }
+  // Turns the fighter toward the first bullet it shot and has not got back, when it lies behind.
+  void RunForBullet(int pSlot = 0) {
+    const auto& shot = Gun(pSlot)->ShotBullets();
     VkPlayerBullet* bullet = shot.empty() ? nullptr : shot.front().Get();
     if (!bullet) return;
-    float ahead = (bullet->GetTransform().Position().x - Fighter()->GetTransform().Position().x) *
-                  static_cast<float>(Fighter()->Direction());
-    if (ahead >= 0) return;
-    if (Fighter()->Direction() < 0) Input()->Right();
-    else Input()->Left();
+    float ahead = (bullet->GetTransform().Position().x - Fighter(pSlot)->GetTransform().Position().x) *
+                  static_cast<float>(Fighter(pSlot)->Direction());
+    if (ahead < 0) TurnAround(pSlot);
   }
   static std::string TopText() {
-    Label* l = Logic()->_topScreenText.Get();
+    Label* l = Tutorial()->_topScreenText.Get();
     return l ? l->Text : std::string();
   }
 };

@@ -4,6 +4,7 @@
 
 #include "Harness.h"
 #include "TempContent.h"
+#include "game/tutorials/VkCoopTutorialLogic.h"
 #include "game/tutorials/VkMultiplayerTutorialLogic.h"
 #include "platform/core/Resources.h"
 
@@ -51,6 +52,37 @@ TEST(TutorialContent, AnEmptyLessonListOrAnUnknownLessonIsAContentFault) {
       EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.messages.empty() ? "" : log.messages.front().text);
     } else {
       EXPECT_EQ(log.Count(LogLevel::Error), static_cast<int>(c.faults.size()));
+    }
+  }
+}
+
+// The co-op tutorial's enemy task needs an enemy at least, and a height for each.
+TEST(TutorialContent, AnEnemyTaskWithoutEnemiesOrWithTooFewHeightsIsAContentFault) {
+  struct Case {
+    const char* name;
+    const char* fields;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"no enemy", R"("EnemyPrefabs": [], "EnemyHeights": [])", "[VkEnemyWaveLesson.EnemyPrefabs]: must be set"},
+      {"a height short", R"("EnemyPrefabs": ["enemy.json", "enemy.json"], "EnemyHeights": [1])",
+       "[VkEnemyWaveLesson.EnemyHeights]: needs one height per enemy: 2 enemies, 1 heights"},
+      {"a height each", R"("EnemyPrefabs": ["enemy.json", "enemy.json"], "EnemyHeights": [1, 2])", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    TempContent content;
+    content.Write("enemy.json", R"({"name": "Enemy"})");
+    content.Write("wave.json",
+                  std::string(R"({"name": "Wave", "components": [{"type": "VkEnemyWaveLesson", )") + c.fields + "}]}");
+    LogCapture log;
+    Resources::Load<Template>("wave.json");
+    if (c.fault) {
+      EXPECT_TRUE(log.Contains(c.fault)) << (log.messages.empty() ? "" : log.messages.front().text);
+      EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    } else {
+      EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.messages.empty() ? "" : log.messages.front().text);
     }
   }
 }

@@ -7,40 +7,6 @@ using namespace vktest;
 namespace {
 
 struct VersusTutorialTest : TutorialFixture {
-  void TurnAround() {
-    if (Fighter()->Direction() < 0) Input()->Right();
-    else Input()->Left();
-  }
-  // Makes a lesson's move as a player would: a swipe at a moment it can be made.
-  void Make(VkTutorialMove pMove) {
-    switch (pMove) {
-      case VkTutorialMove::ChangeDirection: TurnAround(); break;
-      case VkTutorialMove::HorizontalDash:
-        ASSERT_TRUE(Landed());
-        if (Fighter()->Direction() < 0) Input()->Left();
-        else Input()->Right();
-        break;
-      case VkTutorialMove::Jump:
-        ASSERT_TRUE(Landed());
-        Input()->Up();
-        break;
-      case VkTutorialMove::DoubleJump:
-        ASSERT_TRUE(Landed());
-        Input()->Up();
-        h.StepSeconds(0.25);
-        Input()->Up();
-        break;
-      case VkTutorialMove::VerticalDash: {
-        ASSERT_TRUE(Landed());
-        float start = Fighter()->GetTransform().Position().y;
-        Input()->Up();
-        ASSERT_TRUE(StepUntil([&] { return Fighter()->GetTransform().Position().y > start + 1.5f; }, 1));
-        Input()->Down();
-        break;
-      }
-      case VkTutorialMove::Shoot: Input()->Shoot(); break;
-    }
-  }
   Label* SignText() const { return Logic()->_sign->_text->Text(); }
   bool Ended() const { return !Input()->Enabled() && Logic()->IsLastTutorial(); }
   bool OutroShown() const {

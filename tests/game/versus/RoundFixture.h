@@ -262,12 +262,12 @@ struct RoundFixture : ::testing::Test {
   }
   bool ToOutro() { return StepUntil(OutroShown, 10); }
 
-  // Waits for the round's intro and presses its start button.
+  // Waits for the round's intro (a level's or a tutorial's too) and presses its start button.
   bool StartRound() {
-    VkMultiIntroScreen* intro = nullptr;
+    VkIntroScreenBase* intro = nullptr;
     bool shown = StepUntil(
         [&] {
-          intro = Find<VkMultiIntroScreen>();
+          intro = Find<VkIntroScreenBase>();
           Button* start = intro ? intro->_startButton.Get() : nullptr;
           return start && start->IsInteractable();
         },
