@@ -20,12 +20,14 @@
 #include "game/characters/weapons/VkManualShooterController.h"
 #include "game/characters/weapons/VkPlayerBullet.h"
 #include "game/bots/tests/VkVersusDev.h"
+#include "game/core/settings/VkEnums.h"
+#include "game/versus/VkModifiers.h"
 
 namespace {
 
 // Game seconds of a round, from its intro to its outro, past which it counts as stalled. Two Easy
-// bots bouncing on trampolines with short fast shots hit about once a minute and a round of theirs
-// can pass five minutes; a bot that stopped playing never ends one.
+// bots bouncing on trampolines hit about once a minute and a round of theirs can pass five
+// minutes; a bot that stopped playing never ends one.
 constexpr double kMatchRoundSeconds = 900;
 // Rounds after which a match that has not ended counts as stalled.
 constexpr int kMatchRounds = 20;
@@ -50,7 +52,9 @@ std::string Describe(const MatchCase& pCase) {
          (pCase.championship ? "points over " : "first to ") + std::to_string(pCase.victories);
 }
 
-// Each modifier and the ghosts alone, a few together, and none.
+// Each modifier and the ghosts alone, a few together, and none. Modifiers that the game keeps
+// apart (trampolines with short range, say) are never together here: no draw or preset puts them
+// in one round, and Easy bots bouncing with a short range can go a quarter of an hour without a hit.
 const std::vector<std::vector<std::string>> kOptionSets = {
     {},
     {"Jetpack"},
@@ -63,10 +67,10 @@ const std::vector<std::vector<std::string>> kOptionSets = {
     {"Trampoline"},
     {"Ghost"},
     {"Ghost", "Jetpack", "LowGravity"},
-    {"SpeedUp", "Invisible", "ShootBehind", "Ghost"},
-    {"FastBullet", "ShortRange", "Trampoline"},
-    {"Jetpack", "FastBullet", "SpeedUp", "Trampoline", "Ghost"},
-    {"Jetpack", "LowGravity", "SpeedUp", "Invisible", "FastBullet", "ShootBehind", "ShortRange", "Trampoline", "Ghost"},
+    {"SpeedUp", "Invisible", "Jetpack", "Ghost"},
+    {"ShortRange", "ShootBehind", "LowGravity"},
+    {"Jetpack", "FastBullet", "LowGravity", "Trampoline", "Ghost"},
+    {"Jetpack", "LowGravity", "SpeedUp", "ShortRange", "ShootBehind", "Ghost"},
 };
 
 MatchCase CaseAt(int pIndex) {
@@ -206,6 +210,22 @@ TEST_F(Soak, BotRoundsEndAcrossOptions) {
     }
   }
   RecordProperty("rounds", played);
+}
+
+// A set that the game would never draw is no sample of what players meet.
+TEST(SoakOptionSets, HoldNoModifiersTheGameKeepsApart) {
+  for (const std::vector<std::string>& set : kOptionSets)
+    for (const std::string& a : set)
+      for (const std::string& b : set) {
+        E_Modifier ma = E_Modifier::None, mb = E_Modifier::None;
+        for (const auto& [name, m] : EnumNames<E_Modifier>::List()) {
+          if (a == name) ma = m;
+          if (b == name) mb = m;
+        }
+        if (ma == E_Modifier::None || mb == E_Modifier::None) continue;  // the ghosts
+        const std::vector<E_Modifier>& no = VkIncompatibleModifiers(ma);
+        EXPECT_EQ(std::count(no.begin(), no.end(), mb), 0) << a << " with " << b;
+      }
 }
 
 // Two invisible fighters pressed against a wall, their bullets lying just behind them: a bot's
