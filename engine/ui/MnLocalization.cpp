@@ -1,7 +1,10 @@
 #include "engine/ui/MnLocalization.h"
 
+#include <filesystem>
+
 #include "engine/MnLocalizationData.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 
 namespace MorvinEngine {
@@ -74,6 +77,24 @@ void MnLocalization::Reset() {
   _reportedKeys.clear();
   _reportedNoLanguage = false;
   OnLanguageChanged.Clear();
+}
+
+void MnLocalization::CheckKey(const std::string& pKey, LoadContext& pContext) {
+  if (pKey.empty()) return;  // no key; a field that must have one says so itself
+  auto file = Resources::Resolve(LOCALIZATION_DATA);
+  std::error_code ec;
+  if (!file || !std::filesystem::exists(*file, ec)) return;
+  auto data = Resources::Load<MnLocalizationData>(LOCALIZATION_DATA);
+  if (!data) return;
+  for (const auto& lang : data->AllLangs()) {
+    if (!lang) continue;
+    const std::string* text = lang->Dictionary().Find(pKey);
+    if (!text || text->empty()) pContext.Error("no " + lang->LanguageName() + " text for the key \"" + pKey + "\"");
+  }
+}
+
+void MnLocalization::CheckKeys(const std::vector<std::string>& pKeys, LoadContext& pContext) {
+  for (const auto& key : pKeys) CheckKey(key, pContext);
 }
 
 }  // namespace MorvinEngine::UI

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/MnLanguageData.h"
 #include "engine/design/MnSingleton.h"
 #include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
 
 namespace MorvinEngine::UI {
 
@@ -24,6 +26,13 @@ class MnLocalization : public Design::MnSingleton<MnLocalization> {
   std::string Translate(std::string_view pKey);
 
   Event<> OnLanguageChanged;
+
+  // Content checks of localization keys: a key that some language of the shipped localization
+  // data has no text for is a content fault of the field being read. Without that data (a test's
+  // own content) nothing is checked.
+  static void CheckKey(const std::string& pKey, LoadContext& pContext);
+  static void CheckKeys(const std::vector<std::string>& pKeys, LoadContext& pContext);
+  static inline const char* LOCALIZATION_DATA = "localization/localization.json";
 
   // Back to no language and no subscribers (tests).
   void Reset();

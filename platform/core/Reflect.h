@@ -122,6 +122,18 @@ template <typename Owner> class FieldList {
       else dst = v;
     });
   }
+  // A field whose content value is checked once read; the check reports its own faults (a
+  // localization key with no text, say) to the context.
+  template <typename C, typename M, typename Check>
+  requires std::is_invocable_v<Check, const M&, LoadContext&> FieldList& Field(const char* name, M C::*member,
+                                                                               Check check) {
+    return Add<C, M>(name, member, [member, check](void* o, const Json& j, LoadContext& ctx) {
+      M& dst = static_cast<C&>(*static_cast<Owner*>(o)).*member;
+      int before = ctx.errors;
+      FieldCodec<M>::Read(dst, j, ctx);
+      if (ctx.errors == before) check(dst, ctx);
+    });
+  }
   // A field that a component's content must set: left out, null or "", it is a content fault.
   template <typename C, typename M> FieldList& Required(const char* name, M C::*member) {
     Field(name, member);

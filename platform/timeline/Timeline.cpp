@@ -476,7 +476,8 @@ void TimelinePlayer::EvaluateTrack(TrackRun& run, double from, double to, bool i
       source->SetVolume(clip.Volume);
       source->SetLoop(clip.Loop);
       source->SetTime(static_cast<float>(t - clip.Start + clip.ClipIn));
-      if (!source->IsPlaying()) source->Play();
+      // A paused sound keeps its place: playing it again would start it over.
+      if (!source->IsPlaying() && !source->IsPaused()) source->Play();
       if (_state == PlayState::Paused) source->Pause();
       break;
     }

@@ -143,7 +143,7 @@ class TimelinePlayer : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Timeline", &TimelinePlayer::Timeline);
+    f.Required("Timeline", &TimelinePlayer::Timeline);
     f.Field("PlayOnAwake", &TimelinePlayer::PlayOnAwake);
     f.Field("WrapMode", &TimelinePlayer::WrapMode);
     f.Field("Bindings", &TimelinePlayer::Bindings);

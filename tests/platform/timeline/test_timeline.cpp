@@ -220,3 +220,57 @@ TEST_F(TimelineFixture, AudioTrackPlaysItsClipOnTheBoundSourceWhileInside) {
   h.Step(10);
   EXPECT_FALSE(source->IsPlaying());
 }
+
+// Every kind of track follows a paused timeline whose time is set, forward and back: an object is
+// on inside its activation clip only, an animation clip is sampled at the set time, a sound is
+// placed there, a custom clip is processed there, and no signal is sent by a set time.
+TEST_F(TimelineFixture, EveryTrackFollowsASetTime) {
+  auto* door = GameObject::Create("Door");
+  door->SetActive(false);
+  auto* source = target->AddComponent<AudioSource>();
+  auto tl = AssetFromJson<Timeline>(R"({"Duration": 4, "Tracks": [
+    {"Kind": "Activation", "Binding": "Door", "PostPlayback": "LeaveAsIs", "Clips": [{"Start": 1, "Duration": 1}]},
+    {"Kind": "Audio", "Binding": "Target", "Clips": [{"Start": 2, "Duration": 2, "Sound": ""}]},
+    {"Kind": "Signal", "Binding": "Target", "Clips": [{"Start": 0.5, "Method": "Ping"}]},
+    {"Kind": "Custom", "Mixer": "RecordingMixer", "Clips": [{"Start": 3, "Duration": 1, "Behaviour": "RecordingBehaviour"}]}]})");
+  auto clip = AssetFromJson<AnimationClip>(
+      R"({"Length": 2, "Curves": [{"Path": "", "Property": "LocalPosition.x", "Keys": [[0, 0], [2, 4]]}]})");
+  TimelineTrack move;
+  move.Kind = TrackKind::Animation;
+  move.Binding = "Target";
+  move.Clips.push_back({});
+  move.Clips[0].Start = 0;
+  move.Clips[0].Duration = 2;
+  move.Clips[0].Clip = clip;
+  tl->Tracks.push_back(move);
+  tl->Prepare();
+  tl->Tracks[1].Clips[0]._sound = AudioClip::FromSamples("hum", std::vector<int16_t>(4 * 44100, 1000), 1, 44100);
+  player->Timeline = tl;
+  player->Play();
+  h.Step();
+  player->Pause();
+  struct Case {
+    double time;
+    bool doorOn;
+    float x;         // of the animated target (it keeps its last sample outside its clip)
+    bool sounding;   // the audio clip is placed
+    bool processed;  // the custom clip was processed
+  };
+  const Case cases[] = {{1.5, true, 3, false, false},
+                        {3.5, false, 3, true, true},
+                        {0.25, false, 0.5f, false, false},
+                        {2.5, false, 0.5f, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    g_calls.clear();
+    player->SetTime(c.time);
+    EXPECT_EQ(door->ActiveSelf(), c.doorOn);
+    EXPECT_NEAR(target->GetTransform().LocalPosition().x, c.x, 1e-4);
+    if (c.sounding) {
+      EXPECT_TRUE(source->IsPaused()) << "placed, and paused with the timeline";
+      EXPECT_NEAR(source->Time(), c.time - 2, 1e-4);
+    }
+    EXPECT_EQ(!g_calls.empty() && g_calls.back().kind == 'F', c.processed);
+  }
+  EXPECT_TRUE(probe->pings.empty()) << "a set time sends no signal";
+}
