@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace {
 // The one number reader of the command line: decimal digits only (a minus sign where negatives
@@ -19,6 +20,33 @@ bool ParseInt(std::string_view s, long long min, long long max, long long& out) 
 bool AllDigits(std::string_view s) {
   return !s.empty() &&
          std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+// The same for a decimal number, such as 0.25.
+bool ParseFloat(std::string_view s, float min, float max, float& out) {
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  float v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+  if (ec != std::errc() || end != s.data() + s.size() || !(v >= min && v <= max)) return false;
+  out = v;
+  return true;
+}
+
+bool ParseTaps(std::string_view s, std::vector<AppOptions::Tap>& out) {
+  out.clear();
+  while (!s.empty()) {
+    size_t end = s.find(';');
+    std::string_view one = s.substr(0, end);
+    size_t comma = one.find(','), at = one.find('@');
+    AppOptions::Tap t;
+    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma ||
+        !ParseFloat(one.substr(0, comma), 0, 1, t.x) || !ParseFloat(one.substr(comma + 1, at - comma - 1), 0, 1, t.y) ||
+        !ParseFloat(one.substr(at + 1), 0, 1e6f, t.at))
+      return false;
+    out.push_back(t);
+    if (end == std::string_view::npos) return true;
+    s.remove_prefix(end + 1);
+  }
+  return false;  // nothing, or nothing after a ';'
 }
 }  // namespace
 
@@ -42,6 +70,7 @@ const char* AppUsage() {
          "  --options LIST       VersusDev: round options on, as Ghost,Jetpack,SpeedUp,...\n"
          "  --log-level LEVEL    debug, info, warning or error\n"
          "  --screenshot FILE    write the last frame drawn as a PNG file when the game stops\n"
+         "  --taps LIST          tap the screen as x,y@seconds;... (x, y from 0 to 1, from the top-left)\n"
          "  --check-content      load every scene, template and asset, report faults, exit\n";
 }
 
@@ -131,6 +160,13 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       const char* v = text("--screenshot");
       if (!v) return false;
       o.screenshot = v;
+    } else if (a == "--taps") {
+      const char* v = value("--taps");
+      if (!v) return false;
+      if (!ParseTaps(v, o.taps)) {
+        error = "--taps takes x,y@seconds;... with x and y from 0 to 1, for example 0.5,0.5@2";
+        return false;
+      }
     } else if (a == "--log-level") {
       const char* v = text("--log-level");
       if (!v) return false;

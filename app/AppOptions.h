@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct AppOptions {
   bool help = false, version = false;
@@ -14,6 +15,13 @@ struct AppOptions {
   uint64_t seed = 0;
   std::string dataDir, contentDir, logLevel, scene, screenshot;
   int sceneIndex = -1;  // --scene given as a number
+  // Taps for a headless run through the menus: where (0 to 1 of the screen, from its top-left)
+  // and when (seconds from the start).
+  struct Tap {
+    float x = 0, y = 0, at = 0;
+    bool operator==(const Tap&) const = default;
+  };
+  std::vector<Tap> taps;
   // What a developer scene is told: --mode, --difficulty, --victories, --bots, --options.
   std::map<std::string, std::string> sceneArgs;
 };

@@ -14,6 +14,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/DataPath.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 
 int main(int argc, char** argv) {
   AppOptions opt;
@@ -88,8 +90,21 @@ int main(int argc, char** argv) {
 
   using clock = std::chrono::steady_clock;
   long long frames = 0;
+  // A tap is a finger down for one frame; the mouse is finger 0.
+  size_t nextTap = 0;
+  bool tapDown = false;
+  Vec2 tapAt{};
   while (!Engine::QuitRequested()) {
     auto start = clock::now();
+    if (tapDown) {
+      Input::InjectTouchEnded(0, tapAt);
+      tapDown = false;
+    } else if (nextTap < opt.taps.size() && Time::UnscaledTime() >= opt.taps[nextTap].at) {
+      const AppOptions::Tap& t = opt.taps[nextTap++];
+      tapAt = {t.x * static_cast<float>(Renderer::Width()), (1 - t.y) * static_cast<float>(Renderer::Height())};
+      Input::InjectTouchBegan(0, tapAt);
+      tapDown = true;
+    }
     Engine::Frame();
     ++frames;
     if (opt.frames > 0 && frames >= opt.frames) break;

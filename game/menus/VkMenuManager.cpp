@@ -38,11 +38,18 @@ void VkMenuManager::Awake() {
   MnTime::SetTimeScale(1);
   LinkCharacterSelections();
   CountUnlocks();
-  if (FirstLaunch()) {
-    if (Animator* a = _ftueAnimator.Get()) a->SetEnabled(true);
+  if (PlaysFirstLaunch()) {
+    Log::Info("Menu: the first-launch animation plays");
+    _ftueAnimator->SetEnabled(true);
     return;
   }
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayMainTheme();
+}
+
+// The first-launch animation plays on the very first start, when the menu opens on the title; a
+// match of the developer scene played before any menu comes back to the panel it stands for.
+bool VkMenuManager::PlaysFirstLaunch() const {
+  return FirstLaunch() && _ftueAnimator && VkGameManager::Instance()->MenuState() == E_MenuState::None;
 }
 
 // Each character selection goes back to the panel that leads to it.
@@ -79,21 +86,20 @@ void VkMenuManager::Start() { StartRoutine(OpenAsync()); }
 Routine VkMenuManager::OpenAsync() {
   co_await NextFrame();
   if (FirstLaunch()) {
-    // No first-launch sequence authored yet: this stands in for it, its music and its end.
-    if (!_ftueAnimator) {
-      if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayMainThemeFrom(0);
-      // A match played before any menu (the developer scene) comes back to the panel it stands for.
-      if (VkGameManager::Instance()->MenuState() == E_MenuState::None) {
-        EndFTUE();
-        co_return;
-      }
-      if (VkGameSave* save = VkGameSave::Instance()) {
-        save->SetFirstLaunch(false);
-        save->Save(true);
-      }
-      OpenStoredPanel();
+    // The animation's end opens the title; nothing of the menus shows before it.
+    if (PlaysFirstLaunch()) {
+      if (VkTopMenu* top = TopMenu()) top->Hide();
+      co_return;
     }
-    co_return;
+    // A menu with no first-launch animation ends the first launch at once.
+    if (VkGameManager::Instance()->MenuState() == E_MenuState::None) {
+      EndFTUE();
+      co_return;
+    }
+    if (VkGameSave* save = VkGameSave::Instance()) {
+      save->SetFirstLaunch(false);
+      save->Save(true);
+    }
   }
   OpenStoredPanel();
 }
@@ -152,6 +158,7 @@ void VkMenuManager::StartMenu(VkIPanel* pPanel) {
 }
 
 void VkMenuManager::EndFTUE() {
+  Log::Info("Menu: the first launch is over; the title opens");
   if (Animator* a = _ftueAnimator.Get()) a->SetEnabled(false);
   if (VkGameSave* save = VkGameSave::Instance()) {
     save->SetFirstLaunch(false);

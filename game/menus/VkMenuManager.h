@@ -62,6 +62,7 @@ class VkMenuManager : public MorvinEngine::Design::MnSingletonComponent<VkMenuMa
   void Start() override;
 
  private:
+  bool PlaysFirstLaunch() const;
   Routine OpenAsync();
   void OpenStoredPanel();
   void LinkCharacterSelections();

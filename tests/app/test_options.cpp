@@ -63,13 +63,30 @@ TEST(AppOptions, RefusesBadValues) {
       {"--size", "800x600x"},
       {"--size", "7681x720"},
       {"--size", "1280x4321"},
-      {"--size", "100000x100000"}};
+      {"--size", "100000x100000"},
+      {"--taps", ""},
+      {"--taps", "0.5,0.5"},
+      {"--taps", "0.5@1"},
+      {"--taps", "1.5,0.5@1"},
+      {"--taps", "0.5,0.5@-1"},
+      {"--taps", "0.5,0.5@1;"},
+      {"--taps", "0.5, 0.5@1"},
+      {"--taps", "0.5,0.5@1x"}};
   for (auto& args : bad) {
     AppOptions o;
     std::string err;
     EXPECT_FALSE(Parse(args, o, err)) << args[0];
     EXPECT_FALSE(err.empty());
   }
+}
+
+// Taps for a headless run through the menus, in order, each where and when.
+TEST(AppOptions, TapsAreReadInOrder) {
+  AppOptions o;
+  std::string err;
+  ASSERT_TRUE(Parse({"--taps", "0.5,0.25@2;0,1@10.5"}, o, err)) << err;
+  const std::vector<AppOptions::Tap> taps{{0.5f, 0.25f, 2}, {0, 1, 10.5f}};
+  EXPECT_EQ(o.taps, taps);
 }
 
 TEST(AppOptions, SceneIsANameOrAnIndex) {

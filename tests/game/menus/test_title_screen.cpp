@@ -1,7 +1,6 @@
 #include <string>
 
 #include "MenuScene.h"
-#include "game/core/flow/VkIntroPlaceholder.h"
 
 namespace {
 
@@ -61,40 +60,4 @@ TEST_F(TitleScreenTest, RatingOpensTheStoreAndNeverAsksAgain) {
   EXPECT_FALSE(*progress.bools.Find("CSRU"));
   VkGameSave::Instance()->SetSessions(100);
   EXPECT_FALSE(VkRateUsPanel::ShouldShowRateUs());
-}
-
-// The very first start: the intro stand-in goes on to the menu after a tap or by itself, and the
-// menu clears the first-launch flag once, then shows the title.
-TEST_F(TitleScreenTest, TheFirstLaunchGoesFromTheIntroToTheTitleAndClearsTheFlagOnce) {
-  for (bool tap : {true, false}) {
-    SCOPED_TRACE(tap ? "tapped" : "left alone");
-    NewRun();
-    Boot();
-    AnswerConsentAndPrivacy();
-    ASSERT_TRUE(StepUntil([] { return SceneIs("Intro"); }));
-    auto* intro = Find<VkIntroPlaceholder>();
-    ASSERT_NE(intro, nullptr);
-    h.StepSeconds(2.5);  // the loading screen has gone
-    EXPECT_FALSE(intro->HasGoneOn()) << "it waits a moment";
-    if (tap) {
-      Tap(intro->GetGameObject());
-      EXPECT_TRUE(intro->HasGoneOn());
-    }
-    ASSERT_TRUE(StepUntil([] { return SceneIs("Menu"); }, 6));
-    h.StepSeconds(2);
-    SaveFile progress(File("progress"));
-    ASSERT_NE(progress.bools.Find("FL"), nullptr);
-    EXPECT_FALSE(*progress.bools.Find("FL"));
-    ASSERT_NE(Title(), nullptr);
-    EXPECT_TRUE(Title()->HasInput());
-    EXPECT_EQ(StoredSessions(), 1);
-  }
-  // A later start goes straight to the menu and leaves the flag alone.
-  Restart();
-  Boot();
-  VkGameManager::Instance()->SetMenuState(E_MenuState::None);
-  ASSERT_TRUE(StepUntil([] { return SceneIs("Menu"); }));
-  h.StepSeconds(2);
-  EXPECT_TRUE(Title()->HasInput());
-  EXPECT_EQ(StoredSessions(), 2);
 }

@@ -80,14 +80,13 @@ TEST(Window, AWholeMatchIsPlayedFromTheTitleBackToTheMainMenu) {
   shots.Take("privacy");
   ASSERT_TRUE(player.Press(privacy->_continueButton.Get(), "the privacy's continue"));
 
-  // The intro stand-in, then the title.
+  // The intro cinematic and the menu's first-launch animation, then the title.
   ASSERT_TRUE(FramesUntil(kScene, [] { return FirstStart::SceneIs("Intro") && !LoadingScreenUp(); }));
-  window.Click({320, 180});
-  ASSERT_TRUE(FramesUntil(kScene, [] { return FirstStart::SceneIs("Menu") && !LoadingScreenUp(); }));
+  ASSERT_TRUE(FramesUntil(2 * kScene, [] { return FirstStart::SceneIs("Menu") && !LoadingScreenUp(); }));
   VkMenuManager* menu = VkMenuManager::Instance();
   ASSERT_NE(menu, nullptr);
   VkTitleScreen* title = menu->_titleScreen.Get();
-  ASSERT_TRUE(FramesUntil(kScreen, [&] { return title->HasInput(); }));
+  ASSERT_TRUE(FramesUntil(kScene, [&] { return title->HasInput(); }));
   EXPECT_TRUE(OnScreen(ScreenRect(title->GetGameObject()->FindChild("Safe/Logo"))));
   shots.Take("title");
   // A player who has played the tutorial (its own window test plays it from here).

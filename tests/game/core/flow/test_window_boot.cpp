@@ -20,7 +20,6 @@ constexpr uint32_t kTitleYellow = 0xffd84a;
 constexpr uint32_t kPanelBox = 0x312956;
 constexpr uint32_t kCheckBox = 0xe8e4f4;
 constexpr uint32_t kCheckMark = 0x3fba5e;
-constexpr uint32_t kIntroBackground = 0x1d2b3a;
 
 Rect ScreenRect(Component* pOf) { return RectTransform::Of(pOf->GetGameObject())->WorldRect(); }
 Rect ScreenRect(GameObject* pOf) { return RectTransform::Of(pOf)->WorldRect(); }
@@ -90,15 +89,13 @@ TEST(Window, BootChainIsAnsweredWithTheMouseAndReachesTheMainMenu) {
   ASSERT_TRUE(RunUntil(15, [&] { return FirstStart::SceneIs("Intro") && !loading->GetCanvas()->Enabled(); }))
       << "the intro comes up";
   EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 2);
-  Engine::Frame();
-  EXPECT_TRUE(window.PixelIs({4, 4}, kIntroBackground)) << std::hex << window.Pixel({4, 4});
 
-  // A click, or a few seconds, and the intro stand-in gives way to the menu's title screen.
-  window.Click({320, 180});
-  ASSERT_TRUE(RunUntil(15, [&] { return FirstStart::SceneIs("Menu") && !loading->GetCanvas()->Enabled(); }))
+  // The intro cinematic plays to its end, then the menu's first-launch animation gives way to the
+  // title screen.
+  ASSERT_TRUE(RunUntil(90, [&] { return FirstStart::SceneIs("Menu") && !loading->GetCanvas()->Enabled(); }))
       << "the menu comes up";
   VkTitleScreen* title = nullptr;
-  ASSERT_TRUE(RunUntil(5, [&] { return (title = FirstStart::Find<VkTitleScreen>()) && title->HasInput(); }));
+  ASSERT_TRUE(RunUntil(30, [&] { return (title = FirstStart::Find<VkTitleScreen>()) && title->HasInput(); }));
   Rect screen{0, 0, 640, 360};
   GameObject* gameName = title->GetGameObject()->FindChild("Safe/Logo");
   ASSERT_NE(gameName, nullptr);
