@@ -76,8 +76,8 @@ std::optional<int> PlatformRankOf(const std::string& path) {
   return static_cast<int>(it - kPlatformOrder.begin());
 }
 
-// game/dev holds the developer scenes outside the game's flow: they may include any subsystem, and
-// nothing of the game includes them.
+// game/dev and game/bots/tests hold the developer scenes outside the game's flow: they may include
+// any subsystem, and nothing of the game includes them.
 constexpr int kDevScenes = 100;
 
 // The subsystem of a file of game/; none for a folder that belongs to no subsystem.
@@ -86,6 +86,8 @@ std::optional<int> SubsystemOf(const std::string& path) {
                                                   {"bots", 5},      {"menus", 7},      {"levels", 8},
                                                   {"tutorials", 9}, {"services", 10},  {"dev", kDevScenes}};
   if (path.rfind("game/versus/modes/", 0) == 0) return 6;
+  // The bots' developer scenes sit with the bots, and run modes' hazards as the dev scenes do.
+  if (path.rfind("game/bots/tests/", 0) == 0) return kDevScenes;
   if (path.rfind("game/", 0) != 0) return std::nullopt;
   std::string rest = path.substr(5);
   auto it = folders.find(rest.substr(0, rest.find('/')));
@@ -255,6 +257,8 @@ TEST(Layers, CheckCatchesEachKindOfFault) {
       {"platform/device/DataPath.cpp", "platform/services/ShareSheet.h", true},
       {"platform/core/World.cpp", "platform/physics/Physics2D.h", true},
       {"platform/misc/Thing.cpp", "platform/core/World.h", true},
+      {"game/bots/tests/VkBotTests.cpp", "game/versus/modes/VkMultiRocket.h", false},
+      {"game/bots/VkBot.cpp", "game/bots/tests/VkBotTests.h", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Faults({{c.from, 1, c.to}}).size(), c.fault ? 1u : 0u) << c.from << " -> " << c.to;

@@ -16,18 +16,25 @@
 
 void VkDevArena::Awake() {
   if (!VkSettings::Instance() && SettingsPrefab) Instantiate(*SettingsPrefab);
+  FillSlots([this](size_t i) { return i < Costumes.size() ? Costumes[i] : nullptr; }, [this](size_t) { return Weapon; },
+            false);
+  VkGameManager::Instance()->GameLogicPrefab = LogicPrefab;
+}
+
+void VkDevArena::FillSlots(const std::function<std::shared_ptr<VkCostumeData>(size_t)>& pCostume,
+                           const std::function<std::shared_ptr<VkWeaponData>(size_t)>& pWeapon, bool pFirstIsBot) {
   VkGameManager* gm = VkGameManager::Instance();
   const size_t slots = VkConstants::NB_PLAYERS;
   gm->PlayerData.resize(slots);
   gm->WeaponData.resize(slots);
   gm->PlayerColorIndexs.resize(slots);
   for (size_t i = 0; i < slots; ++i) {
-    gm->PlayerData[i].CostumeData = i < Costumes.size() ? Costumes[i] : nullptr;
-    gm->PlayerData[i].IsBot = i != 0;
-    gm->WeaponData[i] = Weapon ? Weapon : std::make_shared<VkWeaponData>();
+    gm->PlayerData[i].CostumeData = pCostume(i);
+    gm->PlayerData[i].IsBot = i != 0 || pFirstIsBot;
+    std::shared_ptr<VkWeaponData> weapon = pWeapon(i);
+    gm->WeaponData[i] = weapon ? weapon : std::make_shared<VkWeaponData>();
     gm->PlayerColorIndexs[i] = static_cast<int>(i);
   }
-  gm->GameLogicPrefab = LogicPrefab;
 }
 
 void VkDevArena::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 // The developer arena: the four slots filled (slot 0 played by touch or mouse, the others
 // standing still) and fighters that play without rules.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@ class VkDevArena : public Component {
   }
 
   void Awake() override;
+  // Fills the game manager's four slots: the costume and weapon of each (none: an empty slot, the
+  // default weapon), the first slot human unless told otherwise, the others bots.
+  static void FillSlots(const std::function<std::shared_ptr<VkCostumeData>(size_t)>& pCostume,
+                        const std::function<std::shared_ptr<VkWeaponData>(size_t)>& pWeapon, bool pFirstIsBot);
   // The stored logic is this scene's own: it goes with the scene.
   void OnDestroy() override;
 };
