@@ -8,10 +8,8 @@
 
 // ---------------------------------------------------------------- skip hint
 
-void VkSkipHint::Init(Component* pOwner, Label* pLabel) {
-  _owner = pOwner;
+void VkSkipHint::Init(Label* pLabel) {
   _label = Ref<Label>(pLabel);
-  _routine.emplace(pOwner);
   Show(false);
 }
 
@@ -28,11 +26,11 @@ bool VkSkipHint::Tap(float pShowDuration) {
   VkMusicManager* music = VkMusicManager::Instance();
   if (IsShowing()) {
     if (music) music->PlayUIButton();
-    if (_routine) _routine->Stop();
+    _routine.Stop();
     return true;
   }
   if (music) music->PlayUIChooseButton();
-  if (_routine) _routine->Start(ShowAsync(pShowDuration));
+  _routine.Start(ShowAsync(pShowDuration));
   return false;
 }
 
@@ -45,7 +43,7 @@ Routine VkSkipHint::ShowAsync(float pDuration) {
 // ---------------------------------------------------------------- director
 
 void VkCinematicDirector::Awake() {
-  _hint.Init(this, _skipLabel.Get());
+  _hint.Init(_skipLabel.Get());
   if (Button* b = _skipButton.Get()) b->OnClick.Add(this, &VkCinematicDirector::Skip);
   // The very first launch's intro cannot be skipped.
   VkGameSave* save = VkGameSave::Instance();

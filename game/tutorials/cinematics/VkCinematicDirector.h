@@ -2,7 +2,6 @@
 // The director of a cinematic scene: starts its song, offers a two-tap skip once the scene has
 // been seen, and goes back to the menu at the end. A cutscene goes on through the library's
 // loading screen after a set time; two small components fire animator triggers.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,9 @@
 // it shows skips. The owner's object runs the hint's routine.
 class VkSkipHint {
  public:
-  void Init(Component* pOwner, Label* pLabel);
+  explicit VkSkipHint(Component* pOwner) : _routine(pOwner) {}
+  // The hint's label, hidden until a first tap.
+  void Init(Label* pLabel);
   // A tap: true when it confirms a skip (the hint then stays up); otherwise the hint shows for
   // this many scaled seconds.
   bool Tap(float pShowDuration);
@@ -27,9 +28,8 @@ class VkSkipHint {
  private:
   Routine ShowAsync(float pDuration);
   void Show(bool pShow);
-  Component* _owner = nullptr;
   Ref<Label> _label;
-  std::optional<MorvinEngine::Design::MnCoroutine> _routine;
+  MorvinEngine::Design::MnCoroutine _routine;
 };
 
 class VkCinematicDirector : public Component {
@@ -63,7 +63,7 @@ class VkCinematicDirector : public Component {
   void Awake() override;
 
  private:
-  VkSkipHint _hint;
+  VkSkipHint _hint{this};
   bool _canEnd = true;
 };
 

@@ -20,9 +20,8 @@ size_t VkTypewriter::StepEnd(const std::string& pText, size_t pIndex) {
 }
 
 void VkTypewriter::DisplayText(const std::string& pText) {
-  if (!_typing) _typing.emplace(this);
   _fullText = pText;
-  _typing->Start(TypeAsync());
+  _typing.Start(TypeAsync());
 }
 
 void VkTypewriter::ShowFullText() {
@@ -54,11 +53,6 @@ Routine VkTypewriter::TypeAsync() {
 
 // ---------------------------------------------------------------- speech bubble
 
-void VkSpeechBubble::Awake() {
-  if (!_typing) _typing.emplace(this);
-  _marker.emplace(this);
-}
-
 void VkSpeechBubble::ShowMarker(bool pShow) {
   if (Image* i = _waitForInputImage.Get()) i->GetGameObject()->SetActive(pShow);
 }
@@ -72,10 +66,7 @@ Routine VkSpeechBubble::AfterTyping() {
   co_return;
 }
 
-void VkSpeechBubble::StartMarker() {
-  if (!_marker) _marker.emplace(this);
-  _marker->Start(MarkerAsync());
-}
+void VkSpeechBubble::StartMarker() { _marker.Start(MarkerAsync()); }
 
 Routine VkSpeechBubble::MarkerAsync() {
   ShowMarker(true);
@@ -93,15 +84,14 @@ Routine VkSpeechBubble::MarkerAsync() {
 void VkSpeechBubble::OnPointerDown(PointerEventData&) { OnPress(); }
 
 void VkSpeechBubble::OnPress() {
-  if (!_typing) return;
-  if (_typing->IsRunning()) {
-    _typing->Stop();
+  if (_typing.IsRunning()) {
+    _typing.Stop();
     ShowFullText();
     if (_waitForInputImage && !IsMarkerBlinking()) StartMarker();
     return;
   }
   if (_waitForInputImage) ShowMarker(false);
-  if (_marker) _marker->Stop();
+  _marker.Stop();
   OnSkip.Invoke();
 }
 

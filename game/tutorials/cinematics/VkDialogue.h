@@ -3,7 +3,6 @@
 // blip per step: a speech bubble tapped to complete and then to go on, a speech label that a
 // cinematic's animation drives, and a timeline dialogue that hides itself a while after its last
 // character. A custom timeline track shows a scene's dialogues at its clips.
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,7 +31,7 @@ class VkTypewriter : public Component {
 
   // Starts typing the text, replacing any text being typed; nothing while the object is off.
   void DisplayText(const std::string& pText);
-  bool IsTyping() const { return _typing && _typing->IsRunning(); }
+  bool IsTyping() const { return _typing.IsRunning(); }
 
   // Where the step that starts at pIndex ends (one past its last character): a whole "<...>" tag,
   // else one character. A "<" that no ">" closes is a plain character.
@@ -43,7 +42,7 @@ class VkTypewriter : public Component {
   // What follows the last character, in the typing routine.
   virtual Routine AfterTyping();
   void ShowFullText();
-  std::optional<MorvinEngine::Design::MnCoroutine> _typing;
+  MorvinEngine::Design::MnCoroutine _typing{this};
 
  private:
   Routine TypeAsync();
@@ -66,9 +65,7 @@ class VkSpeechBubble : public VkTypewriter, public IPointerDownHandler {
   // A tap: completes the text being typed, else goes on.
   void OnPress();
   void OnPointerDown(PointerEventData& e) override;
-  bool IsMarkerBlinking() const { return _marker && _marker->IsRunning(); }
-
-  void Awake() override;
+  bool IsMarkerBlinking() const { return _marker.IsRunning(); }
 
  protected:
   void BeforeTyping() override;
@@ -78,7 +75,7 @@ class VkSpeechBubble : public VkTypewriter, public IPointerDownHandler {
   void ShowMarker(bool pShow);
   void StartMarker();
   Routine MarkerAsync();
-  std::optional<MorvinEngine::Design::MnCoroutine> _marker;
+  MorvinEngine::Design::MnCoroutine _marker{this};
 };
 
 class VkDialogueSpeech : public VkTypewriter {

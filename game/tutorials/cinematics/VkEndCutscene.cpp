@@ -11,13 +11,12 @@
 #include "platform/render/Renderer.h"
 
 void VkEndCutscene::Awake() {
-  _hint.Init(this, _skipLabel.Get());
+  _hint.Init(_skipLabel.Get());
   if (Label* l = _creditsLabel.Get()) {
     _textTransform = Ref<RectTransform>(RectTransform::Of(l->GetGameObject()));
     l->GetGameObject()->SetActive(false);
   }
   if (CanvasGroup* g = _dimScreen.Get()) g->Alpha = 0;
-  _display.emplace(this);
   // Only a player who has watched the end once can skip it.
   VkGameSave* save = VkGameSave::Instance();
   if (GraphicRaycaster* r = _graphicRaycaster.Get()) r->SetEnabled(save && save->HasWatchedEnd());
@@ -26,7 +25,7 @@ void VkEndCutscene::Awake() {
 
 void VkEndCutscene::Start() {
   if (TimelinePlayer* p = _director.Get()) p->Play();
-  _display->Start(DisplayAsync());
+  _display.Start(DisplayAsync());
 }
 
 float VkEndCutscene::CreditsHeight() const {

@@ -2,7 +2,6 @@
 // The end of the story: its timeline plays, the screen dims, the credits travel up the canvas,
 // then the story achievement, the watched flag and the way back to the menu. Only a player who
 // has watched it once can skip it, with two taps.
-#include <optional>
 #include <string>
 
 #include "engine/audio/MnFadedSound.h"
@@ -63,7 +62,7 @@ class VkEndCutscene : public Component {
   Routine DisplayAsync();
   void PlaceCredits(float pY);
   Ref<RectTransform> _textTransform;
-  std::optional<MorvinEngine::Design::MnCoroutine> _display;
-  VkSkipHint _hint;
+  MorvinEngine::Design::MnCoroutine _display{this};
+  VkSkipHint _hint{this};
   bool _canEnd = true;
 };

@@ -6,8 +6,6 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 
-void VkFTUECinematic::Awake() { _slowDown.emplace(this); }
-
 Animator* VkFTUECinematic::CameraAnimator() const {
   VkMenuCamera* camera = _menuCamera.Get();
   return camera ? camera->GetAnimator() : nullptr;
@@ -19,14 +17,11 @@ void VkFTUECinematic::Shake() {
 
 void VkFTUECinematic::Breath() {
   if (VkMenuCamera* c = _menuCamera.Get()) c->Breath();
-  if (_slowDown) _slowDown->Stop();
+  _slowDown.Stop();
   if (Animator* a = CameraAnimator()) a->SetSpeed(1);
 }
 
-void VkFTUECinematic::SlowDown(float pDuration) {
-  if (!_slowDown) _slowDown.emplace(this);
-  _slowDown->Start(SlowDownAsync(pDuration));
-}
+void VkFTUECinematic::SlowDown(float pDuration) { _slowDown.Start(SlowDownAsync(pDuration)); }
 
 Routine VkFTUECinematic::SlowDownAsync(float pDuration) {
   if (Animator* a = CameraAnimator()) a->SetSpeed(1);

@@ -1,7 +1,6 @@
 #pragma once
 // The menu's first-launch animation: its authored clip calls these as animation events, moving
 // the menu camera and the fighters shown in the menu, and ends by handing over to the menu manager.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +37,10 @@ class VkFTUECinematic : public Component {
   void Jump();
   void Walk();
 
-  bool IsSlowingDown() const { return _slowDown && _slowDown->IsRunning(); }
-
-  void Awake() override;
+  bool IsSlowingDown() const { return _slowDown.IsRunning(); }
 
  private:
   Routine SlowDownAsync(float pDuration);
   Animator* CameraAnimator() const;
-  std::optional<MorvinEngine::Design::MnCoroutine> _slowDown;
+  MorvinEngine::Design::MnCoroutine _slowDown{this};
 };

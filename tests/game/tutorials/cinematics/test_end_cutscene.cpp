@@ -140,3 +140,37 @@ TEST_F(EndCutscene, CreditsWithNoSpeedStillEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A timeline player with no timeline, or one whose file is missing, is a content fault with its
+// place; so is an end cutscene that names no timeline player.
+TEST(CinematicContent, AMissingTimelineIsAContentFault) {
+  struct Case {
+    const char* components;
+    int faults;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"type": "TimelinePlayer", "Timeline": "tl.json"})", 0, ""},
+      {R"({"type": "TimelinePlayer"})", 1, "[TimelinePlayer.Timeline]: must be set"},
+      {R"({"type": "TimelinePlayer", "Timeline": "nothing.json"})", 1, "missing asset \"nothing.json\""},
+      {R"({"type": "VkEndCutscene", "CreditsLabel": "End", "CanvasTransform": "End"})", 1,
+       "[VkEndCutscene.Director]: must be set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    TempContent content;
+    Harness h;
+    content.Write("build.json", R"({"scenes": ["end.json"]})");
+    content.Write("tl.json", R"({"type": "Timeline", "Duration": 1, "Tracks": []})");
+    content.Write("end.json", std::string(R"({"name": "End", "additiveOnly": true, "objects": [
+      {"name": "End", "components": [{"type": "RectTransform"}, {"type": "Label"}, )") +
+                                  c.components + "]}]}");
+    LogCapture log;
+    EXPECT_EQ(Content::CheckAll(), c.faults);
+    if (c.faults) { EXPECT_TRUE(log.Contains(c.says)); }
+  }
+}
+
+}  // namespace
