@@ -7,6 +7,8 @@
 #include "../../menus/MenuScene.h"
 #include "game/core/audio/VkMusicManager.h"
 #include "game/core/flow/VkLoadingScreenManager.h"
+#include "game/menus/VkCoopLevelSelectionPanel.h"
+#include "game/menus/screens/VkOutroScreen.h"
 #include "game/services/VkConsentPanel.h"
 #include "game/tutorials/cinematics/VkCinematicActors.h"
 #include "game/tutorials/cinematics/VkCinematicDirector.h"
@@ -114,6 +116,32 @@ TEST_F(FirstLaunchRoad, TheEndCutscenePlaysToTheMenu) {
   EXPECT_TRUE(VkGameSave::Instance()->HasWatchedEnd());
   ASSERT_TRUE(StepUntil([] { return SceneIs("Menu"); }, 5));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The story's roads to the cinematics: the level list opens with the intro and ends with the end
+// cutscene, both playable; the story outro's end leads to the end cutscene. The intro's entry
+// launches its scene.
+TEST_F(FirstLaunchRoad, TheStoryListAndOutroLeadToTheCinematics) {
+  WriteLaterStart();
+  BootToMenu(E_MenuState::Coop);
+  auto* list = dynamic_cast<VkCoopLevelSelectionPanel*>(Manager()->_levelSelectionPanel.Get());
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->LastIndex(), 1);
+  for (auto [entry, name] : {std::pair{&list->_levels.front(), "Intro"}, {&list->_levels.back(), "EndCutscene"}}) {
+    ASSERT_NE(entry->LevelData(), nullptr) << name;
+    EXPECT_EQ(entry->LevelData()->Scene(), SceneManager::BuildIndexByName(name));
+    EXPECT_TRUE(entry->_isAvailable) << name << " plays";
+  }
+  auto outro = Resources::Load<Template>("templates/screens/coop_outro.json");
+  auto* screen = outro && outro->Root() ? outro->Root()->GetComponentInChildren<VkCoopOutroScreen>(true) : nullptr;
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->_levelData, nullptr);
+  EXPECT_EQ(screen->_levelData->Scene(), SceneManager::BuildIndexByName("EndCutscene"));
+
+  list->SelectedLevel = VkCoopLevelSelectionPanel::INDEX_INTRO;
+  list->Continue();
+  ASSERT_TRUE(StepUntil([] { return SceneIs("Intro"); }));
+  EXPECT_EQ(VkGameManager::Instance()->MenuState(), E_MenuState::Coop) << "it comes back to the list";
 }
 
 }  // namespace
