@@ -73,7 +73,8 @@ class DataFolder : public ::testing::Test {
 // a variable: a start with another $USER (a sudo, a launcher) keeps the progress as it was.
 TEST_F(DataFolder, TheProgressOutlivesAChangeOfTheEnvironment) {
   AnswerConsent();
-  Run({"--frames", "900"}, {{"USER", "alice"}, {"LOGNAME", "alice"}});
+  // The first start plays the intro cinematic before the menu that keys the progress.
+  Run({"--frames", "2400"}, {{"USER", "alice"}, {"LOGNAME", "alice"}});
   Save progress;
   ASSERT_TRUE(progress.Read(data / "progress.sav")) << "the first start writes the progress";
   ASSERT_TRUE(progress.strings.Find("DID"));
