@@ -85,7 +85,7 @@ TEST(Window, TheCinematicsPlayFromTheFirstLaunch) {
   shots.Take("menu_first_launch");
   VkTitleScreen* title = menu->_titleScreen.Get();
   ASSERT_TRUE(FramesUntil(kScreen, [&] { return title->HasInput(); })) << "the title comes after it";
-  EXPECT_TRUE(window.Shows(ScreenRect(title->GetGameObject()->FindChild("Safe/Name")), kNameYellow));
+  EXPECT_TRUE(window.Shows(ScreenRect(title->GetGameObject()->FindChild("Safe/Logo")), kNameYellow));
   shots.Take("title");
 
   // Seen once, the intro skips: a first click shows the hint, a second one goes back to the menu.
