@@ -382,7 +382,9 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   ++_rasterCount;
-  constexpr size_t kMaxSizes = 4;
+  // Room for a few objects at their own sizes, each drawn twice a frame (the screen and the
+  // replay recorder): fewer and the sizes would push each other out and rasterise every frame.
+  constexpr size_t kMaxSizes = 8;
   if (_cache.size() >= kMaxSizes) {
     auto old = std::min_element(_cache.begin(), _cache.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
     SDL_DestroyTexture(old->texture);

@@ -204,6 +204,18 @@ TEST_F(DrawTest, SvgSpritesRasteriseOncePerSize) {
   EXPECT_EQ(sprite->RasterCount(), 2);
 }
 
+// One sprite for several objects of their own sizes (walls, ground, a backdrop), as on the
+// screen and in a smaller recording: each size rasterised once, not once a frame.
+TEST_F(DrawTest, ASpriteAtSixSizesAFrameRasterisesEachOnce) {
+  MakeCamera();
+  auto sprite = Sprite::Load("sprites/test/red_square.svg");
+  sprite->SetPixelsPerUnit(10);
+  for (float scale : {0.5f, 1.0f, 2.0f, 3.0f, 4.5f, 6.0f})
+    MakeSprite(sprite, {})->GetTransform().SetLocalScale({scale, scale});
+  DrawnSteps(4);
+  EXPECT_EQ(sprite->RasterCount(), 6);
+}
+
 TEST_F(DrawTest, MissingSpriteShowsThePlaceholderAndLogsOnce) {
   LogCapture log;
   MakeCamera();
