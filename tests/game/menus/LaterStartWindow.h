@@ -15,9 +15,9 @@ constexpr int kScene = 2400;
 // The game started past its first launch, its saves answered; undone when it goes.
 struct LaterStart : MenuSceneTest {
   void TestBody() override {}
-  void Open() {
+  void Open(int pLanguage = 0) {
     SetUp();
-    WriteLaterStart();
+    WriteLaterStart(pLanguage);
   }
   ~LaterStart() override {
     VkGameManager::Instance()->GameLogicPrefab.reset();
