@@ -12,10 +12,8 @@
 #include "game/versus/VkMultiplayerGun.h"
 #include "game/versus/VkVersusPlayer.h"
 
-void VkVersusAlienPetMode::Awake() {}
-
 void VkVersusAlienPetMode::PreInit() {
-  _canPassTarget = false;
+  _canPass = false;
   VkAlienPet* alien = _alien.Get();
   if (alien) {
     alien->OnExplode.Add(this, &VkVersusAlienPetMode::PlayEffects);
@@ -28,28 +26,14 @@ void VkVersusAlienPetMode::PreInit() {
   _alienLost.fill(0);
 }
 
-void VkVersusAlienPetMode::InitPlayer(VkPlayer* pPlayer) {
-  if (!pPlayer) return;
-  pPlayer->SetIsInvincible(true);
-  pPlayer->OnTouch.Add(this, &VkVersusAlienPetMode::OnPlayerTouched);
-  pPlayer->OnBeTouched.Add(this, &VkVersusAlienPetMode::OnPlayerBeTouched);
-}
-
 void VkVersusAlienPetMode::PostInit() {
-  _currentPlayerIndex = _previousTarget = VkMultiHelper::PickPlayer(AvailablePlayers());
+  VkVersusPassMode::PostInit();
   bool inverted = VkMultiHelper::RoundOptions().ShootBehind == E_Option::On && _invertedLeashPrefab;
   const std::shared_ptr<Template>& prefab = inverted ? _invertedLeashPrefab : _leashPrefab;
   VkAlienPet* alien = _alien.Get();
   for (int slot = 0; slot < NB_SLOTS; ++slot) {
     VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = TEAM_NO_ALIEN;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
-      v->TagGunToKillPlayers();
-      v->UseHarmlessBullets(true);
-      v->SetGunType(E_GunType::Steal);
-    }
-    if (!prefab) continue;
+    if (!player || !prefab) continue;
     auto* look = player->GetComponentInChildren<VkCustomizedCharacter>(true);
     VkCustomizedWeapon* weapon = look ? look->CustomizedWeapon() : nullptr;
     SpriteRenderer* hand = weapon ? (inverted ? weapon->LeftHand() : weapon->RightHand()) : nullptr;
@@ -99,35 +83,26 @@ void VkVersusAlienPetMode::MakeChaserBot(VkBot* pBot, bool pResetBrain) {
 
 void VkVersusAlienPetMode::StartLevel(std::vector<VkBot*>& pBots) {
   _shootRoutine.Start(ShootAsync());
-  VkPlayer* holder = PresentPlayer(_currentPlayerIndex);
-  if (holder) {
-    holder->PlayAlertFeedback();
-    holder->Team = TEAM_ALIEN;
-  }
-  if (VkAlienLeash* leash = Leash(_currentPlayerIndex)) leash->Show();
-  for (VkBot* bot : pBots) {
-    VkPlayer* player = bot ? bot->Player() : nullptr;
-    if (!player) continue;
-    bot->CanShoot = true;
-    bot->SingleObstacleToAvoid = _alien.Get();
-    bot->IsChasedByObstacle = true;
-    bot->PickTargetEnemyFromAll();
-    bot->ShouldAvoidPlayers = true;
-    if (player == holder) {
-      bot->BeginMatch(Shared<VkShootLoop>(), MeleeObjective());
-      bot->IsGunEnabled = false;
-      bot->ShouldCheckSingleObstacle = false;
-    } else {
-      bot->BeginMatch(Shared<VkAvoidSingleObstacleLoop>(), Shared<VkSeekTargetObjective>());
-      bot->IsGunEnabled = true;
-      bot->ShouldCheckSingleObstacle = true;
-    }
-    int slot = player->PlayerIndex();
-    if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
-  }
-  _canPassTarget = true;
-  if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off)
-    for (int slot = 0; slot < NB_SLOTS; ++slot) ShowPlayer(PresentPlayer(slot), slot == _currentPlayerIndex);
+  VkVersusPassMode::StartLevel(pBots);
+  _canPass = true;
+}
+
+void VkVersusAlienPetMode::StartCarrier(VkPlayer& pHolder) {
+  pHolder.PlayAlertFeedback();
+  pHolder.Team = TEAM_ALIEN;
+  if (VkAlienLeash* leash = Leash(pHolder.PlayerIndex())) leash->Show();
+}
+
+void VkVersusAlienPetMode::StartBot(VkBot& pBot, bool pHolder) {
+  pBot.CanShoot = true;
+  pBot.SingleObstacleToAvoid = _alien.Get();
+  pBot.IsChasedByObstacle = true;
+  pBot.PickTargetEnemyFromAll();
+  pBot.ShouldAvoidPlayers = true;
+  if (pHolder) pBot.BeginMatch(Shared<VkShootLoop>(), MeleeObjective());
+  else pBot.BeginMatch(Shared<VkAvoidSingleObstacleLoop>(), Shared<VkSeekTargetObjective>());
+  pBot.IsGunEnabled = !pHolder;
+  pBot.ShouldCheckSingleObstacle = !pHolder;
 }
 
 void VkVersusAlienPetMode::SetWinner(int pPlayerIndex, int) {
@@ -152,8 +127,7 @@ Routine VkVersusAlienPetMode::ShootAsync() {
 void VkVersusAlienPetMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) {
   VkPlayer* thief = RoundFighter(pAssailant);
   VkPlayer* holder = RoundFighter(pVictim);
-  if (!_canPassTarget || !thief || !holder || thief == holder) return;
-  if (thief->CurrentLife() <= 0 || holder->PlayerIndex() != _currentPlayerIndex) return;
+  if (!CanPassBetween(thief, holder) || holder->PlayerIndex() != _currentPlayerIndex) return;
   VkMultiHelper::SpawnLoseFx(holder->GetTransform().Position());
   if (IsInvisibleRound()) ShowPlayer(holder, false);
   thief->Team = TEAM_ALIEN;
@@ -178,12 +152,12 @@ void VkVersusAlienPetMode::PassTarget(VkPlayer* pPlayer, bool pReset) {
     alien->SetTarget(slot, LeashPoint(slot), false);
   }
   if (VkAlienLeash* leash = Leash(slot)) leash->Show();
-  _canPassTarget = true;
+  _canPass = true;
   if (IsInvisibleRound()) ShowPlayer(pPlayer, true);
 }
 
 void VkVersusAlienPetMode::OnPlayerBeTouched(VkPlayer*, int, int, E_DeathType pDeathType) {
-  if (pDeathType == E_DeathType::Rocket && _canPassTarget) OnExplode();
+  if (pDeathType == E_DeathType::Rocket && _canPass) OnExplode();
 }
 
 void VkVersusAlienPetMode::PlayEffects(bool pTouchedByPlayer) {
@@ -208,7 +182,7 @@ void VkVersusAlienPetMode::PlayEffects(bool pTouchedByPlayer) {
     }
   }
   // Once per alien, whatever it met: a burst, or a blast the fighter's hit report did not end.
-  if (_canPassTarget) OnExplode();
+  if (_canPass) OnExplode();
 }
 
 void VkVersusAlienPetMode::OnExplode() {
@@ -222,7 +196,7 @@ void VkVersusAlienPetMode::OnExplode() {
 }
 
 Routine VkVersusAlienPetMode::PassTargetAsync() {
-  _canPassTarget = false;
+  _canPass = false;
   for (int slot : AvailablePlayers())
     if (VkBot* bot = Bot(slot)) {
       bot->ResetFreeze();
@@ -233,10 +207,9 @@ Routine VkVersusAlienPetMode::PassTargetAsync() {
     }
   co_await WaitForSeconds(_targetDelay);
   if (AvailablePlayers().size() <= 1) co_return;
-  int next = VkMultiHelper::PickPlayer(AvailablePlayers(), _previousTarget);
+  int next = DrawCarrier();
   VkPlayer* holder = PresentPlayer(next);
   if (!holder) co_return;
-  _currentPlayerIndex = _previousTarget = next;
   holder->Team = TEAM_ALIEN;
   for (int slot : AvailablePlayers()) {
     VkBot* bot = Bot(slot);

@@ -9,13 +9,13 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "game/versus/modes/VkAlienPet.h"
-#include "game/versus/modes/VkVersusGameMode.h"
+#include "game/versus/modes/VkVersusPassMode.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Resources.h"
 
 class VkColoredVfx;
 
-class VkVersusAlienPetMode : public VkVersusGameMode {
+class VkVersusAlienPetMode : public VkVersusPassMode {
  public:
   static constexpr int TEAM_ALIEN = 0;
   static constexpr int TEAM_NO_ALIEN = 1;
@@ -33,7 +33,7 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
   std::shared_ptr<Template> _explodeVfxPrefab;
 
   template <typename F> static void Describe(F& f) {
-    VkVersusGameMode::Describe(f);
+    VkVersusPassMode::Describe(f);
     f.Required("Alien", &VkVersusAlienPetMode::_alien);
     f.Field("TargetDelay", &VkVersusAlienPetMode::_targetDelay);
     f.Field("StartPosition", &VkVersusAlienPetMode::_startPosition);
@@ -47,29 +47,32 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
     f.Field("ExplodeVfxPrefab", &VkVersusAlienPetMode::_explodeVfxPrefab);
   }
 
-  void Awake() override;
   void PreInit() override;
+  // The frame's, then a leash in every fighter's hand.
   void PostInit() override;
-  void InitPlayer(VkPlayer* pPlayer) override;
   void StartLevel(std::vector<VkBot*>& pBots) override;
-  void End() override { _canPassTarget = false; }
-  void OnPlayerDied(VkPlayer*) override {}
   // A human winner from whom the leash was never taken.
   void SetWinner(int pPlayerIndex, int pHeartsLost) override;
 
   // A hit on the holder takes the leash.
-  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim);
-  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType);
+  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) override;
+  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType) override;
   void PassTarget(VkPlayer* pPlayer, bool pReset);
 
   VkAlienPet* Alien() const { return _alien.Get(); }
   VkAlienLeash* Leash(int pSlot) const {
     return pSlot >= 0 && pSlot < NB_SLOTS ? _leashs[static_cast<size_t>(pSlot)].Get() : nullptr;
   }
-  int CurrentPlayerIndex() const { return _currentPlayerIndex; }
-  int PreviousTarget() const { return _previousTarget; }
-  bool CanPassTarget() const { return _canPassTarget; }
+  int PreviousTarget() const { return _previousCarrier; }
+  bool CanPassTarget() const { return _canPass; }
   int AlienLost(int pSlot) const { return pSlot >= 0 && pSlot < NB_SLOTS ? _alienLost[static_cast<size_t>(pSlot)] : 0; }
+
+ protected:
+  E_GunType PassGun() const override { return E_GunType::Steal; }
+  int RunnerTeam() const override { return TEAM_NO_ALIEN; }
+  bool CarrierShown() const override { return true; }
+  void StartCarrier(VkPlayer& pHolder) override;
+  void StartBot(VkBot& pBot, bool pHolder) override;
 
  private:
   void PlayEffects(bool pTouchedByPlayer);
@@ -83,14 +86,10 @@ class VkVersusAlienPetMode : public VkVersusGameMode {
   VkBot::ObjectivePtr MeleeObjective();
   GameObject* LeashPoint(int pSlot) const;
 
-  int _currentPlayerIndex = -1;
-  bool _canPassTarget = true;
-  int _previousTarget = -1;
   std::array<Ref<VkAlienLeash>, NB_SLOTS> _leashs;
   std::array<int, NB_SLOTS> _alienLost{};
   Ref<VkColoredVfx> _explodeVfx;
   MorvinEngine::Design::MnCoroutine _shootRoutine{this};
-  MorvinEngine::Design::MnCoroutine _passRoutine{this};
   VkBot::ObjectivePtr _meleeObjective;
   const VkAlienPet* _meleeAlien = nullptr;
 };

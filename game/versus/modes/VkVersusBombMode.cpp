@@ -27,56 +27,23 @@ void VkVersusBombMode::PreInit() {
   made->SetActive(false);
 }
 
-void VkVersusBombMode::PostInit() {
-  _currentPlayerIndex = _previousHolder = VkMultiHelper::PickPlayer(AvailablePlayers());
-  for (int slot = 0; slot < NB_SLOTS; ++slot) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = TEAM_NO_BOMB;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
-      v->TagGunToKillPlayers();
-      v->UseHarmlessBullets(true);
-      v->SetGunType(E_GunType::Give);
-    }
+void VkVersusBombMode::StartCarrier(VkPlayer& pHolder) {
+  pHolder.Team = -1;
+  if (VkBombMulti* bomb = _bomb.Get()) {
+    bomb->Glue(&pHolder);
+    bomb->GetGameObject()->SetActive(true);
+    bomb->SetDuration(_bombTimer, true);
+    bomb->StartBomb();
   }
+  pHolder.PlayAlertFeedback();
 }
 
-void VkVersusBombMode::InitPlayer(VkPlayer* pPlayer) {
-  pPlayer->SetIsInvincible(true);
-  pPlayer->OnTouch.Add(this, &VkVersusBombMode::OnPlayerTouched);
-  pPlayer->OnBeTouched.Add(this, &VkVersusBombMode::OnPlayerBeTouched);
-}
-
-void VkVersusBombMode::StartLevel(std::vector<VkBot*>& pBots) {
-  VkPlayer* holder = PresentPlayer(_currentPlayerIndex);
-  if (holder) {
-    holder->Team = -1;
-    if (VkBombMulti* bomb = _bomb.Get()) {
-      bomb->Glue(holder);
-      bomb->GetGameObject()->SetActive(true);
-      bomb->SetDuration(_bombTimer, true);
-      bomb->StartBomb();
-    }
-    holder->PlayAlertFeedback();
-  }
-  for (VkBot* bot : pBots) {
-    VkPlayer* player = bot ? bot->Player() : nullptr;
-    if (!player) continue;
-    bool holds = player == holder;
-    if (holds) {
-      bot->BeginMatch(Shared<VkShootLoop>(), Shared<VkSeekTargetObjective>());
-      bot->ShouldAvoidPlayers = false;
-      bot->PickTargetEnemyFromAll();
-    } else {
-      bot->BeginMatch(Shared<VkShootLoop>(), Shared<VkSoftRunAwayFromPlayers>());
-      bot->ShouldAvoidPlayers = true;
-      bot->PickTargetEnemy(nullptr);
-    }
-    int slot = player->PlayerIndex();
-    if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
-  }
-  if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off)
-    for (int slot = 0; slot < NB_SLOTS; ++slot) ShowPlayer(PresentPlayer(slot), slot != _currentPlayerIndex);
+void VkVersusBombMode::StartBot(VkBot& pBot, bool pHolder) {
+  pBot.BeginMatch(Shared<VkShootLoop>(), pHolder ? VkBot::ObjectivePtr(Shared<VkSeekTargetObjective>())
+                                                 : VkBot::ObjectivePtr(Shared<VkSoftRunAwayFromPlayers>()));
+  pBot.ShouldAvoidPlayers = !pHolder;
+  if (pHolder) pBot.PickTargetEnemyFromAll();
+  else pBot.PickTargetEnemy(nullptr);
 }
 
 void VkVersusBombMode::MakeHolder(VkPlayer* pPlayer) {
@@ -100,13 +67,10 @@ void VkVersusBombMode::MakeRunner(VkPlayer* pPlayer) {
 void VkVersusBombMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) {
   VkPlayer* passer = RoundFighter(pAssailant);
   VkPlayer* receiver = RoundFighter(pVictim);
-  if (!_canPassBomb || !passer || !receiver || passer == receiver) return;
-  if (passer->State() == E_CharacterState::Dead || passer->PlayerIndex() != _currentPlayerIndex) return;
-  // Only to a fighter still in the round: never a ghost.
+  if (!CanPassBetween(passer, receiver) || passer->PlayerIndex() != _currentPlayerIndex) return;
+  // Only to a fighter still in the round.
   const std::vector<int>& left = AvailablePlayers();
-  if (receiver->State() == E_CharacterState::Dead ||
-      std::find(left.begin(), left.end(), receiver->PlayerIndex()) == left.end())
-    return;
+  if (!HasLifeLeft(receiver) || std::find(left.begin(), left.end(), receiver->PlayerIndex()) == left.end()) return;
   VkMultiHelper::SpawnLoseFx(passer->GetTransform().Position());
   if (IsInvisibleRound()) ShowPlayer(passer, true);
   MakeRunner(passer);
@@ -139,7 +103,7 @@ Routine VkVersusBombMode::ActivateBombAsync(Ref<VkPlayer> pPlayer) {
     if (player->CanBeTouched()) break;
     // A holder gone before its bomb started: the bomb goes to someone else at once.
     if (player->State() == E_CharacterState::Dead) {
-      if (_canPassBomb) DrawHolder();
+      if (_canPass) DrawHolder();
       co_return;
     }
     GameObject* body = player->Body.Get();
@@ -150,7 +114,7 @@ Routine VkVersusBombMode::ActivateBombAsync(Ref<VkPlayer> pPlayer) {
     bomb->ShowCounter(true);
     bomb->StartBomb();
   }
-  _canPassBomb = true;
+  _canPass = true;
 }
 
 void VkVersusBombMode::OnPlayerBeTouched(VkPlayer* pPlayer, int, int, E_DeathType pDeathType) {
@@ -162,7 +126,7 @@ void VkVersusBombMode::OnPlayerBeTouched(VkPlayer* pPlayer, int, int, E_DeathTyp
 }
 
 void VkVersusBombMode::OnBombExploded() {
-  if (!_canPassBomb) return;
+  if (!_canPass) return;
   _bombTimer = std::max(_bombTimer - static_cast<float>(_decrementValue), _minBombTimer);
   _decrementValue = std::max(_decrementValue - 1, 1);
   if (VkPlayer* holder = PresentPlayer(_currentPlayerIndex)) {
@@ -173,7 +137,7 @@ void VkVersusBombMode::OnBombExploded() {
 }
 
 Routine VkVersusBombMode::PassBombAsync() {
-  _canPassBomb = false;
+  _canPass = false;
   for (VkBot* bot : _bots)
     if (bot) {
       bot->SetMainObjective(Shared<VkWanderObjective>());
@@ -189,11 +153,8 @@ Routine VkVersusBombMode::PassBombAsync() {
 }
 
 bool VkVersusBombMode::DrawHolder() {
-  if (AvailablePlayers().size() <= 1) return false;
-  int slot = VkMultiHelper::PickPlayer(AvailablePlayers(), _previousHolder);
-  VkPlayer* holder = PresentPlayer(slot);
+  VkPlayer* holder = PresentPlayer(DrawCarrier());
   if (!holder) return false;
-  _currentPlayerIndex = _previousHolder = slot;
   MakeHolder(holder);
   PassBomb(holder, true);
   return true;

@@ -8,10 +8,10 @@
 #include "engine/design/MnCoroutine.h"
 #include "game/versus/modes/VkBombMulti.h"
 #include "game/versus/modes/VkMultiExplosion.h"
-#include "game/versus/modes/VkVersusGameMode.h"
+#include "game/versus/modes/VkVersusPassMode.h"
 #include "platform/core/Resources.h"
 
-class VkVersusBombMode : public VkVersusGameMode {
+class VkVersusBombMode : public VkVersusPassMode {
  public:
   static constexpr int TEAM_NO_BOMB = 0;
 
@@ -24,7 +24,7 @@ class VkVersusBombMode : public VkVersusGameMode {
   float _minBombTimer = 4;
 
   template <typename F> static void Describe(F& f) {
-    VkVersusGameMode::Describe(f);
+    VkVersusPassMode::Describe(f);
     f.Required("BombPrefab", &VkVersusBombMode::_bombPrefab);
     f.Required("InvisibleBombPrefab", &VkVersusBombMode::_invisibleBombPrefab);
     f.Required("ExplosionPrefab", &VkVersusBombMode::_explosionPrefab);
@@ -35,22 +35,22 @@ class VkVersusBombMode : public VkVersusGameMode {
   }
 
   void PreInit() override;
-  void PostInit() override;
-  void InitPlayer(VkPlayer* pPlayer) override;
-  void StartLevel(std::vector<VkBot*>& pBots) override;
-  void End() override { _canPassBomb = false; }
-  void OnPlayerDied(VkPlayer*) override {}
-  void SetWinner(int, int) override {}
 
   // The holder's harmless hit on another fighter passes the bomb.
-  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim);
-  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType);
+  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) override;
+  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType) override;
   void PassBomb(VkPlayer* pPlayer, bool pResetTimer);
 
   VkBombMulti* Bomb() const { return _bomb.Get(); }
-  int CurrentPlayerIndex() const { return _currentPlayerIndex; }
-  int PreviousHolder() const { return _previousHolder; }
-  bool CanPassBomb() const { return _canPassBomb; }
+  int PreviousHolder() const { return _previousCarrier; }
+  bool CanPassBomb() const { return _canPass; }
+
+ protected:
+  E_GunType PassGun() const override { return E_GunType::Give; }
+  int RunnerTeam() const override { return TEAM_NO_BOMB; }
+  bool CarrierShown() const override { return false; }
+  void StartCarrier(VkPlayer& pHolder) override;
+  void StartBot(VkBot& pBot, bool pHolder) override;
 
  private:
   // The blast: the next bomb is shorter and comes after a pause, whether the blast reached its
@@ -63,10 +63,6 @@ class VkVersusBombMode : public VkVersusGameMode {
   void MakeHolder(VkPlayer* pPlayer);
   void MakeRunner(VkPlayer* pPlayer);
 
-  int _currentPlayerIndex = -1;
   Ref<VkBombMulti> _bomb;
-  bool _canPassBomb = true;
-  int _previousHolder = -1;
-  MorvinEngine::Design::MnCoroutine _passRoutine{this};
   MorvinEngine::Design::MnCoroutine _activateRoutine{this};
 };

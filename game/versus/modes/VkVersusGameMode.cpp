@@ -43,17 +43,23 @@ void VkVersusGameMode::ShowPlayer(VkPlayer* pPlayer, bool pShow) {
   if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(pPlayer)) v->Show(pShow);
 }
 
+void VkVersusGameMode::StartBots(std::vector<VkBot*>& pBots, const std::function<void(VkBot&, VkPlayer&)>& pStart) {
+  for (VkBot* bot : pBots) {
+    VkPlayer* player = bot ? bot->Player() : nullptr;
+    if (!player) continue;
+    int slot = player->PlayerIndex();
+    if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
+    pStart(*bot, *player);
+  }
+}
+
 void VkVersusGameMode::StartBots(std::vector<VkBot*>& pBots, const LoopFactory& pLoop,
                                  const ObjectiveFactory& pObjective) {
-  for (VkBot* bot : pBots) {
-    if (!bot) continue;
-    bot->PickTargetEnemyFromAll();
-    bot->BeginMatch(pLoop(), pObjective());
-    bot->ShouldAvoidPlayers = true;
-    VkPlayer* player = bot->Player();
-    int slot = player ? player->PlayerIndex() : -1;
-    if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
-  }
+  StartBots(pBots, [&](VkBot& pBot, VkPlayer&) {
+    pBot.PickTargetEnemyFromAll();
+    pBot.BeginMatch(pLoop(), pObjective());
+    pBot.ShouldAvoidPlayers = true;
+  });
 }
 
 void VkVersusGameMode::ArmEveryoneForThemselves(E_GunType pType) {

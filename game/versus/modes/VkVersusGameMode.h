@@ -46,6 +46,8 @@ class VkVersusGameMode : public Component, public VkIMultiplayerGameMode {
   using LoopFactory = std::function<VkBot::LoopPtr()>;
   using ObjectiveFactory = std::function<VkBot::ObjectivePtr()>;
 
+  // Each bot with a fighter in list order, kept by its slot, then started by pStart.
+  void StartBots(std::vector<VkBot*>& pBots, const std::function<void(VkBot&, VkPlayer&)>& pStart);
   // Each bot in list order: a target among all, a fresh loop and objective, avoiding players,
   // kept by its slot.
   void StartBots(std::vector<VkBot*>& pBots, const LoopFactory& pLoop, const ObjectiveFactory& pObjective);

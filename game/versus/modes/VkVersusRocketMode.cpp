@@ -10,59 +10,29 @@
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkVersusPlayer.h"
 
-void VkVersusRocketMode::Awake() {}
-
 void VkVersusRocketMode::PreInit() {
   if (SpriteRenderer* mark = _targetRenderer.Get()) mark->GetGameObject()->SetActive(false);
   if (VkMultiRocket* rocket = _rocket.Get()) rocket->OnExplode.Add(this, &VkVersusRocketMode::PlayRocketEffects);
 }
 
-void VkVersusRocketMode::PostInit() {
-  _currentPlayerIndex = _previousTarget = VkMultiHelper::PickPlayer(AvailablePlayers());
-  for (int slot = 0; slot < NB_SLOTS; ++slot) {
-    VkPlayer* player = PresentPlayer(slot);
-    if (!player) continue;
-    player->Team = TEAM_NO_TARGET;
-    if (VkVersusPlayer* v = VkMultiHelper::GetPlayer(player)) {
-      v->TagGunToKillPlayers();
-      v->UseHarmlessBullets(true);
-      v->SetGunType(E_GunType::Give);
-    }
-  }
+void VkVersusRocketMode::StartCarrier(VkPlayer& pTarget) {
+  _shootRoutine.Start(ShootAsync(Ref<VkPlayer>(&pTarget)));
+  SetTarget(&pTarget);
+  pTarget.PlayAlertFeedback();
+  pTarget.Team = -1;
 }
 
-void VkVersusRocketMode::InitPlayer(VkPlayer* pPlayer) {
-  if (!pPlayer) return;
-  pPlayer->SetIsInvincible(true);
-  pPlayer->OnTouch.Add(this, &VkVersusRocketMode::OnPlayerTouched);
-  pPlayer->OnBeTouched.Add(this, &VkVersusRocketMode::OnPlayerBeTouched);
-}
-
-void VkVersusRocketMode::StartLevel(std::vector<VkBot*>& pBots) {
-  VkPlayer* target = PresentPlayer(_currentPlayerIndex);
-  if (target) {
-    _shootRoutine.Start(ShootAsync(Ref<VkPlayer>(target)));
-    SetTarget(target);
-    target->PlayAlertFeedback();
-    target->Team = -1;
-  }
-  for (VkBot* bot : pBots) {
-    VkPlayer* player = bot ? bot->Player() : nullptr;
-    if (!player) continue;
-    bot->SingleObstacleToAvoid = _rocket.Get();
-    bot->CanShoot = true;
-    bot->ShouldCheckSingleObstacle = true;
-    int slot = player->PlayerIndex();
-    if (slot >= 0 && slot < NB_SLOTS) _bots[slot] = bot;
-    bool chased = player == target;
-    bot->BeginMatch(Shared<VkAvoidSingleObstacleLoop>(), chased
-                                                             ? VkBot::ObjectivePtr(Shared<VkSeekTargetObjective>())
-                                                             : VkBot::ObjectivePtr(Shared<VkSoftRunAwayFromPlayers>()));
-    if (chased) MakeTarget(player);
+void VkVersusRocketMode::StartBot(VkBot& pBot, bool pTarget) {
+  pBot.SingleObstacleToAvoid = _rocket.Get();
+  pBot.CanShoot = true;
+  pBot.ShouldCheckSingleObstacle = true;
+  pBot.BeginMatch(Shared<VkAvoidSingleObstacleLoop>(), pTarget
+                                                           ? VkBot::ObjectivePtr(Shared<VkSeekTargetObjective>())
+                                                           : VkBot::ObjectivePtr(Shared<VkSoftRunAwayFromPlayers>()));
+  if (VkPlayer* player = pBot.Player()) {
+    if (pTarget) MakeTarget(player);
     else MakeRunner(player);
   }
-  if (VkMultiHelper::RoundOptions().Invisible != E_Option::Off)
-    for (int slot = 0; slot < NB_SLOTS; ++slot) ShowPlayer(PresentPlayer(slot), slot == _currentPlayerIndex);
 }
 
 void VkVersusRocketMode::MakeTarget(VkPlayer* pPlayer) {
@@ -106,9 +76,8 @@ Routine VkVersusRocketMode::ShootAsync(Ref<VkPlayer> pPlayer) {
 void VkVersusRocketMode::OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) {
   VkPlayer* passer = RoundFighter(pAssailant);
   VkPlayer* receiver = RoundFighter(pVictim);
-  if (!_canPassTarget || !passer || !receiver || passer == receiver) return;
-  if (passer->CurrentLife() <= 0 || passer->PlayerIndex() != _currentPlayerIndex) return;
-  if (receiver->State() == E_CharacterState::Dead) return;
+  if (!CanPassBetween(passer, receiver) || passer->PlayerIndex() != _currentPlayerIndex) return;
+  if (!HasLifeLeft(receiver)) return;
   VkMultiHelper::SpawnLoseFx(passer->GetTransform().Position());
   if (IsInvisibleRound()) ShowPlayer(passer, false);
   MakeRunner(passer);
@@ -129,7 +98,7 @@ void VkVersusRocketMode::PassTarget(VkPlayer* pPlayer, bool pReset) {
   } else if (VkMultiRocket* rocket = _rocket.Get()) {
     rocket->SetTarget(pPlayer);
   }
-  _canPassTarget = true;
+  _canPass = true;
   if (IsInvisibleRound()) ShowPlayer(pPlayer, true);
 }
 
@@ -146,7 +115,7 @@ void VkVersusRocketMode::PlayRocketEffects() {
 }
 
 void VkVersusRocketMode::EndPursuit() {
-  if (!_canPassTarget) return;
+  if (!_canPass) return;
   if (VkPlayer* target = PresentPlayer(_currentPlayerIndex)) {
     if (IsInvisibleRound() && target->State() != E_CharacterState::Dead) ShowPlayer(target, false);
     MakeRunner(target);
@@ -155,7 +124,7 @@ void VkVersusRocketMode::EndPursuit() {
 }
 
 Routine VkVersusRocketMode::PassTargetAsync() {
-  _canPassTarget = false;
+  _canPass = false;
   if (SpriteRenderer* mark = _targetRenderer.Get()) mark->GetGameObject()->SetActive(false);
   for (int slot : AvailablePlayers())
     if (VkBot* bot = Bot(slot)) {
@@ -176,10 +145,8 @@ Routine VkVersusRocketMode::PassTargetAsync() {
       bot->ShouldAvoidPlayers = true;
       bot->SingleObstacleToAvoid = _rocket.Get();
     }
-  int slot = VkMultiHelper::PickPlayer(AvailablePlayers(), _previousTarget);
-  VkPlayer* target = PresentPlayer(slot);
+  VkPlayer* target = PresentPlayer(DrawCarrier());
   if (!target) co_return;
-  _currentPlayerIndex = _previousTarget = slot;
   MakeTarget(target);
   PassTarget(target, true);
 }

@@ -7,11 +7,11 @@
 
 #include "engine/design/MnCoroutine.h"
 #include "game/versus/modes/VkMultiRocket.h"
-#include "game/versus/modes/VkVersusGameMode.h"
+#include "game/versus/modes/VkVersusPassMode.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/SpriteRenderer.h"
 
-class VkVersusRocketMode : public VkVersusGameMode {
+class VkVersusRocketMode : public VkVersusPassMode {
  public:
   static constexpr int TEAM_NO_TARGET = 0;
 
@@ -24,7 +24,7 @@ class VkVersusRocketMode : public VkVersusGameMode {
   float _rocketShotDelay = 1;
 
   template <typename F> static void Describe(F& f) {
-    VkVersusGameMode::Describe(f);
+    VkVersusPassMode::Describe(f);
     f.Required("Rocket", &VkVersusRocketMode::_rocket);
     f.Field("TargetDelay", &VkVersusRocketMode::_targetDelay);
     f.Field("StartPosition", &VkVersusRocketMode::_startPosition);
@@ -34,25 +34,24 @@ class VkVersusRocketMode : public VkVersusGameMode {
     f.Field("RocketShotDelay", &VkVersusRocketMode::_rocketShotDelay);
   }
 
-  void Awake() override;
   void PreInit() override;
-  void PostInit() override;
-  void InitPlayer(VkPlayer* pPlayer) override;
-  void StartLevel(std::vector<VkBot*>& pBots) override;
-  void End() override { _canPassTarget = false; }
-  void OnPlayerDied(VkPlayer*) override {}
-  void SetWinner(int, int) override {}
 
   // The target's harmless hit on another fighter passes the rocket.
-  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim);
-  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType);
+  void OnPlayerTouched(VkCharacter* pAssailant, VkCharacter* pVictim) override;
+  void OnPlayerBeTouched(VkPlayer* pPlayer, int pDamages, int pDirection, E_DeathType pDeathType) override;
   void PassTarget(VkPlayer* pPlayer, bool pReset);
   void SetTarget(VkPlayer* pPlayer);
 
   VkMultiRocket* Rocket() const { return _rocket.Get(); }
-  int CurrentPlayerIndex() const { return _currentPlayerIndex; }
-  int PreviousTarget() const { return _previousTarget; }
-  bool CanPassTarget() const { return _canPassTarget; }
+  int PreviousTarget() const { return _previousCarrier; }
+  bool CanPassTarget() const { return _canPass; }
+
+ protected:
+  E_GunType PassGun() const override { return E_GunType::Give; }
+  int RunnerTeam() const override { return TEAM_NO_TARGET; }
+  bool CarrierShown() const override { return true; }
+  void StartCarrier(VkPlayer& pTarget) override;
+  void StartBot(VkBot& pBot, bool pTarget) override;
 
  private:
   // The blast's effect; a blast that reached nobody's heart still ends the pursuit.
@@ -64,9 +63,5 @@ class VkVersusRocketMode : public VkVersusGameMode {
   void MakeTarget(VkPlayer* pPlayer);
   void MakeRunner(VkPlayer* pPlayer);
 
-  int _currentPlayerIndex = -1;
-  bool _canPassTarget = true;
-  int _previousTarget = -1;
   MorvinEngine::Design::MnCoroutine _shootRoutine{this};
-  MorvinEngine::Design::MnCoroutine _passRoutine{this};
 };
