@@ -6,42 +6,6 @@
 
 VkGameOptions* VkConsentPanelBase::Options() { return VkGameOptions::Instance(); }
 
-bool VkConsentPanelBase::TakesTouches() const { return _graphicRaycaster && _graphicRaycaster->Enabled(); }
-
-void VkConsentPanelBase::SetTouches(bool pValue) {
-  if (GraphicRaycaster* r = _graphicRaycaster.Get()) r->SetEnabled(pValue);
-}
-
-void VkConsentPanelBase::BeginShow(std::function<void()> pCallback) {
-  SetTouches(false);
-  _callback = std::move(pCallback);
-}
-
-void VkConsentPanelBase::Appear() {
-  if (AudioSource* s = _panelAppearSfx.Get()) s->Play();
-  if (Animator* a = _panelAnimator.Get()) a->SetTrigger(TRIGGER_SHOW);
-  _coroutine.Start(FocusAsync());
-}
-
-Routine VkConsentPanelBase::FocusAsync() {
-  co_await WaitForSecondsRealtime(_focusDelay);
-  SetTouches(true);
-}
-
-void VkConsentPanelBase::Hide() {
-  SetTouches(false);
-  _coroutine.Stop();
-  _coroutine.Start(HideAsync());
-}
-
-Routine VkConsentPanelBase::HideAsync() {
-  co_await NextFrame();
-  std::function<void()> callback = std::move(_callback);
-  _callback = nullptr;
-  GetGameObject()->SetActive(false);
-  if (callback) callback();
-}
-
 void VkConsentPanel::Awake() {
   if (VkNavigableButton* b = _continueButton.Get()) b->OnClick.Add(this, &VkConsentPanel::HandleValidate);
   if (Toggle* t = _agreeCheckBox.Get()) t->OnValueChanged.Add(this, &VkConsentPanel::HandleAgreeCheckBoxValueChanged);

@@ -1,54 +1,24 @@
 #pragma once
-// The modal consent panels of the start-up chain and the options menu. Each ignores touches for a
-// short real-time delay after it shows, and hands control back through its callback one frame
-// after continue, once it is already inactive.
+// The modal consent panels of the start-up chain and the options menu: they close on continue.
 #include <functional>
-#include <optional>
 
-#include "engine/design/MnCoroutine.h"
 #include "game/menus/widgets/VkNavigableButton.h"
-#include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/ui/Canvas.h"
+#include "game/services/VkModalPanel.h"
 #include "platform/ui/Widgets.h"
 
 class VkGameOptions;
 
-class VkConsentPanelBase : public Component {
+class VkConsentPanelBase : public VkModalPanel {
  public:
-  static inline const int TRIGGER_SHOW = Animator::StringToHash("Show");
-
-  Ref<Animator> _panelAnimator;
-  Ref<AudioSource> _panelAppearSfx;
-  float _focusDelay = 0.5f;
   Ref<VkNavigableButton> _continueButton;
 
   template <typename F> static void Describe(F& f) {
-    Component::Describe(f);
-    f.Field("PanelAnimator", &VkConsentPanelBase::_panelAnimator);
-    f.Field("PanelAppearSfx", &VkConsentPanelBase::_panelAppearSfx);
-    f.Field("FocusDelay", &VkConsentPanelBase::_focusDelay);
+    VkModalPanel::Describe(f);
     f.Field("ContinueButton", &VkConsentPanelBase::_continueButton);
   }
 
-  bool TakesTouches() const;
-  void Hide();
-
  protected:
-  // Touches off, the callback kept.
-  void BeginShow(std::function<void()> pCallback);
-  // The sound, the animator's show trigger, then touches on after the focus delay.
-  void Appear();
-  void SetTouches(bool pValue);
   static VkGameOptions* Options();
-
-  Ref<GraphicRaycaster> _graphicRaycaster;  // set by the concrete panel's fields
-  MorvinEngine::Design::MnCoroutine _coroutine{this};
-
- private:
-  Routine FocusAsync();
-  Routine HideAsync();
-  std::function<void()> _callback;
 };
 
 class VkConsentPanel : public VkConsentPanelBase {
@@ -61,7 +31,6 @@ class VkConsentPanel : public VkConsentPanelBase {
     VkConsentPanelBase::Describe(f);
     f.Field("AgreeCheckBox", &VkConsentPanel::_agreeCheckBox);
     f.Field("Hint", &VkConsentPanel::_hint);
-    f.Field("GraphicRaycaster", &VkConsentPanel::_graphicRaycaster);
   }
 
   // Clears a stored consent at once (written): the player agrees again to close the panel.

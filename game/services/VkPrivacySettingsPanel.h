@@ -11,7 +11,6 @@ class VkPrivacySettingsPanel : public VkConsentPanelBase {
     VkConsentPanelBase::Describe(f);
     f.Field("AdAgreeCheckBox", &VkPrivacySettingsPanel::_adAgreeCheckBox);
     f.Field("PrivacyPageButton", &VkPrivacySettingsPanel::_privacyPageButton);
-    f.Field("GraphicRaycaster", &VkPrivacySettingsPanel::_graphicRaycaster);
   }
 
   void ShowPanel(std::function<void()> pCallback);

@@ -87,24 +87,10 @@ void VkRateUsPanel::OnDestroy() {
   if (VkNavigableButton* b = _noButton.Get()) b->OnClick.Remove(this, &VkRateUsPanel::No);
 }
 
-void VkRateUsPanel::SetTouches(bool pValue) {
-  if (GraphicRaycaster* r = _graphicRaycaster.Get()) r->SetEnabled(pValue);
-}
-
-bool VkRateUsPanel::TakesTouches() const { return _graphicRaycaster && _graphicRaycaster->Enabled(); }
-
 void VkRateUsPanel::ShowPanel(std::function<void()> pCallback) {
-  SetTouches(false);
-  _callback = std::move(pCallback);
+  BeginShow(std::move(pCallback));
   GetGameObject()->SetActive(true);
-  if (AudioSource* s = _panelAppearSfx.Get()) s->Play();
-  if (Animator* a = _panelAnimator.Get()) a->SetTrigger(TRIGGER_SHOW);
-  _coroutine.Start(FocusAsync());
-}
-
-Routine VkRateUsPanel::FocusAsync() {
-  co_await WaitForSecondsRealtime(_focusDelay);
-  SetTouches(true);
+  Appear();
 }
 
 void VkRateUsPanel::Rate() {
@@ -126,17 +112,7 @@ void VkRateUsPanel::Hide() {
     save->SetSessions(0);
     save->Save(true);
   }
-  SetTouches(false);
-  _coroutine.Stop();
-  _coroutine.Start(HideAsync());
-}
-
-Routine VkRateUsPanel::HideAsync() {
-  co_await NextFrame();
-  std::function<void()> callback = std::move(_callback);
-  _callback = nullptr;
-  GetGameObject()->SetActive(false);
-  if (callback) callback();
+  VkModalPanel::Hide();
 }
 
 VK_REGISTER_TYPE(VkRateUsPanel);

@@ -7,13 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/design/MnCoroutine.h"
 #include "game/menus/widgets/VkNavigableButton.h"
-#include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/ui/Canvas.h"
+#include "game/services/VkModalPanel.h"
 
-class VkRateUsPanel : public Component {
+class VkRateUsPanel : public VkModalPanel {
  public:
   static constexpr const char* ANDROID_RATE_URL = "market://details?id=";
   static constexpr const char* IOS_RATE_URL = "itms-apps://itunes.apple.com/app/id";
@@ -21,28 +18,19 @@ class VkRateUsPanel : public Component {
   static constexpr const char* KEY_MONTH = "MMMM";
   static constexpr const char* KEY_DAY = "DDDD";
   static constexpr const char* KEY_HOUR = "HHHH";
-  static inline const int TRIGGER_SHOW = Animator::StringToHash("Show");
   // The clock the rule reads; none reads the system's (tests set it).
   static inline std::function<std::time_t()> Now;
 
-  Ref<Animator> _panelAnimator;
-  Ref<AudioSource> _panelAppearSfx;
-  float _focusDelay = 0.5f;
   Ref<VkNavigableButton> _rateUsButton;
   Ref<VkNavigableButton> _laterButton;
   Ref<VkNavigableButton> _noButton;
-  Ref<GraphicRaycaster> _graphicRaycaster;
   std::string _applicationId = "com.vkarena.game";
 
   template <typename F> static void Describe(F& f) {
-    Component::Describe(f);
-    f.Field("PanelAnimator", &VkRateUsPanel::_panelAnimator);
-    f.Field("PanelAppearSfx", &VkRateUsPanel::_panelAppearSfx);
-    f.Field("FocusDelay", &VkRateUsPanel::_focusDelay);
+    VkModalPanel::Describe(f);
     f.Field("RateUsButton", &VkRateUsPanel::_rateUsButton);
     f.Field("LaterButton", &VkRateUsPanel::_laterButton);
     f.Field("NoButton", &VkRateUsPanel::_noButton);
-    f.Field("GraphicRaycaster", &VkRateUsPanel::_graphicRaycaster);
     f.Field("ApplicationId", &VkRateUsPanel::_applicationId);
   }
 
@@ -56,17 +44,12 @@ class VkRateUsPanel : public Component {
   void Rate();
   void Later();
   void No();
-  void Hide();
-  bool TakesTouches() const;
+  // The answer's date and a fresh session count are saved, then the panel closes.
+  void Hide() override;
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
   static std::time_t Clock();
-  Routine FocusAsync();
-  Routine HideAsync();
-  void SetTouches(bool pValue);
-  std::function<void()> _callback;
-  MorvinEngine::Design::MnCoroutine _coroutine{this};
 };
