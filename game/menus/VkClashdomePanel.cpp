@@ -116,20 +116,10 @@ void VkClashdomePanel::ShowPanel() {
   ShowGameMode();
   ShowPlayerLevel();
   ShowMatchType();
-  ApplyVictories();
+  ApplyVictories(_victoriesButton.Get());
   ShowDescription(VictoriesDescriptionKey());
   VkSetupPanels::Reveal(GetGameObject(), _currentButton);
 }
-
-void VkClashdomePanel::GainFocus() {
-  VkSetupPanels::GainFocus(this, _graphicRaycaster, _description, &VkClashdomePanel::HandleGoingBack);
-}
-
-void VkClashdomePanel::LoseFocus() {
-  VkSetupPanels::LoseFocus(this, _graphicRaycaster, &VkClashdomePanel::HandleGoingBack);
-}
-
-void VkClashdomePanel::HidePanel() { GetGameObject()->SetActive(false); }
 
 void VkClashdomePanel::HandleValidate() {
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIButton();
@@ -141,14 +131,6 @@ void VkClashdomePanel::HandleValidate() {
   VkSetupPanels::SetInput(_graphicRaycaster, false);
   selection->Data = _clashdomeData[static_cast<size_t>(_currentPlayerLevel)];
   if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Right(this, selection);
-}
-
-void VkClashdomePanel::HandleGoingBack() {
-  VkSetupPanels::SetInput(_graphicRaycaster, false);
-  VkIPanel* main = MenuPanelOf(_mainMenu);
-  if (!main)
-    if (VkMenuManager* manager = VkSetupPanels::Manager()) main = manager->_mainMenu.Get();
-  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Left(this, main);
 }
 
 void VkClashdomePanel::StepGameMode() {
@@ -174,33 +156,14 @@ void VkClashdomePanel::StepVictories(int pStep) {
   _nbVictoriesIndex += pStep;
   if (_nbVictoriesIndex < 1) _nbVictoriesIndex = last;
   if (_nbVictoriesIndex > last) _nbVictoriesIndex = 1;
-  ApplyVictories();
+  ApplyVictories(_victoriesButton.Get());
   ShowDescriptionQuietly(VictoriesDescriptionKey());
 }
 
 void VkClashdomePanel::ToggleMatchType() {
   VkMultiHelper::ToogleMatchType();
   ShowMatchType();
-  ApplyVictories();
-}
-
-int VkClashdomePanel::NbVictoriesEntries() const {
-  return static_cast<int>(std::min({_nbVictoriesValues.size(), _nbRoundsValues.size(), _victoriesKeys.size()}));
-}
-
-void VkClashdomePanel::ApplyVictories() {
-  int n = NbVictoriesEntries();
-  if (n == 0) return;
-  _nbVictoriesIndex = VkGameSave::CheckedIndex(_nbVictoriesIndex, n);
-  auto i = static_cast<size_t>(_nbVictoriesIndex);
-  bool championship = Settings().IsChampionship;
-  int value = championship ? _nbRoundsValues[i] : _nbVictoriesValues[i];
-  VkMultiHelper::SetNbVictories(value);
-  if (VkArrowNavigableButton* row = _victoriesButton.Get()) row->Refresh(Translate(_victoriesKeys[i]));
-  if (VkValueLocalizedString* label = _victoryLabel.Get()) {
-    label->Key = championship ? _championshipTitleKey : _winnerTakesAllTitleKey;
-    label->SetValue(std::to_string(value));
-  }
+  ApplyVictories(_victoriesButton.Get());
 }
 
 void VkClashdomePanel::ShowGameMode() {
@@ -225,16 +188,6 @@ std::string VkClashdomePanel::GameModeDescriptionKey() const { return KeyAt(_gam
 std::string VkClashdomePanel::PlayerLevelDescriptionKey() const {
   return CurrentData() ? CurrentData()->DescriptionKey : std::string();
 }
-std::string VkClashdomePanel::MatchTypeDescriptionKey() const {
-  return Settings().IsChampionship ? _championshipDescriptionKey : _winnerTakesAllDescriptionKey;
-}
-
-void VkClashdomePanel::ShowDescription(const std::string& pKey) { _description.Show(_descriptionLabel, pKey); }
-
-void VkClashdomePanel::ShowDescriptionQuietly(const std::string& pKey) {
-  _description.ShowQuietly(_descriptionLabel, pKey);
-}
-
 void VkClashdomePanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
   VkSetupPanels::SelectRow(_currentButton, pRow);
 }

@@ -68,12 +68,6 @@ VkMultiCharacterSelectionPanel* VkGameModeSelectionPanel::CharacterSelectionPane
                  : nullptr;
 }
 
-VkIPanel* VkGameModeSelectionPanel::MainMenu() const {
-  if (auto* own = dynamic_cast<VkIPanel*>(_mainMenu.Get())) return own;
-  VkMenuManager* manager = VkSetupPanels::Manager();
-  return manager ? dynamic_cast<VkIPanel*>(manager->_mainMenu.Get()) : nullptr;
-}
-
 VkArrowNavigableButton* VkGameModeSelectionPanel::Row(E_MultiOptionType pRow) const {
   auto i = static_cast<size_t>(pRow);
   return i < _gameModeOptions.size() ? _gameModeOptions[i].Get() : nullptr;
@@ -110,7 +104,7 @@ void VkGameModeSelectionPanel::Start() {
     found = VkGameSave::CheckedIndex(1, NbVictoriesEntries());
   }
   _nbVictoriesIndex = found;
-  ApplyVictories();
+  ApplyVictories(Row(E_MultiOptionType::VictoriesCount), _winnerTakesAllTitleOneKey);
 
   _currentGameModeIndex = 0;
   for (size_t i = 0; i < _gameModes.size(); ++i)
@@ -154,7 +148,7 @@ void VkGameModeSelectionPanel::WireRows() {
       case E_MultiOptionType::VictoriesCount:
         row->Subscribe([this] { StepVictories(-1); }, [this] { StepVictories(1); });
         row->OnSelect.Add(this, [this](VkArrowNavigableButton*) { ShowVictoriesDescription(); });
-        ApplyVictories();
+        ApplyVictories(Row(E_MultiOptionType::VictoriesCount), _winnerTakesAllTitleOneKey);
         ShowVictoriesDescription();
         break;
       case E_MultiOptionType::MatchType:
@@ -186,11 +180,6 @@ void VkGameModeSelectionPanel::WireRows() {
   }
 }
 
-int VkGameModeSelectionPanel::NbVictoriesEntries() const {
-  size_t n = std::min({_nbVictoriesValues.size(), _nbRoundsValues.size(), _victoriesKeys.size()});
-  return static_cast<int>(n);
-}
-
 void VkGameModeSelectionPanel::ShowGameMode() {
   if (_gameModes.empty()) return;
   const VkMultiplayerData& mode = *_gameModes[static_cast<size_t>(_currentGameModeIndex)];
@@ -205,22 +194,6 @@ void VkGameModeSelectionPanel::ShowMatchType() {
   ShowDescription(championship ? _championshipDescriptionKey : _winnerTakesAllDescriptionKey);
 }
 
-void VkGameModeSelectionPanel::ApplyVictories() {
-  int n = NbVictoriesEntries();
-  if (n == 0) return;
-  _nbVictoriesIndex = VkGameSave::CheckedIndex(_nbVictoriesIndex, n);
-  auto i = static_cast<size_t>(_nbVictoriesIndex);
-  bool championship = Settings().IsChampionship;
-  int value = championship ? _nbRoundsValues[i] : _nbVictoriesValues[i];
-  VkMultiHelper::SetNbVictories(value);
-  if (VkArrowNavigableButton* row = Row(E_MultiOptionType::VictoriesCount)) row->Refresh(Translate(_victoriesKeys[i]));
-  if (VkValueLocalizedString* label = _victoryLabel.Get()) {
-    bool one = value == 1 && !_winnerTakesAllTitleOneKey.empty();
-    label->Key = championship ? _championshipTitleKey : one ? _winnerTakesAllTitleOneKey : _winnerTakesAllTitleKey;
-    label->SetValue(std::to_string(value));
-  }
-}
-
 std::string VkGameModeSelectionPanel::VictoriesDescriptionKey() const {
   return Settings().IsChampionship ? _victoriesChampionshipDescriptionKey
                                    : OptionKey(E_MultiOptionType::VictoriesCount);
@@ -228,12 +201,6 @@ std::string VkGameModeSelectionPanel::VictoriesDescriptionKey() const {
 
 void VkGameModeSelectionPanel::ShowOption(E_MultiOptionType pRow, E_Option pValue) {
   if (VkArrowNavigableButton* row = Row(pRow)) row->Refresh(OptionWord(pValue));
-}
-
-void VkGameModeSelectionPanel::ShowDescription(const std::string& pKey) { _description.Show(_descriptionLabel, pKey); }
-
-void VkGameModeSelectionPanel::ShowDescriptionQuietly(const std::string& pKey) {
-  _description.ShowQuietly(_descriptionLabel, pKey);
 }
 
 void VkGameModeSelectionPanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
@@ -249,14 +216,14 @@ void VkGameModeSelectionPanel::StepGameMode(int pStep) {
 
 void VkGameModeSelectionPanel::StepVictories(int pStep) {
   _nbVictoriesIndex = Wrap(_nbVictoriesIndex + pStep, NbVictoriesEntries());
-  ApplyVictories();
+  ApplyVictories(Row(E_MultiOptionType::VictoriesCount), _winnerTakesAllTitleOneKey);
   ShowDescriptionQuietly(VictoriesDescriptionKey());
 }
 
 void VkGameModeSelectionPanel::ToggleMatchType() {
   VkMultiHelper::ToogleMatchType();
   ShowMatchType();
-  ApplyVictories();
+  ApplyVictories(Row(E_MultiOptionType::VictoriesCount), _winnerTakesAllTitleOneKey);
 }
 
 void VkGameModeSelectionPanel::StartMenu() {
@@ -269,7 +236,7 @@ void VkGameModeSelectionPanel::ShowPanel() {
   _description.Animate = false;
   ShowGameMode();
   ShowMatchType();
-  ApplyVictories();
+  ApplyVictories(Row(E_MultiOptionType::VictoriesCount), _winnerTakesAllTitleOneKey);
   ShowVictoriesDescription();
   for (const OptionRow& o : kOptionRows) {
     ShowOption(o.Row, Settings().*o.Value);
@@ -277,16 +244,6 @@ void VkGameModeSelectionPanel::ShowPanel() {
   }
   VkSetupPanels::Reveal(GetGameObject(), _currentButton);
 }
-
-void VkGameModeSelectionPanel::GainFocus() {
-  VkSetupPanels::GainFocus(this, _graphicRaycaster, _description, &VkGameModeSelectionPanel::GoBack);
-}
-
-void VkGameModeSelectionPanel::LoseFocus() {
-  VkSetupPanels::LoseFocus(this, _graphicRaycaster, &VkGameModeSelectionPanel::GoBack);
-}
-
-void VkGameModeSelectionPanel::HidePanel() { GetGameObject()->SetActive(false); }
 
 void VkGameModeSelectionPanel::Continue() {
   VkSetupPanels::SetInput(_graphicRaycaster, false);
@@ -296,11 +253,6 @@ void VkGameModeSelectionPanel::Continue() {
 void VkGameModeSelectionPanel::Customize() {
   VkSetupPanels::SetInput(_graphicRaycaster, false);
   if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Up(this, _gameModeOptionPanel.Get());
-}
-
-void VkGameModeSelectionPanel::GoBack() {
-  VkSetupPanels::SetInput(_graphicRaycaster, false);
-  if (VkMenuCamera* camera = VkSetupPanels::Camera(_menuCamera)) camera->Left(this, MainMenu());
 }
 
 VK_REGISTER_TYPE(VkGameModeSelectionPanel);

@@ -8,7 +8,7 @@
 
 #include "engine/ui/MnAnimatedTexts.h"
 #include "game/core/labels/VkInputLocalizedString.h"
-#include "game/menus/VkIPanel.h"
+#include "game/menus/VkMatchSetupPanel.h"
 #include "game/menus/VkSetupPanels.h"
 #include "game/menus/widgets/VkArrowNavigableButton.h"
 #include "game/menus/widgets/VkNavigableButton.h"
@@ -36,7 +36,7 @@ enum class E_MultiOptionType {
   ShootBehind = 12,
 };
 
-class VkGameModeSelectionPanel : public Component, public VkIPanel {
+class VkGameModeSelectionPanel : public VkMatchSetupPanel {
  public:
   static constexpr int NB_ROWS = 13;
 
@@ -46,93 +46,49 @@ class VkGameModeSelectionPanel : public Component, public VkIPanel {
   Ref<VkMultiCharacterSelectionPanel> _characterSelectionPanel;
   std::vector<VkMultiplayerDataPtr> _gameModes;
   std::shared_ptr<VkGameModeList> _gameModeList;  // fills _gameModes when that is empty
-  std::vector<int> _nbVictoriesValues;
-  std::vector<int> _nbRoundsValues;
-  Ref<MorvinEngine::UI::MnScaledAnimatedTextMesh> _descriptionLabel;
-  Ref<VkValueLocalizedString> _victoryLabel;
-  std::vector<std::string> _victoriesKeys;
   Ref<VkGameModeOptionPanel> _gameModeOptionPanel;
-  Ref<Component> _mainMenu;  // a panel
-  Ref<VkMenuCamera> _menuCamera;
-  Vec3 _cameraPosition{0, 0, 0};
-  std::string _winnerTakesAllTitleKey;
   std::string _winnerTakesAllTitleOneKey;  // the same for a single victory
-  std::string _championshipTitleKey;
-  std::string _winnerTakesAllKey;
-  std::string _championshipKey;
-  std::string _winnerTakesAllDescriptionKey;
-  std::string _championshipDescriptionKey;
-  std::string _victoriesChampionshipDescriptionKey;
-  Ref<GraphicRaycaster> _graphicRaycaster;
   Ref<VkNavigableButton> _continueButton;
   Ref<VkNavigableButton> _settingsButton;
 
   template <typename F> static void Describe(F& f) {
-    Component::Describe(f);
+    VkMatchSetupPanel::Describe(f);
     f.Field("GameModeOptions", &VkGameModeSelectionPanel::_gameModeOptions);
     f.Field("OptionsKeys", &VkGameModeSelectionPanel::_optionsKeys);
     f.Field("OptionStateKey", &VkGameModeSelectionPanel::_optionStateKey);
     f.Field("CharacterSelectionPanel", &VkGameModeSelectionPanel::_characterSelectionPanel);
     f.Field("GameModes", &VkGameModeSelectionPanel::_gameModes);
     f.Field("GameModeList", &VkGameModeSelectionPanel::_gameModeList);
-    f.Field("NbVictoriesValues", &VkGameModeSelectionPanel::_nbVictoriesValues);
-    f.Field("NbRoundsValues", &VkGameModeSelectionPanel::_nbRoundsValues);
-    f.Field("DescriptionLabel", &VkGameModeSelectionPanel::_descriptionLabel);
-    f.Field("VictoryLabel", &VkGameModeSelectionPanel::_victoryLabel);
-    f.Field("VictoriesKeys", &VkGameModeSelectionPanel::_victoriesKeys);
     f.Field("GameModeOptionPanel", &VkGameModeSelectionPanel::_gameModeOptionPanel);
-    f.Field("MainMenu", &VkGameModeSelectionPanel::_mainMenu);
-    f.Field("MenuCamera", &VkGameModeSelectionPanel::_menuCamera);
-    f.Field("CameraPosition", &VkGameModeSelectionPanel::_cameraPosition);
-    f.Field("WinnerTakesAllTitleKey", &VkGameModeSelectionPanel::_winnerTakesAllTitleKey);
     f.Field("WinnerTakesAllTitleOneKey", &VkGameModeSelectionPanel::_winnerTakesAllTitleOneKey);
-    f.Field("ChampionshipTitleKey", &VkGameModeSelectionPanel::_championshipTitleKey);
-    f.Field("WinnerTakesAllKey", &VkGameModeSelectionPanel::_winnerTakesAllKey);
-    f.Field("ChampionshipKey", &VkGameModeSelectionPanel::_championshipKey);
-    f.Field("WinnerTakesAllDescriptionKey", &VkGameModeSelectionPanel::_winnerTakesAllDescriptionKey);
-    f.Field("ChampionshipDescriptionKey", &VkGameModeSelectionPanel::_championshipDescriptionKey);
-    f.Field("VictoriesChampionshipDescriptionKey", &VkGameModeSelectionPanel::_victoriesChampionshipDescriptionKey);
-    f.Field("GraphicRaycaster", &VkGameModeSelectionPanel::_graphicRaycaster);
     f.Field("ContinueButton", &VkGameModeSelectionPanel::_continueButton);
     f.Field("SettingsButton", &VkGameModeSelectionPanel::_settingsButton);
   }
 
   const std::vector<VkMultiplayerDataPtr>& GameModes() const { return _gameModes; }
   int CurrentGameModeIndex() const { return _currentGameModeIndex; }
-  int NbVictoriesIndex() const { return _nbVictoriesIndex; }
   VkArrowNavigableButton* Row(E_MultiOptionType pRow) const;
   // Its own references, else the menu manager's.
   VkMultiCharacterSelectionPanel* CharacterSelectionPanel() const;
-  VkIPanel* MainMenu() const;
   VkArrowNavigableButton* CurrentButton() const { return _currentButton.Get(); }
 
   // Opened directly when the menu scene loads: camera at the panel's place, shown, focused.
   void StartMenu();
-  void GainFocus() override;
-  void LoseFocus() override;
   void ShowPanel() override;
-  void HidePanel() override;
   void Continue();
   void Customize();
-  void GoBack();
+  void GoBack() { GoBackToMainMenu(); }
 
   void Awake() override;
   void Start() override;
 
  private:
   void WireRows();
-  // The number of victory entries usable in both match types.
-  int NbVictoriesEntries() const;
   void ShowGameMode();
   void ShowMatchType();
-  // Stores the victories value of the index in force, and shows it.
-  void ApplyVictories();
   std::string VictoriesDescriptionKey() const;
   void ShowVictoriesDescription() { ShowDescription(VictoriesDescriptionKey()); }
   void ShowOption(E_MultiOptionType pRow, E_Option pValue);
-  void ShowDescription(const std::string& pKey);
-  // A value change: its description is refreshed without popping in.
-  void ShowDescriptionQuietly(const std::string& pKey);
   void HandleRowSelected(VkArrowNavigableButton* pRow);
   std::string OptionWord(E_Option pValue) const;
   std::string OptionKey(E_MultiOptionType pRow) const;
@@ -141,7 +97,5 @@ class VkGameModeSelectionPanel : public Component, public VkIPanel {
   void ToggleMatchType();
 
   int _currentGameModeIndex = 0;
-  int _nbVictoriesIndex = 0;
-  VkSetupPanels::Description _description;
   Ref<VkArrowNavigableButton> _currentButton;
 };
