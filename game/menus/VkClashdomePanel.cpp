@@ -1,3 +1,4 @@
+#include "game/core/utils/VkCycle.h"
 #include "game/menus/VkClashdomePanel.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ void VkClashdomePanel::StepGameMode() {
 void VkClashdomePanel::StepPlayerLevel(int pStep) {
   int n = static_cast<int>(_clashdomeData.size());
   if (n == 0) return;
-  _currentPlayerLevel = ((_currentPlayerLevel + pStep) % n + n) % n;
+  _currentPlayerLevel = VkCycle(_currentPlayerLevel, pStep, n);
   Settings().PlayerLevel = _currentPlayerLevel;
   ShowPlayerLevel();
   ShowDescriptionQuietly(PlayerLevelDescriptionKey());

@@ -1,3 +1,4 @@
+#include "game/core/utils/VkCycle.h"
 #include "game/menus/VkCupPanel.h"
 
 #include <algorithm>
@@ -122,14 +123,14 @@ void VkCupPanel::HidePanel() {
 void VkCupPanel::PreviousCup() {
   if (_cupsData.empty()) return;
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIChooseButton();
-  _selectedCup = _selectedCup <= 0 ? static_cast<int>(_cupsData.size()) - 1 : _selectedCup - 1;
+  _selectedCup = VkCycle(_selectedCup, -1, static_cast<int>(_cupsData.size()));
   Refresh(true);
 }
 
 void VkCupPanel::NextCup() {
   if (_cupsData.empty()) return;
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIChooseButton();
-  _selectedCup = _selectedCup >= static_cast<int>(_cupsData.size()) - 1 ? 0 : _selectedCup + 1;
+  _selectedCup = VkCycle(_selectedCup, 1, static_cast<int>(_cupsData.size()));
   Refresh(true);
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/utils/VkCycle.h"
 #include "game/menus/VkGameModeSelectionPanel.h"
 
 #include <algorithm>
@@ -49,8 +50,6 @@ constexpr OptionRow kOptionRows[] = {
     {E_MultiOptionType::ShortRange, &VkMultiHelper::PreviousShortRange, &VkMultiHelper::NextShortRange,
      &VkMultiPlayerOptions::ShortRange},
 };
-
-int Wrap(int pIndex, int pCount) { return pCount > 0 ? ((pIndex % pCount) + pCount) % pCount : 0; }
 
 int IndexOf(const std::vector<int>& pValues, int pValue) {
   auto it = std::find(pValues.begin(), pValues.end(), pValue);
@@ -209,13 +208,13 @@ void VkGameModeSelectionPanel::HandleRowSelected(VkArrowNavigableButton* pRow) {
 
 void VkGameModeSelectionPanel::StepGameMode(int pStep) {
   if (_gameModes.empty()) return;
-  _currentGameModeIndex = Wrap(_currentGameModeIndex + pStep, static_cast<int>(_gameModes.size()));
+  _currentGameModeIndex = VkCycle(_currentGameModeIndex, pStep, static_cast<int>(_gameModes.size()));
   VkMultiHelper::SetGameMode(_gameModes[static_cast<size_t>(_currentGameModeIndex)]);
   ShowGameMode();
 }
 
 void VkGameModeSelectionPanel::StepVictories(int pStep) {
-  _nbVictoriesIndex = Wrap(_nbVictoriesIndex + pStep, NbVictoriesEntries());
+  _nbVictoriesIndex = VkCycle(_nbVictoriesIndex, pStep, NbVictoriesEntries());
   ApplyVictories(Row(E_MultiOptionType::VictoriesCount), _winnerTakesAllTitleOneKey);
   ShowDescriptionQuietly(VictoriesDescriptionKey());
 }

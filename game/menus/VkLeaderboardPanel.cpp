@@ -1,3 +1,4 @@
+#include "game/core/utils/VkCycle.h"
 #include "game/menus/VkLeaderboardPanel.h"
 
 #include <algorithm>
@@ -146,22 +147,22 @@ void VkLeaderboardPanel::ShowSelectors() {
 }
 
 void VkLeaderboardPanel::NextLeaderboardType() {
-  _leaderboardType = static_cast<E_LeaderboardType>((static_cast<int>(_leaderboardType) + 1) % 3);
+  _leaderboardType = VkCycle(_leaderboardType, 1, 3);
   Refresh();
 }
 
 void VkLeaderboardPanel::PreviousLeaderboardType() {
-  _leaderboardType = static_cast<E_LeaderboardType>((static_cast<int>(_leaderboardType) + 2) % 3);
+  _leaderboardType = VkCycle(_leaderboardType, -1, 3);
   Refresh();
 }
 
 void VkLeaderboardPanel::PreviousLevel() {
-  _currentLevelIndex = _currentLevelIndex <= 0 ? _nbLevels - 1 : _currentLevelIndex - 1;
+  _currentLevelIndex = VkCycle(_currentLevelIndex, -1, _nbLevels);
   Refresh();
 }
 
 void VkLeaderboardPanel::NextLevel() {
-  _currentLevelIndex = _currentLevelIndex >= _nbLevels - 1 ? 0 : _currentLevelIndex + 1;
+  _currentLevelIndex = VkCycle(_currentLevelIndex, 1, _nbLevels);
   Refresh();
 }
 

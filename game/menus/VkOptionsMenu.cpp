@@ -1,3 +1,4 @@
+#include "game/core/utils/VkCycle.h"
 #include "game/menus/VkOptionsMenu.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void VkOptionsMenu::PreviousLanguage() {
   PlayChoose();
   int count = LanguageCount();
   if (count <= 0) return;
-  _currentLang = _currentLang <= 0 ? count - 1 : _currentLang - 1;
+  _currentLang = VkCycle(_currentLang, -1, count);
   RefreshLanguage();
 }
 
@@ -156,7 +157,7 @@ void VkOptionsMenu::NextLanguage() {
   PlayChoose();
   int count = LanguageCount();
   if (count <= 0) return;
-  _currentLang = _currentLang >= count - 1 ? 0 : _currentLang + 1;
+  _currentLang = VkCycle(_currentLang, 1, count);
   RefreshLanguage();
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/utils/VkCycle.h"
 #include "game/versus/VkMultiHelper.h"
 
 #include <algorithm>
@@ -159,30 +160,18 @@ VkVersusPlayer* VkMultiHelper::GetPlayer(const VkPlayer* pPlayer) {
                                                    : nullptr;
 }
 
-void VkMultiHelper::Next(E_Option& pOption) {
-  pOption = static_cast<E_Option>((std::clamp(static_cast<int>(pOption), 0, 2) + 1) % 3);
+void VkMultiHelper::StepOption(E_Option VkMultiPlayerOptions::*pOption, int pStep) {
+  bool twoStates = pOption == &VkMultiPlayerOptions::Handicap || pOption == &VkMultiPlayerOptions::Ghost;
+  E_Option& value = _matchSettings.*pOption;
+  value = VkCycle(value, pStep, twoStates ? 2 : 3);
 }
 
-void VkMultiHelper::Previous(E_Option& pOption) {
-  pOption = static_cast<E_Option>((std::clamp(static_cast<int>(pOption), 0, 2) + 2) % 3);
+void VkMultiHelper::StepBotsDifficulty(int pStep) {
+  _matchSettings.BotsDifficulty = VkCycle(_matchSettings.BotsDifficulty, pStep, VkConstants::NB_DIFFICULTY);
 }
 
-void VkMultiHelper::NextBotsDifficulty() {
-  int v = std::clamp(static_cast<int>(_matchSettings.BotsDifficulty), 0, 3);
-  _matchSettings.BotsDifficulty = static_cast<E_BotsDifficulty>((v + 1) % 4);
-}
-
-void VkMultiHelper::PreviousBotsDifficulty() {
-  int v = std::clamp(static_cast<int>(_matchSettings.BotsDifficulty), 0, 3);
-  _matchSettings.BotsDifficulty = static_cast<E_BotsDifficulty>((v + 3) % 4);
-}
-
-void VkMultiHelper::NextBotsCount(int pMinBots, int pMaxBots) {
-  if (++_matchSettings.BotsCount > pMaxBots) _matchSettings.BotsCount = pMinBots;
-}
-
-void VkMultiHelper::PreviousBotsCount(int pMinBots, int pMaxBots) {
-  if (--_matchSettings.BotsCount < pMinBots) _matchSettings.BotsCount = pMaxBots;
+void VkMultiHelper::StepBotsCount(int pStep, int pMinBots, int pMaxBots) {
+  _matchSettings.BotsCount = VkCycleBetween(_matchSettings.BotsCount, pStep, pMinBots, pMaxBots);
 }
 
 int VkMultiHelper::GetNbActiveModifers() {

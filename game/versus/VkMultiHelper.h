@@ -74,31 +74,36 @@ class VkMultiHelper {
   static void SetGameMode(VkMultiplayerDataPtr pGameMode) { _matchSettings.GameMode = std::move(pGameMode); }
   static void SetNbVictories(int pValue) { _matchSettings.NbVictories = pValue; }
   static void ToogleMatchType() { _matchSettings.IsChampionship = !_matchSettings.IsChampionship; }
-  static void NextSpeedUp() { Next(_matchSettings.SpeedUp); }
-  static void PreviousSpeedUp() { Previous(_matchSettings.SpeedUp); }
-  static void NextInvisible() { Next(_matchSettings.Invisible); }
-  static void PreviousInvisible() { Previous(_matchSettings.Invisible); }
-  static void NextTrempoline() { Next(_matchSettings.AutoJump); }
-  static void PreviousTrempoline() { Previous(_matchSettings.AutoJump); }
-  static void NextJetpack() { Next(_matchSettings.Jetpack); }
-  static void PreviousJetpack() { Previous(_matchSettings.Jetpack); }
-  static void NextShortRange() { Next(_matchSettings.ShortRange); }
-  static void PreviousShortRange() { Previous(_matchSettings.ShortRange); }
-  static void NextLowGravity() { Next(_matchSettings.LowGravity); }
-  static void PreviousLowGravity() { Previous(_matchSettings.LowGravity); }
-  static void NextFastBullet() { Next(_matchSettings.FastBullet); }
-  static void PreviousFastBullet() { Previous(_matchSettings.FastBullet); }
-  static void NextShootBehind() { Next(_matchSettings.ShootBehind); }
-  static void PreviousShootBehind() { Previous(_matchSettings.ShootBehind); }
-  // Fair play and ghosts are on or off: both steps flip them, and any other value becomes Off.
-  static void NextFairPlay() { Flip(_matchSettings.Handicap); }
-  static void PreviousFairPlay() { Flip(_matchSettings.Handicap); }
-  static void NextGhost() { Flip(_matchSettings.Ghost); }
-  static void PreviousGhost() { Flip(_matchSettings.Ghost); }
-  static void NextBotsDifficulty();
-  static void PreviousBotsDifficulty();
-  static void NextBotsCount(int pMinBots, int pMaxBots);
-  static void PreviousBotsCount(int pMinBots, int pMaxBots);
+  // One step of an option of the match settings: the three-state ones run Off, On, Random and wrap
+  // around; Handicap and Ghost flip between Off and On (Random counts as On).
+  static void StepOption(E_Option VkMultiPlayerOptions::*pOption, int pStep);
+  static void NextSpeedUp() { StepOption(&VkMultiPlayerOptions::SpeedUp, 1); }
+  static void PreviousSpeedUp() { StepOption(&VkMultiPlayerOptions::SpeedUp, -1); }
+  static void NextInvisible() { StepOption(&VkMultiPlayerOptions::Invisible, 1); }
+  static void PreviousInvisible() { StepOption(&VkMultiPlayerOptions::Invisible, -1); }
+  static void NextTrempoline() { StepOption(&VkMultiPlayerOptions::AutoJump, 1); }
+  static void PreviousTrempoline() { StepOption(&VkMultiPlayerOptions::AutoJump, -1); }
+  static void NextJetpack() { StepOption(&VkMultiPlayerOptions::Jetpack, 1); }
+  static void PreviousJetpack() { StepOption(&VkMultiPlayerOptions::Jetpack, -1); }
+  static void NextShortRange() { StepOption(&VkMultiPlayerOptions::ShortRange, 1); }
+  static void PreviousShortRange() { StepOption(&VkMultiPlayerOptions::ShortRange, -1); }
+  static void NextLowGravity() { StepOption(&VkMultiPlayerOptions::LowGravity, 1); }
+  static void PreviousLowGravity() { StepOption(&VkMultiPlayerOptions::LowGravity, -1); }
+  static void NextFastBullet() { StepOption(&VkMultiPlayerOptions::FastBullet, 1); }
+  static void PreviousFastBullet() { StepOption(&VkMultiPlayerOptions::FastBullet, -1); }
+  static void NextShootBehind() { StepOption(&VkMultiPlayerOptions::ShootBehind, 1); }
+  static void PreviousShootBehind() { StepOption(&VkMultiPlayerOptions::ShootBehind, -1); }
+  static void NextFairPlay() { StepOption(&VkMultiPlayerOptions::Handicap, 1); }
+  static void PreviousFairPlay() { StepOption(&VkMultiPlayerOptions::Handicap, -1); }
+  static void NextGhost() { StepOption(&VkMultiPlayerOptions::Ghost, 1); }
+  static void PreviousGhost() { StepOption(&VkMultiPlayerOptions::Ghost, -1); }
+  // The bots' difficulty wraps around; their number runs from pMinBots to pMaxBots and wraps.
+  static void StepBotsDifficulty(int pStep);
+  static void NextBotsDifficulty() { StepBotsDifficulty(1); }
+  static void PreviousBotsDifficulty() { StepBotsDifficulty(-1); }
+  static void StepBotsCount(int pStep, int pMinBots, int pMaxBots);
+  static void NextBotsCount(int pMinBots, int pMaxBots) { StepBotsCount(1, pMinBots, pMaxBots); }
+  static void PreviousBotsCount(int pMinBots, int pMaxBots) { StepBotsCount(-1, pMinBots, pMaxBots); }
   // How many of SpeedUp, Ghost, Jetpack, AutoJump, Invisible and Handicap are not Off.
   static int GetNbActiveModifers();
 
@@ -124,9 +129,6 @@ class VkMultiHelper {
 
  private:
   // Off -> On -> Random -> Off, and back.
-  static void Next(E_Option& pOption);
-  static void Previous(E_Option& pOption);
-  static void Flip(E_Option& pOption) { pOption = pOption == E_Option::Off ? E_Option::On : E_Option::Off; }
   static bool IsSlot(int pPlayerIndex) { return pPlayerIndex >= 0 && pPlayerIndex < 4; }
   // Adds to the player's record and the totals while stats are collected.
   template <typename T> static void Count(const VkPlayer* pPlayer, T VkMultiPlayerStats::*pField, T pAmount);
