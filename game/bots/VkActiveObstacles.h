@@ -3,6 +3,7 @@
 // object is: they are gathered again only when the world's structure (which moves on every change
 // of an object's active state) has moved since the last look, and then only the objects' flags
 // are read.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +23,10 @@ class VkActiveObstacles {
     _active.reserve(_entries.size());  // gathering never allocates
     _valid = false;
   }
-  // Stands for pList: that list, with every entry added here in the same order.
+  // Stands for pList: that list, holding exactly the entries added here, in the same order.
   bool Covers(const std::vector<VkIObstacle*>* pList) const {
-    if (pList != _all || _all->size() != _entries.size()) return false;
-    return _all->empty() || (_all->back() == _entries.back().obstacle && _all->front() == _entries.front().obstacle);
+    return pList == _all && std::equal(_all->begin(), _all->end(), _entries.begin(), _entries.end(),
+                                       [](const VkIObstacle* a, const Entry& e) { return a == e.obstacle; });
   }
   // The entries active now, in the list's order.
   const std::vector<VkIObstacle*>& Active() {

@@ -282,6 +282,47 @@ TEST_F(BotThreats, KeptActiveObstaclesFollowTheirObjectsAndTheListTheyStandFor) 
   EXPECT_FALSE(kept.Covers(&other)) << "another list";
 }
 
+// The keeper stands for its list only while the list holds exactly its entries: an edit between
+// the ends, with the size and both ends unchanged, is seen, and the bot reads the list itself.
+TEST_F(BotThreats, KeptActiveObstaclesStopStandingForAListEditedBetweenItsEnds) {
+  SetUpBot();
+  Put({0, 0.5f}, Air::Ground);
+  struct Case {
+    const char* what;
+    void (*edit)(std::vector<VkIObstacle*>&, VkIObstacle*);
+    bool covered;
+  };
+  const Case cases[] = {
+      {"untouched", [](std::vector<VkIObstacle*>&, VkIObstacle*) {}, true},
+      {"a middle entry replaced", [](std::vector<VkIObstacle*>& l, VkIObstacle* n) { l[1] = n; }, false},
+      {"the middle entries swapped", [](std::vector<VkIObstacle*>& l, VkIObstacle*) { std::swap(l[1], l[2]); }, false},
+      {"a middle entry cleared", [](std::vector<VkIObstacle*>& l, VkIObstacle*) { l[2] = nullptr; }, false},
+  };
+  for (const Case& c : cases) {
+    FakeObstacle ends[2], middle[2], replacement;
+    ends[0].position = {3, 0.5f};
+    ends[1].position = {-3, 0.5f};
+    middle[0].position = {2, 0.5f};
+    middle[1].position = {-2, 0.5f};
+    replacement.position = {0.1f, 0.5f};
+    std::vector<VkIObstacle*> list;
+    VkActiveObstacles kept(list);
+    for (VkIObstacle* o : std::initializer_list<VkIObstacle*>{&ends[0], &middle[0], &middle[1], &ends[1]}) {
+      list.push_back(o);
+      kept.Add(o, GameObject::Create("Hazard"));
+    }
+    bot->AllObstaclesToAvoid = &list;
+    bot->ActiveObstaclesToAvoid = &kept;
+    ASSERT_TRUE(bot->CheckObstacles(false)) << c.what;
+    c.edit(list, &replacement);
+    EXPECT_EQ(kept.Covers(&list), c.covered) << c.what;
+    ASSERT_TRUE(bot->CheckObstacles(false)) << c.what;
+    EXPECT_EQ(bot->SingleObstacleToAvoid == &replacement, list[1] == &replacement) << c.what;
+    bot->AllObstaclesToAvoid = nullptr;
+    bot->ActiveObstaclesToAvoid = nullptr;
+  }
+}
+
 TEST_F(BotThreats, PendingCheckDropsWhatTheBotWasDoingTheFirstFrameAHazardIntersects) {
   SetUpBot();
   WeaponsArena::GiveGun(f, 1);
