@@ -1,14 +1,13 @@
 #pragma once
 // The active entries of a mode's hazard list, for hazards that are active exactly while their
-// object is: they are gathered again only when the world's structure (which moves on every change
-// of an object's active state) has moved since the last look, and then only the objects' flags
+// object is: they are gathered again only when the world's structure (which changes with every
+// object switched on or off) has changed since the last look, and then only the objects' flags
 // are read.
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "game/bots/VkBotInterfaces.h"
-#include "platform/core/World.h"
+#include "platform/core/ChangeWatch.h"
 
 class VkActiveObstacles {
  public:
@@ -21,7 +20,7 @@ class VkActiveObstacles {
   void Add(VkIObstacle* pObstacle, const GameObject* pObject) {
     _entries.push_back(Entry{pObstacle, pObject});
     _active.reserve(_entries.size());  // gathering never allocates
-    _valid = false;
+    _structure.Forget();
   }
   // Stands for pList: that list, holding exactly the entries added here, in the same order.
   bool Covers(const std::vector<VkIObstacle*>* pList) const {
@@ -30,13 +29,11 @@ class VkActiveObstacles {
   }
   // The entries active now, in the list's order.
   const std::vector<VkIObstacle*>& Active() {
-    uint64_t stamp = World::StructureStamp();
-    if (_valid && stamp == _stamp) return _active;
+    if (!_structure.Changed()) return _active;
     _active.clear();
     for (const Entry& e : _entries)
       if (e.obstacle && e.object && e.object->ActiveInHierarchy()) _active.push_back(e.obstacle);
-    _stamp = stamp;
-    _valid = true;
+    _structure.Mark();
     return _active;
   }
 
@@ -48,6 +45,5 @@ class VkActiveObstacles {
   const std::vector<VkIObstacle*>* _all;
   std::vector<Entry> _entries;
   std::vector<VkIObstacle*> _active;
-  uint64_t _stamp = 0;
-  bool _valid = false;
+  StructureWatch _structure;
 };

@@ -187,6 +187,23 @@ std::string Join(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The lines of game/ that read a change stamp of the platform: caches there ask a ChangeWatch.
+std::vector<std::string> StampReadsOf(const fs::path& root) {
+  static const std::regex stamp(R"(\b(WriteStamp|ScaleStamp|ChainStamp|ChildStamp|StructureStamp|Writes)\s*\()");
+  std::vector<std::string> found;
+  if (!fs::is_directory(root / "game")) return found;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "game")) {
+    auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line)
+      if (std::regex_search(text, stamp))
+        found.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(line));
+  }
+  return found;
+}
+
 }  // namespace
 
 TEST(Layers, SourceTreeIncludesRunOnlyDownward) {
@@ -262,4 +279,17 @@ TEST(Layers, CheckCatchesEachKindOfFault) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Faults({{c.from, 1, c.to}}).size(), c.fault ? 1u : 0u) << c.from << " -> " << c.to;
+}
+
+// Game code keeps change tracking out of sight: the tree reads no stamp, and a planted read is found.
+TEST(Layers, GameCodeReadsNoChangeStamp) {
+  auto reads = StampReadsOf(kRoot);
+  EXPECT_TRUE(reads.empty()) << Join(reads);
+  fs::path root = fs::temp_directory_path() / ("vk_stamps_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "game/look");
+  std::ofstream(root / "game/look/VkThing.cpp") << "void F() {\n  if (t.ChainStamp() <= _at) return;\n}\n";
+  auto planted = StampReadsOf(root);
+  fs::remove_all(root);
+  EXPECT_EQ(planted, std::vector<std::string>{"game/look/VkThing.cpp:2"});
 }

@@ -10,7 +10,7 @@
 // one it would land where it already is.
 void VkShadow::LateUpdate() {
   Transform& t = GetTransform();
-  if (_placedAt != 0 && t.ChainStamp() <= _placedAt) return;
+  if (!_placed.Changed(t)) return;
   if (const Transform* parent = t.Parent()) {
     // The parent's origin dropped to the ground, in the parent's space: its pose is composed once.
     Vec3 origin = parent->Position();
@@ -21,7 +21,7 @@ void VkShadow::LateUpdate() {
     t.SetLocalPosition({0, GROUND_HEIGHT, 0});
     t.SetLocalRotation(0);
   }
-  _placedAt = Transform::Writes();
+  _placed.Mark();
 }
 
 void VkScaledShadow::Awake() { _localScaleOrigin = GetTransform().LocalScale(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A flat sprite under a moving object, pinned to the ground line and kept level.
 #include "game/core/settings/VkArenaGeometry.h"
+#include "platform/core/ChangeWatch.h"
 #include "platform/core/GameObject.h"
 
 class VkShadow : public Component {
@@ -9,8 +10,7 @@ class VkShadow : public Component {
   void LateUpdate() override;
 
  private:
-  // Transform::Writes() just after the last placement; 0 before the first.
-  uint64_t _placedAt = 0;
+  PoseWatch _placed;  // marked just after each placement
 };
 
 // A shadow that narrows as its target turns from level to upright.
