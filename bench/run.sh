@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark, each in a process of its own, and prints the figures.
 #   bench/run.sh [build-folder]
-# The window benchmarks run under xvfb-run when there is no display. The last two lines time the game
-# itself as a player starts it: vkarena --headless, into the developer arena and through the boot chain.
+# The window benchmarks run under xvfb-run when there is no display. The last three lines time the game
+# itself as a player starts it: vkarena --headless, into the developer arena, through the boot chain,
+# and a whole match of four bots.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -41,7 +42,25 @@ play() {
   awk -v l="$label" -v a="$t0" -v b="$t1" -v rc="$rc" \
     'BEGIN { w = b - a; printf "%-28s %8.2f s wall  %8.1f s of play per second  %6.3f ms a frame  (exit %d)\n", l, w, 50 / w, w / 3 , rc }'
 }
+# A whole seeded match of four bots, from the command line to its outro and the run's end: seconds of
+# play (the frames it ran, 60 a second) per wall-clock second, the process's start included.
+match() {
+  local label="$1"; shift
+  local dir; dir=$(mktemp -d)
+  local t0 t1
+  t0=$(date +%s.%N)
+  headless "$game" --headless --data-dir "$dir/data" --scene VersusDev --bots 4 "$@" >"$dir/log" 2>&1
+  local rc=$?
+  t1=$(date +%s.%N)
+  local frames rounds
+  frames=$(sed -n 's/.*Stopped after \([0-9]*\) frames.*/\1/p' "$dir/log")
+  rounds=$(grep -c 'VersusDev: round ' "$dir/log")
+  rm -rf "$dir"
+  awk -v l="$label" -v a="$t0" -v b="$t1" -v f="${frames:-0}" -v r="$rounds" -v rc="$rc" \
+    'BEGIN { w = b - a; p = f / 60; printf "%-28s %8.2f s wall  %8.1f s of play per second  %d rounds, %.0f s of play  (exit %d)\n", l, w, p / w, r, p, rc }'
+}
 if [ -x "$game" ]; then
   play "vkarena DevArena" --scene DevArena
   play "vkarena boot chain"
+  match "vkarena bots match" --victories 3 --seed 1
 fi

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "game/bots/tests/VkVersusDevPilot.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/saves/VkGameOptions.h"
 #include "game/core/saves/VkGameSave.h"
@@ -56,7 +57,9 @@ void VkVersusDev::ApplyArguments(const std::map<std::string, std::string>& pArgu
     } else if (name == "victories") {
       if (!ReadInt(value, 1, VkMultiPlayerOptions::MAX_NB_VICTORIES, NbVictories)) warn(name, value);
     } else if (name == "bots") {
-      if (!ReadInt(value, 1, 3, BotsCount)) warn(name, value);
+      // 1 to 3 beside the person; 4 fills every seat.
+      if (ReadInt(value, 1, 4, BotsCount)) HumanPlays = BotsCount < 4;
+      else warn(name, value);
     } else if (name == "options") {
       Options.clear();
       std::stringstream list(value);
@@ -75,6 +78,12 @@ void VkVersusDev::Start() {
     services->InitServices();
   }
   Launch();
+  if (HumanPlays) return;
+  GameObject* pilot = GameObject::Create("VersusDevPilot");
+  DontDestroyOnLoad(pilot);
+  auto* player = pilot->AddComponent<VkVersusDevPilot>();
+  player->Taps = Taps;
+  player->TapDelay = TapDelay;
 }
 
 void VkVersusDev::Launch() {

@@ -2,7 +2,8 @@
 // The developer scene that plays a versus match before the menus exist: slot 0 is the person
 // (or a bot too when HumanPlays is off), the next slots bots; the match settings come from its
 // fields and the command line (--mode, --difficulty, --victories, --bots, --options), then the
-// match is launched like the menus do.
+// match is launched like the menus do. With no person, a pilot taps through the screens of the
+// match as one would, and the run ends once the match is over.
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ class VkVersusDev : public Component {
   bool IsChampionship = false;
   // Round options switched on, by name (Ghost, Jetpack, SpeedUp, ...).
   std::vector<std::string> Options;
+  // With no person: the buttons the pilot taps, by the end of their object path, the first listed
+  // first, and the real seconds each waits for its tap.
+  std::vector<std::string> Taps;
+  float TapDelay = 1.5f;
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
@@ -44,6 +49,8 @@ class VkVersusDev : public Component {
     f.Field("HumanPlays", &VkVersusDev::HumanPlays);
     f.Field("IsChampionship", &VkVersusDev::IsChampionship);
     f.Field("Options", &VkVersusDev::Options);
+    f.Field("Taps", &VkVersusDev::Taps);
+    f.Field("TapDelay", &VkVersusDev::TapDelay, ValueRange{0, 30});
   }
 
   // Takes the command line's values over the fields; a value it cannot use keeps the field and
