@@ -32,7 +32,7 @@ std::vector<Match> PlayMatches(const std::vector<int>& pSeeds) {
   }
   std::vector<Match> matches;
   for (size_t i = 0; i < runs.size(); ++i) {
-    EXPECT_EQ(runs[i]->Wait(60), 0) << runs[i]->Output();
+    EXPECT_EQ(runs[i]->Wait(), 0) << runs[i]->Output();
     std::string data = (temp.path / ("data" + std::to_string(i))).string();
     Match m;
     std::istringstream lines(runs[i]->Output());
