@@ -124,6 +124,7 @@ void Engine::ResetWorld() {
   WorldReset::RunHooks();
   Log::ForgetLogged();
   Routines::Reset();
+  g_virtualClock = VirtualClock{};  // frame times come out the same, to the last bit, in every world
   Time::Reset();
   _quit = false;
 }
