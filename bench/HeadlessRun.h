@@ -1,12 +1,14 @@
 #pragma once
-// What a benchmark of a level needs first: a fresh headless world on the virtual clock, seeded,
-// with the content and a data folder of its own (removed with it); and frames until a condition.
+// What a benchmark of a level needs first: a fresh headless world on the virtual clock at the game's
+// cadence (60 frames a second, 50 fixed steps), seeded, with the content and a data folder of its own
+// (removed with it); and frames until a condition.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
+#include "BesideBare.h"
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/flow/VkIntro.h"
 #include "platform/core/Engine.h"
@@ -18,18 +20,14 @@
 
 namespace vkbench {
 
-constexpr float kRoundStep = 0.02f;  // one fixed step a frame
+constexpr float kRoundStep = 0.02f;  // the game's fixed step
 constexpr int kRoundMaxFrames = 60 * 60 * 10;
 
 class HeadlessRun {
  public:
   explicit HeadlessRun(uint64_t pSeed) {
     Log::SetLevel(LogLevel::Error);
-    EngineOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualFrameSeconds = kRoundStep;
-    Engine::Init(o);
+    Engine::Init(GameCadence());
     Engine::ResetWorld();
     Random::Seed(pSeed);
     Resources::SetContentRoot(VK_CONTENT_DIR);

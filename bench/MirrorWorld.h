@@ -1,44 +1,97 @@
 #pragma once
-// A bare Box2D world that copies another one before each step: the same bodies, shapes, layer filters,
-// poses, velocities and sleep, with no listener and a filter that reads the 32-layer matrix. Stepping it
-// times what Box2D alone costs for the bodies of a frame. Copying is not part of that time, with one
-// exception: a body its own step did not bring to where the game's world has it was placed there by the
-// game (a fighter walks by moves of its transform, each one a b2Body::SetTransform in the game's frame),
-// and the mirror makes the same placement as part of its timed step (`Teleport`). A pose its own step
-// already reached within a millimetre is left alone; a shape the game rewrote in its fixture is
-// rewritten in the copy, whose bounds the same placement then takes.
+// A bare Box2D world that copies the game's one just before each of its steps: the same bodies, shapes,
+// layer filters, poses, velocities (those the game's fixed update set included) and sleep, with no
+// listener and a filter that reads the 32-layer matrix. Stepping it times what Box2D alone costs for the
+// bodies of a frame. Copying is not part of that time, with one exception: a body the game placed
+// between two of its steps (a fighter walks by moves of its transform, each one a b2Body::SetTransform
+// in the game's step; a shot puts its bullet at the gun) is placed in the copy the same way, as part of
+// its timed step (`Teleport`). The game's poses are read just after each of its steps, so the copy places
+// no body the game did not; a copy that drifted from a pose the game did not touch (their solvers met
+// the same contacts in another order) is put back outside the timing and counted apart. A shape the game
+// rewrote in its fixture is rewritten in the copy, whose bounds the same placement then takes.
+//
+// While it lives it watches the game's steps (one watcher at a time): each one is copied as it starts
+// (timed apart as copy time) and the copy stepped by `StepDue`, so that a frame of the game is timed
+// beside as many bare steps as it made, at 60 frames a second with 50 fixed steps.
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 
 class MirrorWorld : b2ContactFilter {
+  using Clock = std::chrono::steady_clock;
+  static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
  public:
   explicit MirrorWorld(const b2World& source) : _source(source), _world(source.GetGravity()) {
     _world.SetContactFilter(this);
     for (int l = 0; l < 32; ++l) _mask[l] = static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(l));
+    Physics2D::SetStepWatcher(&MirrorWorld::Watch, this);
   }
+  ~MirrorWorld() override { Physics2D::SetStepWatcher(nullptr, nullptr); }
+  MirrorWorld(const MirrorWorld&) = delete;
+  MirrorWorld& operator=(const MirrorWorld&) = delete;
 
+  // Since the last TakeWatched: time spent copying inside the game's steps (and stepping a copy still due
+  // when the next step came), what that copying allocated on this thread, the bare steps' time and the
+  // placements they made, and the drifted copies put back.
+  struct Watched {
+    double copySeconds = 0, bareSeconds = 0, placingSeconds = 0;
+    uint64_t allocs = 0;
+    int placements = 0, drifts = 0;
+  };
+  // Steps the copy of the game's last step, if it was not stepped yet, with the placements the game made
+  // before it; adds the time it took (placements included) to pInto.
+  void StepDue(Watched& pInto) {
+    if (!_due) return;
+    _due = false;
+    auto t0 = Clock::now();
+    pInto.placements += Teleports();
+    Teleport();
+    auto t1 = Clock::now();
+    Step(_dueStep);
+    ++_steps;
+    pInto.placingSeconds += Seconds(t1 - t0);
+    pInto.bareSeconds += Seconds(Clock::now() - t0);
+  }
+  void StepDue() {
+    Watched ignored;
+    StepDue(ignored);
+  }
+  Watched TakeWatched() { return std::exchange(_watched, Watched{}); }
+  // Bare steps made since the last call.
+  int TakeSteps() { return std::exchange(_steps, 0); }
+
+  // Copies the game's world as it stands, noting the placements the game made since its last step.
   void Sync() {
     ++_stamp;
     _teleports.clear();
     for (const b2Body* b = _source.GetBodyList(); b; b = b->GetNext()) {
       Entry& e = _bodies[b];
-      if (!e.copy) e.copy = Create(*b);
+      bool fresh = !e.copy;
+      if (fresh) e.copy = Create(*b);
       e.stamp = _stamp;
       bool reshaped = false;
       if (!SameFixtures(*b, e)) CopyFixtures(*b, e);
       else reshaped = Reshape(e);
       b2Body* c = e.copy;
       if (c->IsEnabled() != b->IsEnabled()) c->SetEnabled(b->IsEnabled());
-      bool moving = b->IsEnabled() && b->GetType() != b2_staticBody;
-      if (reshaped || Apart(*c, *b, moving ? kNear : 0)) _teleports.push_back({c, b->GetPosition(), b->GetAngle()});
-      if (!moving) continue;
+      bool placed = !fresh && e.seen && (b->GetPosition() != e.position || b->GetAngle() != e.angle);
+      if (reshaped || placed) {
+        _teleports.push_back({c, b->GetPosition(), b->GetAngle()});
+      } else if (!fresh && Apart(*c, *b, b->IsEnabled() && b->GetType() != b2_staticBody ? kNear : 0)) {
+        c->SetTransform(b->GetPosition(), b->GetAngle());
+        ++_watched.drifts;
+      }
+      if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
       c->SetLinearVelocity(b->GetLinearVelocity());
       c->SetAngularVelocity(b->GetAngularVelocity());
       c->SetGravityScale(b->GetGravityScale());
@@ -54,7 +107,7 @@ class MirrorWorld : b2ContactFilter {
     }
   }
 
-  // The placements Sync found, as the game's frame made them before its step.
+  // The placements Sync found, as the game made them before its step.
   void Teleport() {
     for (const Placement& t : _teleports) t.body->SetTransform(t.position, t.angle);
     _teleports.clear();
@@ -65,6 +118,32 @@ class MirrorWorld : b2ContactFilter {
   int ContactCount() const { return _world.GetContactCount(); }
 
  private:
+  // Inside the game's step: before Box2D's own, the copy; after it, the poses it left.
+  static void Watch(void* pSelf, float pDt, bool pDone) {
+    auto& self = *static_cast<MirrorWorld*>(pSelf);
+    uint64_t allocs = AllocCounter::ThreadCount();
+    if (!pDone) self.StepDue(self._watched);  // two game steps in one frame: the first one's copy is stepped now
+    auto t0 = Clock::now();
+    if (pDone) {
+      self.NoteStepped();
+    } else {
+      self.Sync();
+      self._due = true;
+      self._dueStep = pDt;
+    }
+    self._watched.copySeconds += Seconds(Clock::now() - t0);
+    self._watched.allocs += AllocCounter::ThreadCount() - allocs;
+  }
+  void NoteStepped() {
+    for (const b2Body* b = _source.GetBodyList(); b; b = b->GetNext()) {
+      auto it = _bodies.find(b);
+      if (it == _bodies.end()) continue;
+      it->second.position = b->GetPosition();
+      it->second.angle = b->GetAngle();
+      it->second.seen = true;
+    }
+  }
+
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
     auto la = a->GetUserData().pointer, lb = b->GetUserData().pointer;
     return (_mask[la] >> lb) & 1u;
@@ -82,6 +161,9 @@ class MirrorWorld : b2ContactFilter {
     std::vector<const b2Fixture*> fixtures;  // of the source, when copied
     std::vector<b2Fixture*> copies;
     uint64_t stamp = 0;
+    b2Vec2 position{0, 0};  // the game's pose after its last step
+    float angle = 0;
+    bool seen = false;
   };
 
   b2Body* Create(const b2Body& b) {
@@ -179,4 +261,8 @@ class MirrorWorld : b2ContactFilter {
   uint64_t _stamp = 0;
   uint32_t _mask[32];
   std::vector<Placement> _teleports;
+  bool _due = false;
+  float _dueStep = 0;
+  int _steps = 0;
+  Watched _watched;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// A versus round of four bots as the versus developer scene launches it, headless and drawn by
-// nobody, in a fresh world with a data folder of its own; it runs up to its Go. Then a frame of
-// play measured beside the bare Box2D step of the same bodies, with the frame's heap allocations.
+// A versus round of four bots as the versus developer scene launches it, headless, at the game's
+// cadence, in a fresh world with a data folder of its own; it runs up to its Go, where the match
+// camera's recorder starts as in play. Then frames of play measured beside the bare Box2D steps of the
+// same bodies, with the frames' heap allocations, the recorder recording and paused in turn.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -61,9 +62,13 @@ class VersusRound : public HeadlessRun {
     Intro()->_startButton->Press();
     if (!Until([] { return VkMultiHelper::CanCollectStats; })) _error = "the round never reaches its Go";
   }
-  static void KeepReplay(bool pValue) {
+  static FrameRecorder* Recorder() {
     VkCamera* camera = VkGameManager::Instance()->Camera();
-    if (FrameRecorder* recorder = camera ? camera->Recorder.Get() : nullptr; recorder && !pValue) recorder->Pause();
+    return camera ? camera->Recorder.Get() : nullptr;
+  }
+  // Recording, as the game does from Go, or paused.
+  static void KeepReplay(bool pValue) {
+    if (FrameRecorder* recorder = Recorder()) pValue ? recorder->Record() : recorder->Pause();
   }
   // Nobody dies: the round goes on for as long as it is measured.
   static void Unkillable() {
@@ -77,7 +82,8 @@ class VersusRound : public HeadlessRun {
   static VkMultiPlayerLogic* Logic() { return Find<VkMultiPlayerLogic>(); }
 };
 
-// Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D step of its bodies.
+// Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D steps of its bodies,
+// the recorder recording and paused in turn (TimeRecordingAndPaused).
 inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
   MirrorWorld bare(*Physics2D::World());
   for (int i = 0; i < pWarmFrames; ++i) Engine::Frame();
@@ -85,8 +91,13 @@ inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
     state.SkipWithError("the round ended");
     return;
   }
-  TimeBesideBare(
-      state, bare, kRoundStep, [] { Engine::Frame(); }, [] {});
+  if (!VersusRound::Recorder()) {
+    state.SkipWithError("no recorder on the match camera");
+    return;
+  }
+  TimeRecordingAndPaused(
+      state, bare, [] { Engine::Frame(); }, [](bool pRecording) { VersusRound::KeepReplay(pRecording); });
+  state.counters["replay_frames"] = VersusRound::Recorder()->FrameCount();
 }
 
 }  // namespace vkbench

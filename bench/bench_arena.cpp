@@ -1,17 +1,18 @@
-// One frame of the game's arenas, nothing drawn: the shipped stage (walls, ground, effect pools), the
-// physics layers of content/physics.json, and four fighters an arena on the fighter template's body and
-// layer with the shipped blaster, walking to and fro and shooting whenever they hold a bullet. Bullets hit fighters and
-// walls for real, spark their effects, fall, and go back to their owner's gun (picked up, or taken back after a while).
+// Frames of the game's arenas at 60 frames a second with 50 fixed steps, nothing drawn: the shipped
+// stage (walls, ground, effect pools), the physics layers of content/physics.json, and four fighters an
+// arena on the fighter template's body and layer with the shipped blaster, walking to and fro. Bullets
+// hit fighters and walls for real, spark their effects and fall; a spent bullet goes straight back to
+// its owner's gun, which shoots it again, so that the bullets of an arena stay in flight.
 // Arguments: arenas stacked one above the other in one world (each centred on x 0, as the game's walls
-// and bounces expect), bullets an arena. Side by side with the bare Box2D step of
-// the same bodies: a mirror world copied from the game's before each step, outside the timing.
+// and bounces expect), bullets in flight an arena (bullets_in_flight reports what flew). Side by side
+// with the bare Box2D steps of the same bodies: a mirror world copied from the game's just before each
+// of its steps, outside the timing.
 #include <box2d/box2d.h>
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "BesideBare.h"
@@ -28,21 +29,21 @@
 #include "platform/physics/Rigidbody2D.h"
 
 namespace {
-constexpr float kStep = 0.02f;
 constexpr int kFighters = 4;
-constexpr float kSpacing = 40;       // between arena floors
-constexpr int kTakeBackFrames = 50;  // a bullet spent for 1 s and not picked up goes back to its gun
+constexpr float kSpacing = 40;   // between arena floors
+constexpr int kShotsSpread = 8;  // a full hand goes out over this many frames
 constexpr float kFloorTop = 0.5f;
 constexpr float kTurnAt = 3;  // from the arena's centre; its walls stand at 5.5
 
 struct Fighter {
   VkPlayer* player = nullptr;
   VkManualShooterController* gun = nullptr;
+  std::vector<VkPlayerBullet*> spent;  // to take back this frame; room for the whole hand
 };
 
 struct Arenas {
   std::vector<Fighter> fighters;
-  std::unordered_map<VkPlayerBullet*, int> spentFor;  // frames lying spent
+  int shotsPerFrame = 1;  // a fighter's most a frame
   int frame = 0;
 };
 
@@ -85,6 +86,7 @@ void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
   const Vec3 weaponAt = WeaponPlace();
   if (!stage || !blaster || !body) return;
   int perFighter = std::max(1, pBulletsEach / kFighters);
+  pOut.shotsPerFrame = std::max(1, (perFighter + kShotsSpread - 1) / kShotsSpread);
   for (int a = 0; a < pArenas; ++a) {
     float y = kSpacing * static_cast<float>(a);
     Instantiate(*stage, Vec3(0, y, 0));
@@ -102,50 +104,49 @@ void Build(Arenas& pOut, int pArenas, int pBulletsEach) {
       auto* gun = weapon->GetComponent<VkManualShooterController>();
       gun->Init(player);
       gun->SetAmunitionsCount(perFighter, nullptr);
-      pOut.fighters.push_back({player, gun});
+      pOut.fighters.push_back({player, gun, {}});
+      pOut.fighters.back().spent.reserve(static_cast<size_t>(perFighter));
     }
   }
 }
 
-// The fighters' brains, standing in for the bots or a player's fingers: turn before the walls, shoot
-// whatever is in hand a few frames apart, and take back the bullets spent for a while. What they decide
-// is bench work and stays out of the timing; what the game does about it is timed with the frame.
+// The fighters' brains, standing in for the bots or a player's fingers: turn before the walls, take
+// back every bullet that landed and shoot what is in hand, a few a frame. What they decide is bench work
+// and stays out of the timing; what the game does about it is timed with the frame.
 struct Order {
   Fighter* fighter;
   int turnTo;  // 0: keeps its direction
-  bool shoot;
-  VkPlayerBullet* takeBack;  // or null
+  int shots;
 };
 using Orders = std::vector<Order>;  // in the fighters' order
+
+bool Flying(const Ref<VkPlayerBullet>& pBullet) {
+  VkPlayerBullet* bullet = pBullet.Get();
+  BoxCollider2D* hit = bullet ? bullet->_enemyCollider.Get() : nullptr;
+  return hit && hit->Enabled();
+}
 
 void Decide(Arenas& pArenas, Orders& pOut) {
   pOut.clear();
   ++pArenas.frame;
-  for (size_t i = 0; i < pArenas.fighters.size(); ++i) {
-    Fighter& f = pArenas.fighters[i];
-    Order o{&f, 0, false, nullptr};
+  for (Fighter& f : pArenas.fighters) {
+    Order o{&f, 0, 0};
     float x = f.player->GetTransform().Position().x;
     if (x > kTurnAt && f.player->Direction() > 0) o.turnTo = -1;
     if (x < -kTurnAt && f.player->Direction() < 0) o.turnTo = 1;
-    o.shoot = f.gun->BulletsInHand() > 0 && (pArenas.frame + static_cast<int>(i)) % 6 == 0;
-    for (const Ref<VkPlayerBullet>& b : f.gun->ShotBullets()) {
-      VkPlayerBullet* bullet = b.Get();
-      BoxCollider2D* hit = bullet ? bullet->_enemyCollider.Get() : nullptr;
-      if (!hit || hit->Enabled()) continue;  // still flying
-      if (++pArenas.spentFor[bullet] < kTakeBackFrames) continue;
-      pArenas.spentFor[bullet] = 0;
-      o.takeBack = bullet;
-      break;  // one a frame
-    }
-    if (o.turnTo || o.shoot || o.takeBack) pOut.push_back(o);
+    f.spent.clear();
+    for (const Ref<VkPlayerBullet>& b : f.gun->ShotBullets())
+      if (b && !Flying(b)) f.spent.push_back(b.Get());
+    o.shots = std::min(pArenas.shotsPerFrame, f.gun->BulletsInHand() + static_cast<int>(f.spent.size()));
+    if (o.turnTo || o.shots || !f.spent.empty()) pOut.push_back(o);
   }
 }
 
 void Carry(const Orders& pOrders) {
   for (const Order& o : pOrders) {
     if (o.turnTo) o.fighter->player->SetDirection(o.turnTo);
-    if (o.shoot) o.fighter->gun->Shoot();
-    if (o.takeBack) o.fighter->gun->GetBackPlayerBullet(o.takeBack);
+    for (VkPlayerBullet* b : o.fighter->spent) o.fighter->gun->GetBackPlayerBullet(b);
+    for (int i = 0; i < o.shots; ++i) o.fighter->gun->Shoot();
   }
 }
 
@@ -156,11 +157,7 @@ void Steer(Arenas& pArenas, Orders& pOrders) {
 
 void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
   Log::SetLevel(LogLevel::Error);
-  EngineOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualFrameSeconds = kStep;  // one fixed step a frame
-  Engine::Init(o);
+  Engine::Init(vkbench::GameCadence());
   Engine::ResetWorld();
   Arenas arenas;
   Build(arenas, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -178,18 +175,18 @@ void BM_ArenaFrameVsBareBox2D(benchmark::State& state) {
   Decide(arenas, orders);
   int64_t inFlight = 0;
   vkbench::TimeBesideBare(
-      state, bare, kStep,
+      state, bare,
       [&] {
         Carry(orders);
         Engine::Frame();
       },
       [&] {
         for (auto& f : arenas.fighters)
-          for (auto& b : f.gun->ShotBullets())
-            if (b && b->_enemyCollider && b->_enemyCollider->Enabled()) ++inFlight;
+          for (auto& b : f.gun->ShotBullets()) inFlight += Flying(b);
         Decide(arenas, orders);
       });
-  state.counters["bullets_in_flight"] = static_cast<double>(inFlight) / static_cast<double>(state.iterations());
+  state.counters["bullets_in_flight"] =
+      static_cast<double>(inFlight) / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
   Engine::ResetWorld();
 }
 // Arenas, bullets an arena.

@@ -1,5 +1,6 @@
 // Frames of the hazard modes at their largest waves, four bots that cannot die, beside the bare
-// Box2D step of the same bodies, with the heap allocations of a frame once pools have grown:
+// Box2D steps of the same bodies, with the heap allocations of a frame once pools have grown, the
+// replay recorder recording as in play and paused in turn:
 //   BM_CatManiaFrameVsBareBox2D: every wave holds the most cats.
 //   BM_ChickenRainFrameVsBareBox2D: every wave drops the most chickens.
 #include <benchmark/benchmark.h>
@@ -20,7 +21,6 @@ template <typename Mode, typename Grow> void LargestWaveFrame(benchmark::State& 
     return;
   }
   vkbench::VersusRound::Unkillable();
-  vkbench::VersusRound::KeepReplay(false);
   VkMultiPlayerLogic* logic = vkbench::VersusRound::Logic();
   auto* mode = logic ? dynamic_cast<Mode*>(logic->GameMode()) : nullptr;
   if (!mode) {
@@ -37,7 +37,7 @@ void BM_CatManiaFrameVsBareBox2D(benchmark::State& state) {
     return m.CatCount();
   });
 }
-BENCHMARK(BM_CatManiaFrameVsBareBox2D)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatManiaFrameVsBareBox2D)->Iterations(12000)->Unit(benchmark::kMicrosecond);
 
 void BM_ChickenRainFrameVsBareBox2D(benchmark::State& state) {
   LargestWaveFrame<VkVersusChickenRainMode>(state, "chicken_rain", [](VkVersusChickenRainMode& m) {
@@ -45,6 +45,6 @@ void BM_ChickenRainFrameVsBareBox2D(benchmark::State& state) {
     return m.ChickenCount();
   });
 }
-BENCHMARK(BM_ChickenRainFrameVsBareBox2D)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChickenRainFrameVsBareBox2D)->Iterations(12000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,13 @@
-// A last-man-standing round of four bots as the versus developer scene launches it, headless and
-// drawn by nobody: the round controller, the bots, the mode, physics and routines.
-//   BM_VersusRoundFrameVsBareBox2D: one frame of play (the fighters made unkillable so that the
-//     round never ends) side by side with the bare Box2D step of the same bodies, and the heap
-//     allocations of a frame once the round has settled.
-//   BM_VersusBombFrameVsBareBox2D: the same frame in a bomb round.
+// A last-man-standing round of four bots as the versus developer scene launches it, headless, at 60
+// frames a second with 50 fixed steps: the round controller, the bots, the mode, physics, routines and
+// the match camera's replay recorder.
+//   BM_VersusRoundFrameVsBareBox2D: frames of play (the fighters made unkillable so that the round
+//     never ends) side by side with the bare Box2D steps of the same bodies, and the heap allocations
+//     of a frame once the round has settled; the recorder recording as in play and paused, in turn.
+//   BM_VersusBombFrameVsBareBox2D: the same frames in a bomb round.
 //   BM_VersusRoundPlaySpeed: whole rounds from Go to the last fighter standing; seconds of play per
-//     wall-clock second.
-// Argument "replay": 0 pauses the camera's replay recorder at Go, so that nothing is drawn; 1 leaves
-// it recording as the game does, drawing a frame for each capture.
+//     wall-clock second. Argument "replay": 0 pauses the recorder at Go; 1 leaves it recording as the
+//     game does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,25 +21,17 @@ using vkbench::VersusRound;
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void FrameVsBareBox2D(benchmark::State& state, const char* pMode, bool pReplay) {
+void FrameVsBareBox2D(benchmark::State& state, const char* pMode) {
   VersusRound round(7, pMode);
   if (!round.Ok()) {
     state.SkipWithError(round.Error());
     return;
   }
   VersusRound::Unkillable();
-  VersusRound::KeepReplay(pReplay);
   vkbench::MeasureFrames(state, 1500);  // contacts, pools, routines and lists grown first
 }
-void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) {
-  FrameVsBareBox2D(state, "last_man_standing", state.range(0) != 0);
-}
-BENCHMARK(BM_VersusRoundFrameVsBareBox2D)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("replay")
-    ->Iterations(6000)
-    ->Unit(benchmark::kMicrosecond);
+void BM_VersusRoundFrameVsBareBox2D(benchmark::State& state) { FrameVsBareBox2D(state, "last_man_standing"); }
+BENCHMARK(BM_VersusRoundFrameVsBareBox2D)->Iterations(12000)->Unit(benchmark::kMicrosecond);
 
 // Each iteration a new seeded round, timed (by its own clock, set-up left out) from its Go until
 // the controller sees the last fighter standing.
@@ -71,6 +63,6 @@ void BM_VersusRoundPlaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_VersusRoundPlaySpeed)->Arg(0)->Arg(1)->ArgName("replay")->Iterations(8)->Unit(benchmark::kMillisecond);
 // The mode with the most bodies of those that play (the bomb, its blasts and the fighters it throws).
-void BM_VersusBombFrameVsBareBox2D(benchmark::State& state) { FrameVsBareBox2D(state, "bomb", state.range(0) != 0); }
-BENCHMARK(BM_VersusBombFrameVsBareBox2D)->Arg(0)->ArgName("replay")->Iterations(6000)->Unit(benchmark::kMicrosecond);
+void BM_VersusBombFrameVsBareBox2D(benchmark::State& state) { FrameVsBareBox2D(state, "bomb"); }
+BENCHMARK(BM_VersusBombFrameVsBareBox2D)->Iterations(12000)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -48,6 +48,11 @@ int LayerMask::GetMask(std::initializer_list<const char*> names) {
 
 // ---------------------------------------------------------------- the world
 
+namespace {
+Physics2D::StepWatcher g_stepWatcher = nullptr;
+void* g_stepWatcherUser = nullptr;
+}  // namespace
+
 PhysicsWorld& PhysicsWorld::Get() {
   static PhysicsWorld* instance = new PhysicsWorld();
   return *instance;
@@ -900,9 +905,11 @@ void PhysicsWorld::Simulate(float dt) {
     }
   }
   ++_step;
+  if (g_stepWatcher) g_stepWatcher(g_stepWatcherUser, dt, false);
   _stepping = true;
   w.Step(dt, kVelocityIterations, kPositionIterations);
   _stepping = false;
+  if (g_stepWatcher) g_stepWatcher(g_stepWatcherUser, dt, true);
   // Pairs whose shapes were rebuilt and found nothing again.
   for (int i = static_cast<int>(_pairs.size()) - 1; i >= 0; --i)
     if (_pairs[i].count <= 0) {
@@ -1174,3 +1181,7 @@ void Physics2D::Simulate(float dt) { PhysicsWorld::Get().Simulate(dt); }
 void Physics2D::LoadSettings() { PhysicsWorld::Get().LoadSettings(); }
 void Physics2D::Install() { PhysicsWorld::Get(); }
 b2World* Physics2D::World() { return &PhysicsWorld::Get().World(); }
+void Physics2D::SetStepWatcher(StepWatcher watcher, void* user) {
+  g_stepWatcher = watcher;
+  g_stepWatcherUser = user;
+}

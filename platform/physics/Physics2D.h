@@ -110,4 +110,8 @@ class Physics2D {
   static void Install();
   // The Box2D world behind it all, for tools and benchmarks.
   static b2World* World();
+  // Called just before each Box2D step, with its time step, once the bodies are where the step starts
+  // them, and just after it (done); benchmarks copy the world there. Null for none.
+  using StepWatcher = void (*)(void* user, float dt, bool done);
+  static void SetStepWatcher(StepWatcher watcher, void* user);
 };
