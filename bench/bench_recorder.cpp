@@ -1,6 +1,7 @@
-// The frame recorder: main-thread cost of one captured frame at 480x270 (the camera's read-back with
-// it, in the developer arena, headless or in a window when there is a display), the capture alone from
-// memory, the worker's time to save 5 s at 25 frames a second as a GIF, and the ring's memory.
+// The frame recorder: main-thread cost of one captured frame at 480x270 (in the developer arena,
+// headless or in a window when there is a display: the camera's drawing kept, and drawn when the
+// replay reads it), the capture alone from memory, the worker's time to save 5 s at 25 frames a second
+// as a GIF, and the ring's memory.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -81,11 +82,11 @@ void Capture(benchmark::State& state, int srcW, int srcH) {
   state.counters["ring_frames"] = rec.Capacity();
 }
 
-// The match camera's recorder in the developer arena at 1280x720: read-back and capture per captured
-// frame as the recorder counts it, the whole frame's extra time and heap allocations while recording
-// (frames timed idle and recording), side by side with reading the whole frame back and scaling it down (what a
-// recorder reading the screen pays, timed apart: its wait for the drawing would hide the recorder's). Argument 1 draws
-// into a window with the accelerated renderer; skipped without a display.
+// The match camera's recorder in the developer arena at 1280x720: the capture per captured frame as
+// the recorder counts it, each kept frame's drawing when the replay reads it, the whole frame's extra time and heap
+// allocations while recording (frames timed idle and recording), side by side with reading the whole frame back and
+// scaling it down (what a recorder reading the screen pays, timed apart: its wait for the drawing would hide the
+// recorder's). Argument 1 draws into a window with the accelerated renderer; skipped without a display.
 void BM_RecorderCameraFrame(benchmark::State& state) {
   DevArenaRun run(state.range(0) != 0);
   if (!run.Ok()) {
@@ -129,6 +130,12 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
   Renderer::Get().OnFrameDrawn.Remove(counted);
   state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
   int64_t ringFrames = rec->FrameCount();
+  // The kept frames drawn, as the replay and the GIF do: each once, when first read.
+  std::vector<uint8_t> developed(static_cast<size_t>(rec->FrameWidth()) * rec->FrameHeight() * 4);
+  auto d0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < ringFrames; ++i) rec->CopyFrameRgba(i, developed.data());
+  double develop = std::chrono::duration<double>(std::chrono::steady_clock::now() - d0).count();
+  state.counters["develop_ms_per_kept_frame"] = ringFrames ? develop * 1000 / static_cast<double>(ringFrames) : 0;
   if (const char* png = std::getenv("VK_BENCH_RECORDER_PNG")) SaveLastFrame(*rec, png);  // to look at
   rec->Stop();
   state.counters["ring_MB_stopped"] = rec->MemoryBytes() / 1048576.0;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/DrawTape.h"
 
 VK_REGISTER_TYPE(ParticleSystem);
 
@@ -198,6 +199,6 @@ void ParticleSystem::Draw(const RenderView& view) {
     SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.a));
     SDL_FRect d{px.x - s / 2, px.y - s / 2, s, s};
-    SDL_RenderCopyF(view.renderer, tex, nullptr, &d);
+    DrawCalls::RenderCopyF(view.renderer, tex, nullptr, &d);
   }
 }

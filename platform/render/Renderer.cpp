@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawTape.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -26,8 +27,10 @@ std::vector<Canvas*> g_canvases;
 Renderer::CanvasDrawer g_canvasDrawer = nullptr;
 Renderer::CanvasFitter g_canvasFitter = nullptr;
 long long g_sequence = 0;
+bool g_taking = false;  // a tape is taking a camera
 
 void DestroyRenderer() {
+  if (g_sdl) DrawTape::RendererEnding().Invoke();  // tapes drawn while their textures live
   if (g_sdl) SDL_DestroyRenderer(g_sdl);
   g_sdl = nullptr;
   if (g_surface) SDL_FreeSurface(g_surface);
@@ -80,7 +83,7 @@ void CopyInside(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_
   float x1 = std::min(dst.x + dst.w, static_cast<float>(w)), y1 = std::min(dst.y + dst.h, static_cast<float>(h));
   if (x0 >= x1 || y0 >= y1) return;
   if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
-    SDL_RenderCopyF(r, t, &s, &dst);
+    DrawCalls::RenderCopyF(r, t, &s, &dst);
     return;
   }
   float kx = s.w / dst.w, ky = s.h / dst.h;  // texels per pixel
@@ -95,7 +98,7 @@ void CopyInside(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_
   // The software renderer truncates the place's corner and size apart: a cut edge is reached whole.
   if (x1 < dst.x + dst.w) place.w = x1 - std::floor(x0);
   if (y1 < dst.y + dst.h) place.h = y1 - std::floor(y0);
-  SDL_RenderCopyF(r, t, &cut, &place);
+  DrawCalls::RenderCopyF(r, t, &cut, &place);
 }
 
 uint32_t FrameImage::At(int x, int y) const {
@@ -324,20 +327,21 @@ void Renderer::DrawCamera(Camera* cam) {
   SDL_Renderer* r = g_sdl;
   SDL_Texture* target = cam->TargetTexture ? cam->TargetTexture->Handle() : nullptr;
   if (cam->TargetTexture && !target) return;
-  SDL_SetRenderTarget(r, target);
+  bool taped = DrawTape::Recording() != nullptr;  // the tape is drawn into a target later
+  if (!taped) SDL_SetRenderTarget(r, target);
   int tw = target ? cam->TargetTexture->Width() : Width();
   int th = target ? cam->TargetTexture->Height() : Height();
   SDL_Rect vp = ViewportOf(cam, tw, th);
   if (vp.w <= 0 || vp.h <= 0) return;
-  SDL_RenderSetViewport(r, &vp);
+  DrawCalls::RenderSetViewport(r, &vp);
   if (cam->ClearFlags == CameraClearFlags::SolidColor || cam->ClearFlags == CameraClearFlags::Skybox) {
     const Color& c = cam->BackgroundColor;
     auto b = [](float f) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(f) * 255)); };
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, b(c.r), b(c.g), b(c.b), b(c.a));
+    DrawCalls::SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    DrawCalls::SetRenderDrawColor(r, b(c.r), b(c.g), b(c.b), b(c.a));
     SDL_Rect all{0, 0, vp.w, vp.h};
-    SDL_RenderFillRect(r, &all);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    DrawCalls::RenderFillRect(r, &all);
+    DrawCalls::SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
   RenderView view{r, cam, vp.w, vp.h};
   _sorted.clear();
@@ -354,6 +358,7 @@ void Renderer::DrawCamera(Camera* cam) {
   for (auto& item : _sorted) item.renderer->Draw(view);
   _drawn += static_cast<int>(_sorted.size());
   DrawCanvases(cam, vp.w, vp.h);
+  if (taped) return;
   SDL_SetRenderTarget(r, nullptr);
   ScreenViewport(r);
 }
@@ -417,7 +422,31 @@ bool Renderer::DrawCameraInto(Camera& camera, const std::shared_ptr<RenderTextur
 TextureReadBack::Result Renderer::ReadCamera(FrameImage& out, Camera& camera,
                                              const std::shared_ptr<RenderTexture>& target, TextureReadBack& reader) {
   if (!DrawCameraInto(camera, target)) return TextureReadBack::Result::Failed;
+  if (DrawTape::Recording()) return TextureReadBack::Result::Queued;  // kept on the tape: nothing drawn yet
   return reader.Start(*target, out);
+}
+
+void DrawTape::Take(Camera& camera, const std::shared_ptr<RenderTexture>& target) {
+  Clear();
+  if (!Renderer::Sdl() || g_taking) return;
+  static FrameImage unused;
+  static TextureReadBack reader;
+  g_taking = true;
+  Record(this);
+  Renderer::ReadCamera(unused, camera, target, reader);
+  Record(nullptr);
+  g_taking = false;
+}
+
+bool DrawTape::DrawInto(RenderTexture& target, FrameImage& out) const {
+  SDL_Renderer* r = Renderer::Sdl();
+  SDL_Texture* t = target.Handle();
+  if (!r || !t || !Playable()) return false;
+  SDL_Texture* old = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, t);
+  Play(r);
+  SDL_SetRenderTarget(r, old);
+  return ReadTarget(out, target, true);
 }
 
 // ---------------------------------------------------------------- read-back without a stall

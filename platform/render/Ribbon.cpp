@@ -1,4 +1,5 @@
 #include "platform/render/Ribbon.h"
+#include "platform/render/DrawTape.h"
 
 namespace {
 std::vector<SDL_Vertex> g_vertices;
@@ -28,6 +29,6 @@ void DrawRibbon(SDL_Renderer* r, const std::vector<RibbonPoint>& pts, bool loop)
     int c = static_cast<int>(2 * ((i + 1) % n)), d = c + 1;
     g_indices.insert(g_indices.end(), {a, b, c, b, d, c});
   }
-  SDL_RenderGeometry(r, nullptr, g_vertices.data(), static_cast<int>(g_vertices.size()), g_indices.data(),
-                     static_cast<int>(g_indices.size()));
+  DrawCalls::RenderGeometry(r, nullptr, g_vertices.data(), static_cast<int>(g_vertices.size()), g_indices.data(),
+                            static_cast<int>(g_indices.size()));
 }

@@ -22,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/DrawTape.h"
 
 namespace {
 using Log::LoggedOnce;
@@ -265,7 +266,7 @@ Texture::~Texture() {
 }
 
 void Texture::Release() {
-  if (_texture && _generation == Renderer::Generation()) SDL_DestroyTexture(_texture);
+  if (_texture && _generation == Renderer::Generation()) DrawTape::DestroyTexture(_texture);
   _texture = nullptr;
 }
 
@@ -324,9 +325,9 @@ Sprite::~Sprite() {
 void Sprite::DropTextures() {
   bool live = _generation == Renderer::Generation();
   for (auto& c : _cache)
-    if (live && c.texture) SDL_DestroyTexture(c.texture);
+    if (live && c.texture) DrawTape::DestroyTexture(c.texture);
   for (auto& t : _tinted)
-    if (live && t.texture) SDL_DestroyTexture(t.texture);
+    if (live && t.texture) DrawTape::DestroyTexture(t.texture);
   _cache.clear();
   _tinted.clear();
 }
@@ -387,7 +388,7 @@ SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
   constexpr size_t kMaxSizes = 8;
   if (_cache.size() >= kMaxSizes) {
     auto old = std::min_element(_cache.begin(), _cache.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
-    SDL_DestroyTexture(old->texture);
+    DrawTape::DestroyTexture(old->texture);
     *old = made;
     return Hand(*old, opaque);
   }
@@ -441,7 +442,7 @@ SDL_Texture* Sprite::TintedTextureFor(int drawWidth, int drawHeight, const SDL_C
       t = &_tinted.emplace_back();
     } else {
       t = &*std::min_element(_tinted.begin(), _tinted.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
-      if (t->texture) SDL_DestroyTexture(t->texture);
+      if (t->texture) DrawTape::DestroyTexture(t->texture);
     }
     *t = Tinted{w, h, rgb, nullptr, 0, 0};
   }

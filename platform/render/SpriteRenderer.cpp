@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
+#include "platform/render/DrawTape.h"
 
 VK_REGISTER_TYPE(SpriteRenderer);
 
@@ -79,6 +80,6 @@ void SpriteRenderer::Draw(const RenderView& view) {
                  {std::fabs(u0 - corner[i][0]), std::fabs(v0 - corner[i][1])}};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(view.renderer, tex, quad, 4, kIndices, 6);
+    DrawCalls::RenderGeometry(view.renderer, tex, quad, 4, kIndices, 6);
   }
 }

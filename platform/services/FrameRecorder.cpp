@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawTape.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/device/AtomicFile.h"
@@ -48,20 +49,15 @@ void FrameRecorder::Awake() {
   _camera = Ref<Camera>(GetComponent<Camera>());
   if (_camera) {
     _readBack = std::make_unique<FrameImage>();
-    _reader = std::make_unique<TextureReadBack>();
-    _reader->Bgra = true;         // the renderers' own order: no conversion in the read
-    _reader->EitherOrder = true;  // on OpenGL, the driver's own
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
-    // In a window the camera is drawn for the recorder once the frame is shown, and copied a frame later.
-    _shownHandler = Renderer::Get().OnFrameShown.Add(this, [this] { OnFrameShown(); });
+    _lostHandler = DrawTape::RendererEnding().Add(this, [this] { DevelopAll(); });
   }
 }
 
 void FrameRecorder::DetachFromCamera() {
   if (_frameHandler) Renderer::Get().OnFrameDrawn.Remove(_frameHandler);
-  if (_shownHandler) Renderer::Get().OnFrameShown.Remove(_shownHandler);
-  _frameHandler = _shownHandler = 0;
-  _drawDue = false;
+  if (_lostHandler) DrawTape::RendererEnding().Remove(_lostHandler);
+  _frameHandler = _lostHandler = 0;
   _camera.Reset();
 }
 
@@ -70,52 +66,31 @@ bool FrameRecorder::TakesCameraFrames() const {
 }
 
 void FrameRecorder::OnCameraFrame() {
-  if (_drawDue) DrawDue();  // a frame drawn without being shown
-  if (!TakesCameraFrames() || !TakeDue()) return;
-  // A shown frame leaves the renderer with nothing queued: drawing the camera then costs only its own
-  // drawing (on OpenGL, a switch of target first runs everything queued for the frame).
-  if (Renderer::ShowsFrames()) _drawDue = true;
-  else ReadCamera();
-}
-
-void FrameRecorder::OnFrameShown() {
-  Collect(false);  // drawn when the frame before was shown: done by now
-  if (_drawDue) DrawDue();
-}
-
-void FrameRecorder::DrawDue() {
-  _drawDue = false;
-  if (TakesCameraFrames()) ReadCamera();
-}
-
-void FrameRecorder::ReadCamera() {
-  if (_reader->Pending()) Collect(true);  // the GPU is frames behind: the older frame lands first
-  Renderer::Flush();                      // the frame's own drawing is not the recorder's time
+  if (!TakesCameraFrames() || _capacity == 0 || !TakeDue()) return;
   auto t0 = std::chrono::steady_clock::now();
   if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
   _target->Resize(_width, _height);
-  auto read = Renderer::ReadCamera(*_readBack, *_camera.Get(), _target, *_reader);
-  double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (read != TextureReadBack::Result::Ready) {
-    _queuedSeconds = spent;
-    return;
-  }
-  Store(_readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4, _readBack->bgra);
+  _tapes[_head].Take(*_camera.Get(), _target);
+  _taped[_head] = true;
+  Advance();
   _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void FrameRecorder::StoreRead(void* pSelf, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra) {
-  static_cast<FrameRecorder*>(pSelf)->Store(pPixels, pWidth, pHeight, pPitch, pBgra);
+void FrameRecorder::Develop(int pSlot) const {
+  if (!_taped || !_taped[pSlot]) return;
+  _taped[pSlot] = false;
+  DrawTape& tape = _tapes[pSlot];
+  uint16_t* dst = _ring.get() + static_cast<size_t>(pSlot) * _width * _height;
+  if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
+  _target->Resize(_width, _height);
+  if (tape.DrawInto(*_target, *_readBack))
+    Fill(dst, _readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4, _readBack->bgra);
+  else std::fill(dst, dst + static_cast<size_t>(_width) * _height, uint16_t{0});
+  tape.Clear();
 }
 
-void FrameRecorder::Collect(bool pWait) {
-  if (!_reader || !_reader->Pending()) return;
-  auto t0 = std::chrono::steady_clock::now();
-  bool landed = _reader->Collect(&FrameRecorder::StoreRead, this, pWait);  // converted straight from the buffer
-  _queuedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (!landed) return;  // still on its way, or its renderer is gone
-  _lastCaptureSeconds = _queuedSeconds;
-  _queuedSeconds = 0;
+void FrameRecorder::DevelopAll() const {
+  for (int i = 0; i < _capacity; ++i) Develop(i);
 }
 
 void FrameRecorder::Start() {
@@ -155,6 +130,11 @@ void FrameRecorder::Allocate() {
     _ringSize = need;
     StartPrefault();
   }
+  if (_camera) {
+    _tapes = std::make_unique<DrawTape[]>(static_cast<size_t>(capacity));
+    _taped = std::make_unique<bool[]>(static_cast<size_t>(capacity));
+    for (int i = 0; i < capacity; ++i) _tapes[i].Reserve(256, 1024);  // a busy round's frame, grown if need be
+  }
   _mapSrcW = _mapSrcH = 0;
   _head = _count = 0;
 }
@@ -169,19 +149,11 @@ void FrameRecorder::Record() {
   _nextDue = Time::UnscaledTime();
 }
 
-void FrameRecorder::Land() {
-  if (_drawDue) DrawDue();
-  Collect(true);
-}
-
 void FrameRecorder::Pause() {
-  Land();
   if (_state == RecorderState::Recording) _state = RecorderState::Paused;
 }
 
 void FrameRecorder::Stop() {
-  _drawDue = false;
-  if (_reader) _reader->Drop();
   CancelSave();
   _state = RecorderState::Stopped;
   FreeRing();
@@ -214,6 +186,8 @@ void FrameRecorder::FreeRing() {
   StopPrefault();
   _ring.reset();
   _ringSize = 0;
+  _tapes.reset();
+  _taped.reset();
   _capacity = _head = _count = 0;
 }
 
@@ -284,28 +258,41 @@ void FrameRecorder::Store(const uint8_t* pPixels, int pWidth, int pHeight, int p
       pPitch < pWidth * 4 || _capacity == 0)
     return;
   auto t0 = std::chrono::steady_clock::now();
-  uint16_t* dst = Slot(_head);
-  if (pWidth == _width && pHeight == _height) {
-    if (pBgra) Convert<true>(pPixels, pPitch, dst, _width, _height);
-    else Convert<false>(pPixels, pPitch, dst, _width, _height);
-  } else {
-    if (pWidth != _mapSrcW || pHeight != _mapSrcH) {
-      BuildMap(_xMap, pWidth, _width);
-      BuildMap(_yMap, pHeight, _height);
-      _mapSrcW = pWidth;
-      _mapSrcH = pHeight;
-    }
-    if (pBgra) Downscale<true>(pPixels, pPitch, _xMap, _yMap, dst, _width, _height);
-    else Downscale<false>(pPixels, pPitch, _xMap, _yMap, dst, _width, _height);
+  if (_taped) {
+    _taped[_head] = false;
+    _tapes[_head].Clear();
   }
+  Fill(Slot(_head), pPixels, pWidth, pHeight, pPitch, pBgra);
+  Advance();
+  _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void FrameRecorder::Advance() {
   _head = (_head + 1) % _capacity;
   if (_count < _capacity) ++_count;
-  _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void FrameRecorder::Fill(uint16_t* pDst, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch,
+                         bool pBgra) const {
+  if (pWidth == _width && pHeight == _height) {
+    if (pBgra) Convert<true>(pPixels, pPitch, pDst, _width, _height);
+    else Convert<false>(pPixels, pPitch, pDst, _width, _height);
+    return;
+  }
+  if (pWidth != _mapSrcW || pHeight != _mapSrcH) {
+    BuildMap(_xMap, pWidth, _width);
+    BuildMap(_yMap, pHeight, _height);
+    _mapSrcW = pWidth;
+    _mapSrcH = pHeight;
+  }
+  if (pBgra) Downscale<true>(pPixels, pPitch, _xMap, _yMap, pDst, _width, _height);
+  else Downscale<false>(pPixels, pPitch, _xMap, _yMap, pDst, _width, _height);
 }
 
 const uint16_t* FrameRecorder::Frame(int pIndex) const {
   if (pIndex < 0 || pIndex >= _count) return nullptr;
   int slot = (_head - _count + pIndex + _capacity) % _capacity;
+  Develop(slot);
   return _ring.get() + static_cast<size_t>(slot) * _width * _height;
 }
 
@@ -325,7 +312,6 @@ bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
 }
 
 bool FrameRecorder::Save(const std::string& pPath) {
-  if (!IsSaving()) Land();
   if (IsSaving()) {
     Log::Warning("frame recorder: a save is already running, " + pPath + " refused");
     return false;
@@ -341,6 +327,7 @@ bool FrameRecorder::Save(const std::string& pPath) {
     Log::Warning("frame recorder: " + why);
     return false;
   }
+  DevelopAll();  // the worker reads pixels only
   std::vector<int> order(_count);
   for (int i = 0; i < _count; ++i) order[i] = (_head - _count + i + _capacity) % _capacity;
   _savePath = pPath;

@@ -11,8 +11,8 @@
 #include "platform/core/Reflect.h"
 
 class Camera;
+class DrawTape;
 class RenderTexture;
-class TextureReadBack;
 struct FrameImage;
 
 enum class RecorderState { Stopped, Recording, Paused };
@@ -21,12 +21,12 @@ enum class RecorderState { Stopped, Recording, Paused };
 // recording starts and freed on Stop), replays them frame by frame and saves them as an animated looping
 // GIF on a worker thread.
 //
-// Frames come from Capture (any RGBA source); on an object with a Camera the recorder also draws that
-// camera alone at the recorder's size after each frame and reads it back, at its own frame rate (the
-// frame itself is neither read nor, headless, drawn for it). In a window the camera is drawn for the
-// recorder just after the frame is shown, when the renderer has nothing else queued. On OpenGL the
-// read-back does not wait for the GPU: such a frame is copied once the next frame is shown and lands when
-// the copy is done (at once when the recorder pauses or saves).
+// Frames come from Capture (any RGBA source); on an object with a Camera the recorder also takes that
+// camera alone at the recorder's size after each frame, at its own frame rate (the frame itself is
+// neither read nor, headless, drawn for it). A camera frame is kept as what it draws (a DrawTape, whose
+// memory each slot keeps from one lap of the ring to the next) and drawn into its slot only when it is
+// first read (Frame, CopyFrameRgba), saved, or its renderer goes: recording costs the camera's walk
+// through its renderers, and no pixel.
 // While a save runs no frame is captured, so
 // the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).
@@ -64,7 +64,7 @@ class FrameRecorder : public Component {
   // Adds the frame at once, without pacing (sources that pace themselves, tests).
   void CaptureNow(const uint8_t* pRgba, int pWidth, int pHeight, int pPitch);
 
-  // Kept frames, oldest first.
+  // Kept frames, oldest first; a camera frame is drawn when first read.
   int FrameCount() const { return _count; }
   int Capacity() const { return _capacity; }
   int FrameWidth() const { return _width; }
@@ -93,7 +93,7 @@ class FrameRecorder : public Component {
   Event<int, const std::string&> OnFileSaved;
   Event<int, const std::string&> OnFileSaveFailed;
 
-  // Time spent in the last capture, read-back from a camera included, for the benchmark (seconds).
+  // Time spent in the last capture (from a camera: keeping what it draws), for the benchmark (seconds).
   double LastCaptureSeconds() const { return _lastCaptureSeconds; }
 
   void Awake() override;
@@ -104,16 +104,15 @@ class FrameRecorder : public Component {
  private:
   void Allocate();
   void Store(const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra);
+  void Advance();  // the slot at the head written
+  // pPixels into a slot, scaled to the recorder's size when they are not at it.
+  void Fill(uint16_t* pDst, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra) const;
   bool TakeDue();  // pacing: true when a frame period has passed
   bool TakesCameraFrames() const;
   void OnCameraFrame();
-  void OnFrameShown();
-  void DrawDue();     // the frame due when the frame was drawn, unless recording stopped taking them since
-  void ReadCamera();  // the camera drawn at the recorder's size and its read started
-  // The camera frame read before into the ring; with pWait, waiting for it if the GPU is not done.
-  void Collect(bool pWait);
-  void Land();  // the frame due and the one on its way, into the ring now
-  static void StoreRead(void* pSelf, const uint8_t* pPixels, int pWidth, int pHeight, int pPitch, bool pBgra);
+  // A slot's camera frame drawn into it, if it holds one still undrawn (black when its renderer is gone).
+  void Develop(int pSlot) const;
+  void DevelopAll() const;
   void DetachFromCamera();
   void CancelSave();
   void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
@@ -127,8 +126,10 @@ class FrameRecorder : public Component {
   size_t _ringSize = 0;
   std::thread _prefault;  // making the ring's pages
   std::atomic<bool> _stopPrefault{false};
-  std::vector<int> _xMap[2], _yMap[2];  // source columns and rows sampled per kept pixel
-  int _mapSrcW = 0, _mapSrcH = 0;
+  std::unique_ptr<DrawTape[]> _tapes;           // per slot: the camera frame still to draw into it
+  std::unique_ptr<bool[]> _taped;               // per slot: holds such a frame
+  mutable std::vector<int> _xMap[2], _yMap[2];  // source columns and rows sampled per kept pixel
+  mutable int _mapSrcW = 0, _mapSrcH = 0;
   int _width = 0, _height = 0, _capacity = 0, _rate = 25;
   int _head = 0, _count = 0;  // next slot written; frames kept
   double _nextDue = 0;
@@ -144,12 +145,9 @@ class FrameRecorder : public Component {
   std::atomic<bool> _cancel{false};
   std::string _workerError;  // written by the worker before _result, read after
 
-  // Camera read-back, when the recorder sits on a camera.
+  // Camera frames, when the recorder sits on a camera.
   Ref<Camera> _camera;
-  uint64_t _frameHandler = 0, _shownHandler = 0;
-  std::unique_ptr<FrameImage> _readBack;
-  std::unique_ptr<TextureReadBack> _reader;
-  double _queuedSeconds = 0;               // main-thread time spent on the frame still on its way, so far
-  bool _drawDue = false;                   // a frame is due, to be drawn once the frame is shown
-  std::shared_ptr<RenderTexture> _target;  // the camera drawn at the recorder's size
+  uint64_t _frameHandler = 0, _lostHandler = 0;
+  std::unique_ptr<FrameImage> _readBack;           // a frame drawn, read back
+  mutable std::shared_ptr<RenderTexture> _target;  // where a kept frame is drawn, at the recorder's size
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/DrawTape.h"
 
 VK_REGISTER_TYPE(Canvas);
 VK_REGISTER_TYPE(CanvasGroup);
@@ -54,12 +55,12 @@ void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
       }
     }
   }
-  if (childClip != clip) SDL_RenderSetClipRect(ctx.renderer, childClip);
+  if (childClip != clip) DrawCalls::RenderSetClipRect(ctx.renderer, childClip);
   for (Transform* t : g->GetTransform().Children()) {
     GameObject* child = t->GetGameObject();
     if (child->ActiveSelf() && !child->IsDestroying()) DrawNode(child, ctx, childClip);
   }
-  if (childClip != clip) SDL_RenderSetClipRect(ctx.renderer, clip);
+  if (childClip != clip) DrawCalls::RenderSetClipRect(ctx.renderer, clip);
 }
 
 // The root canvases drawn over a camera (null: the overlays), in drawing order.
@@ -101,7 +102,7 @@ void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) 
     c->FitToScreen(width, height);
     DrawNode(c->GetGameObject(), ctx, nullptr);
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  DrawCalls::RenderSetClipRect(r, nullptr);
 }
 }  // namespace
 

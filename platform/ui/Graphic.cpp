@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/DrawTape.h"
 
 VK_REGISTER_TYPE(Image);
 VK_REGISTER_TYPE(RawImage);
@@ -61,7 +62,7 @@ void Copy(const UiDrawContext& ctx, SDL_Texture* tex, const SDL_Rect* src, const
     return;
   }
   SDL_FPoint centre{turn.pivot.x - dst.x, ctx.height - turn.pivot.y - dst.y};
-  SDL_RenderCopyExF(ctx.renderer, tex, src, &dst, -turn.degrees, &centre, SDL_FLIP_NONE);
+  DrawCalls::RenderCopyExF(ctx.renderer, tex, src, &dst, -turn.degrees, &centre, SDL_FLIP_NONE);
 }
 
 // A plain rectangle, turned: two triangles.
@@ -75,7 +76,7 @@ void FillTurned(const UiDrawContext& ctx, const Rect& r, const Turn& turn, SDL_C
     v[i].tex_coord = {0, 0};
   }
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(ctx.renderer, nullptr, v, 4, indices, 6);
+  DrawCalls::RenderGeometry(ctx.renderer, nullptr, v, 4, indices, 6);
 }
 // Nine pieces: the corners at the border's size times the canvas scale, the edges stretched along
 // their side, the middle both ways. Borders wider than the rectangle shrink together.
@@ -151,14 +152,14 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     // A plain rectangle: filled directly, far cheaper than stretching a texture (software renderer).
     SDL_FRect dst = ToTarget(r, ctx.height);
     bool opaque = c.a >= 1;
-    if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    if (opaque) DrawCalls::SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
     if (turn.None()) {
-      SDL_SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-      SDL_RenderFillRectF(ctx.renderer, &dst);
+      DrawCalls::SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+      DrawCalls::RenderFillRectF(ctx.renderer, &dst);
     } else {
       FillTurned(ctx, r, turn, SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     }
-    if (opaque) SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+    if (opaque) DrawCalls::SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     return;
   }
   SDL_Texture* tex =
@@ -227,7 +228,7 @@ void Image::DrawUI(const UiDrawContext& ctx) {
     g_vertices.push_back(vertex(centre + Edge(half, g_angles[i])));
     g_vertices.push_back(vertex(centre + Edge(half, g_angles[i + 1])));
   }
-  SDL_RenderGeometry(ctx.renderer, tex, g_vertices.data(), static_cast<int>(g_vertices.size()), nullptr, 0);
+  DrawCalls::RenderGeometry(ctx.renderer, tex, g_vertices.data(), static_cast<int>(g_vertices.size()), nullptr, 0);
 }
 
 void RawImage::DrawUI(const UiDrawContext& ctx) {

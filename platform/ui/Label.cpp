@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/DrawTape.h"
 
 VK_REGISTER_TYPE(FontAsset);
 VK_REGISTER_TYPE(SpriteAsset);
@@ -297,7 +298,7 @@ TextBlock::~TextBlock() { Release(); }
 void TextBlock::Release() {
   bool live = _generation == Renderer::Generation();
   for (auto& p : _pieces)
-    if (p.texture && live) SDL_DestroyTexture(p.texture);
+    if (p.texture && live) DrawTape::DestroyTexture(p.texture);
   _pieces.clear();
 }
 
@@ -487,7 +488,7 @@ void TextBlock::Draw(SDL_Renderer* r, float x, float y, float scale, float alpha
     }
     if (!t) continue;
     SDL_SetTextureAlphaMod(t, a);
-    SDL_RenderCopyF(r, t, nullptr, &d);
+    DrawCalls::RenderCopyF(r, t, nullptr, &d);
   }
 }
 

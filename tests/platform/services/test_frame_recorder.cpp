@@ -10,6 +10,8 @@
 #include "Harness.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/FrameRecorder.h"
 #include "platform/services/GifWriter.h"
 
@@ -391,4 +393,42 @@ TEST_F(FrameRecorderTest, RecordsTheCameraOfAHeadlessScene) {
   for (int delay : d.delays) EXPECT_EQ(delay, 2);
   EXPECT_EQ(d.firstPixel.front(), 0xff0000u);
   EXPECT_EQ(d.firstPixel.back(), 0x0000ffu);
+}
+
+// A camera frame is kept as what the camera draws and drawn when first read: a texture let go meanwhile
+// and a renderer replaced meanwhile still give the picture of the moment the frame was taken.
+TEST_F(FrameRecorderTest, KeptCameraFramesOutliveTheirTexturesAndTheRenderer) {
+  Renderer::SetOffscreenSize(320, 180);
+  auto* go = GameObject::Create("Main Camera");
+  go->GetTransform().SetPosition({0, 0, -10});
+  auto* cam = go->AddComponent<Camera>();
+  cam->OrthographicSize = 5;
+  cam->BackgroundColor = Color{0, 0, 1, 1};
+  auto* block = GameObject::Create("Block")->AddComponent<SpriteRenderer>();
+  block->GetTransform().SetLocalScale({4, 4});
+  std::vector<uint8_t> white = Solid(10, 10, 255, 255, 255), red = Solid(10, 10, 255, 0, 0);
+  block->Sprite = Sprite::FromPixels(10, 10, white.data(), 10);
+  auto* rec = go->AddComponent<FrameRecorder>();
+  rec->FrameRate = 25;
+  rec->Seconds = 1;
+  rec->Width = 64;
+  rec->Height = 36;
+  rec->Record();
+  harness.Step(6);
+  int whiteFrames = rec->FrameCount();
+  ASSERT_GE(whiteFrames, 2);
+  block->Sprite = Sprite::FromPixels(10, 10, red.data(), 10);  // the white sprite and its texture go
+  harness.Step(6);
+  ASSERT_GT(rec->FrameCount(), whiteFrames);
+  Renderer::SetOffscreenSize(400, 225);  // a new renderer: the old one's textures go
+  harness.Step(3);
+  rec->Pause();
+  std::vector<uint8_t> rgba(64 * 36 * 4);
+  auto centre = [&] { return &rgba[(18 * 64 + 32) * 4]; };
+  for (int i = 0; i < rec->FrameCount(); ++i) {
+    ASSERT_TRUE(rec->CopyFrameRgba(i, rgba.data()));
+    EXPECT_EQ(rgba[2], 255) << "background of frame " << i;  // top-left corner
+    EXPECT_EQ(centre()[0], 255) << "frame " << i;
+    EXPECT_EQ(centre()[2], i < whiteFrames ? 255 : 0) << "frame " << i;
+  }
 }

@@ -1,5 +1,5 @@
-// The camera recorder in a real window (VK_WINDOW_TEST=1 inside xvfb-run, SDL_VIDEODRIVER=x11), where on
-// OpenGL a frame's read-back is collected a frame later. Skipped otherwise.
+// The camera recorder in a real window (VK_WINDOW_TEST=1 inside xvfb-run, SDL_VIDEODRIVER=x11), where its
+// frames are kept as what the camera draws and drawn on the window's renderer when read. Skipped otherwise.
 #include "WindowTest.h"
 
 #include <unistd.h>
@@ -65,7 +65,7 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   CountedFrames(s, frame, 2);
   s.recorder->Record();
   CountedFrames(s, frame, 29);  // the last one due
-  s.recorder->Pause();          // a frame still on its way lands now
+  s.recorder->Pause();
   ASSERT_EQ(s.recorder->FrameCount(), 13);
   std::vector<uint8_t> rgba(64 * 36 * 4);
   // 25 a second of 60: due 2 or 3 frames apart.
@@ -85,7 +85,7 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   CountedFrames(s, frame, 6);
   EXPECT_EQ(s.recorder->FrameCount(), paused);
 
-  // A save takes the last due frame too, though it is still on its way.
+  // A save takes the last due frame too.
   s.recorder->Stop();
   s.recorder->Record();
   CountedFrames(s, frame, 3);  // due on the first and the third
@@ -104,7 +104,7 @@ TEST(Window, RecorderTakesEachDueCameraFrameOnceAndUpright) {
   EXPECT_EQ(numbers[1], (frame - 1) % 36);  // the frame just shown
   paused = s.recorder->FrameCount();
 
-  // A read on its way when the window and its renderer go is dropped, never touched.
+  // Frames kept when the window and its renderer go are drawn before they go.
   s.recorder->Record();
   CountedFrames(s, frame, 4);
   Window::Close();

@@ -1,0 +1,274 @@
+#include "platform/render/DrawTape.h"
+
+#include <algorithm>
+
+#include "platform/render/Renderer.h"
+
+namespace {
+DrawTape* g_recording = nullptr;
+
+// Textures named by tapes, with how many name them and whether their owner let them go meanwhile.
+struct Pin {
+  SDL_Texture* texture;
+  int tapes;
+  bool released;
+};
+
+// The pins of the current renderer (those of a renderer gone died with its textures). Never freed: a
+// tape may be cleared while the program ends.
+std::vector<Pin>& Pins() {
+  static auto* pins = new std::vector<Pin>();
+  static uint64_t generation = 0;
+  if (generation != Renderer::Generation()) {
+    pins->clear();
+    generation = Renderer::Generation();
+  }
+  return *pins;
+}
+
+void PinTexture(SDL_Texture* pTexture) {
+  auto& pins = Pins();
+  for (Pin& p : pins)
+    if (p.texture == pTexture) {
+      ++p.tapes;
+      return;
+    }
+  pins.push_back({pTexture, 1, false});
+}
+
+void UnpinTexture(SDL_Texture* pTexture) {
+  auto& pins = Pins();
+  for (size_t i = 0; i < pins.size(); ++i) {
+    if (pins[i].texture != pTexture) continue;
+    if (--pins[i].tapes > 0) return;
+    if (pins[i].released) SDL_DestroyTexture(pTexture);
+    pins[i] = pins.back();
+    pins.pop_back();
+    return;
+  }
+}
+}  // namespace
+
+void DrawTape::DestroyTexture(SDL_Texture* pTexture) {
+  if (!pTexture) return;
+  for (Pin& p : Pins())
+    if (p.texture == pTexture) {
+      p.released = true;
+      return;
+    }
+  SDL_DestroyTexture(pTexture);
+}
+
+DrawTape::~DrawTape() {
+  if (g_recording == this) g_recording = nullptr;
+  Clear();
+}
+
+void DrawTape::Clear() {
+  if (_generation == Renderer::Generation())
+    for (SDL_Texture* t : _textures) UnpinTexture(t);
+  _textures.clear();
+  _commands.clear();
+  _vertices.clear();
+  _indices.clear();
+}
+
+Event<>& DrawTape::RendererEnding() {
+  static auto* ending = new Event<>();
+  return *ending;
+}
+
+void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
+  _commands.reserve(pCommands);
+  _vertices.reserve(pVertices);
+  _indices.reserve(pVertices * 3 / 2);
+  _textures.reserve(pCommands / 4);
+}
+
+bool DrawTape::Playable() const { return _generation == Renderer::Generation() && Renderer::Sdl(); }
+
+DrawTape* DrawTape::Recording() { return g_recording; }
+
+void DrawTape::Record(DrawTape* pTape) {
+  g_recording = pTape;
+  if (!pTape) return;
+  pTape->Clear();
+  pTape->_generation = Renderer::Generation();
+  if (SDL_Renderer* r = Renderer::Sdl()) {
+    uint8_t c[4] = {0, 0, 0, 0};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
+    SDL_GetRenderDrawBlendMode(r, &blend);
+    pTape->DrawColor(c[0], c[1], c[2], c[3]);
+    pTape->DrawBlend(blend);
+  }
+}
+
+DrawTape::Command& DrawTape::Push(Op pOp) {
+  Command& c = _commands.emplace_back();
+  c.op = pOp;
+  return c;
+}
+
+void DrawTape::Keep(Command& pCommand, SDL_Texture* pTexture) {
+  pCommand.texture = pTexture;
+  if (!pTexture) return;
+  Look& l = pCommand.look;
+  SDL_GetTextureColorMod(pTexture, &l.r, &l.g, &l.b);
+  SDL_GetTextureAlphaMod(pTexture, &l.a);
+  SDL_GetTextureBlendMode(pTexture, &l.blend);
+  if (std::find(_textures.begin(), _textures.end(), pTexture) != _textures.end()) return;
+  _textures.push_back(pTexture);
+  PinTexture(pTexture);
+}
+
+void DrawTape::DrawColor(uint8_t pR, uint8_t pG, uint8_t pB, uint8_t pA) {
+  Command& c = Push(Op::DrawColor);
+  c.color[0] = pR, c.color[1] = pG, c.color[2] = pB, c.color[3] = pA;
+}
+
+void DrawTape::DrawBlend(SDL_BlendMode pMode) {
+  Push(Op::DrawBlend).blend = pMode;
+  _drawBlend = pMode;
+}
+
+void DrawTape::Viewport(const SDL_Rect* pRect) {
+  Command& c = Push(Op::Viewport);
+  if ((c.hasRect = pRect != nullptr)) c.rect = *pRect;
+}
+
+void DrawTape::Clip(const SDL_Rect* pRect) {
+  Command& c = Push(Op::Clip);
+  if ((c.hasRect = pRect != nullptr)) c.rect = *pRect;
+}
+
+void DrawTape::Fill(const SDL_Rect* pRect) {
+  Command& c = Push(Op::Fill);
+  if ((c.hasRect = pRect != nullptr)) c.rect = *pRect;
+}
+
+void DrawTape::Fill(const SDL_FRect* pRect) {
+  Command& c = Push(Op::FillF);
+  if ((c.hasRect = pRect != nullptr)) c.frect = *pRect;
+}
+
+void DrawTape::Copy(SDL_Texture* pTexture, const SDL_Rect* pSrc, const SDL_FRect* pDst) {
+  if (!pTexture || !pDst) return;
+  Command& c = Push(Op::Copy);
+  Keep(c, pTexture);
+  if ((c.hasRect = pSrc != nullptr)) c.rect = *pSrc;
+  c.frect = *pDst;
+}
+
+void DrawTape::CopyTurned(SDL_Texture* pTexture, const SDL_Rect* pSrc, const SDL_FRect* pDst, double pAngle,
+                          const SDL_FPoint* pCentre, SDL_RendererFlip pFlip) {
+  if (!pTexture || !pDst) return;
+  Command& c = Push(Op::CopyTurned);
+  Keep(c, pTexture);
+  if ((c.hasRect = pSrc != nullptr)) c.rect = *pSrc;
+  c.frect = *pDst;
+  c.angle = pAngle;
+  if ((c.hasCentre = pCentre != nullptr)) c.centre = *pCentre;
+  c.flip = pFlip;
+}
+
+void DrawTape::Geometry(SDL_Texture* pTexture, const SDL_Vertex* pVertices, int pCount, const int* pIndices,
+                        int pIndexCount) {
+  if (!pVertices || pCount <= 0) return;
+  Command& c = Push(Op::Geometry);
+  Keep(c, pTexture);
+  c.first = static_cast<uint32_t>(_vertices.size());
+  c.count = static_cast<uint32_t>(pCount);
+  _vertices.insert(_vertices.end(), pVertices, pVertices + pCount);
+  if ((c.hasIndices = pIndices && pIndexCount > 0)) {
+    c.firstIndex = static_cast<uint32_t>(_indices.size());
+    c.indexCount = static_cast<uint32_t>(pIndexCount);
+    _indices.insert(_indices.end(), pIndices, pIndices + pIndexCount);
+  }
+}
+
+void DrawTape::Play(SDL_Renderer* r) const {
+  if (!r || !Playable()) return;
+  for (const Command& c : _commands) {
+    const SDL_Rect* rect = c.hasRect ? &c.rect : nullptr;
+    Look was;
+    if (c.texture) {  // drawn as it looked then, and left as it looks now
+      SDL_GetTextureColorMod(c.texture, &was.r, &was.g, &was.b);
+      SDL_GetTextureAlphaMod(c.texture, &was.a);
+      SDL_GetTextureBlendMode(c.texture, &was.blend);
+      SDL_SetTextureColorMod(c.texture, c.look.r, c.look.g, c.look.b);
+      SDL_SetTextureAlphaMod(c.texture, c.look.a);
+      SDL_SetTextureBlendMode(c.texture, c.look.blend);
+    }
+    switch (c.op) {
+      case Op::DrawColor: SDL_SetRenderDrawColor(r, c.color[0], c.color[1], c.color[2], c.color[3]); break;
+      case Op::DrawBlend: SDL_SetRenderDrawBlendMode(r, c.blend); break;
+      case Op::Viewport: SDL_RenderSetViewport(r, rect); break;
+      case Op::Clip: SDL_RenderSetClipRect(r, rect); break;
+      case Op::Fill: SDL_RenderFillRect(r, rect); break;
+      case Op::FillF: SDL_RenderFillRectF(r, c.hasRect ? &c.frect : nullptr); break;
+      case Op::Copy: SDL_RenderCopyF(r, c.texture, rect, &c.frect); break;
+      case Op::CopyTurned:
+        SDL_RenderCopyExF(r, c.texture, rect, &c.frect, c.angle, c.hasCentre ? &c.centre : nullptr, c.flip);
+        break;
+      case Op::Geometry:
+        SDL_RenderGeometry(r, c.texture, _vertices.data() + c.first, static_cast<int>(c.count),
+                           c.hasIndices ? _indices.data() + c.firstIndex : nullptr,
+                           c.hasIndices ? static_cast<int>(c.indexCount) : 0);
+        break;
+    }
+    if (c.texture) {
+      SDL_SetTextureColorMod(c.texture, was.r, was.g, was.b);
+      SDL_SetTextureAlphaMod(c.texture, was.a);
+      SDL_SetTextureBlendMode(c.texture, was.blend);
+    }
+  }
+}
+
+namespace DrawCalls {
+int SetRenderDrawColor(SDL_Renderer* r, uint8_t pR, uint8_t pG, uint8_t pB, uint8_t pA) {
+  if (DrawTape* t = g_recording) return t->DrawColor(pR, pG, pB, pA), 0;
+  return SDL_SetRenderDrawColor(r, pR, pG, pB, pA);
+}
+int SetRenderDrawBlendMode(SDL_Renderer* r, SDL_BlendMode pMode) {
+  if (DrawTape* t = g_recording) return t->DrawBlend(pMode), 0;
+  return SDL_SetRenderDrawBlendMode(r, pMode);
+}
+int GetRenderDrawBlendMode(SDL_Renderer* r, SDL_BlendMode* pMode) {
+  if (DrawTape* t = g_recording) {
+    if (pMode) *pMode = t->CurrentDrawBlend();
+    return 0;
+  }
+  return SDL_GetRenderDrawBlendMode(r, pMode);
+}
+int RenderSetViewport(SDL_Renderer* r, const SDL_Rect* pRect) {
+  if (DrawTape* t = g_recording) return t->Viewport(pRect), 0;
+  return SDL_RenderSetViewport(r, pRect);
+}
+int RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* pRect) {
+  if (DrawTape* t = g_recording) return t->Clip(pRect), 0;
+  return SDL_RenderSetClipRect(r, pRect);
+}
+int RenderFillRect(SDL_Renderer* r, const SDL_Rect* pRect) {
+  if (DrawTape* t = g_recording) return t->Fill(pRect), 0;
+  return SDL_RenderFillRect(r, pRect);
+}
+int RenderFillRectF(SDL_Renderer* r, const SDL_FRect* pRect) {
+  if (DrawTape* t = g_recording) return t->Fill(pRect), 0;
+  return SDL_RenderFillRectF(r, pRect);
+}
+int RenderCopyF(SDL_Renderer* r, SDL_Texture* pTexture, const SDL_Rect* pSrc, const SDL_FRect* pDst) {
+  if (DrawTape* t = g_recording) return t->Copy(pTexture, pSrc, pDst), 0;
+  return SDL_RenderCopyF(r, pTexture, pSrc, pDst);
+}
+int RenderCopyExF(SDL_Renderer* r, SDL_Texture* pTexture, const SDL_Rect* pSrc, const SDL_FRect* pDst, double pAngle,
+                  const SDL_FPoint* pCentre, SDL_RendererFlip pFlip) {
+  if (DrawTape* t = g_recording) return t->CopyTurned(pTexture, pSrc, pDst, pAngle, pCentre, pFlip), 0;
+  return SDL_RenderCopyExF(r, pTexture, pSrc, pDst, pAngle, pCentre, pFlip);
+}
+int RenderGeometry(SDL_Renderer* r, SDL_Texture* pTexture, const SDL_Vertex* pVertices, int pCount, const int* pIndices,
+                   int pIndexCount) {
+  if (DrawTape* t = g_recording) return t->Geometry(pTexture, pVertices, pCount, pIndices, pIndexCount), 0;
+  return SDL_RenderGeometry(r, pTexture, pVertices, pCount, pIndices, pIndexCount);
+}
+}  // namespace DrawCalls
