@@ -118,7 +118,7 @@ TEST_F(ResultsPanelTest, TheRoundWinnersBarGrowsByOneCrownAndASkipLandsItAtOnce)
 }
 
 // The round results at every victory target the set-up offers, a round won and a draw, in a
-// points match too: the crowns of a bar never stack or sit on its fighter, the "Round won" badge
+// points match too: each fighter stands on its bar, the crowns of a bar never stack or sit on it, the "Round won" badge
 // shows for the round's winner alone and stays clear of the crowns, the labels and Continue.
 TEST_F(ResultsPanelTest, CrownsAndBadgesStayClearOfTheFightersAndTheLabels) {
   Renderer::SetOffscreenSize(1280, 720);
@@ -154,6 +154,8 @@ TEST_F(ResultsPanelTest, CrownsAndBadgesStayClearOfTheFightersAndTheLabels) {
         float top = std::max(figure.y + figure.height, leg.y + leg.height), bottom = std::min(figure.y, leg.y);
         figure.y = bottom, figure.height = top - bottom;
       }
+      Rect fill = shownRect(bar->_scoreTransform.Get());
+      EXPECT_NEAR(figure.y, fill.y + fill.height, 4) << "slot " << slot << ": the fighter stands on its bar";
       std::vector<Rect> crowns;
       for (const Ref<Image>& place : bar->_otherCrowns)
         if (place->GetGameObject()->ActiveInHierarchy()) crowns.push_back(shownRect(place.Get()));
