@@ -9,10 +9,7 @@
 namespace MorvinEngine::Utils {
 
 MnPlaylistedRandomNumber::MnPlaylistedRandomNumber(int pMin, int pMax)
-    : _min(pMin),
-      _max(pMax),
-      _fullList(MorvinEngine::MnPlaylistedRandomNumber::Range(pMin, pMax)),
-      _playList(_fullList) {}
+    : _fullList(MorvinEngine::MnPlaylistedRandomNumber::Range(pMin, pMax)), _playList(_fullList) {}
 
 void MnPlaylistedRandomNumber::RefillIfEmpty() {
   if (_playList.empty()) _playList.assign(_fullList.begin(), _fullList.end());

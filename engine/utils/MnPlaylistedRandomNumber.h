@@ -18,8 +18,6 @@ class MnPlaylistedRandomNumber {
  private:
   void RefillIfEmpty();
 
-  int _min;
-  int _max;
   std::vector<int> _fullList;
   std::vector<int> _playList;
 };

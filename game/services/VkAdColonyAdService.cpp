@@ -39,7 +39,7 @@ void VkAdColonyAdService::Configure() {
   options.GdprRequired = true;
   // No options loaded: no consent.
   VkGameOptions* stored = VkGameOptions::Instance();
-  options.GdprConsent = stored && stored->AdGDPR() ? GDPR_YES : GDPR_NO;
+  options.GdprConsent = std::string(stored && stored->AdGDPR() ? GDPR_YES : GDPR_NO);
 
   VkSettings* settings = VkSettings::Instance();
   AdZone interstitial{INTERSTITIAL_ZONE, false};

@@ -57,7 +57,7 @@ class AudioSystem final : public EngineSystem {
     return Adopt(d, attrs);
   }
 
-  void Render(float* out, int frames) {
+  void RenderLoopback(float* out, int frames) {
     if (_render && _device && _context) _render(_device, out, frames);
     else std::fill(out, out + frames * 2, 0.0f);
   }
@@ -303,7 +303,7 @@ class AudioSystem final : public EngineSystem {
 void Audio::Install() { AudioSystem::Get(); }
 bool Audio::HasDevice() { return AudioSystem::Get().HasContext(); }
 bool Audio::OpenLoopback(int rate) { return AudioSystem::Get().OpenLoopback(rate); }
-void Audio::RenderLoopback(float* out, int frames) { AudioSystem::Get().Render(out, frames); }
+void Audio::RenderLoopback(float* out, int frames) { AudioSystem::Get().RenderLoopback(out, frames); }
 void Audio::CloseDevice() { AudioSystem::Get().Close(); }
 unsigned Audio::Generation() { return AudioSystem::Get().generation; }
 

@@ -16,9 +16,9 @@
 #endif
 
 namespace {
-constexpr std::size_t kGrain = 32;    // block sizes are multiples of this
-constexpr std::size_t kClasses = 64;  // up to 2 KiB
-constexpr std::size_t kSlabBytes = 8192;
+constexpr std::size_t kGrain = 32;                         // block sizes are multiples of this
+constexpr std::size_t kClasses = 64;                       // up to 2 KiB
+[[maybe_unused]] constexpr std::size_t kSlabBytes = 8192;  // not with the poisoning pool
 static_assert(kGrain % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
 struct FreeBlock {

@@ -176,7 +176,7 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string
     }
   } else if (auto* info = TypeRegistry::Find(type); info && !info->isComponent) {
     auto a = LoadDataAsset(path, ctx);
-    if (a && std::type_index(typeid(*a)) == type) result = a;
+    if (const DataAsset* asset = a.get(); asset && std::type_index(typeid(*asset)) == type) result = a;
     else if (a) LogContentError(path, "asset is not a " + info->name);
   } else {
     Log::Error("No loader for the asset " + path);

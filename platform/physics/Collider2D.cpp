@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "PhysicsWorld.h"
 
@@ -81,16 +82,17 @@ bool Collider2D::IsTouchingLayers(int mask) const { return PhysicsWorld::Get().I
 
 Rect Collider2D::Bounds() const {
   if (_fixtures.empty()) return {};
+  float inf = std::numeric_limits<float>::infinity();
   b2AABB box;
-  bool first = true;
+  box.lowerBound.Set(inf, inf);
+  box.upperBound.Set(-inf, -inf);
   for (b2Fixture* f : _fixtures)
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
       b2AABB a;
       f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), i);
-      if (first) box = a;
-      else box.Combine(a);
-      first = false;
+      box.Combine(a);
     }
+  if (box.lowerBound.x > box.upperBound.x) return {};
   return Rect{box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x,
               box.upperBound.y - box.lowerBound.y};
 }

@@ -222,10 +222,16 @@ inline uint32_t Load(const uint8_t* p) {
   return v;
 }
 
+// GCC is told to vectorise the row loop below; clang does it by itself and knows no such option.
+#if defined(__clang__)
+#define VK_VECTORISE
+#else
+#define VK_VECTORISE __attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+
 // One row; the source and the ring never overlap, which lets the compiler convert several pixels at once.
 template <bool Bgra>
-__attribute__((optimize("vect-cost-model=dynamic"))) void ConvertRow(const uint8_t* __restrict pSrc,
-                                                                     uint16_t* __restrict pDst, int pWidth) {
+VK_VECTORISE void ConvertRow(const uint8_t* __restrict pSrc, uint16_t* __restrict pDst, int pWidth) {
   for (int x = 0; x < pWidth; ++x) pDst[x] = To565<Bgra>(Load(pSrc + static_cast<size_t>(x) * 4));
 }
 

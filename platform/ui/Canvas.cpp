@@ -240,8 +240,10 @@ uint64_t g_groupStamp = 1;  // bumped whenever a canvas group comes or goes
 // The group that counts on an object: its first one not being destroyed.
 const CanvasGroup* GroupOn(const GameObject* g) {
   // Asked for every control each frame: the exact type is matched, cheaper than a cast.
-  for (auto& c : g->Components())
-    if (typeid(*c) == typeid(CanvasGroup) && !c->IsDestroying()) return static_cast<const CanvasGroup*>(c.get());
+  for (auto& c : g->Components()) {
+    const Component& component = *c;
+    if (typeid(component) == typeid(CanvasGroup) && !c->IsDestroying()) return static_cast<const CanvasGroup*>(c.get());
+  }
   return nullptr;
 }
 

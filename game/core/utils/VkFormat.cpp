@@ -18,8 +18,10 @@ std::string FormatNumber(const VkFormat::Arg& pArg, std::string_view pPattern) {
   if (pArg.kind == VkFormat::Arg::Kind::Integer && decimals == 0) {
     long long v = pArg.integer;
     unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    std::snprintf(buf, sizeof buf, "%s%0*llu", v < 0 ? "-" : "", minDigits, mag);
-    return buf;
+    std::string digits = std::to_string(mag);
+    if (static_cast<int>(digits.size()) < minDigits)
+      digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+    return (v < 0 ? "-" : "") + digits;
   }
   double v = pArg.kind == VkFormat::Arg::Kind::Integer ? static_cast<double>(pArg.integer) : pArg.real;
   if (!std::isfinite(v)) {
@@ -27,8 +29,9 @@ std::string FormatNumber(const VkFormat::Arg& pArg, std::string_view pPattern) {
     return buf;
   }
   bool negative = v < 0;
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-  std::string s = buf;
+  // Sized first: a large number or many decimals need more than the buffer.
+  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, std::fabs(v))), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, std::fabs(v));
   size_t intDigits = s.find('.');
   if (intDigits == std::string::npos) intDigits = s.size();
   if (static_cast<int>(intDigits) < minDigits) s.insert(0, static_cast<size_t>(minDigits) - intDigits, '0');

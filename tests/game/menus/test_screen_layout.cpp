@@ -167,7 +167,7 @@ class MenuScreens : public MenuSceneTest {
   void Check(GameObject* pRoot, const std::string& pName, bool pPicture = true) {
     ASSERT_NE(pRoot, nullptr) << pName;
     h.Step();
-    if (pPicture) ASSERT_NO_FATAL_FAILURE(_shots.Take(std::string(_look->name) + "_" + pName));
+    if (pPicture) { ASSERT_NO_FATAL_FAILURE(_shots.Take(std::string(_look->name) + "_" + pName)); }
     Rect safe = Screen::SafeArea();
     auto wholeScreen = [&](const Rect& r) { return r.width >= safe.width - 1 && r.height >= safe.height - 1; };
     std::vector<Element> shown = Shown();

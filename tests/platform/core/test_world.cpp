@@ -335,9 +335,10 @@ TEST(World, StructureStampMovesWithStructuralChangesOnly) {
     k.write();
     EXPECT_EQ(World::StructureStamp() != before, k.moves) << k.what;
     for (int i = 0; i < 3; ++i)
-      if (GameObject* g = watched[i].second.Get())
+      if (GameObject* g = watched[i].second.Get()) {
         EXPECT_EQ(g->GetTransform().ChildStamp() != kids[i], std::strchr(k.kids, watched[i].first) != nullptr)
             << k.what << ": " << watched[i].first;
+      }
   }
   (void)p;
 }

@@ -138,6 +138,9 @@ TEST(Format, PlaceholdersAndPatterns) {
   EXPECT_EQ(VkFormat::Format("{0:00}/{1}", 7, 25), "07/25");
   EXPECT_EQ(VkFormat::Format("{0:00}/{1}", 123, 25), "123/25");
   EXPECT_EQ(VkFormat::Format("{0:00}", -3), "-03");
+  EXPECT_EQ(VkFormat::Format("{0:" + std::string(70, '0') + "}", -7), "-" + std::string(69, '0') + "7")
+      << "a long pattern is not cut short";
+  EXPECT_EQ(VkFormat::Format("{0:0.0}", 1e80).size(), 83u);
   EXPECT_EQ(VkFormat::Format("{0} - {1}", 30, -1), "30 - -1");
   EXPECT_EQ(VkFormat::Format("{1} {0} {1}", "a", "b"), "b a b");
   EXPECT_EQ(VkFormat::Format("{0:0.0}", 2.25f), "2.2");  // round half to even of the binary value
