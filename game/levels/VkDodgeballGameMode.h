@@ -26,7 +26,6 @@ class VkDodgeballGameMode : public Component, public VkIGameMode, public VkDodge
   void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic*) override {}
   void PreNextPattern(VkEndlessGameLogic* pGameLogic, std::vector<VkEnemyData>& rpEnemyData) override;
-  int PostNextPattern(VkEndlessGameLogic*) override { return 0; }
   void ChangeDifficulty(int pNewDifficulty) override;
   void StopGameMode() override;
 

@@ -64,8 +64,6 @@ class VkRocketGameMode : public Component, public VkIGameMode {
 
   void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic* pGameLogic) override;
-  void PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) override {}
-  int PostNextPattern(VkEndlessGameLogic*) override { return 0; }
   void ChangeDifficulty(int pNewDifficulty) override;
   void StopGameMode() override;
   bool TakesData(const DataAsset* pData) const override;
@@ -115,8 +113,6 @@ class VkCannonGameMode : public Component, public VkIGameMode {
 
   void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic* pGameLogic) override;
-  void PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) override {}
-  int PostNextPattern(VkEndlessGameLogic*) override { return 0; }
   void ChangeDifficulty(int pNewDifficulty) override;
   void StopGameMode() override;
   bool TakesData(const DataAsset* pData) const override;

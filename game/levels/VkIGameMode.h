@@ -14,10 +14,11 @@ class VkIGameMode {
   virtual void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) = 0;
   // Once, when the countdown is over, before the first wave.
   virtual void StartGameMode(VkEndlessGameLogic* pGameLogic) = 0;
-  // Before each pattern is spawned; the mode may change the list.
-  virtual void PreNextPattern(VkEndlessGameLogic* pGameLogic, std::vector<VkEnemyData>& rpEnemyData) = 0;
-  // After each pattern is spawned: the enemies or hazards it added that count toward the arena.
-  virtual int PostNextPattern(VkEndlessGameLogic* pGameLogic) = 0;
+  // Before each pattern is spawned; the mode may change the list. By default it does not.
+  virtual void PreNextPattern(VkEndlessGameLogic* pGameLogic, std::vector<VkEnemyData>& rpEnemyData) {}
+  // After each pattern is spawned: the enemies or hazards it added that count toward the arena
+  // (by default none).
+  virtual int PostNextPattern(VkEndlessGameLogic* pGameLogic) { return 0; }
   // At each wave change, with the new 0-based wave step.
   virtual void ChangeDifficulty(int pNewDifficulty) = 0;
   // Once, when the level ends.

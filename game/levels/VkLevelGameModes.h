@@ -45,7 +45,6 @@ class VkChickenGameMode : public VkSpawnDataGameMode {
   }
 
   void StartGameMode(VkEndlessGameLogic*) override {}
-  void PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) override {}
   int PostNextPattern(VkEndlessGameLogic* pGameLogic) override;
   void StopGameMode() override {}
 
@@ -93,8 +92,6 @@ class VkBombGameMode : public Component, public VkIGameMode {
 
   void Init(VkEndlessGameLogic*, DataAsset*, int) override {}
   void StartGameMode(VkEndlessGameLogic* pGameLogic) override;
-  void PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) override {}
-  int PostNextPattern(VkEndlessGameLogic*) override { return 0; }
   void ChangeDifficulty(int) override {}
   void StopGameMode() override;
 
@@ -125,7 +122,6 @@ class VkBlobGameMode : public Component, public VkIGameMode {
   void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic*) override { _shouldLaunch = true; }
   void PreNextPattern(VkEndlessGameLogic* pGameLogic, std::vector<VkEnemyData>& rpEnemyData) override;
-  int PostNextPattern(VkEndlessGameLogic*) override { return 0; }
   void ChangeDifficulty(int pNewDifficulty) override;
   void StopGameMode() override;
 

@@ -78,9 +78,7 @@ class VkDontKillTheCatsDudeGameMode : public Component, public VkIGameMode {
 
   void Init(VkEndlessGameLogic*, DataAsset*, int) override {}
   void StartGameMode(VkEndlessGameLogic* pGameLogic) override;
-  // The patterns and the waves change nothing here.
-  void PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>&) override {}
-  int PostNextPattern(VkEndlessGameLogic*) override { return 0; }
+  // The waves change nothing here.
   void ChangeDifficulty(int) override {}
   void StopGameMode() override { _isGameOver = true; }
 
