@@ -52,8 +52,10 @@ constexpr NavigableWiring kNavigables[] = {
 }  // namespace
 
 float VkOptionsMenu::StepVolume(float pVolume, int pSteps) {
-  long tenths = std::lround(std::clamp(pVolume, 0.0f, 1.0f) * 10) + pSteps;
-  return static_cast<float>(std::clamp(tenths, 0L, 10L)) / 10;
+  // Counted in tenths, snapped when it is one, so ten steps land exactly on 0 and on 1.
+  float tenths = std::clamp(pVolume, 0.0f, 1.0f) * 10 + static_cast<float>(pSteps);
+  if (std::abs(tenths - std::round(tenths)) < 1e-3f) tenths = std::round(tenths);
+  return std::clamp(tenths, 0.0f, 10.0f) / 10;
 }
 
 void VkOptionsMenu::Awake() {
@@ -91,8 +93,8 @@ void VkOptionsMenu::ShowPanel() {
   VkGameOptions* options = VkGameOptions::Instance();
   if (options) {
     const VkAudioSettings& audio = options->AudioSettings();
-    if (Image* i = _musicVolumeBarFront.Get()) i->FillAmount = StepVolume(audio.MusicVolume, 0);
-    if (Image* i = _sfxVolumeBarFront.Get()) i->FillAmount = StepVolume(audio.SfxVolume, 0);
+    if (Image* i = _musicVolumeBarFront.Get()) i->FillAmount = std::clamp(audio.MusicVolume, 0.0f, 1.0f);
+    if (Image* i = _sfxVolumeBarFront.Get()) i->FillAmount = std::clamp(audio.SfxVolume, 0.0f, 1.0f);
   }
   UpdateAudioButtons();
   int count = LanguageCount();

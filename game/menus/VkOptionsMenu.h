@@ -69,7 +69,7 @@ class VkOptionsMenu : public VkMenuPanel {
     f.Field("PrivacySettingsPrefab", &VkOptionsMenu::_privacySettingsPrefab);
   }
 
-  // One tenth up or down, kept within 0..1 and landing on the tenths exactly.
+  // One tenth up or down, kept within 0..1; from a tenth it lands exactly on a tenth.
   static float StepVolume(float pVolume, int pSteps);
 
   void DecreaseMusicVolume();

@@ -27,7 +27,28 @@ TEST(OptionsVolumeSteps, TenthsLandExactlyOnTheBounds) {
   EXPECT_EQ(VkOptionsMenu::StepVolume(1, 1), 1.0f);
   EXPECT_EQ(VkOptionsMenu::StepVolume(0, -1), 0.0f);
   EXPECT_EQ(VkOptionsMenu::StepVolume(0.3f, -1), 0.2f);
-  EXPECT_EQ(VkOptionsMenu::StepVolume(0.7000001f, 1), 0.8f) << "a stored volume off the tenths rejoins them";
+  EXPECT_EQ(VkOptionsMenu::StepVolume(0.7000001f, 1), 0.8f);
+  EXPECT_NEAR(VkOptionsMenu::StepVolume(0.55f, 1), 0.65f, 1e-6f) << "a whole tenth from a volume off the tenths";
+}
+
+// Opening and leaving the options keeps stored volumes that are not tenths as they are.
+TEST_F(OptionsMenuTest, StoredVolumesOffTheTenthsAreShownAndKeptAsTheyAre) {
+  WriteLaterStart();
+  Tables t;
+  t.bools.Set("CST", true);
+  t.bools.Set("AKP", true);
+  t.ints.Set("LNG", 0);
+  t.floats.Set("MVOL", 0.55f);
+  t.floats.Set("SVOL", 0.33f);
+  WriteSave("options", t);
+  OpenOptions();
+  EXPECT_EQ(Options()->MusicFill(), 0.55f);
+  EXPECT_EQ(Options()->SfxFill(), 0.33f);
+  Back();
+  SaveFile saved(File("options"));
+  ASSERT_TRUE(saved.read);
+  EXPECT_EQ(*saved.floats.Find("MVOL"), 0.55f);
+  EXPECT_EQ(*saved.floats.Find("SVOL"), 0.33f);
 }
 
 // Both volumes and the language change at once, are written when leaving and come back on the
