@@ -7,6 +7,9 @@
 #include "game/core/flow/VkGameManager.h"
 #include "game/core/saves/VkGameSave.h"
 #include "game/menus/VkCharacterSelectionPanelBase.h"
+#include "game/menus/VkClashdomePanel.h"
+#include "game/menus/VkCoopLevelSelectionPanel.h"
+#include "game/menus/VkCupPanel.h"
 #include "game/menus/VkGameModeSelectionPanel.h"
 #include "game/menus/VkMainMenu.h"
 #include "game/menus/VkMenuPanel.h"
@@ -83,7 +86,20 @@ void VkMenuManager::CountUnlocks() {
 
 void VkMenuManager::Start() { StartRoutine(OpenAsync()); }
 
+namespace {
+// A panel the menu opens directly places the camera on its own place and takes the focus.
+template <typename P> bool StartPanel(const Ref<Component>& pRef) {
+  P* panel = dynamic_cast<P*>(pRef.Get());
+  if (panel) panel->StartMenu();
+  return panel != nullptr;
+}
+}  // namespace
+
 Routine VkMenuManager::OpenAsync() {
+  for (Ref<Component>* ref : {&_clashdomeCharacterSelectionPanel, &_cupCharacterSelectionPanel,
+                              &_multiCharacterSelectionPanel, &_coopCharacterSelectionPanel})
+    if (auto* selection = dynamic_cast<VkCharacterSelectionPanelBase*>(ref->Get()); selection && _skinDataForMenus)
+      selection->Init(_skinDataForMenus.get());
   co_await NextFrame();
   if (FirstLaunch()) {
     // The animation's end opens the title; nothing of the menus shows before it.
@@ -106,55 +122,31 @@ Routine VkMenuManager::OpenAsync() {
 
 void VkMenuManager::OpenStoredPanel() {
   E_MenuState state = VkGameManager::Instance()->MenuState();
-  VkIPanel* panel = nullptr;
   switch (state) {
     case E_MenuState::None:
       if (VkTitleScreen* t = _titleScreen.Get()) t->StartMenu(false);
       return;
     case E_MenuState::Options: return;
     case E_MenuState::Main:
-      if (VkMainMenu* m = _mainMenu.Get()) {
-        if (VkTopMenu* top = TopMenu()) top->Show();
-        m->StartMenu();
-      }
-      return;
     case E_MenuState::Multi:
-      if (auto* selection = dynamic_cast<VkGameModeSelectionPanel*>(_gameModeSelectionPanel.Get())) {
-        if (VkTopMenu* top = TopMenu()) top->Show();
-        selection->StartMenu();
-        return;
-      }
-      break;
-    case E_MenuState::Coop: panel = MenuPanelOf(_levelSelectionPanel); break;
-    case E_MenuState::Battle: panel = MenuPanelOf(_clashdomePanel); break;
-    case E_MenuState::Cup: panel = MenuPanelOf(_cupPanel); break;
+    case E_MenuState::Coop:
+    case E_MenuState::Battle:
+    case E_MenuState::Cup: break;
     default:
       Log::Warning("Menu: unknown menu state " + std::to_string(static_cast<int>(state)) + "; the title opens");
       if (VkTitleScreen* t = _titleScreen.Get()) t->StartMenu(false);
       return;
   }
-  if (!panel) {
+  if (VkTopMenu* top = TopMenu()) top->Show();
+  bool started = (state == E_MenuState::Multi && StartPanel<VkGameModeSelectionPanel>(_gameModeSelectionPanel)) ||
+                 (state == E_MenuState::Coop && StartPanel<VkCoopLevelSelectionPanel>(_levelSelectionPanel)) ||
+                 (state == E_MenuState::Battle && StartPanel<VkClashdomePanel>(_clashdomePanel)) ||
+                 (state == E_MenuState::Cup && StartPanel<VkCupPanel>(_cupPanel));
+  if (started) return;
+  if (state != E_MenuState::Main)
     Log::Warning("Menu: no panel for the menu state " + std::to_string(static_cast<int>(state)) +
                  "; the main menu opens");
-    panel = _mainMenu.Get();
-  }
-  if (!panel) return;
-  if (VkTopMenu* top = TopMenu()) top->Show();
-  StartMenu(panel);
-}
-
-void VkMenuManager::StartMenu(VkIPanel* pPanel) {
-  if (VkMainMenu* m = dynamic_cast<VkMainMenu*>(pPanel)) {
-    m->StartMenu();
-    return;
-  }
-  auto* c = dynamic_cast<Component*>(pPanel);
-  VkMenuCamera* camera = MenuCamera();
-  if (camera && c)
-    if (auto at = camera->PositionOf(c->GetGameObject()))
-      if (Transform* t = camera->CameraTransform()) t->SetLocalPosition(*at);
-  pPanel->ShowPanel();
-  pPanel->GainFocus();
+  if (VkMainMenu* m = _mainMenu.Get()) m->StartMenu();
 }
 
 void VkMenuManager::EndFTUE() {

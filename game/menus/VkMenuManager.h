@@ -55,8 +55,6 @@ class VkMenuManager : public MorvinEngine::Design::MnSingletonComponent<VkMenuMa
 
   // The first-launch sequence is over: the flag cleared and written, then the title as a first launch.
   void EndFTUE();
-  // Opens a panel without a move: the camera on its place in the grid, shown, focused.
-  void StartMenu(VkIPanel* pPanel);
 
   void Awake() override;
   void Start() override;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "MenuScene.h"
+#include "game/menus/VkCharacterSelectionPanelBase.h"
 #include "game/menus/VkCoopLevelSelectionPanel.h"
 #include "platform/ui/Canvas.h"
 
@@ -135,6 +136,19 @@ TEST_F(MenuFocusTest, TheStoredMenuStateOpensItsPanel) {
     EXPECT_EQ(Top()->IsShown(), c.bar);
     if (c.warning) { EXPECT_TRUE(log.Contains(c.warning)); }
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
+}
+
+// The menu's first frame fills every character selection with the menu's costumes, shown or not.
+TEST_F(MenuFocusTest, TheFirstFrameFillsEveryCharacterSelection) {
+  WriteLaterStart();
+  BootToMenu(E_MenuState::Battle);
+  for (const Ref<Component>* ref :
+       {&Manager()->_clashdomeCharacterSelectionPanel, &Manager()->_cupCharacterSelectionPanel,
+        &Manager()->_multiCharacterSelectionPanel, &Manager()->_coopCharacterSelectionPanel}) {
+    auto* selection = dynamic_cast<VkCharacterSelectionPanelBase*>(ref->Get());
+    ASSERT_NE(selection, nullptr);
+    EXPECT_NE(selection->CharacterItem(), nullptr) << selection->GetGameObject()->Path();
   }
 }
 
