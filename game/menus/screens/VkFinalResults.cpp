@@ -318,6 +318,7 @@ void VkMultiResultPanel::EndMatch() {
 }
 
 void VkMultiResultPanel::ShowOutroPanel() {
+  if (VkGoldScreen* gold = _goldScreen.Get()) gold->GiveWay();
   if (VkMultiOutroMenu* menu = _outroMenu.Get()) menu->ShowPanel();
 }
 

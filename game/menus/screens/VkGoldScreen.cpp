@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/core/flow/VkLoadingScreenManager.h"
 #include "game/core/saves/VkGameSave.h"
 #include "game/core/services/VkServiceManager.h"
 #include "game/core/settings/VkSettings.h"
@@ -274,12 +273,9 @@ void VkGoldScreen::Continue() {
   StopWaitingForReward();
   SetHitTesting(false);
   if (std::function<void()> callback = _continueCallback) callback();
-  // A next screen of this scene (the outro menu) sorts under this one, so this one goes; a scene
-  // load or the vote is covered by the loading screen, under which this one stays.
-  VkLoadingScreenManager* loading = VkLoadingScreenManager::Instance();
-  bool covered = loading && loading->GetCanvas() && loading->GetCanvas()->Enabled();
-  if (!covered) GetGameObject()->GetTransform().Root()->GetGameObject()->SetActive(false);
 }
+
+void VkGoldScreen::GiveWay() { GetGameObject()->GetTransform().Root()->GetGameObject()->SetActive(false); }
 
 VK_REGISTER_TYPE(VkGoldValueLabel);
 VK_REGISTER_TYPE(VkGoldReadout);

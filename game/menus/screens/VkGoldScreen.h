@@ -101,7 +101,10 @@ class VkGoldScreen : public Component {
   void Skip();
   void OpenChest();
   void WatchAd();
+  // Runs the continue callback; the screen stays until what comes next takes over.
   void Continue();
+  // For the next screen of the same scene, which sorts under this one: this one's canvas goes.
+  void GiveWay();
   void GetBackFromChest();
   void HandleRewardGranted(bool pSuccess, int pAmount);
 

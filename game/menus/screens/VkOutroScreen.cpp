@@ -257,17 +257,19 @@ void VkCoopOutroScreen::NextPanel() {
   GameObject* made = _goldScreenPrefab ? Instantiate(*_goldScreenPrefab) : nullptr;
   VkGoldScreen* gold = made ? made->GetComponentInChildren<VkGoldScreen>(true) : nullptr;
   Ref<VkCoopOutroScreen> self(this);
-  auto end = [self] {
-    if (VkCoopOutroScreen* s = self.Get()) s->End();
+  Ref<VkGoldScreen> goldRef(gold);
+  auto end = [self, goldRef] {
+    if (VkCoopOutroScreen* s = self.Get()) s->End(goldRef.Get());
   };
   if (gold) gold->Show(end, GoldToAdd());
   else end();
 }
 
-void VkCoopOutroScreen::End() {
+void VkCoopOutroScreen::End(VkGoldScreen* pGold) {
   VkGameSave* save = VkGameSave::Instance();
   // With no end cinematic to play, the outro menu follows every level.
   if (!_levelData || (save && save->HasWatchedEnd()) || !VkGameManager::Instance()->HasOnStarOnEachLevel()) {
+    if (pGold) pGold->GiveWay();
     if (VkCoopOutroMenu* menu = _outroMenu.Get()) menu->ShowPanel();
     return;
   }

@@ -24,6 +24,7 @@
 
 class FrameRecorder;
 class VkCoopOutroMenu;
+class VkGoldScreen;
 class VkEndlessLevelData;
 class VkIntermediateResultPanel;
 class VkMultiPlayerLogic;
@@ -186,7 +187,7 @@ class VkCoopOutroScreen : public VkOutroScreenBase {
   }
 
   // The gold screen's continue: the outro menu, or the end cinematic once every level has a star.
-  void End();
+  void End(VkGoldScreen* pGold = nullptr);
 
  protected:
   void NextPanel() override;

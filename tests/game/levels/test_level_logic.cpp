@@ -11,6 +11,9 @@
 #include "engine/game/MnTime.h"
 #include "RecordingBoard.h"
 #include "game/levels/VkRandomGameMode.h"
+#include "game/menus/screens/VkGoldScreen.h"
+#include "game/menus/screens/VkOutroMenus.h"
+#include "game/menus/screens/VkOutroScreen.h"
 
 using MorvinEngine::Game::MnTime;
 
@@ -170,6 +173,26 @@ TEST_F(LevelLogic, TheEndRaisesStarsAndBestScoreOnly) {
     EXPECT_EQ(board->scores, sent);
     EXPECT_TRUE(logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf());
   }
+}
+
+// After a level the skipped replay leads to the gold screen, whose continue gives way to the outro
+// menu while no end cinematic is due.
+TEST_F(LevelLogic, TheOutroLeadsThroughTheGoldScreenToTheOutroMenu) {
+  ASSERT_TRUE(PlayToFight(2));
+  VkEndlessGameLogic* logic = Level();
+  Kill(0);
+  ASSERT_TRUE(
+      StepUntil([&] { return logic->OutroScreen() && logic->OutroScreen()->GetGameObject()->ActiveSelf(); }, 20));
+  VkCoopOutroScreen* outro = logic->OutroScreen();
+  outro->HandleSkip();
+  VkGoldScreen* gold = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (gold = FindLive<VkGoldScreen>()) != nullptr; }, 10));
+  VkCoopOutroMenu* menu = outro->_outroMenu.Get();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->GetGameObject()->ActiveInHierarchy()) << "the menu waits for the gold screen";
+  gold->Continue();
+  EXPECT_TRUE(StepUntil([&] { return menu->GetGameObject()->ActiveInHierarchy(); }, 5));
+  EXPECT_FALSE(gold->GetGameObject()->ActiveInHierarchy());
 }
 
 // A level index from elsewhere (a longer list, a stored value) neither crashes nor writes another

@@ -112,6 +112,17 @@ TEST_F(GoldScreenTest, TheChestAppearsAtTheStepThatReachesItsPriceAndAHeldChestO
   EXPECT_FALSE(HitTesting()) << "the gold screen waits under the chest";
   h.StepSeconds(1);
   GameObject* hold = chest->_holdButton->GetGameObject();
+  VkChest* driver = chest->_chest.Get();
+  ASSERT_NE(driver, nullptr);
+  // Let go before it opens: the opening falls back to its start, and nothing is given.
+  Press(0, hold);
+  h.StepSeconds(0.2);
+  EXPECT_GT(driver->OpeningTime(), 0);
+  Release(0, hold);
+  h.Step();
+  EXPECT_EQ(driver->OpeningTime(), 0);
+  EXPECT_FALSE(chest->_rewardScreen->GetGameObject()->ActiveInHierarchy());
+  EXPECT_EQ(save->Coins(), 105);
   Press(0, hold);
   h.StepSeconds(2);
   Release(0, hold);
@@ -229,6 +240,7 @@ TEST_F(GoldScreenTest, ContinueRunsTheCallbackOnceAndCountsASkippedVideoOnlyWhen
   Tap(0, screen->_continueButton->GetGameObject());
   EXPECT_EQ(continued, 1) << "usable during the count-up";
   EXPECT_FALSE(HitTesting());
+  EXPECT_TRUE(screen->GetGameObject()->ActiveInHierarchy()) << "what comes next takes over";
   screen->Continue();
   EXPECT_EQ(continued, 1);
   EXPECT_EQ(AnalyticsCount("ad_skip"), 1);

@@ -64,6 +64,7 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
   EXPECT_FALSE(menu->GetGameObject()->ActiveSelf()) << "the outro menu waits for the gold screen";
   gold->Continue();
   ASSERT_TRUE(menu->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(gold->GetGameObject()->ActiveInHierarchy()) << "the gold screen gives way to the outro menu";
   h.Step();
   Scene* arena = SceneManager::GetActiveScene();
   if (c.rematch) {
