@@ -19,12 +19,6 @@ template <typename T> const T* Entry(const std::vector<T>& pTable, E_GunType pTy
 }
 }  // namespace
 
-void VkMultiplayerGun::Awake() {
-  VkGun::Awake();
-  if (VkSettings* settings = VkSettings::Instance(); settings && IsLayer(settings->LayerMultiplayerBullet))
-    _bulletLayer = settings->LayerMultiplayerBullet;
-}
-
 void VkMultiplayerGun::OnDestroy() {
   for (auto& ref : _playerBullets)
     if (VkPlayerBullet* bullet = ref.Get()) bullet->OnGotBack.Remove(this, &VkMultiplayerGun::HandleGotBulletBack);

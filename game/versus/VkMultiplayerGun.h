@@ -31,11 +31,10 @@ class VkMultiplayerGun : public VkGun {
     f.Field("DeactivationDelay", &VkMultiplayerGun::_deactivationDelay);
   }
 
-  // Bullets start on the settings' fighter-hitting layer, so an untagged gun still hits.
-  void Awake() override;
   void OnDestroy() override;
 
   int RealDamages() const override;
+  // -1 until a mode tags the gun: its bullets keep their own layer.
   int BulletLayer() const { return _bulletLayer; }
   // A layer outside 0..31 is refused with a warning.
   void SetBulletLayer(int pLayer);

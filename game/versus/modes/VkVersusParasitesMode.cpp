@@ -82,7 +82,7 @@ void VkVersusParasitesMode::GiveTargetToBots() {
     bot->PickTargetEnemyFromAll();
     bot->IsGunEnabled = true;
     // With one heart left there is nothing more to lose by coming close.
-    bot->ShouldAvoidPlayers = !IsFreeBot(slot) && (_onlyBots || player->CurrentLife() > 1);
+    bot->ShouldAvoidPlayers = !IsFreeBot(slot) && player->CurrentLife() > 1;
   }
 }
 

@@ -126,14 +126,21 @@ struct TagTest : VersusPlayerTest, ::testing::WithParamInterface<TagCase> {};
 TEST_P(TagTest, HitsFollowTheModesTags) {
   const TagCase& c = GetParam();
   Fighters({-3, 0});
+  EXPECT_EQ(versus[0]->Gun()->BulletLayer(), -1) << "no layer until a mode tags the gun";
   if (c.gun == GunTag::KillPlayers) versus[0]->TagGunToKillPlayers();
   if (c.gun == GunTag::KillEnemies) versus[0]->TagGunToKillEnemies();
   if (c.targetIsEnemy) versus[1]->TagAsEnemy();
   int life = fighters[1]->CurrentLife();
   VkPlayerBullet* bullet = Shoot(0);
   ASSERT_NE(bullet, nullptr);
-  EXPECT_EQ(bullet->EnemyCollider()->GetGameObject()->layer,
-            c.gun == GunTag::KillEnemies ? settings->LayerPlayerBullet : settings->LayerMultiplayerBullet);
+  int layer = bullet->EnemyCollider()->GetGameObject()->layer;
+  if (c.gun == GunTag::Untagged) {
+    // The hit collider keeps its template's own layer.
+    EXPECT_NE(layer, settings->LayerMultiplayerBullet);
+    EXPECT_NE(layer, settings->LayerPlayerBullet);
+  } else {
+    EXPECT_EQ(layer, c.gun == GunTag::KillEnemies ? settings->LayerPlayerBullet : settings->LayerMultiplayerBullet);
+  }
   EXPECT_EQ(fighters[1]->CurrentLife(), c.hit ? life - 1 : life);
   // A spared target lets the bullet fly on past it.
   if (!c.hit) { EXPECT_GT(bullet->GetTransform().Position().x, 1); }
@@ -354,7 +361,9 @@ TEST_F(VersusPlayerTest, ADeadOwnersBulletsGoAfterTheDrawDelta) {
   h.StepSeconds(settings->DrawDelta - 0.1);
   EXPECT_TRUE(bullet->BulletRenderer()->Enabled());
   h.StepSeconds(0.2);
-  EXPECT_FALSE(bullet->CanBePicked() && bullet->EnemyCollider()->Enabled());
+  EXPECT_FALSE(bullet->GetTransform().Find("PickUp")->GetGameObject()->GetComponent<Collider2D>()->Enabled())
+      << "nobody takes it back";
+  EXPECT_FALSE(bullet->EnemyCollider()->Enabled()) << "it hits nobody";
   EXPECT_EQ(Playing(loseFx), 0);
   h.StepSeconds(0.5);
   EXPECT_FALSE(bullet->BulletRenderer()->Enabled());

@@ -149,8 +149,13 @@ TEST_F(Parasites, ABotWithOneHeartLeftStopsAvoidingAndTheLastTwoBotsFreeOneOfThe
   Dies(0);
   ASSERT_TRUE(mode->OnlyBots());
   EXPECT_TRUE(mode->BotFreeIndex() == 1 || mode->BotFreeIndex() == 2);
-  mode->GiveTargetToBots();
-  for (int i = 1; i < 3; ++i) EXPECT_EQ(mode->Bot(i)->ShouldAvoidPlayers, i != mode->BotFreeIndex()) << i;
+  // The free bot never avoids; the other one as long as it has more than one heart.
+  for (int life : {1, 2}) {
+    for (int i = 1; i < 3; ++i) fighters[i]->SetCurrentLife(life);
+    mode->GiveTargetToBots();
+    for (int i = 1; i < 3; ++i)
+      EXPECT_EQ(mode->Bot(i)->ShouldAvoidPlayers, i != mode->BotFreeIndex() && life > 1) << i << " at " << life;
+  }
 }
 
 TEST_F(Parasites, InvisibleRoundsHideCarriersAndShowWhoPassedItsLast) {
