@@ -74,7 +74,13 @@ TEST_F(CupsFlowTest, ABetterMedalIsStoredAndOpensTheMedalScreenAnEqualOneDoesNot
   final->Skip();
   final->Continue();
   EXPECT_EQ(Medals(*cup), (std::vector<int>{2, 2, 0, 0})) << "silver at Medium and Easy";
-  EXPECT_EQ(VkGameSave::Instance()->GetInt(cup->SaveKey() + "1", 0), 2);
+  SaveFile progress(File("progress"));
+  ASSERT_TRUE(progress.read);
+  for (const char* difficulty : {"0", "1"}) {
+    const int* stored = progress.ints.Find(cup->SaveKey() + difficulty);
+    ASSERT_NE(stored, nullptr) << "written to the progress file at difficulty " << difficulty;
+    EXPECT_EQ(*stored, 2);
+  }
   EXPECT_EQ(VkGameManager::Instance()->CupMedals[static_cast<size_t>(cup->Index())], 2);
   VkCupScreen* screen = final->MedalScreen();
   ASSERT_NE(screen, nullptr) << "a better medal opens the medal screen";

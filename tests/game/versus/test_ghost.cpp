@@ -121,4 +121,37 @@ TEST_F(GhostTest, AGhostCarriesBulletsAwayUntilTheirOwnerTouchesIt) {
   EXPECT_EQ(other->Ghost.Get(), nullptr);
 }
 
+// Carried bullets stack upwards in the order they were grabbed; when an owner takes its own back,
+// the ones left close up from the bottom.
+TEST_F(GhostTest, CarriedBulletsStackAndCloseUpWhenTheirOwnerTakesItsOwnBack) {
+  GhostRoundToGo({true});
+  VkMultiPlayerLogic* logic = Logic();
+  for (VkBot* b : logic->Bots()) b->Freeze();
+  gm->SetFactor(0);
+  Fighter(2)->SetDirection(-1);
+  Fighter(3)->SetDirection(1);
+  Shooter(Fighter(2))->Shoot();
+  Shooter(Fighter(3))->Shoot();
+  VkPlayerBullet* first = Shooter(Fighter(3))->ShotBullets().front().Get();
+  VkPlayerBullet* second = Shooter(Fighter(2))->ShotBullets().front().Get();
+  ASSERT_TRUE(StepUntil([&] { return first->CanBePicked() && second->CanBePicked(); }, 5));
+  Kill(0);
+  h.StepSeconds(Delay() + 0.1);
+  VkPlayer* body = Ghost(0);
+  body->SetSpeedFactor(0);
+  auto* ghost = body->GetComponent<VkMultiGhost>();
+  ASSERT_GT(ghost->_bulletHeight, 0);
+
+  ghost->AddBullet(first);
+  ghost->AddBullet(second);
+  ASSERT_EQ(ghost->Bullets().size(), 2u);
+  EXPECT_EQ(first->GetTransform().LocalPosition(), Vec3(0, 0, 0));
+  EXPECT_EQ(second->GetTransform().LocalPosition(), Vec3(0, ghost->_bulletHeight, 0));
+
+  ghost->OnTriggerEnter2D(Fighter(3)->GetComponent<Collider2D>());
+  ASSERT_EQ(ghost->Bullets().size(), 1u);
+  EXPECT_EQ(ghost->Bullets().front().Get(), second);
+  EXPECT_EQ(second->GetTransform().LocalPosition(), Vec3(0, 0, 0)) << "restacked at the bottom";
+}
+
 }  // namespace

@@ -178,7 +178,10 @@ TEST_F(ProvidersTest, AVoteOverTwoModesOffersTheModeJustPlayedOnlyWhenNothingEls
   auto provider = std::make_shared<VkBattleRoundOptionsProvider>(Clashdome(modes));
   H::RoundOptions().GameMode = modes[0];
   auto offered = provider->GeneratePresets();
-  for (auto& m : offered) EXPECT_TRUE(m == modes[0] || m == modes[1]);
+  // The first two slots empty the play list; at the refill only the mode just played is left.
+  EXPECT_EQ(std::set<VkMultiplayerDataPtr>({offered[0], offered[1]}),
+            std::set<VkMultiplayerDataPtr>({modes[0], modes[1]}));
+  EXPECT_EQ(offered[2], modes[0]);
 }
 
 TEST_F(ProvidersTest, AClashdomePresetResetsTheWeightsOfItsModifiers) {

@@ -89,7 +89,8 @@ TEST_F(RoundFlowTest, TheLastTwoDyingInTheSameFrameIsADraw) {
 }
 
 TEST_F(RoundFlowTest, TheSurvivorRanksFirstAheadOfTheLastDeath) {
-  PlayToGo(3);
+  // Slot 0 wears colour 2, so slot 2 wears colour 1 and is called by that colour's number.
+  PlayToGo(3, {}, [&](VkMultiPlayerOptions&) { gm->SetPlayerColorIndex(2); });
   h.StepSeconds(1);
   Kill(1);
   h.StepSeconds(0.5);
@@ -108,11 +109,42 @@ TEST_F(RoundFlowTest, TheSurvivorRanksFirstAheadOfTheLastDeath) {
   EXPECT_NEAR(VkMultiHelper::GetStats(0).TimeAlive, 1.5f, 0.05f);
   logic->OutroScreen<VkMultiOutroScreen>()->HandleSkip();
   EXPECT_EQ(VkMultiHelper::GetStats(2).Victories, 1) << "scored by the round results";
-  std::string player = VkFormat::Format(Translate(logic->_playerKey), VkMultiPlayerLogic::PlayerNumber(2));
+  std::string player = VkFormat::Format(Translate(logic->_playerKey), 2);
   EXPECT_EQ(logic->_resultLabel->Text, VkFormat::Format(Translate(logic->_winKey), player));
   EXPECT_EQ(logic->_resultLabel->Color, gm->GetPlayerColor(2));
   EXPECT_EQ(RoundRecordingMode::Calls.back(), "SetWinner 2 0");
 }
+
+struct ShotDistanceCase {
+  const char* name;
+  int fighters;
+  float atLaunch;
+};
+struct BotShotDistanceTest : RoundFlowTest, ::testing::WithParamInterface<ShotDistanceCase> {};
+
+// The bots aim from the mode's distance at launch, or its duel distance with two fighters; the
+// death that leaves two switches them to the duel distance.
+TEST_P(BotShotDistanceTest, FollowsTheFightersLeft) {
+  const ShotDistanceCase& c = GetParam();
+  Slots(c.fighters);
+  VkMultiplayerDataPtr mode = RoundRecordingModeData();
+  LoadContext ctx;
+  ReadFields(mode.get(), FieldsOf<VkMultiplayerData>(),
+             Json::parse(R"({"MaxShotDistance": 6, "MaxShotDistanceDuel": 3})"), ctx);
+  LaunchMatch(3, false, {}, mode);
+  ASSERT_TRUE(StartRound());
+  ASSERT_TRUE(StepUntil([] { return Count("StartLevel") == 1; }, 5));
+  ASSERT_EQ(Logic()->Bots().size(), static_cast<size_t>(c.fighters));
+  for (VkBot* bot : Logic()->Bots()) EXPECT_EQ(bot->MaxShotDistance, c.atLaunch);
+  if (c.fighters < 3) return;
+  Kill(0);
+  h.Step();
+  for (VkBot* bot : Logic()->Bots()) EXPECT_EQ(bot->MaxShotDistance, 3) << "a duel now";
+}
+
+INSTANTIATE_TEST_SUITE_P(Versus, BotShotDistanceTest,
+                         ::testing::Values(ShotDistanceCase{"ThreeFighters", 3, 6}, ShotDistanceCase{"Duel", 2, 3}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.name); });
 
 struct AchievementCase {
   const char* name;
