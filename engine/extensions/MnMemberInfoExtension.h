@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
 
 namespace MorvinEngine::Extensions {
 
@@ -102,6 +103,9 @@ template <typename Owner> class MnMemberCollector {
       }
     _members.push_back(std::move(m));
     return *this;
+  }
+  template <typename C, typename M> MnMemberCollector& Field(const char* pName, M C::*pMember, ValueRange) {
+    return Field(pName, pMember);
   }
   std::vector<MnMemberInfo>& Members() { return _members; }
 

@@ -86,7 +86,7 @@ struct AnimationEvent {
   mutable bool _reported = false;  // a missing method was logged
 
   template <typename F> static void Describe(F& f) {
-    f.Field("Time", &AnimationEvent::Time);
+    f.Field("Time", &AnimationEvent::Time, {0, 3600});
     f.Field("Function", &AnimationEvent::Function);
     f.Field("Int", &AnimationEvent::Int);
     f.Field("Float", &AnimationEvent::Float);
@@ -105,7 +105,7 @@ class AnimationClip : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("Length", &AnimationClip::Length);
+    f.Field("Length", &AnimationClip::Length, {0, 3600});
     f.Field("Loop", &AnimationClip::Loop);
     f.Field("Curves", &AnimationClip::Curves);
     f.Field("Events", &AnimationClip::Events);

@@ -66,8 +66,8 @@ struct AnimatorTransition {
     f.Field("To", &AnimatorTransition::To);
     f.Field("Conditions", &AnimatorTransition::Conditions);
     f.Field("HasExitTime", &AnimatorTransition::HasExitTime);
-    f.Field("ExitTime", &AnimatorTransition::ExitTime);
-    f.Field("Offset", &AnimatorTransition::Offset);
+    f.Field("ExitTime", &AnimatorTransition::ExitTime, {0, 100});
+    f.Field("Offset", &AnimatorTransition::Offset, {0, 1});
     f.Field("CanTransitionToSelf", &AnimatorTransition::CanTransitionToSelf);
   }
 };
@@ -157,7 +157,7 @@ class Animator : public Component {
     f.Field("Controller", &Animator::Controller);
     f.Field("UpdateMode", &Animator::UpdateMode);
     f.Field("KeepStateOnDisable", &Animator::KeepStateOnDisable);
-    f.Field("Speed", &Animator::_speed);
+    f.Field("Speed", &Animator::_speed, {0, 100});
   }
 
   static int StringToHash(std::string_view pName);

@@ -13,8 +13,8 @@ class AudioSource : public Component {
     Component::Describe(f);
     f.Field("Clip", &AudioSource::_clip);
     f.Field("Output", &AudioSource::_output);
-    f.Field("Volume", &AudioSource::_volume);
-    f.Field("Pitch", &AudioSource::_pitch);
+    f.Field("Volume", &AudioSource::_volume, {0, 1});
+    f.Field("Pitch", &AudioSource::_pitch, {0.01, 4});
     f.Field("Loop", &AudioSource::_loop);
     f.Field("PlayOnAwake", &AudioSource::_playOnAwake);
     f.Field("Mute", &AudioSource::_mute);

@@ -105,7 +105,7 @@ class CircleCollider2D : public Collider2D {
  public:
   template <typename F> static void Describe(F& f) {
     Collider2D::Describe(f);
-    f.Field("Radius", &CircleCollider2D::_radius);
+    f.Field("Radius", &CircleCollider2D::_radius, {0, 100});
   }
   float Radius() const { return _radius; }
   void SetRadius(float r);

@@ -20,8 +20,8 @@ class PhysicsMaterial2D : public DataAsset {
   float Bounciness = 0;
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("Friction", &PhysicsMaterial2D::Friction);
-    f.Field("Bounciness", &PhysicsMaterial2D::Bounciness);
+    f.Field("Friction", &PhysicsMaterial2D::Friction, {0, 10});
+    f.Field("Bounciness", &PhysicsMaterial2D::Bounciness, {0, 1});
   }
 };
 

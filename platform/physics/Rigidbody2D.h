@@ -44,10 +44,10 @@ class Rigidbody2D : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("BodyType", &Rigidbody2D::_bodyType);
-    f.Field("Mass", &Rigidbody2D::_mass);
-    f.Field("LinearDrag", &Rigidbody2D::_linearDrag);
-    f.Field("AngularDrag", &Rigidbody2D::_angularDrag);
-    f.Field("GravityScale", &Rigidbody2D::_gravityScale);
+    f.Field("Mass", &Rigidbody2D::_mass, {0, 10000});
+    f.Field("LinearDrag", &Rigidbody2D::_linearDrag, {0, 1000});
+    f.Field("AngularDrag", &Rigidbody2D::_angularDrag, {0, 1000});
+    f.Field("GravityScale", &Rigidbody2D::_gravityScale, {-10, 10});
     f.Field("Constraints", &Rigidbody2D::_constraints);
     f.Field("Simulated", &Rigidbody2D::_simulated);
     f.Field("CollisionDetection", &Rigidbody2D::_collisionDetection);

@@ -36,10 +36,10 @@ class Camera : public Component {
     Component::Describe(f);
     f.Field("Orthographic", &Camera::Orthographic);
     f.Field("OrthographicSize", &Camera::OrthographicSize, {0.01, 1000});
-    f.Field("FieldOfView", &Camera::FieldOfView);
-    f.Field("NearClipPlane", &Camera::NearClipPlane);
-    f.Field("FarClipPlane", &Camera::FarClipPlane);
-    f.Field("Depth", &Camera::Depth);
+    f.Field("FieldOfView", &Camera::FieldOfView, {1, 179});
+    f.Field("NearClipPlane", &Camera::NearClipPlane, {0, 100000});
+    f.Field("FarClipPlane", &Camera::FarClipPlane, {0, 100000});
+    f.Field("Depth", &Camera::Depth, {-100, 100});
     f.Field("BackgroundColor", &Camera::BackgroundColor);
     f.Field("ClearFlags", &Camera::ClearFlags);
     f.Field("CullingMask", &Camera::CullingMask);

@@ -15,7 +15,7 @@ class LineRenderer : public RendererComponent {
   template <typename F> static void Describe(F& f) {
     RendererComponent::Describe(f);
     f.Field("Positions", &LineRenderer::Positions);
-    f.Field("Width", &LineRenderer::Width);
+    f.Field("Width", &LineRenderer::Width, {0, 100});
     f.Field("Color", &LineRenderer::Color);
     f.Field("UseWorldSpace", &LineRenderer::UseWorldSpace);
     f.Field("Loop", &LineRenderer::Loop);

@@ -10,8 +10,8 @@ class Orbit : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Radius", &Orbit::Radius);
-    f.Field("DegreesPerSecond", &Orbit::DegreesPerSecond);
+    f.Field("Radius", &Orbit::Radius, {0, 1000});
+    f.Field("DegreesPerSecond", &Orbit::DegreesPerSecond, {-3600, 3600});
   }
 
   void Start() override;

@@ -9,7 +9,7 @@ struct ParticleBurst {
   float Time = 0;  // seconds into the cycle
   int Count = 10;
   template <typename F> static void Describe(F& f) {
-    f.Field("Time", &ParticleBurst::Time);
+    f.Field("Time", &ParticleBurst::Time, {0, 3600});
     f.Field("Count", &ParticleBurst::Count, {0, 10000});
   }
 };
@@ -51,17 +51,17 @@ class ParticleSystem : public RendererComponent {
 
   template <typename F> static void Describe(F& f) {
     RendererComponent::Describe(f);
-    f.Field("Duration", &ParticleSystem::Duration);
+    f.Field("Duration", &ParticleSystem::Duration, {0, 3600});
     f.Field("Loop", &ParticleSystem::Loop);
     f.Field("PlayOnAwake", &ParticleSystem::PlayOnAwake);
-    f.Field("EmissionRate", &ParticleSystem::EmissionRate);
+    f.Field("EmissionRate", &ParticleSystem::EmissionRate, {0, 10000});
     f.Field("Bursts", &ParticleSystem::Bursts);
-    f.Field("StartLifetime", &ParticleSystem::StartLifetime);
+    f.Field("StartLifetime", &ParticleSystem::StartLifetime, {0, 3600});
     f.Field("StartSpeed", &ParticleSystem::StartSpeed);
-    f.Field("StartSize", &ParticleSystem::StartSize);
+    f.Field("StartSize", &ParticleSystem::StartSize, {0, 100});
     f.Field("StartColor", &ParticleSystem::StartColor);
     f.Field("GravityModifier", &ParticleSystem::GravityModifier);
-    f.Field("Spread", &ParticleSystem::Spread);
+    f.Field("Spread", &ParticleSystem::Spread, {0, 360});
     f.Field("ColorOverLifetime", &ParticleSystem::ColorOverLifetime);
     f.Field("EndColor", &ParticleSystem::EndColor);
     f.Field("MaxParticles", &ParticleSystem::MaxParticles, {0, 100000});

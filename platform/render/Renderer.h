@@ -42,7 +42,7 @@ class RendererComponent : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("SortingLayer", &RendererComponent::SortingLayerName);
-    f.Field("OrderInLayer", &RendererComponent::SortingOrder);
+    f.Field("OrderInLayer", &RendererComponent::SortingOrder, {-32768, 32767});
   }
 
  private:

@@ -17,12 +17,12 @@ class TrailRenderer : public RendererComponent {
 
   template <typename F> static void Describe(F& f) {
     RendererComponent::Describe(f);
-    f.Field("Time", &TrailRenderer::Time);
-    f.Field("StartWidth", &TrailRenderer::StartWidth);
-    f.Field("EndWidth", &TrailRenderer::EndWidth);
+    f.Field("Time", &TrailRenderer::Time, {0, 60});
+    f.Field("StartWidth", &TrailRenderer::StartWidth, {0, 100});
+    f.Field("EndWidth", &TrailRenderer::EndWidth, {0, 100});
     f.Field("StartColor", &TrailRenderer::StartColor);
     f.Field("EndColor", &TrailRenderer::EndColor);
-    f.Field("MinVertexDistance", &TrailRenderer::MinVertexDistance);
+    f.Field("MinVertexDistance", &TrailRenderer::MinVertexDistance, {0, 100});
     f.Field("Emitting", &TrailRenderer::Emitting);
   }
 

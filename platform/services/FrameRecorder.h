@@ -41,7 +41,7 @@ class FrameRecorder : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Seconds", &FrameRecorder::Seconds, {0.04, 60});
-    f.Field("FrameRate", &FrameRecorder::FrameRate);
+    f.Field("FrameRate", &FrameRecorder::FrameRate, {1, 60});
     f.Field("Width", &FrameRecorder::Width, {8, 1920});
     f.Field("Height", &FrameRecorder::Height, {8, 1080});
     f.Field("RecordOnStart", &FrameRecorder::RecordOnStart);

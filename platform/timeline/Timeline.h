@@ -48,16 +48,16 @@ struct TimelineClip {
   mutable bool _reported = false;
 
   template <typename F> static void Describe(F& f) {
-    f.Field("Start", &TimelineClip::Start);
-    f.Field("Duration", &TimelineClip::Duration);
-    f.Field("EaseIn", &TimelineClip::EaseIn);
-    f.Field("EaseOut", &TimelineClip::EaseOut);
-    f.Field("ClipIn", &TimelineClip::ClipIn);
+    f.Field("Start", &TimelineClip::Start, {0, 3600});
+    f.Field("Duration", &TimelineClip::Duration, {0, 3600});
+    f.Field("EaseIn", &TimelineClip::EaseIn, {0, 3600});
+    f.Field("EaseOut", &TimelineClip::EaseOut, {0, 3600});
+    f.Field("ClipIn", &TimelineClip::ClipIn, {0, 3600});
     f.Field("State", &TimelineClip::State);
     f.Field("Layer", &TimelineClip::Layer);
     f.Field("Clip", &TimelineClip::Clip);
     f.Field("Sound", &TimelineClip::Sound);
-    f.Field("Volume", &TimelineClip::Volume);
+    f.Field("Volume", &TimelineClip::Volume, {0, 1});
     f.Field("Loop", &TimelineClip::Loop);
     f.Field("Method", &TimelineClip::Method);
     f.Field("Int", &TimelineClip::Int);
@@ -113,7 +113,7 @@ class Timeline : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("Duration", &Timeline::Duration);
+    f.Field("Duration", &Timeline::Duration, {0, 3600});
     f.Field("UnscaledTime", &Timeline::UnscaledTime);
     f.Field("Tracks", &Timeline::Tracks);
   }

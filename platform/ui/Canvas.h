@@ -37,11 +37,11 @@ class Canvas : public Component {
     Component::Describe(f);
     f.Field("RenderMode", &Canvas::RenderMode);
     f.Field("WorldCamera", &Canvas::WorldCamera);
-    f.Field("SortOrder", &Canvas::SortOrder);
+    f.Field("SortOrder", &Canvas::SortOrder, {-32768, 32767});
     f.Field("ScaleWithScreenSize", &Canvas::ScaleWithScreenSize);
     f.Field("ReferenceResolution", &Canvas::ReferenceResolution);
-    f.Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight);
-    f.Field("ScaleFactor", &Canvas::ScaleFactor);
+    f.Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight, {0, 1});
+    f.Field("ScaleFactor", &Canvas::ScaleFactor, {0.01, 100});
     f.Field("ScreenOffset", &Canvas::ScreenOffset);
   }
 
@@ -114,7 +114,7 @@ class CanvasGroup final : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Alpha", &CanvasGroup::Alpha);
+    f.Field("Alpha", &CanvasGroup::Alpha, {0, 1});
     f.Field("Interactable", &CanvasGroup::Interactable);
     f.Field("BlocksRaycasts", &CanvasGroup::BlocksRaycasts);
     f.Field("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups);

@@ -68,8 +68,8 @@ class Image : public Graphic {
     f.Field("Sprite", &Image::Sprite);
     f.Field("Type", &Image::Type);
     f.Field("FillMethod", &Image::FillMethod);
-    f.Field("FillOrigin", &Image::FillOrigin);
-    f.Field("FillAmount", &Image::FillAmount);
+    f.Field("FillOrigin", &Image::FillOrigin, {0, 3});
+    f.Field("FillAmount", &Image::FillAmount, {0, 1});
     f.Field("FillClockwise", &Image::FillClockwise);
     f.Field("PreserveAspect", &Image::PreserveAspect);
   }

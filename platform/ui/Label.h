@@ -154,7 +154,7 @@ class Label : public Graphic {
     f.Field("Bold", &Label::Bold);
     f.Field("RichText", &Label::RichText);
     f.Field("WordWrap", &Label::WordWrap);
-    f.Field("LineSpacing", &Label::LineSpacing);
+    f.Field("LineSpacing", &Label::LineSpacing, {0, 10});
     f.Field("SpriteAsset", &Label::SpriteAsset);
   }
 
@@ -195,7 +195,7 @@ class WorldLabel : public RendererComponent {
     f.Field("Text", &WorldLabel::Text);
     f.Field("Font", &WorldLabel::Font);
     f.Field("FontSize", &WorldLabel::FontSize, {1, 512});
-    f.Field("PixelsPerUnit", &WorldLabel::PixelsPerUnit);
+    f.Field("PixelsPerUnit", &WorldLabel::PixelsPerUnit, {1, 10000});
     f.Field("Color", &WorldLabel::Color);
     f.Field("Alignment", &WorldLabel::Alignment);
     f.Field("Bold", &WorldLabel::Bold);

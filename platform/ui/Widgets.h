@@ -37,7 +37,7 @@ class Selectable : public Component,
     f.Field("HighlightedColor", &Selectable::HighlightedColor);
     f.Field("PressedColor", &Selectable::PressedColor);
     f.Field("DisabledColor", &Selectable::DisabledColor);
-    f.Field("FadeDuration", &Selectable::FadeDuration);
+    f.Field("FadeDuration", &Selectable::FadeDuration, {0, 60});
   }
 
   // Interactable, enabled, active, and allowed by the canvas groups above.
@@ -187,7 +187,7 @@ class ScrollView : public Component, public IBeginDragHandler, public IDragHandl
     f.Field("Horizontal", &ScrollView::Horizontal);
     f.Field("Vertical", &ScrollView::Vertical);
     f.Field("Inertia", &ScrollView::Inertia);
-    f.Field("DecelerationRate", &ScrollView::DecelerationRate);
+    f.Field("DecelerationRate", &ScrollView::DecelerationRate, {0, 1});
   }
 
   Vec2 NormalizedPosition() const;
