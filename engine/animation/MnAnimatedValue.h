@@ -15,7 +15,7 @@ template <typename T> class MnAnimatedValue : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Speed", &MnAnimatedValue::Speed);
+    f.Field("Speed", &MnAnimatedValue::Speed, {0, 10000});
   }
 
   const std::function<T()>& GetValue() const { return _getValue; }

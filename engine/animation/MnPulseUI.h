@@ -23,13 +23,13 @@ class MnPulseUI : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("GrowDuration", &MnPulseUI::_growDuration);
-    f.Field("WaitDuration", &MnPulseUI::_waitDuration);
-    f.Field("ShrinkDuration", &MnPulseUI::_shrinkDuration);
-    f.Field("IntervalDuration", &MnPulseUI::_intervalDuration);
-    f.Field("Delay", &MnPulseUI::_delay);
-    f.Field("NbPulse", &MnPulseUI::_nbPulse);
-    f.Field("MaxScale", &MnPulseUI::_maxScale);
+    f.Field("GrowDuration", &MnPulseUI::_growDuration, {0, 60});
+    f.Field("WaitDuration", &MnPulseUI::_waitDuration, {0, 60});
+    f.Field("ShrinkDuration", &MnPulseUI::_shrinkDuration, {0, 60});
+    f.Field("IntervalDuration", &MnPulseUI::_intervalDuration, {0, 60});
+    f.Field("Delay", &MnPulseUI::_delay, {0, 60});
+    f.Field("NbPulse", &MnPulseUI::_nbPulse, {0, 1000});
+    f.Field("MaxScale", &MnPulseUI::_maxScale, {0, 10});
     f.Field("PlayOnAwake", &MnPulseUI::_playOnAwake);
     f.Field("Loop", &MnPulseUI::_loop);
     f.Field("UnscaledDeltaTime", &MnPulseUI::_unscaledDeltaTime);

@@ -13,7 +13,7 @@ class MnPooledFx : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Fx", &MnPooledFx::Fx);
-    f.Field("OverrideDuration", &MnPooledFx::OverrideDuration);
+    f.Field("OverrideDuration", &MnPooledFx::OverrideDuration, {-1, 600});
   }
 
   // Restarts the effect and schedules its return to the pool.

@@ -30,9 +30,9 @@ class MnAspectRatioFreeCamera : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Camera", &MnAspectRatioFreeCamera::Camera);
-    f.Field("FieldOfView", &MnAspectRatioFreeCamera::FieldOfView);
+    f.Field("FieldOfView", &MnAspectRatioFreeCamera::FieldOfView, {1, 179});
     f.Field("AspectRatio", &MnAspectRatioFreeCamera::_aspectRatio);
-    f.Field("Factor", &MnAspectRatioFreeCamera::Factor);
+    f.Field("Factor", &MnAspectRatioFreeCamera::Factor, {0, 1});
   }
 
  private:

@@ -10,7 +10,7 @@ class MnFrameRate : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("FrameRate", &MnFrameRate::FrameRate);
+    f.Field("FrameRate", &MnFrameRate::FrameRate, {-1, 1000});
   }
 };
 

@@ -33,7 +33,7 @@ template <typename TRenderer> class MnSpriteSortingBase : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("SortingLayer", &MnSpriteSortingBase::_sortingLayer);
-    f.Field("OrderInLayer", &MnSpriteSortingBase::_orderInLayer);
+    f.Field("OrderInLayer", &MnSpriteSortingBase::_orderInLayer, {-32768, 32767});
   }
 
  protected:

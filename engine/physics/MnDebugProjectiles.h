@@ -30,9 +30,9 @@ class MnDebugProjectile : public Utils::MnDebugDrawer {
 
   template <typename F> static void Describe(F& f) {
     MnDebugDrawer::Describe(f);
-    f.Field("Step", &MnDebugProjectile::Step);
-    f.Field("RecordedTime", &MnDebugProjectile::RecordedTime);
-    f.Field("SphereRadius", &MnDebugProjectile::SphereRadius);
+    f.Field("Step", &MnDebugProjectile::Step, {0, 10});
+    f.Field("RecordedTime", &MnDebugProjectile::RecordedTime, {0, 60});
+    f.Field("SphereRadius", &MnDebugProjectile::SphereRadius, {0, 10});
     f.Field("SphereColor", &MnDebugProjectile::SphereColor);
     f.Field("RayColor", &MnDebugProjectile::RayColor);
   }
@@ -57,7 +57,7 @@ class MnDebugPredictableProjectile : public MnDebugProjectile {
 
   template <typename F> static void Describe(F& f) {
     MnDebugProjectile::Describe(f);
-    f.Field("ImpactPointRadius", &MnDebugPredictableProjectile::ImpactPointRadius);
+    f.Field("ImpactPointRadius", &MnDebugPredictableProjectile::ImpactPointRadius, {0, 10});
     f.Field("ImpactPointColor", &MnDebugPredictableProjectile::ImpactPointColor);
     f.Field("LineColor", &MnDebugPredictableProjectile::LineColor);
   }

@@ -17,7 +17,7 @@ class MnTargetedProjectile : public MnProjectileBase {
     MnProjectileBase::Describe(f);
     f.Field("TargetTransform", &MnTargetedProjectile::TargetTransform);
     f.Field("TargetPosition", &MnTargetedProjectile::TargetPosition);
-    f.Field("Height", &MnTargetedProjectile::Height);
+    f.Field("Height", &MnTargetedProjectile::Height, {0, 100});
   }
 
   Vec3 Target() const;
@@ -47,7 +47,7 @@ class MnPredictableProjectile : public MnTargetedProjectile {
 
   template <typename F> static void Describe(F& f) {
     MnTargetedProjectile::Describe(f);
-    f.Field("TimeOfFlight", &MnPredictableProjectile::TimeOfFlight);
+    f.Field("TimeOfFlight", &MnPredictableProjectile::TimeOfFlight, {0.01, 60});
   }
 
   float Gravity() const { return _gravity; }
@@ -62,7 +62,7 @@ class MnPredictableProjectileWithGravity : public MnTargetedProjectile {
 
   template <typename F> static void Describe(F& f) {
     MnTargetedProjectile::Describe(f);
-    f.Field("GravityScale", &MnPredictableProjectileWithGravity::GravityScale);
+    f.Field("GravityScale", &MnPredictableProjectileWithGravity::GravityScale, {0, 10});
   }
 
   float TimeOfFlight() const { return _timeOfFlight; }

@@ -12,9 +12,9 @@ class MnProjectile : public MnProjectileBase {
 
   template <typename F> static void Describe(F& f) {
     MnProjectileBase::Describe(f);
-    f.Field("Angle", &MnProjectile::Angle);
+    f.Field("Angle", &MnProjectile::Angle, {-360, 360});
     f.Field("InitialSpeed", &MnProjectile::InitialSpeed);
-    f.Field("Gravity", &MnProjectile::Gravity);
+    f.Field("Gravity", &MnProjectile::Gravity, {0, 100});
   }
   Vec3 ComputePosition(float pTime) override;
 };

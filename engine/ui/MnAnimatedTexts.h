@@ -21,10 +21,10 @@ class MnAnimatedTextBase : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("GrowDuration", &MnAnimatedTextBase::_growDuration);
-    f.Field("WaitDuration", &MnAnimatedTextBase::_waitDuration);
-    f.Field("ShrinkDuration", &MnAnimatedTextBase::_shrinkDuration);
-    f.Field("Delay", &MnAnimatedTextBase::_delay);
+    f.Field("GrowDuration", &MnAnimatedTextBase::_growDuration, {0, 60});
+    f.Field("WaitDuration", &MnAnimatedTextBase::_waitDuration, {0, 60});
+    f.Field("ShrinkDuration", &MnAnimatedTextBase::_shrinkDuration, {0, 60});
+    f.Field("Delay", &MnAnimatedTextBase::_delay, {0, 60});
     f.Field("PlayOnAwake", &MnAnimatedTextBase::_playOnAwake);
     f.Field("Loop", &MnAnimatedTextBase::_loop);
   }
@@ -46,7 +46,7 @@ class MnScaledAnimatedTextBase : public MnAnimatedTextBase {
 
   template <typename F> static void Describe(F& f) {
     MnAnimatedTextBase::Describe(f);
-    f.Field("MaxScale", &MnScaledAnimatedTextBase::_maxScale);
+    f.Field("MaxScale", &MnScaledAnimatedTextBase::_maxScale, {0, 10});
     f.Field("DeactivateOnEnd", &MnScaledAnimatedTextBase::_deactivateOnEnd);
   }
 
@@ -97,7 +97,7 @@ class MnAnimatedText : public MnAnimatedTextBase {
 
   template <typename F> static void Describe(F& f) {
     MnAnimatedTextBase::Describe(f);
-    f.Field("MaxSize", &MnAnimatedText::_maxSize);
+    f.Field("MaxSize", &MnAnimatedText::_maxSize, {1, 1000});
   }
 
   void Animate() override;

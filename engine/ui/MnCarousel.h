@@ -29,11 +29,11 @@ class MnCarousel : public Component, public IBeginDragHandler, public IEndDragHa
     Component::Describe(f);
     f.Field("Content", &MnCarousel::Content);
     f.Field("Item", &MnCarousel::Item);
-    f.Field("DragStabilisationSpeed", &MnCarousel::DragStabilisationSpeed);
-    f.Field("ClickStabilisationSpeed", &MnCarousel::ClickStabilisationSpeed);
-    f.Field("Epsilon", &MnCarousel::Epsilon);
+    f.Field("DragStabilisationSpeed", &MnCarousel::DragStabilisationSpeed, {0, 1000});
+    f.Field("ClickStabilisationSpeed", &MnCarousel::ClickStabilisationSpeed, {0, 1000});
+    f.Field("Epsilon", &MnCarousel::Epsilon, {0, 10});
     f.Field("Spacing", &MnCarousel::Spacing);
-    f.Field("StartIndex", &MnCarousel::StartIndex);
+    f.Field("StartIndex", &MnCarousel::StartIndex, {0, 999});
   }
 
   void Start() override;
@@ -115,8 +115,8 @@ class MnCarouselCanvasGroupAlphaEffect : public MnCarouselEffect {
   float AlphaMax = 1;
   template <typename F> static void Describe(F& f) {
     MnCarouselEffect::Describe(f);
-    f.Field("AlphaMin", &MnCarouselCanvasGroupAlphaEffect::AlphaMin);
-    f.Field("AlphaMax", &MnCarouselCanvasGroupAlphaEffect::AlphaMax);
+    f.Field("AlphaMin", &MnCarouselCanvasGroupAlphaEffect::AlphaMin, {0, 1});
+    f.Field("AlphaMax", &MnCarouselCanvasGroupAlphaEffect::AlphaMax, {0, 1});
   }
   void Awake() override;
   void UpdateEffects(RectTransform* pItem, float pOffset, int pIndex) override;
@@ -150,7 +150,7 @@ class MnCarouselDepthEffect : public MnCarouselEffect {
     MnCarouselEffect::Describe(f);
     f.Field("PositionZMin", &MnCarouselDepthEffect::PositionZMin);
     f.Field("PositionZMax", &MnCarouselDepthEffect::PositionZMax);
-    f.Field("SortingOrderReference", &MnCarouselDepthEffect::SortingOrderReference);
+    f.Field("SortingOrderReference", &MnCarouselDepthEffect::SortingOrderReference, {-32768, 32767});
   }
   void UpdateEffects(RectTransform* pItem, float pOffset, int pIndex) override;
   void EndUpdateEffects(const std::vector<RectTransform*>& pItems) override;

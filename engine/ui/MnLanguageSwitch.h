@@ -24,8 +24,8 @@ class MnLanguageSwitch : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Localization", &MnLanguageSwitch::Localization);
-    f.Field("LanguageIndex", &MnLanguageSwitch::LanguageIndex);
-    f.Field("AlternateIndex", &MnLanguageSwitch::AlternateIndex);
+    f.Field("LanguageIndex", &MnLanguageSwitch::LanguageIndex, {0, 99});
+    f.Field("AlternateIndex", &MnLanguageSwitch::AlternateIndex, {0, 99});
     f.Field("Toggle", &MnLanguageSwitch::Toggle);
   }
 

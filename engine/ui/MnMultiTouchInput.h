@@ -95,7 +95,7 @@ class MnMultiTouchInput : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("ForgetAfter", &MnMultiTouchInput::ForgetAfter);
+    f.Field("ForgetAfter", &MnMultiTouchInput::ForgetAfter, {0, 60});
   }
 
   void Update() override;

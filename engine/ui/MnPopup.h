@@ -71,7 +71,7 @@ class MnNotificationPopup : public Component {
   bool TakeFocus = false;
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("LifeTime", &MnNotificationPopup::LifeTime);
+    f.Field("LifeTime", &MnNotificationPopup::LifeTime, {0, 600});
     f.Field("TakeFocus", &MnNotificationPopup::TakeFocus);
   }
   void Awake() override;

@@ -25,8 +25,8 @@ class MnCanvasGroupAlphaScreenTransition : public MnScreenTransitionBase {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("TransitionScreen", &MnCanvasGroupAlphaScreenTransition::TransitionScreen);
-    f.Field("FadeInDuration", &MnCanvasGroupAlphaScreenTransition::FadeInDuration);
-    f.Field("FadeOutDuration", &MnCanvasGroupAlphaScreenTransition::FadeOutDuration);
+    f.Field("FadeInDuration", &MnCanvasGroupAlphaScreenTransition::FadeInDuration, {0, 60});
+    f.Field("FadeOutDuration", &MnCanvasGroupAlphaScreenTransition::FadeOutDuration, {0, 60});
   }
   void Awake() override;
   void Show() override;
@@ -45,8 +45,8 @@ class MnLoadingScreen : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("LevelToLoad", &MnLoadingScreen::LevelToLoad);
-    f.Field("MinLoadingTime", &MnLoadingScreen::MinLoadingTime);
+    f.Field("LevelToLoad", &MnLoadingScreen::LevelToLoad, {0, 99});
+    f.Field("MinLoadingTime", &MnLoadingScreen::MinLoadingTime, {0, 60});
     f.Field("PauseWhileLoading", &MnLoadingScreen::PauseWhileLoading);
   }
   void Start() override;

@@ -38,9 +38,9 @@ class MnAlphaScrollbarEffect : public MnScrollbarEffect {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("AlphaMin", &MnAlphaScrollbarEffect::AlphaMin);
-    f.Field("AlphaMax", &MnAlphaScrollbarEffect::AlphaMax);
-    f.Field("Delay", &MnAlphaScrollbarEffect::Delay);
+    f.Field("AlphaMin", &MnAlphaScrollbarEffect::AlphaMin, {0, 1});
+    f.Field("AlphaMax", &MnAlphaScrollbarEffect::AlphaMax, {0, 1});
+    f.Field("Delay", &MnAlphaScrollbarEffect::Delay, {0, 60});
   }
 
   void Awake() override;

@@ -13,8 +13,8 @@ class MnSplashScreen : public Component {
   Ref<GameObject> MainPanel;
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("ShowDuration", &MnSplashScreen::ShowDuration);
-    f.Field("WaitDuration", &MnSplashScreen::WaitDuration);
+    f.Field("ShowDuration", &MnSplashScreen::ShowDuration, {0, 60});
+    f.Field("WaitDuration", &MnSplashScreen::WaitDuration, {0, 60});
     f.Field("MainPanel", &MnSplashScreen::MainPanel);
   }
   void Awake() override;

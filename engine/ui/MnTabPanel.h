@@ -23,8 +23,8 @@ class MnTabPanel : public Component {
   int MaxSortingOrder = 1;
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("MinSortingOrder", &MnTabPanel::MinSortingOrder);
-    f.Field("MaxSortingOrder", &MnTabPanel::MaxSortingOrder);
+    f.Field("MinSortingOrder", &MnTabPanel::MinSortingOrder, {-32768, 32767});
+    f.Field("MaxSortingOrder", &MnTabPanel::MaxSortingOrder, {-32768, 32767});
   }
 
   void SelectNewPage(GameObject* pNewTabGO);

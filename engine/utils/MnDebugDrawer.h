@@ -52,7 +52,7 @@ class MnFps : public MnDebugDrawer {
 
   template <typename F> static void Describe(F& f) {
     MnDebugDrawer::Describe(f);
-    f.Field("UpdateInterval", &MnFps::UpdateInterval);
+    f.Field("UpdateInterval", &MnFps::UpdateInterval, {0.01, 60});
   }
 
  private:
@@ -79,8 +79,8 @@ class MnPathRecorder : public MnDebugDrawer {
   template <typename F> static void Describe(F& f) {
     MnDebugDrawer::Describe(f);
     f.Field("Target", &MnPathRecorder::Target);
-    f.Field("Frequency", &MnPathRecorder::Frequency);
-    f.Field("SphereRadius", &MnPathRecorder::SphereRadius);
+    f.Field("Frequency", &MnPathRecorder::Frequency, {0.01, 60});
+    f.Field("SphereRadius", &MnPathRecorder::SphereRadius, {0, 10});
   }
 
  private:

@@ -15,7 +15,7 @@ struct MnGuiStyle {
 
   template <typename F> static void Describe(F& f) {
     f.Field("TextColor", &MnGuiStyle::TextColor);
-    f.Field("FontSize", &MnGuiStyle::FontSize);
+    f.Field("FontSize", &MnGuiStyle::FontSize, {1, 1000});
   }
 };
 
