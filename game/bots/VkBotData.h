@@ -28,21 +28,21 @@ class VkBotData : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("ReactionTimeBase", &VkBotData::_reactionTimeBase);
-    f.Field("ReactionTimeVariable", &VkBotData::_reactionTimeVariable);
-    f.Field("ShootFreq", &VkBotData::_shootFreq);
-    f.Field("CheckShootFreq", &VkBotData::_checkShootFreq);
-    f.Field("CheckBrainFreq", &VkBotData::_checkBrainFreq);
-    f.Field("ChangeTargetFreq", &VkBotData::_changeTargetFreq);
-    f.Field("VerticalShootingSight", &VkBotData::_verticalShootingSight);
+    f.Field("ReactionTimeBase", &VkBotData::_reactionTimeBase, {0, 10});
+    f.Field("ReactionTimeVariable", &VkBotData::_reactionTimeVariable, {0, 10});
+    f.Field("ShootFreq", &VkBotData::_shootFreq, {0, 60});
+    f.Field("CheckShootFreq", &VkBotData::_checkShootFreq, {0, 60});
+    f.Field("CheckBrainFreq", &VkBotData::_checkBrainFreq, {0, 60});
+    f.Field("ChangeTargetFreq", &VkBotData::_changeTargetFreq, {0, 60});
+    f.Field("VerticalShootingSight", &VkBotData::_verticalShootingSight, {0, 20});
     f.Field("BulletSightArea", &VkBotData::_bulletSightArea);
-    f.Field("Skin", &VkBotData::_skin);
-    f.Field("CheckEnemyDistance", &VkBotData::_checkEnemyDistance);
+    f.Field("Skin", &VkBotData::_skin, {0, 5});
+    f.Field("CheckEnemyDistance", &VkBotData::_checkEnemyDistance, {0, 30});
     f.Field("PlayerInvisibleError", &VkBotData::_playerInvisibleError);
     f.Field("EnemyInvisibleError", &VkBotData::_enemyInvisibleError);
-    f.Field("MultiBulletCollectOdds", &VkBotData::_multiBulletCollectOdds);
-    f.Field("JetpackDuration", &VkBotData::_jetpackDuration);
-    f.Field("ShortDistance", &VkBotData::_shortDistance);
+    f.Field("MultiBulletCollectOdds", &VkBotData::_multiBulletCollectOdds, {0, 100});
+    f.Field("JetpackDuration", &VkBotData::_jetpackDuration, {0, 10});
+    f.Field("ShortDistance", &VkBotData::_shortDistance, {0, 30});
   }
 
   // Code-built data (tests, tools).

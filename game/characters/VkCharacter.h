@@ -31,8 +31,8 @@ class VkCharacter : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Speed", &VkCharacter::Speed);
-    f.Field("Life", &VkCharacter::Life);
+    f.Field("Speed", &VkCharacter::Speed, {0, 100});
+    f.Field("Life", &VkCharacter::Life, {0, 100});
     f.Field("Animator", &VkCharacter::Animator);
     f.Field("Particles", &VkCharacter::Particles);
     f.Field("AttackColor", &VkCharacter::AttackColor);

@@ -14,7 +14,7 @@ class VkJumpController : public VkMoveController {
   template <typename F> static void Describe(F& f) {
     VkMoveController::Describe(f);
     f.Field("JumpSfx", &VkJumpController::JumpSfx);
-    f.Field("NbJumps", &VkJumpController::NbJumps);
+    f.Field("NbJumps", &VkJumpController::NbJumps, {0, 10});
     f.Field("Animator", &VkJumpController::Animator);
   }
 

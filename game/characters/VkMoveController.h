@@ -43,9 +43,9 @@ class VkMoveController : public VkCharacterController {
     f.Field("DashJumpSmokePosition", &VkMoveController::DashJumpSmokePosition);
     f.Field("DashSmokePosition", &VkMoveController::DashSmokePosition);
     f.Field("JumpSmokePosition", &VkMoveController::JumpSmokePosition);
-    f.Field("JumpCooldown", &VkMoveController::JumpCooldown);
-    f.Field("DoubleJumpDelay", &VkMoveController::DoubleJumpDelay);
-    f.Field("NbDashsInAir", &VkMoveController::NbDashsInAir);
+    f.Field("JumpCooldown", &VkMoveController::JumpCooldown, {0, 10});
+    f.Field("DoubleJumpDelay", &VkMoveController::DoubleJumpDelay, {0, 10});
+    f.Field("NbDashsInAir", &VkMoveController::NbDashsInAir, {0, 10});
   }
 
   bool CanJump() const { return _canJump; }

@@ -20,8 +20,8 @@ class VkTouchInputs : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("DragDistance", &VkTouchInputs::_dragDistance);
-    f.Field("TapDelay", &VkTouchInputs::_tapDelay);
-    f.Field("TapMaxDistance", &VkTouchInputs::_tapMaxDistance);
+    f.Field("TapDelay", &VkTouchInputs::_tapDelay, {0, 5});
+    f.Field("TapMaxDistance", &VkTouchInputs::_tapMaxDistance, {0, 10});
   }
 
   static void Vibrate();

@@ -52,7 +52,7 @@ class VkLocalizationValidator : public Component {
     f.Field("CurrentGameObjectLabel", &VkLocalizationValidator::_currentGameObjectLabel);
     f.Field("Labels", &VkLocalizationValidator::_labels);
     f.Field("KeyTemplate", &VkLocalizationValidator::_keyTemplate);
-    f.Field("StartingIndex", &VkLocalizationValidator::_startingIndex);
+    f.Field("StartingIndex", &VkLocalizationValidator::_startingIndex, {0, 100000});
     f.Field("LevelData", &VkLocalizationValidator::_levelData);
     f.Field("TitleLabel", &VkLocalizationValidator::_titleLabel);
     f.Field("DescriptionLabel", &VkLocalizationValidator::_descriptionLabel);

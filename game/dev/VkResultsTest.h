@@ -32,7 +32,7 @@ class VkResultsTest : public Component {
     f.Field("GoldPrefab", &VkResultsTest::GoldPrefab);
     f.Field("Costumes", &VkResultsTest::Costumes);
     f.Field("Languages", &VkResultsTest::Languages);
-    f.Field("StepSeconds", &VkResultsTest::StepSeconds);
+    f.Field("StepSeconds", &VkResultsTest::StepSeconds, {0, 60});
   }
 
   void Start() override;

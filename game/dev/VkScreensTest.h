@@ -27,9 +27,9 @@ class VkScreensTest : public Component {
     f.Field("PausePrefab", &VkScreensTest::PausePrefab);
     f.Field("ReadoutsPrefab", &VkScreensTest::ReadoutsPrefab);
     f.Field("GameMode", &VkScreensTest::GameMode);
-    f.Field("CumulVictories", &VkScreensTest::CumulVictories);
-    f.Field("StartAt", &VkScreensTest::StartAt);
-    f.Field("PauseAt", &VkScreensTest::PauseAt);
+    f.Field("CumulVictories", &VkScreensTest::CumulVictories, {0, 99});
+    f.Field("StartAt", &VkScreensTest::StartAt, {0, 600});
+    f.Field("PauseAt", &VkScreensTest::PauseAt, {0, 600});
   }
 
   void Start() override;

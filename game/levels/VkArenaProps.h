@@ -22,9 +22,9 @@ class VkRotatingProp : public VkAnimatedProp {
 
   template <typename F> static void Describe(F& f) {
     VkAnimatedProp::Describe(f);
-    f.Field("Speed", &VkRotatingProp::Speed);
-    f.Field("Angle", &VkRotatingProp::Angle);
-    f.Field("StartDirection", &VkRotatingProp::StartDirection);
+    f.Field("Speed", &VkRotatingProp::Speed, {0, 100});
+    f.Field("Angle", &VkRotatingProp::Angle, {-360, 360});
+    f.Field("StartDirection", &VkRotatingProp::StartDirection, {-1, 1});
   }
 
   void StartLevel() override;
@@ -42,8 +42,8 @@ class VkMovingProp : public VkAnimatedProp {
 
   template <typename F> static void Describe(F& f) {
     VkAnimatedProp::Describe(f);
-    f.Field("Speed", &VkMovingProp::Speed);
-    f.Field("DistanceBeforeLoop", &VkMovingProp::DistanceBeforeLoop);
+    f.Field("Speed", &VkMovingProp::Speed, {-100, 100});
+    f.Field("DistanceBeforeLoop", &VkMovingProp::DistanceBeforeLoop, {0, 100});
   }
 
   void StartLevel() override;
@@ -90,9 +90,9 @@ class VkIncubator : public VkAnimatedProp {
     f.Field("Cables", &VkIncubator::_cables);
     f.Field("ChargeSfx", &VkIncubator::_chargeSfx);
     f.Field("EngineSfx", &VkIncubator::_engineSfx);
-    f.Field("ChargeDuration", &VkIncubator::_chargeDuration);
-    f.Field("PitchMin", &VkIncubator::_pitchMin);
-    f.Field("PitchMax", &VkIncubator::_pitchMax);
+    f.Field("ChargeDuration", &VkIncubator::_chargeDuration, {0, 60});
+    f.Field("PitchMin", &VkIncubator::_pitchMin, {0.1, 4});
+    f.Field("PitchMax", &VkIncubator::_pitchMax, {0.1, 4});
     f.Field("Bubbles", &VkIncubator::_bubbles);
   }
 
@@ -121,7 +121,7 @@ class VkTanslatingProp : public Component {
     Component::Describe(f);
     f.Field("From", &VkTanslatingProp::_from);
     f.Field("To", &VkTanslatingProp::_to);
-    f.Field("Duration", &VkTanslatingProp::_duration);
+    f.Field("Duration", &VkTanslatingProp::_duration, {0.01, 600});
   }
 
   void Start() override;
@@ -147,7 +147,7 @@ class VkUpDownProp : public Component {
     f.Field("Transform", &VkUpDownProp::_transform);
     f.Field("YMin", &VkUpDownProp::_yMin);
     f.Field("YMax", &VkUpDownProp::_yMax);
-    f.Field("Duration", &VkUpDownProp::_duration);
+    f.Field("Duration", &VkUpDownProp::_duration, {0.01, 600});
     f.Field("AnimationCurve", &VkUpDownProp::_animationCurve);
   }
 

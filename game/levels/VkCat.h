@@ -21,8 +21,8 @@ class VkCat : public VkCharacterController {
 
   template <typename F> static void Describe(F& f) {
     VkCharacterController::Describe(f);
-    f.Field("GravityScale", &VkCat::GravityScale);
-    f.Field("JumpForce", &VkCat::JumpForce);
+    f.Field("GravityScale", &VkCat::GravityScale, {0, 10});
+    f.Field("JumpForce", &VkCat::JumpForce, {0, 100});
     f.Field("JumpSfx", &VkCat::JumpSfx);
     f.Field("IsMulti", &VkCat::IsMulti);
   }

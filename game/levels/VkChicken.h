@@ -40,11 +40,11 @@ class VkChicken : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("StartPosition", &VkChicken::_startPosition);
-    f.Field("Speed", &VkChicken::_speed);
+    f.Field("Speed", &VkChicken::_speed, {0, 100});
     f.Field("AttackColor", &VkChicken::_attackColor);
     f.Field("Shadow", &VkChicken::_shadow);
-    f.Field("MaxScale", &VkChicken::_maxScale);
-    f.Field("Delay", &VkChicken::Delay);
+    f.Field("MaxScale", &VkChicken::_maxScale, {0, 10});
+    f.Field("Delay", &VkChicken::Delay, {0, 60});
   }
 
   Vec3 StartPosition() const { return _startPosition; }

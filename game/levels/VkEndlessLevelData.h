@@ -186,9 +186,9 @@ class VkEndlessLevelLauncher : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("EndlessLevelData", &VkEndlessLevelLauncher::EndlessLevelData);
-    f.Field("StartDifficulty", &VkEndlessLevelLauncher::StartDifficulty);
-    f.Field("CostumeIndex", &VkEndlessLevelLauncher::CostumeIndex);
-    f.Field("WeaponIndex", &VkEndlessLevelLauncher::WeaponIndex);
+    f.Field("StartDifficulty", &VkEndlessLevelLauncher::StartDifficulty, {0, 100000});
+    f.Field("CostumeIndex", &VkEndlessLevelLauncher::CostumeIndex, {0, 999});
+    f.Field("WeaponIndex", &VkEndlessLevelLauncher::WeaponIndex, {0, 999});
   }
   void Start() override;
 };

@@ -21,7 +21,7 @@ class VkEnemy : public VkCharacter {
 
   template <typename F> static void Describe(F& f) {
     VkCharacter::Describe(f);
-    f.Field("Delay", &VkEnemy::Delay);
+    f.Field("Delay", &VkEnemy::Delay, {0, 60});
     f.Field("IsACat", &VkEnemy::IsACat);
     f.Field("EnemyType", &VkEnemy::EnemyType);
     f.Field("IsFying", &VkEnemy::IsFying);
@@ -56,7 +56,7 @@ class VkBackAndForthEnemy : public VkEnemy {
 
   template <typename F> static void Describe(F& f) {
     VkEnemy::Describe(f);
-    f.Field("NbBacks", &VkBackAndForthEnemy::_nbBacks);
+    f.Field("NbBacks", &VkBackAndForthEnemy::_nbBacks, {0, 100});
   }
 
   int NbBacksLeft() const { return _nbBacksLeft; }

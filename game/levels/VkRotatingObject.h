@@ -10,7 +10,7 @@ class VkRotatingObject : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Speed", &VkRotatingObject::Speed);
+    f.Field("Speed", &VkRotatingObject::Speed, {-3600, 3600});
   }
 
   void Update() override;

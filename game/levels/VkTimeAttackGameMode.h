@@ -27,12 +27,12 @@ class VkTimeAttackGameMode : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("BonusTimeScale", &VkTimeAttackGameMode::BonusTimeScale);
-    f.Field("TimeScaleMax", &VkTimeAttackGameMode::TimeScaleMax);
-    f.Field("PitchMax", &VkTimeAttackGameMode::PitchMax);
-    f.Field("NbBlinks", &VkTimeAttackGameMode::NbBlinks);
-    f.Field("BlinkDuration", &VkTimeAttackGameMode::BlinkDuration);
-    f.Field("Interval", &VkTimeAttackGameMode::Interval);
+    f.Field("BonusTimeScale", &VkTimeAttackGameMode::BonusTimeScale, {0, 10});
+    f.Field("TimeScaleMax", &VkTimeAttackGameMode::TimeScaleMax, {0, 10});
+    f.Field("PitchMax", &VkTimeAttackGameMode::PitchMax, {0.1, 4});
+    f.Field("NbBlinks", &VkTimeAttackGameMode::NbBlinks, {0, 100});
+    f.Field("BlinkDuration", &VkTimeAttackGameMode::BlinkDuration, {0, 60});
+    f.Field("Interval", &VkTimeAttackGameMode::Interval, {0, 60});
     f.Field("AlertPanel", &VkTimeAttackGameMode::AlertPanel);
     f.Field("ScaleMin", &VkTimeAttackGameMode::ScaleMin);
     f.Field("ScaleMax", &VkTimeAttackGameMode::ScaleMax);

@@ -36,7 +36,7 @@ class VkBotPanelBase : public Component {
     f.Field("ContinueButton", &VkBotPanelBase::_continueButton);
     f.Field("BackButton", &VkBotPanelBase::_backButton);
     f.Field("BotsDifficultyKeys", &VkBotPanelBase::_botsDifficultyKeys);
-    f.Field("FocusDelay", &VkBotPanelBase::_focusDelay);
+    f.Field("FocusDelay", &VkBotPanelBase::_focusDelay, {0, 60});
     f.Field("GraphicRaycaster", &VkBotPanelBase::_graphicRaycaster);
   }
 

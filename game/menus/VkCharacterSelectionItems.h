@@ -69,7 +69,7 @@ class VkColorButton : public Component, public IPointerEnterHandler, public IPoi
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("ColorIndex", &VkColorButton::_colorIndex);
+    f.Field("ColorIndex", &VkColorButton::_colorIndex, {0, 3});
     f.Field("Background", &VkColorButton::_background);
     f.Field("Cursor", &VkColorButton::_cursor);
   }

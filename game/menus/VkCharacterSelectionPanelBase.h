@@ -36,7 +36,7 @@ class VkCharacterSelectionPanelBase : public Component, public VkIPanel {
     f.Field("Guns", &VkCharacterSelectionPanelBase::_guns);
     f.Field("BackgroundColors", &VkCharacterSelectionPanelBase::_backgroundColors);
     f.Field("MenuCamera", &VkCharacterSelectionPanelBase::_menuCamera);
-    f.Field("CloseDelay", &VkCharacterSelectionPanelBase::_closeDelay);
+    f.Field("CloseDelay", &VkCharacterSelectionPanelBase::_closeDelay, {0, 60});
     f.Field("AllSkinData", &VkCharacterSelectionPanelBase::_allSkinData);
     f.Field("AllItems", &VkCharacterSelectionPanelBase::_allItems);
     f.Field("CursorParent", &VkCharacterSelectionPanelBase::_cursorParent);

@@ -28,8 +28,8 @@ class VkCreditsPanel : public Component, public IPointerDownHandler, public IPoi
     f.Field("Credits", &VkCreditsPanel::_credits);
     f.Field("Text", &VkCreditsPanel::_text);
     f.Field("TextTransform", &VkCreditsPanel::_textTransform);
-    f.Field("TextSpeed", &VkCreditsPanel::_textSpeed);
-    f.Field("SpeedFactor", &VkCreditsPanel::_speedFactor);
+    f.Field("TextSpeed", &VkCreditsPanel::_textSpeed, {0, 10000});
+    f.Field("SpeedFactor", &VkCreditsPanel::_speedFactor, {0, 100});
     f.Field("Canvas", &VkCreditsPanel::_canvas);
     f.Field("GraphicRaycaster", &VkCreditsPanel::_graphicRaycaster);
   }

@@ -116,7 +116,7 @@ class VkCupCharacterSelectionPanel : public VkCharacterSelectionPanelBase {
     VkCharacterSelectionPanelBase::Describe(f);
     f.Field("MultiLogic", &VkCupCharacterSelectionPanel::_multiLogic);
     f.Field("SimpleBotPanel", &VkCupCharacterSelectionPanel::_simpleBotPanel);
-    f.Field("NbPlayers", &VkCupCharacterSelectionPanel::_nbPlayers);
+    f.Field("NbPlayers", &VkCupCharacterSelectionPanel::_nbPlayers, {1, 4});
   }
 
   // The humans of a cup, from one to three: a cup always has a bot to beat.

@@ -61,7 +61,7 @@ class VkLeaderboardPanel : public Component, public VkIPanel {
     f.Field("LoadingCanvas", &VkLeaderboardPanel::_loadingCanvas);
     f.Field("LeaderboardScores", &VkLeaderboardPanel::_leaderboardScores);
     f.Field("LeaderboardTypeKeys", &VkLeaderboardPanel::_leaderboardTypeKeys);
-    f.Field("RefreshTimeMax", &VkLeaderboardPanel::_refreshTimeMax);
+    f.Field("RefreshTimeMax", &VkLeaderboardPanel::_refreshTimeMax, {0, 60});
     f.Field("NoDataGO", &VkLeaderboardPanel::_noDataGO);
     f.Field("NetworkErrorGO", &VkLeaderboardPanel::_networkErrorGO);
   }

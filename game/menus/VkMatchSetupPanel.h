@@ -45,8 +45,8 @@ class VkMatchSetupPanel : public Component, public VkIPanel {
     f.Field("WinnerTakesAllDescriptionKey", &VkMatchSetupPanel::_winnerTakesAllDescriptionKey);
     f.Field("ChampionshipDescriptionKey", &VkMatchSetupPanel::_championshipDescriptionKey);
     f.Field("VictoryLabel", &VkMatchSetupPanel::_victoryLabel);
-    f.Field("NbVictoriesValues", &VkMatchSetupPanel::_nbVictoriesValues);
-    f.Field("NbRoundsValues", &VkMatchSetupPanel::_nbRoundsValues);
+    f.Field("NbVictoriesValues", &VkMatchSetupPanel::_nbVictoriesValues, {1, 99});
+    f.Field("NbRoundsValues", &VkMatchSetupPanel::_nbRoundsValues, {1, 99});
     f.Field("VictoriesKeys", &VkMatchSetupPanel::_victoriesKeys);
     f.Field("VictoriesChampionshipDescriptionKey", &VkMatchSetupPanel::_victoriesChampionshipDescriptionKey);
     f.Field("GraphicRaycaster", &VkMatchSetupPanel::_graphicRaycaster);

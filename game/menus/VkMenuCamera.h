@@ -39,10 +39,10 @@ class VkMenuCamera : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("MoveDuration", &VkMenuCamera::_moveDuration);
+    f.Field("MoveDuration", &VkMenuCamera::_moveDuration, {0, 60});
     f.Field("MovingCurve", &VkMenuCamera::_movingCurve);
-    f.Field("HorizontalDistance", &VkMenuCamera::_horizontalDistance);
-    f.Field("VerticalDistance", &VkMenuCamera::_verticalDistance);
+    f.Field("HorizontalDistance", &VkMenuCamera::_horizontalDistance, {0, 100});
+    f.Field("VerticalDistance", &VkMenuCamera::_verticalDistance, {0, 100});
     f.Field("CameraTransform", &VkMenuCamera::_cameraTransform);
     f.Field("Sfx", &VkMenuCamera::_sfx);
     f.Field("Animator", &VkMenuCamera::_animator);

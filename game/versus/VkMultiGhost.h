@@ -28,9 +28,9 @@ class VkMultiGhost : public Component {
     f.Field("Renderer", &VkMultiGhost::_renderer);
     f.Field("Vfx", &VkMultiGhost::_vfx);
     f.Field("SubVfxs", &VkMultiGhost::_subVfxs);
-    f.Field("BulletToGrabLayer", &VkMultiGhost::_bulletToGrabLayer);
+    f.Field("BulletToGrabLayer", &VkMultiGhost::_bulletToGrabLayer, {0, 31});
     f.Field("BulletParent", &VkMultiGhost::_bulletParent);
-    f.Field("BulletHeight", &VkMultiGhost::_bulletHeight);
+    f.Field("BulletHeight", &VkMultiGhost::_bulletHeight, {0, 5});
   }
 
   // The sprite and every particle effect take the colour; the sprite is drawn pIndex higher.

@@ -86,8 +86,8 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("TimeAttackGameMode", &VkMultiPlayerLogic::_timeAttackGameMode);
-    f.Field("DelayBeforeStopRecording", &VkMultiPlayerLogic::_delayBeforeStopRecording);
-    f.Field("DelayAfterEnd", &VkMultiPlayerLogic::_delayAfterEnd);
+    f.Field("DelayBeforeStopRecording", &VkMultiPlayerLogic::_delayBeforeStopRecording, {0, 60});
+    f.Field("DelayAfterEnd", &VkMultiPlayerLogic::_delayAfterEnd, {0, 60});
     f.Field("PauseMenuPrefab", &VkMultiPlayerLogic::_pauseMenuPrefab);
     f.Field("PlayerOutlineSprite", &VkMultiPlayerLogic::_playerOutlineSprite);
     f.Field("OutroScreenPrefab", &VkMultiPlayerLogic::_outroScreenPrefab);
@@ -103,14 +103,14 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
     f.Field("CatAngelWingsSprite", &VkMultiPlayerLogic::_catAngelWingsSprite);
     f.Field("PlayerUIs", &VkMultiPlayerLogic::_playerUIs);
     f.Field("PlayerBullets", &VkMultiPlayerLogic::_playerBullets);
-    f.Field("SpeedUpFrequency", &VkMultiPlayerLogic::_speedUpFrequency);
+    f.Field("SpeedUpFrequency", &VkMultiPlayerLogic::_speedUpFrequency, {0, 600});
     f.Field("ParentUI", &VkMultiPlayerLogic::_parentUI);
     f.Field("JetpackPlayerPrefab", &VkMultiPlayerLogic::_jetpackPlayerPrefab);
     f.Field("JetpackSprites", &VkMultiPlayerLogic::_jetpackSprites);
     f.Field("GhostPrefabs", &VkMultiPlayerLogic::_ghostPrefabs);
-    f.Field("GhostSpeedFactor", &VkMultiPlayerLogic::_ghostSpeedFactor);
-    f.Field("GhostAlpha", &VkMultiPlayerLogic::_ghostAlpha);
-    f.Field("SpawnGhostDelay", &VkMultiPlayerLogic::_spawnGhostDelay);
+    f.Field("GhostSpeedFactor", &VkMultiPlayerLogic::_ghostSpeedFactor, {0, 10});
+    f.Field("GhostAlpha", &VkMultiPlayerLogic::_ghostAlpha, {0, 1});
+    f.Field("SpawnGhostDelay", &VkMultiPlayerLogic::_spawnGhostDelay, {0, 60});
     f.Field("RoundLoc", &VkMultiPlayerLogic::_roundLoc);
     f.Field("FightLoc", &VkMultiPlayerLogic::_fightLoc);
     f.Field("FinalRoundLoc", &VkMultiPlayerLogic::_finalRoundLoc);
@@ -120,8 +120,8 @@ class VkMultiPlayerLogic : public Component, public VkIGameLogic {
     f.Field("DrawKey", &VkMultiPlayerLogic::_drawKey);
     f.Field("PlayerKey", &VkMultiPlayerLogic::_playerKey);
     f.Field("WinKey", &VkMultiPlayerLogic::_winKey);
-    f.Field("ScaleMin", &VkMultiPlayerLogic::_scaleMin);
-    f.Field("ScaleMax", &VkMultiPlayerLogic::_scaleMax);
+    f.Field("ScaleMin", &VkMultiPlayerLogic::_scaleMin, {0, 10});
+    f.Field("ScaleMax", &VkMultiPlayerLogic::_scaleMax, {0, 10});
     f.Field("HeightMin", &VkMultiPlayerLogic::_heightMin);
     f.Field("HeightMax", &VkMultiPlayerLogic::_heightMax);
     f.Field("BotsData", &VkMultiPlayerLogic::_botsData);

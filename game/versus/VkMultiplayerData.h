@@ -43,8 +43,8 @@ class VkMultiplayerData : public DataAsset {
     f.Field("Icon", &VkMultiplayerData::_icon);
     f.Field("Modifiers", &VkMultiplayerData::_modifiers);
     f.Field("GameModePrefab", &VkMultiplayerData::_gameModePrefab);
-    f.Field("MaxShotDistance", &VkMultiplayerData::_maxShotDistance);
-    f.Field("MaxShotDistanceDuel", &VkMultiplayerData::_maxShotDistanceDuel);
+    f.Field("MaxShotDistance", &VkMultiplayerData::_maxShotDistance, {0, 30});
+    f.Field("MaxShotDistanceDuel", &VkMultiplayerData::_maxShotDistanceDuel, {0, 30});
     f.Field("KeyName", &VkMultiplayerData::_keyName);
     f.Field("KeyDescription", &VkMultiplayerData::_keyDescription);
     f.Field("IsRandom", &VkMultiplayerData::_isRandom);

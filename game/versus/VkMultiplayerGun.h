@@ -28,7 +28,7 @@ class VkMultiplayerGun : public VkGun {
     f.Field("GunSprites", &VkMultiplayerGun::_gunSprites);
     f.Field("GunSounds", &VkMultiplayerGun::_gunSounds);
     f.Field("ShortGunSprites", &VkMultiplayerGun::_shortGunSprites);
-    f.Field("DeactivationDelay", &VkMultiplayerGun::_deactivationDelay);
+    f.Field("DeactivationDelay", &VkMultiplayerGun::_deactivationDelay, {0, 60});
   }
 
   void OnDestroy() override;

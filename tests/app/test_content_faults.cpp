@@ -53,3 +53,38 @@ TEST(ContentFaults, NegativeCountsAndAbsurdSizesAreFaultsWithTheirFileAndField) 
        })
     EXPECT_NE(out.find(fault), std::string::npos) << fault << "\n" << out;
 }
+
+// A number outside its field's range is a fault of its file and field, whichever folder's component reads it.
+TEST(ContentFaults, NumbersOutsideTheirRangeAreFaultsWithTheirFileAndField) {
+  struct Case {
+    const char *file, *from, *to, *fault;
+  };
+  const Case cases[] = {
+      {"data/modes/divine_eye.json", "\"MaxShotDistanceDuel\": 12", "\"MaxShotDistanceDuel\": -12",
+       "data/modes/divine_eye.json [VkMultiplayerData.MaxShotDistanceDuel]: -12 is outside 0 to "},
+      {"templates/versus/versus_logic.json", "\"GhostAlpha\": 0.55", "\"GhostAlpha\": 1.5",
+       "[VkMultiPlayerLogic.GhostAlpha]: 1.5 is outside 0 to 1"},
+      {"templates/player/player.json", "\"NbJumps\": 2", "\"NbJumps\": 40",
+       "[VkJumpController.NbJumps]: 40 is outside 0 to "},
+      {"data/bots/hard.json", "\"MultiBulletCollectOdds\": 20", "\"MultiBulletCollectOdds\": 120",
+       "data/bots/hard.json [VkBotData.MultiBulletCollectOdds]: 120 is outside 0 to 100"},
+      {"templates/core/settings.json", "\"LayerPlayer\": 10", "\"LayerPlayer\": 32",
+       "[VkSettings.LayerPlayer]: 32 is outside 0 to 31"},
+      {"templates/screens/gold_screen.json", "\"MaxSteps\": 10", "\"MaxSteps\": 0",
+       "[VkGoldScreen.MaxSteps]: 0 is outside 1 to "},
+  };
+  vktest::TempDir temp;
+  fs::path content = temp.path / "content";
+  fs::copy(VK_CONTENT_DIR, content, fs::copy_options::recursive);
+  for (const Case& c : cases) Spoil(content / c.file, c.from, c.to);
+
+  vktest::GameRun run(
+      {"--check-content", "--headless", "--content", content.string(), "--data-dir", (temp.path / "data").string()}, {},
+      temp.path / "check.log");
+  EXPECT_EQ(run.Wait(), 1);
+  std::string out = run.Output();
+  for (const Case& c : cases) {
+    EXPECT_NE(out.find(c.fault), std::string::npos) << c.fault << "\n" << out;
+    EXPECT_NE(out.find(c.file), std::string::npos) << c.file;
+  }
+}

@@ -50,8 +50,8 @@ class VkDevArenaLogic : public Component, public VkIGameLogic {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Bullets", &VkDevArenaLogic::Bullets);
-    f.Field("HeartsDelay", &VkDevArenaLogic::HeartsDelay);
+    f.Field("Bullets", &VkDevArenaLogic::Bullets, {0, 50});
+    f.Field("HeartsDelay", &VkDevArenaLogic::HeartsDelay, {0, 60});
     f.Field("HeartPanels", &VkDevArenaLogic::HeartPanels);
     f.Field("BulletPanels", &VkDevArenaLogic::BulletPanels);
   }

@@ -44,8 +44,8 @@ class VkVersusDev : public Component {
     f.Field("Weapon", &VkVersusDev::Weapon);
     f.Field("GameMode", &VkVersusDev::GameMode);
     f.Field("Difficulty", &VkVersusDev::Difficulty);
-    f.Field("NbVictories", &VkVersusDev::NbVictories);
-    f.Field("BotsCount", &VkVersusDev::BotsCount);
+    f.Field("NbVictories", &VkVersusDev::NbVictories, {1, 20});
+    f.Field("BotsCount", &VkVersusDev::BotsCount, {0, 4});
     f.Field("HumanPlays", &VkVersusDev::HumanPlays);
     f.Field("IsChampionship", &VkVersusDev::IsChampionship);
     f.Field("Options", &VkVersusDev::Options);

@@ -13,8 +13,8 @@ class VkCanvasWithCamera : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("SortingLayer", &VkCanvasWithCamera::_sortingLayer);
-    f.Field("OrderInLayer", &VkCanvasWithCamera::_orderInLayer);
-    f.Field("PlaneDistance", &VkCanvasWithCamera::_planeDistance);
+    f.Field("OrderInLayer", &VkCanvasWithCamera::_orderInLayer, {-32768, 32767});
+    f.Field("PlaneDistance", &VkCanvasWithCamera::_planeDistance, {0, 1000});
   }
 
   void Start() override;

@@ -104,7 +104,7 @@ struct VkWeaponIconData {
   template <typename F> static void Describe(F& f) {
     f.Field("Position", &VkWeaponIconData::_position);
     f.Field("Size", &VkWeaponIconData::_size);
-    f.Field("RotationZ", &VkWeaponIconData::_rotationZ);
+    f.Field("RotationZ", &VkWeaponIconData::_rotationZ, {-360, 360});
   }
 };
 

@@ -13,10 +13,10 @@ class VkDynamicCamera : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("TranslationXMax", &VkDynamicCamera::_translationXMax);
-    f.Field("RotationZMax", &VkDynamicCamera::_rotationZMax);
-    f.Field("TranslationSpeed", &VkDynamicCamera::_translationSpeed);
-    f.Field("RotationSpeed", &VkDynamicCamera::_rotationSpeed);
+    f.Field("TranslationXMax", &VkDynamicCamera::_translationXMax, {0, 10});
+    f.Field("RotationZMax", &VkDynamicCamera::_rotationZMax, {0, 90});
+    f.Field("TranslationSpeed", &VkDynamicCamera::_translationSpeed, {0, 100});
+    f.Field("RotationSpeed", &VkDynamicCamera::_rotationSpeed, {0, 100});
   }
 
   // Follows the game manager's fighters once they exist.

@@ -30,7 +30,7 @@ class VkJetpackController : public VkMoveController {
     f.Field("JumpSfx", &VkJetpackController::JumpSfx);
     f.Field("JetpackVfx", &VkJetpackController::JetpackVfx);
     f.Field("JetpackSfx", &VkJetpackController::JetpackSfx);
-    f.Field("EngineFxsDelay", &VkJetpackController::EngineFxsDelay);
+    f.Field("EngineFxsDelay", &VkJetpackController::EngineFxsDelay, {0, 60});
     f.Field("BurstVfx", &VkJetpackController::BurstVfx);
     f.Field("BurstSfx", &VkJetpackController::BurstSfx);
     f.Field("ColoredVfxs", &VkJetpackController::ColoredVfxs);

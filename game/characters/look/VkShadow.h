@@ -23,8 +23,8 @@ class VkScaledShadow : public VkShadow {
   template <typename F> static void Describe(F& f) {
     VkShadow::Describe(f);
     f.Field("RotatingTarget", &VkScaledShadow::_rotatingTarget);
-    f.Field("MinScale", &VkScaledShadow::_minScale);
-    f.Field("MaxScale", &VkScaledShadow::_maxScale);
+    f.Field("MinScale", &VkScaledShadow::_minScale, {0, 10});
+    f.Field("MaxScale", &VkScaledShadow::_maxScale, {0, 10});
   }
 
   void Awake() override;

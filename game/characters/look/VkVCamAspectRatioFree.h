@@ -23,10 +23,10 @@ class VkVCamAspectRatioFree : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Cameras", &VkVCamAspectRatioFree::_cameras);
-    f.Field("FirstAspectRatio", &VkVCamAspectRatioFree::_firstAspectRatio);
-    f.Field("FirstFOVValue", &VkVCamAspectRatioFree::_firstFOVValue);
-    f.Field("SecondAspectRatio", &VkVCamAspectRatioFree::_secondAspectRatio);
-    f.Field("SecondFOVValue", &VkVCamAspectRatioFree::_secondFOVValue);
+    f.Field("FirstAspectRatio", &VkVCamAspectRatioFree::_firstAspectRatio, {0.1, 10});
+    f.Field("FirstFOVValue", &VkVCamAspectRatioFree::_firstFOVValue, {1, 179});
+    f.Field("SecondAspectRatio", &VkVCamAspectRatioFree::_secondAspectRatio, {0.1, 10});
+    f.Field("SecondFOVValue", &VkVCamAspectRatioFree::_secondFOVValue, {1, 179});
   }
 
   void OnDestroy() override;

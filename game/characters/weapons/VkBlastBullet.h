@@ -23,10 +23,10 @@ class VkBlastBullet : public VkBullet {
 
   template <typename F> static void Describe(F& f) {
     VkBullet::Describe(f);
-    f.Field("ExplosionDuration", &VkBlastBullet::_explosionDuration);
-    f.Field("ExplosionStayDuration", &VkBlastBullet::_explosionStayDuration);
-    f.Field("StartRange", &VkBlastBullet::_startRange);
-    f.Field("Range", &VkBlastBullet::_range);
+    f.Field("ExplosionDuration", &VkBlastBullet::_explosionDuration, {0, 60});
+    f.Field("ExplosionStayDuration", &VkBlastBullet::_explosionStayDuration, {0, 60});
+    f.Field("StartRange", &VkBlastBullet::_startRange, {0, 50});
+    f.Field("Range", &VkBlastBullet::_range, {0, 50});
     f.Field("ExplosionSprite", &VkBlastBullet::_explosionSprite);
     f.Field("ExplosionCollider", &VkBlastBullet::_explosionCollider);
     f.Field("PlayerExplosionCollider", &VkBlastBullet::_playerExplosionCollider);

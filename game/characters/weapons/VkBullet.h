@@ -25,7 +25,7 @@ class VkBullet : public Component {
     f.Field("Trail", &VkBullet::_trail);
     f.Field("TrailColor", &VkBullet::_trailColor);
     f.Field("ReturnToPoolOnTouch", &VkBullet::_returnToPoolOnTouch);
-    f.Field("HalfSize", &VkBullet::_halfSize);
+    f.Field("HalfSize", &VkBullet::_halfSize, {0, 10});
     f.Field("TriggerOnEnter", &VkBullet::_triggerOnEnter);
   }
 

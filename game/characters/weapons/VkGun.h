@@ -19,7 +19,7 @@ class VkGun : public VkWeapon {
 
   template <typename F> static void Describe(F& f) {
     VkWeapon::Describe(f);
-    f.Field("BulletSpeed", &VkGun::BulletSpeed);
+    f.Field("BulletSpeed", &VkGun::BulletSpeed, {0, 100});
     f.Field("OverrideAttackColor", &VkGun::OverrideAttackColor);
     f.Field("OverrideBulletColor", &VkGun::OverrideBulletColor);
     f.Field("OverrideTrailColor", &VkGun::OverrideTrailColor);

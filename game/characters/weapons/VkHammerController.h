@@ -45,11 +45,11 @@ class VkHammerController : public VkCharacterController, public VkIShooterContro
     f.Field("Hammer", &VkHammerController::_hammer);
     f.Field("HandPivot", &VkHammerController::_handPivot);
     f.Field("HammerSprite", &VkHammerController::_hammerSprite);
-    f.Field("SmashDuration", &VkHammerController::_smashDuration);
-    f.Field("WaitingTime", &VkHammerController::_waitingTime);
-    f.Field("Delay", &VkHammerController::_delay);
-    f.Field("FromAngle", &VkHammerController::_fromAngle);
-    f.Field("ToAngle", &VkHammerController::_toAngle);
+    f.Field("SmashDuration", &VkHammerController::_smashDuration, {0, 60});
+    f.Field("WaitingTime", &VkHammerController::_waitingTime, {0, 60});
+    f.Field("Delay", &VkHammerController::_delay, {0, 60});
+    f.Field("FromAngle", &VkHammerController::_fromAngle, {-360, 360});
+    f.Field("ToAngle", &VkHammerController::_toAngle, {-360, 360});
     f.Field("WooshSfx", &VkHammerController::_wooshSfx);
   }
 

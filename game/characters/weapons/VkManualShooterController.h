@@ -53,7 +53,7 @@ class VkManualShooterController : public VkCharacterController, public VkIShoote
     f.Field("PlayerBullets", &VkManualShooterController::PlayerBullets);
     f.Field("EmptySfx", &VkManualShooterController::EmptySfx);
     f.Field("EmptyShotGO", &VkManualShooterController::EmptyShotGO);
-    f.Field("EmptyShotDisplayDuration", &VkManualShooterController::EmptyShotDisplayDuration);
+    f.Field("EmptyShotDisplayDuration", &VkManualShooterController::EmptyShotDisplayDuration, {0, 60});
   }
 
   void Awake() override;

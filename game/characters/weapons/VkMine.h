@@ -24,13 +24,13 @@ class VkMine : public VkBlastBullet {
   template <typename F> static void Describe(F& f) {
     VkBlastBullet::Describe(f);
     f.Field("MineSprite", &VkMine::_mineSprite);
-    f.Field("PercentageGrow", &VkMine::_percentageGrow);
-    f.Field("GrowDuration", &VkMine::_growDuration);
-    f.Field("WaitDuration", &VkMine::_waitDuration);
-    f.Field("ShrinkDuration", &VkMine::_shrinkDuration);
-    f.Field("Frequency", &VkMine::_frequency);
+    f.Field("PercentageGrow", &VkMine::_percentageGrow, {0, 1000});
+    f.Field("GrowDuration", &VkMine::_growDuration, {0, 60});
+    f.Field("WaitDuration", &VkMine::_waitDuration, {0, 60});
+    f.Field("ShrinkDuration", &VkMine::_shrinkDuration, {0, 60});
+    f.Field("Frequency", &VkMine::_frequency, {0, 60});
     f.Field("RadiusFx", &VkMine::_radiusFx);
-    f.Field("LifeTime", &VkMine::_lifeTime);
+    f.Field("LifeTime", &VkMine::_lifeTime, {0, 600});
     f.Field("PulsedMine", &VkMine::_pulsedMine);
     f.Field("Shadow", &VkMine::_shadow);
   }

@@ -29,7 +29,7 @@ class VkMineShooterController : public VkCharacterController, public VkIShooterC
     f.Field("Gun", &VkMineShooterController::Gun);
     f.Field("MineGO", &VkMineShooterController::MineGO);
     f.Field("EmptyHandGO", &VkMineShooterController::EmptyHandGO);
-    f.Field("MineCount", &VkMineShooterController::MineCount);
+    f.Field("MineCount", &VkMineShooterController::MineCount, {0, 50});
     f.Field("RecoverFx", &VkMineShooterController::RecoverFx);
     f.Field("ShotFx", &VkMineShooterController::ShotFx);
     f.Field("EmptySfx", &VkMineShooterController::EmptySfx);

@@ -57,7 +57,7 @@ class VkPlayerBullet : public VkBullet {
     f.Field("ArrowSprite", &VkPlayerBullet::_arrowSprite);
     f.Field("OutlineSprite", &VkPlayerBullet::_outlineSprite);
     f.Field("ShadowSprite", &VkPlayerBullet::_shadowSprite);
-    f.Field("ShowArrowDelay", &VkPlayerBullet::_showArrowDelay);
+    f.Field("ShowArrowDelay", &VkPlayerBullet::_showArrowDelay, {0, 60});
     f.Field("CanHarmPlayer", &VkPlayerBullet::_canHarmPlayer);
     f.Field("BounceEffect", &VkPlayerBullet::_bounceEffect);
     f.Field("LandVfx", &VkPlayerBullet::_landVfx);

@@ -17,7 +17,7 @@ class VkWeapon : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Character", &VkWeapon::Character);  // an enemy names itself; a fighter's controller sets it
-    f.Field("Damages", &VkWeapon::Damages);
+    f.Field("Damages", &VkWeapon::Damages, {0, 100});
     f.Field("AudioSource", &VkWeapon::_audioSource);
     f.Field("Enabled", &VkWeapon::_enabled);
   }

@@ -32,21 +32,21 @@ class VkMusicManager : public MorvinEngine::Design::MnSingletonPrefab<VkMusicMan
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("MainThemeVolume", &VkMusicManager::MainThemeVolume);
+    f.Field("MainThemeVolume", &VkMusicManager::MainThemeVolume, {0, 1});
     f.Field("MainTheme", &VkMusicManager::MainTheme);
-    f.Field("TimeToReachSnapshot", &VkMusicManager::TimeToReachSnapshot);
+    f.Field("TimeToReachSnapshot", &VkMusicManager::TimeToReachSnapshot, {0, 60});
     f.Field("SfxMixerGroup", &VkMusicManager::SfxMixerGroup);
     f.Field("NormalSnapshot", &VkMusicManager::NormalSnapshot);
     f.Field("PauseSnapshot", &VkMusicManager::PauseSnapshot);
     f.Field("EndRoundSnapShot", &VkMusicManager::EndRoundSnapShot);
-    f.Field("MainThemeFadeDuration", &VkMusicManager::MainThemeFadeDuration);
+    f.Field("MainThemeFadeDuration", &VkMusicManager::MainThemeFadeDuration, {0, 60});
     f.Field("UiButtonSfx", &VkMusicManager::_uiButtonSfx);
     f.Field("UiButtonBackSfx", &VkMusicManager::_uiButtonBackSfx);
     f.Field("UiButtonChooseSfx", &VkMusicManager::_uiButtonChooseSfx);
     f.Field("UiSpeechSfx", &VkMusicManager::_uiSpeechSfx);
-    f.Field("TurnOffDuration", &VkMusicManager::TurnOffDuration);
-    f.Field("LowGravityCutOff", &VkMusicManager::LowGravityCutOff);
-    f.Field("NormalGravityCutOff", &VkMusicManager::NormalGravityCutOff);
+    f.Field("TurnOffDuration", &VkMusicManager::TurnOffDuration, {0, 60});
+    f.Field("LowGravityCutOff", &VkMusicManager::LowGravityCutOff, {10, 22000});
+    f.Field("NormalGravityCutOff", &VkMusicManager::NormalGravityCutOff, {10, 22000});
   }
 
   // From a random time of the clip.

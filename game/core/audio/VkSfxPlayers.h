@@ -13,8 +13,8 @@ class VkSoundPlayer : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("Sound", &VkSoundPlayer::Sound);
-    f.Field("Modulo", &VkSoundPlayer::Modulo);
-    f.Field("InitialCounter", &VkSoundPlayer::InitialCounter);
+    f.Field("Modulo", &VkSoundPlayer::Modulo, {1, 1000});
+    f.Field("InitialCounter", &VkSoundPlayer::InitialCounter, {0, 1000});
   }
 
   void Awake() override { _currentCounter = InitialCounter; }

@@ -26,7 +26,7 @@ class VkEntryPoint : public Component {
     Component::Describe(f);
     f.Field("AnimatedProps", &VkEntryPoint::_animatedProps);
     f.Field("Song", &VkEntryPoint::_song);
-    f.Field("SongEntryPoints", &VkEntryPoint::_songEntryPoints);
+    f.Field("SongEntryPoints", &VkEntryPoint::_songEntryPoints, {0, 3600});
     f.Field("LeftWall", &VkEntryPoint::_leftWall);
     f.Field("RightWall", &VkEntryPoint::_rightWall);
     f.Field("Props", &VkEntryPoint::_props);

@@ -24,7 +24,7 @@ class VkIntro : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("LoaderScene", &VkIntro::loaderScene);
+    f.Field("LoaderScene", &VkIntro::loaderScene, {0, 99});
     f.Field("LoadingScreen", &VkIntro::_loadingScreen);
     f.Field("GameSettingsNotification", &VkIntro::_gameSettingsNotification);
     f.Field("GameSaveNotification", &VkIntro::_gameSaveNotification);

@@ -30,8 +30,8 @@ class VkLoader : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("IntroScene", &VkLoader::_introScene);
-    f.Field("MenuScene", &VkLoader::_menuScene);
+    f.Field("IntroScene", &VkLoader::_introScene, {0, 99});
+    f.Field("MenuScene", &VkLoader::_menuScene, {0, 99});
     f.Field("SettingsNotificationPanel", &VkLoader::_settingsNotificationPanel);
     f.Field("ProgressionNotificationPanel", &VkLoader::_progressionNotificationPanel);
     f.Field("SettingsTitleKey", &VkLoader::_settingsTitleKey);

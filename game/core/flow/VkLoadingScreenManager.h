@@ -23,7 +23,7 @@ class VkLoadingIcon : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Speed", &VkLoadingIcon::Speed);
+    f.Field("Speed", &VkLoadingIcon::Speed, {-3600, 3600});
   }
 
   void Update() override;
@@ -46,9 +46,9 @@ class VkLoadingScreenManager : public MorvinEngine::Design::MnSingletonPrefab<Vk
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("FadeInDuration", &VkLoadingScreenManager::_fadeInDuration);
-    f.Field("FadeOutDuration", &VkLoadingScreenManager::_fadeOutDuration);
-    f.Field("LoadingDurationMin", &VkLoadingScreenManager::_loadingDurationMin);
+    f.Field("FadeInDuration", &VkLoadingScreenManager::_fadeInDuration, {0, 60});
+    f.Field("FadeOutDuration", &VkLoadingScreenManager::_fadeOutDuration, {0, 60});
+    f.Field("LoadingDurationMin", &VkLoadingScreenManager::_loadingDurationMin, {0, 60});
     f.Field("LoadingScreen", &VkLoadingScreenManager::_loadingScreen);
     f.Field("LoadingIcon", &VkLoadingScreenManager::_loadingIcon);
   }
@@ -117,7 +117,7 @@ class VkMenuStarter : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("MenuScene", &VkMenuStarter::_menuScene);
+    f.Field("MenuScene", &VkMenuStarter::_menuScene, {0, 99});
   }
 
   void Start() override;

@@ -15,10 +15,10 @@ class VkFlash : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("FadeIn", &VkFlash::_fadeIn);
-    f.Field("FlashDuration", &VkFlash::_flashDuration);
-    f.Field("FadeOut", &VkFlash::_fadeOut);
-    f.Field("Delay", &VkFlash::_delay);
+    f.Field("FadeIn", &VkFlash::_fadeIn, {0, 60});
+    f.Field("FlashDuration", &VkFlash::_flashDuration, {0, 60});
+    f.Field("FadeOut", &VkFlash::_fadeOut, {0, 60});
+    f.Field("Delay", &VkFlash::_delay, {0, 60});
   }
 
   void Awake() override;

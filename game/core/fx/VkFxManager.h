@@ -35,7 +35,7 @@ class VkFxManager : public MorvinEngine::Design::MnSingletonComponent<VkFxManage
     f.Required("SmokeFxs", &VkFxManager::SmokeFxs);
     f.Required("DashSmokeFxs", &VkFxManager::DashSmokeFxs);
     f.Required("JumpSmokeFxs", &VkFxManager::JumpSmokeFxs);
-    f.Field("WallBorder", &VkFxManager::WallBorder);
+    f.Field("WallBorder", &VkFxManager::WallBorder, {0, 100});
   }
 
   // The wall effect on the side of the shot (x of 0 counts as the right), with its sound.

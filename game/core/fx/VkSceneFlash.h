@@ -13,10 +13,10 @@ class VkSceneTransitionFlash : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("MenuScene", &VkSceneTransitionFlash::_menuScene);
+    f.Field("MenuScene", &VkSceneTransitionFlash::_menuScene, {0, 99});
     f.Field("FadeImage", &VkSceneTransitionFlash::_fadeImage);
-    f.Field("FlashDuration", &VkSceneTransitionFlash::_flashDuration);
-    f.Field("FadeDuration", &VkSceneTransitionFlash::_fadeDuration);
+    f.Field("FlashDuration", &VkSceneTransitionFlash::_flashDuration, {0, 60});
+    f.Field("FadeDuration", &VkSceneTransitionFlash::_fadeDuration, {0, 60});
   }
 
   // Its root object survives scene loads.

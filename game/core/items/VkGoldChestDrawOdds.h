@@ -15,8 +15,8 @@ class VkGoldChestDrawOdds {
   std::string ToString() const { return VkFormat::Format("{0} - {1}", _odds, _maxDraws); }
 
   template <typename F> static void Describe(F& f) {
-    f.Field("Odds", &VkGoldChestDrawOdds::_odds);
-    f.Field("MaxDraws", &VkGoldChestDrawOdds::_maxDraws);
+    f.Field("Odds", &VkGoldChestDrawOdds::_odds, {0, 100});
+    f.Field("MaxDraws", &VkGoldChestDrawOdds::_maxDraws, {-1, 1000});
   }
 
  private:

@@ -26,7 +26,7 @@ class VkItemDatabase : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("MultiMapScenes", &VkItemDatabase::_multiMapScenes);
+    f.Field("MultiMapScenes", &VkItemDatabase::_multiMapScenes, {0, 99});
     f.Field("ChestProgression", &VkItemDatabase::_chestProgression);
   }
 

@@ -15,7 +15,7 @@ class VkUnlockData {
   std::string ToString() const { return VkFormat::Format("{0} {1}", _cost, EnumName(_unlockType)); }
 
   template <typename F> static void Describe(F& f) {
-    f.Field("Cost", &VkUnlockData::_cost);
+    f.Field("Cost", &VkUnlockData::_cost, {0, 1000000});
     f.Field("UnlockType", &VkUnlockData::_unlockType);
   }
 

@@ -24,8 +24,8 @@ class VkGameSaveNotification : public Component {
     f.Field("GameSaveSucceedLabel", &VkGameSaveNotification::_gameSaveSucceedLabel);
     f.Field("GameSaveFailedLabel", &VkGameSaveNotification::_gameSaveFailedLabel);
     f.Field("SavingLabel", &VkGameSaveNotification::_savingLabel);
-    f.Field("FadeDuration", &VkGameSaveNotification::_fadeDuration);
-    f.Field("StayDuration", &VkGameSaveNotification::_stayDuration);
+    f.Field("FadeDuration", &VkGameSaveNotification::_fadeDuration, {0, 60});
+    f.Field("StayDuration", &VkGameSaveNotification::_stayDuration, {0, 60});
     f.Field("IsProgression", &VkGameSaveNotification::_isProgression);
   }
 

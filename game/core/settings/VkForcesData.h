@@ -15,10 +15,10 @@ class VkForcesData : public DataAsset {
 
   template <typename F> static void Describe(F& f) {
     DataAsset::Describe(f);
-    f.Field("JumpForces", &VkForcesData::JumpForces);
-    f.Field("JetpackForce", &VkForcesData::JetpackForce);
+    f.Field("JumpForces", &VkForcesData::JumpForces, {0, 100});
+    f.Field("JetpackForce", &VkForcesData::JetpackForce, {0, 100});
     f.Field("BulletWallImpulseForce", &VkForcesData::BulletWallImpulseForce);
-    f.Field("CatJumpForce", &VkForcesData::CatJumpForce);
-    f.Field("CatSpeed", &VkForcesData::CatSpeed);
+    f.Field("CatJumpForce", &VkForcesData::CatJumpForce, {0, 100});
+    f.Field("CatSpeed", &VkForcesData::CatSpeed, {0, 100});
   }
 };

@@ -22,7 +22,7 @@ struct VkGameVersion {
   std::vector<VkGameVersionChangeLog> _logs;
   template <typename F> static void Describe(F& f) {
     f.Field("Version", &VkGameVersion::_version);
-    f.Field("VersionNumber", &VkGameVersion::_versionNumber);
+    f.Field("VersionNumber", &VkGameVersion::_versionNumber, {0, 1000000});
     f.Field("Logs", &VkGameVersion::_logs);
   }
   const std::string& Version() const { return _version; }

@@ -24,9 +24,9 @@ class VkClashdomeData : public DataAsset {
     DataAsset::Describe(f);
     f.Field("NameKey", &VkClashdomeData::NameKey);
     f.Field("DescriptionKey", &VkClashdomeData::DescriptionKey);
-    f.Field("FirstGameModeToLaunch", &VkClashdomeData::FirstGameModeToLaunch);
+    f.Field("FirstGameModeToLaunch", &VkClashdomeData::FirstGameModeToLaunch, {-1, 99});
     f.Field("GameModes", &VkClashdomeData::GameModes);
     f.Field("AvailableModifier", &VkClashdomeData::AvailableModifier);
-    f.Field("NbModifiersOdds", &VkClashdomeData::NbModifiersOdds);
+    f.Field("NbModifiersOdds", &VkClashdomeData::NbModifiersOdds, {0, 1000});
   }
 };

@@ -58,7 +58,7 @@ class VkCupData : public DataAsset {
     f.Field("SaveKey", &VkCupData::_saveKey);
     f.Field("NameKey", &VkCupData::_nameKey);
     f.Field("Icon", &VkCupData::_icon);
-    f.Field("Index", &VkCupData::_index);
+    f.Field("Index", &VkCupData::_index, {0, 99});
     f.Field("Rounds", &VkCupData::_rounds);
   }
 

@@ -71,7 +71,7 @@ class VkChest : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("ChestScreen", &VkChest::_chestScreen);
-    f.Field("OpenSpeed", &VkChest::_openSpeed);
+    f.Field("OpenSpeed", &VkChest::_openSpeed, {0, 100});
     f.Field("ChestOpeningSfx", &VkChest::_chestOpeningSfx);
   }
 
@@ -133,7 +133,7 @@ class VkChestRewardScreen : public Component {
     f.Field("OpenChestSfxs", &VkChestRewardScreen::_openChestSfxs);
     f.Field("DefaultWeaponData", &VkChestRewardScreen::_defaultWeaponData);
     f.Field("SortingLayer", &VkChestRewardScreen::_sortingLayer);
-    f.Field("HudLayer", &VkChestRewardScreen::_hudLayer);
+    f.Field("HudLayer", &VkChestRewardScreen::_hudLayer, {0, 31});
     f.Field("CatWingsRenderer", &VkChestRewardScreen::_catWingsRenderer);
     f.Field("GraphicRaycaster", &VkChestRewardScreen::_graphicRaycaster);
     f.Field("ContinueButton", &VkChestRewardScreen::_continueButton);

@@ -115,9 +115,9 @@ class VkMultiResultPanel : public Component {
     f.Field("Results", &VkMultiResultPanel::_results);
     f.Field("ResultKey", &VkMultiResultPanel::_resultKey);
     f.Field("AwardKey", &VkMultiResultPanel::_awardKey);
-    f.Field("PreDelay", &VkMultiResultPanel::_preDelay);
-    f.Field("StatDuration", &VkMultiResultPanel::_statDuration);
-    f.Field("AwardDuration", &VkMultiResultPanel::_awardDuration);
+    f.Field("PreDelay", &VkMultiResultPanel::_preDelay, {0, 60});
+    f.Field("StatDuration", &VkMultiResultPanel::_statDuration, {0, 60});
+    f.Field("AwardDuration", &VkMultiResultPanel::_awardDuration, {0, 60});
     f.Field("StatSfx", &VkMultiResultPanel::_statSfx);
     f.Field("GoldScreenPrefab", &VkMultiResultPanel::_goldScreenPrefab);
     f.Field("MedalScreenPrefab", &VkMultiResultPanel::_medalScreenPrefab);

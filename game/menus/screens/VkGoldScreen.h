@@ -88,10 +88,10 @@ class VkGoldScreen : public Component {
     f.Field("ChestProgression", &VkGoldScreen::_chestProgression);
     f.Field("ChestProgressionLabel", &VkGoldScreen::_chestProgressionLabel);
     f.Field("ChestScreenPrefab", &VkGoldScreen::_chestScreenPrefab);
-    f.Field("DisplayDelay", &VkGoldScreen::_displayDelay);
-    f.Field("MaxSteps", &VkGoldScreen::_maxSteps);
-    f.Field("StepDuration", &VkGoldScreen::_stepDuration);
-    f.Field("RewardTimeout", &VkGoldScreen::_rewardTimeout);
+    f.Field("DisplayDelay", &VkGoldScreen::_displayDelay, {0, 60});
+    f.Field("MaxSteps", &VkGoldScreen::_maxSteps, {1, 1000});
+    f.Field("StepDuration", &VkGoldScreen::_stepDuration, {0, 60});
+    f.Field("RewardTimeout", &VkGoldScreen::_rewardTimeout, {0, 3600});
     f.Field("BarSfx", &VkGoldScreen::_barSfx);
     f.Field("ChestSfx", &VkGoldScreen::_chestSfx);
   }

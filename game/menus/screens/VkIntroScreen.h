@@ -31,7 +31,7 @@ class VkIntroScreenBase : public Component, public VkIIntroScreen {
     f.Field("GameModeLabel", &VkIntroScreenBase::_gameModeLabel);
     f.Field("GameModeDesription", &VkIntroScreenBase::_gameModeDesription);
     f.Field("PanelAnimator", &VkIntroScreenBase::_panelAnimator);
-    f.Field("PanelShowDelay", &VkIntroScreenBase::_panelShowDelay);
+    f.Field("PanelShowDelay", &VkIntroScreenBase::_panelShowDelay, {0, 60});
     f.Field("Sfx", &VkIntroScreenBase::_sfx);
     f.Field("StartButton", &VkIntroScreenBase::_startButton);
     f.Field("GraphicRaycaster", &VkIntroScreenBase::_graphicRaycaster);

@@ -77,7 +77,7 @@ class VkOutroScreenBase : public Component, public VkIOutroScreen {
     Component::Describe(f);
     f.Field("ScreenPanel", &VkOutroScreenBase::_screenPanel);
     f.Field("ReplayImage", &VkOutroScreenBase::_replayImage);
-    f.Field("SlowMotionSpeed", &VkOutroScreenBase::_slowMotionSpeed);
+    f.Field("SlowMotionSpeed", &VkOutroScreenBase::_slowMotionSpeed, {0, 10});
     f.Field("OnSfx", &VkOutroScreenBase::_onSfx);
     f.Field("LoopSfx", &VkOutroScreenBase::_loopSfx);
     f.Field("GraphicRaycaster", &VkOutroScreenBase::_graphicRaycaster);
@@ -182,7 +182,7 @@ class VkCoopOutroScreen : public VkOutroScreenBase {
     VkOutroScreenBase::Describe(f);
     f.Field("OutroMenu", &VkCoopOutroScreen::_outroMenu);
     f.Field("LevelData", &VkCoopOutroScreen::_levelData);
-    f.Field("FadeStoryEndDuration", &VkCoopOutroScreen::_fadeStoryEndDuration);
+    f.Field("FadeStoryEndDuration", &VkCoopOutroScreen::_fadeStoryEndDuration, {0, 60});
     f.Field("GoldScreenPrefab", &VkCoopOutroScreen::_goldScreenPrefab);
   }
 

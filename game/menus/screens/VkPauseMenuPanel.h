@@ -37,8 +37,8 @@ class VkPauseMenuPanel : public Component, public VkIPauseScreen {
     f.Field("ResumeButton", &VkPauseMenuPanel::_resumeButton);
     f.Field("QuitButton", &VkPauseMenuPanel::_quitButton);
     f.Field("PausePanel", &VkPauseMenuPanel::_pausePanel);
-    f.Field("ReadyDuration", &VkPauseMenuPanel::_readyDuration);
-    f.Field("GoDuration", &VkPauseMenuPanel::_goDuration);
+    f.Field("ReadyDuration", &VkPauseMenuPanel::_readyDuration, {0, 60});
+    f.Field("GoDuration", &VkPauseMenuPanel::_goDuration, {0, 60});
     f.Field("AnimatedText", &VkPauseMenuPanel::_animatedText);
     f.Field("Ready", &VkPauseMenuPanel::_ready);
     f.Field("Go", &VkPauseMenuPanel::_go);

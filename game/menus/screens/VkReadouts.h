@@ -56,7 +56,7 @@ class VkMultiCumulVictoriesReadout : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("TextTemplate", &VkMultiCumulVictoriesReadout::_textTemplate);
-    f.Field("PlayerIndex", &VkMultiCumulVictoriesReadout::_playerIndex);
+    f.Field("PlayerIndex", &VkMultiCumulVictoriesReadout::_playerIndex, {0, 3});
   }
 
   void Awake() override;

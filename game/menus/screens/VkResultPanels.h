@@ -67,7 +67,7 @@ class VkScoreBarBase : public Component {
     f.Field("OtherBackground", &VkScoreBarBase::_otherBackground);
     f.Field("Borders", &VkScoreBarBase::_borders);
     f.Field("OtherBorders", &VkScoreBarBase::_otherBorders);
-    f.Field("Alpha", &VkScoreBarBase::_alpha);
+    f.Field("Alpha", &VkScoreBarBase::_alpha, {0, 1});
     f.Field("CharacterAnimator", &VkScoreBarBase::_characterAnimator);
     f.Field("Body", &VkScoreBarBase::_body);
     f.Field("LeftLeg", &VkScoreBarBase::_leftLeg);
@@ -174,10 +174,10 @@ class VkRoundResultPanel : public Component, public VkIDeactivable {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("ResultPanel", &VkRoundResultPanel::_resultPanel);
-    f.Field("PreDelay", &VkRoundResultPanel::_preDelay);
-    f.Field("Duration", &VkRoundResultPanel::_duration);
+    f.Field("PreDelay", &VkRoundResultPanel::_preDelay, {0, 60});
+    f.Field("Duration", &VkRoundResultPanel::_duration, {0, 60});
     f.Field("ScoreSfx", &VkRoundResultPanel::_scoreSfx);
-    f.Field("PitchMax", &VkRoundResultPanel::_pitchMax);
+    f.Field("PitchMax", &VkRoundResultPanel::_pitchMax, {0, 4});
     f.Field("CrownSfx", &VkRoundResultPanel::_crownSfx);
     f.Field("PlayerSkinTransforms", &VkRoundResultPanel::_playerSkinTransforms);
     f.Field("VotePrefab", &VkRoundResultPanel::_votePrefab);
@@ -254,7 +254,7 @@ class VkPointsResultPanel : public VkRoundResultPanel {
     f.Field("ScoreUIs", &VkPointsResultPanel::_scoreUIs);
     f.Field("RoundsLeftLabel", &VkPointsResultPanel::_roundsLeftLabel);
     f.Field("TopCanvas", &VkPointsResultPanel::_topCanvas);
-    f.Field("TopCanvasSortOrder", &VkPointsResultPanel::_topCanvasSortOrder);
+    f.Field("TopCanvasSortOrder", &VkPointsResultPanel::_topCanvasSortOrder, {-32768, 32767});
   }
 
  protected:

@@ -14,8 +14,8 @@ class VkAlphaButton : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("DisabledAlpha", &VkAlphaButton::_disabledAlpha);
-    f.Field("EnabledAlpha", &VkAlphaButton::_enabledAlpha);
+    f.Field("DisabledAlpha", &VkAlphaButton::_disabledAlpha, {0, 1});
+    f.Field("EnabledAlpha", &VkAlphaButton::_enabledAlpha, {0, 1});
     f.Field("Shadow", &VkAlphaButton::_shadow);
   }
 

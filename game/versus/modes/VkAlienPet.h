@@ -42,25 +42,25 @@ class VkAlienPet : public Component, public VkIObstacle {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Speed", &VkAlienPet::_speed);
+    f.Field("Speed", &VkAlienPet::_speed, {0, 100});
     f.Field("MaxX", &VkAlienPet::_maxX);
-    f.Field("InactiveDuration", &VkAlienPet::_inactiveDuration);
-    f.Field("FastInactiveDuration", &VkAlienPet::_fastInactiveDuration);
-    f.Field("ScaleMin", &VkAlienPet::_scaleMin);
-    f.Field("ScaleMax", &VkAlienPet::_scaleMax);
-    f.Field("GrowDuration", &VkAlienPet::_growDuration);
+    f.Field("InactiveDuration", &VkAlienPet::_inactiveDuration, {0, 60});
+    f.Field("FastInactiveDuration", &VkAlienPet::_fastInactiveDuration, {0, 60});
+    f.Field("ScaleMin", &VkAlienPet::_scaleMin, {0, 10});
+    f.Field("ScaleMax", &VkAlienPet::_scaleMax, {0, 10});
+    f.Field("GrowDuration", &VkAlienPet::_growDuration, {0, 600});
     f.Field("Renderer", &VkAlienPet::_renderer);
     f.Field("SleepingSprites", &VkAlienPet::_sleepingSprites);
     f.Field("AwakeSprites", &VkAlienPet::_awakeSprites);
     f.Field("Shadow", &VkAlienPet::_shadow);
     f.Field("Colliders", &VkAlienPet::_colliders);
     f.Field("ObstacleSize", &VkAlienPet::_obstacleSize);
-    f.Field("Radius", &VkAlienPet::_radius);
+    f.Field("Radius", &VkAlienPet::_radius, {0, 10});
     f.Field("TriggerOffset", &VkAlienPet::_triggerOffset);
     f.Field("WakeUpSfx", &VkAlienPet::_wakeUpSfx);
     f.Field("LoopSfx", &VkAlienPet::_loopSfx);
-    f.Field("PitchMin", &VkAlienPet::_pitchMin);
-    f.Field("PitchMax", &VkAlienPet::_pitchMax);
+    f.Field("PitchMin", &VkAlienPet::_pitchMin, {0.1, 4});
+    f.Field("PitchMax", &VkAlienPet::_pitchMax, {0.1, 4});
   }
 
   // Raised once per alien: true when it exploded on a fighter, false when it burst by itself.

@@ -30,7 +30,7 @@ class VkDivineEye : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("OpenCloseDuration", &VkDivineEye::_openCloseDuration);
+    f.Field("OpenCloseDuration", &VkDivineEye::_openCloseDuration, {0, 60});
     f.Field("OpenedY", &VkDivineEye::_openedY);
     f.Field("ClosedY", &VkDivineEye::_closedY);
     f.Field("TopEye", &VkDivineEye::_topEye);
@@ -73,9 +73,9 @@ class VkDivineEyeLaser : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("LineRenderer", &VkDivineEyeLaser::_lineRenderer);
-    f.Field("StayDuration", &VkDivineEyeLaser::_stayDuration);
-    f.Field("ShrinkDuration", &VkDivineEyeLaser::_shrinkDuration);
-    f.Field("RayWidth", &VkDivineEyeLaser::_rayWidth);
+    f.Field("StayDuration", &VkDivineEyeLaser::_stayDuration, {0, 60});
+    f.Field("ShrinkDuration", &VkDivineEyeLaser::_shrinkDuration, {0, 60});
+    f.Field("RayWidth", &VkDivineEyeLaser::_rayWidth, {0, 10});
     f.Field("Sfx", &VkDivineEyeLaser::_sfx);
   }
 

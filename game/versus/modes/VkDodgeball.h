@@ -32,14 +32,14 @@ class VkDodgeball : public Component, public VkIObstacle {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("Speed", &VkDodgeball::_speed);
-    f.Field("Radius", &VkDodgeball::_radius);
+    f.Field("Speed", &VkDodgeball::_speed, {0, 100});
+    f.Field("Radius", &VkDodgeball::_radius, {0, 10});
     f.Field("Offset", &VkDodgeball::_offset);
     f.Field("Size", &VkDodgeball::_size);
     f.Field("AttackColor", &VkDodgeball::_attackColor);
     f.Field("TrailRenderer", &VkDodgeball::_trailRenderer);
     f.Field("RotatingObject", &VkDodgeball::_rotatingObject);
-    f.Field("RotatingSpeed", &VkDodgeball::_rotatingSpeed);
+    f.Field("RotatingSpeed", &VkDodgeball::_rotatingSpeed, {-3600, 3600});
     f.Field("IsCoop", &VkDodgeball::_isCoop);
   }
 
@@ -83,7 +83,7 @@ class VkDodgeballCannon : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("ShootTransform", &VkDodgeballCannon::_shootTransform);
-    f.Field("Direction", &VkDodgeballCannon::_direction);
+    f.Field("Direction", &VkDodgeballCannon::_direction, {-1, 1});
     f.Field("Sfx", &VkDodgeballCannon::_sfx);
     f.Field("Vfx", &VkDodgeballCannon::_vfx);
   }

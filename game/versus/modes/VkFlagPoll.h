@@ -50,7 +50,7 @@ class VkFlagBearer : public Component {
   int _playerIndex = 0;
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("PlayerIndex", &VkFlagBearer::_playerIndex);
+    f.Field("PlayerIndex", &VkFlagBearer::_playerIndex, {0, 3});
   }
   int PlayerIndex() const { return _playerIndex; }
 };

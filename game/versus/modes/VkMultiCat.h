@@ -20,7 +20,7 @@ class VkMultiCat : public VkEnemy, public VkIObstacle {
     VkEnemy::Describe(f);
     f.Field("IsCoop", &VkMultiCat::_isCoop);
     f.Field("Cat", &VkMultiCat::_cat);
-    f.Field("Radius", &VkMultiCat::_radius);
+    f.Field("Radius", &VkMultiCat::_radius, {0, 10});
   }
 
   bool IsActive() const override { return GetGameObject()->ActiveInHierarchy(); }

@@ -28,7 +28,7 @@ class VkExtraChickenSpawner : public Component {
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
     f.Field("ChickenType", &VkExtraChickenSpawner::_chickenType);
-    f.Field("WaitSpawnDuration", &VkExtraChickenSpawner::_waitSpawnDuration);
+    f.Field("WaitSpawnDuration", &VkExtraChickenSpawner::_waitSpawnDuration, {0, 60});
   }
 
   // Fighters in the zone, each counted once however many of its colliders are inside.

@@ -20,7 +20,7 @@ class VkMultiHeart : public Component {
     f.Field("Target", &VkMultiHeart::_target);
     f.Field("Renderer", &VkMultiHeart::_renderer);
     f.Field("BackRenderer", &VkMultiHeart::_backRenderer);
-    f.Field("Speed", &VkMultiHeart::_speed);
+    f.Field("Speed", &VkMultiHeart::_speed, {0, 100});
   }
 
   // Tints the heart, sorts it at pOrder (back) and pOrder - 1 (front), and detaches it.

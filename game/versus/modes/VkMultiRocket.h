@@ -22,18 +22,18 @@ class VkMultiRocket : public VkHomingRocket, public VkIObstacle {
 
   template <typename F> static void Describe(F& f) {
     VkHomingRocket::Describe(f);
-    f.Field("StartSpeed", &VkMultiRocket::_startSpeed);
-    f.Field("SpeedMax", &VkMultiRocket::_speedMax);
-    f.Field("FastSpeedMax", &VkMultiRocket::_fastSpeedMax);
-    f.Field("StartRotationSpeed", &VkMultiRocket::_startRotationSpeed);
-    f.Field("RotationSpeedMax", &VkMultiRocket::_rotationSpeedMax);
-    f.Field("RotationFastSpeedMax", &VkMultiRocket::_rotationFastSpeedMax);
-    f.Field("DelayBeforeSpeedUp", &VkMultiRocket::_delayBeforeSpeedUp);
-    f.Field("Duration", &VkMultiRocket::_duration);
-    f.Field("IntermediateDelay", &VkMultiRocket::_intermediateDelay);
-    f.Field("FastDuration", &VkMultiRocket::_fastDuration);
+    f.Field("StartSpeed", &VkMultiRocket::_startSpeed, {0, 100});
+    f.Field("SpeedMax", &VkMultiRocket::_speedMax, {0, 100});
+    f.Field("FastSpeedMax", &VkMultiRocket::_fastSpeedMax, {0, 100});
+    f.Field("StartRotationSpeed", &VkMultiRocket::_startRotationSpeed, {0, 100});
+    f.Field("RotationSpeedMax", &VkMultiRocket::_rotationSpeedMax, {0, 100});
+    f.Field("RotationFastSpeedMax", &VkMultiRocket::_rotationFastSpeedMax, {0, 100});
+    f.Field("DelayBeforeSpeedUp", &VkMultiRocket::_delayBeforeSpeedUp, {0, 60});
+    f.Field("Duration", &VkMultiRocket::_duration, {0, 60});
+    f.Field("IntermediateDelay", &VkMultiRocket::_intermediateDelay, {0, 60});
+    f.Field("FastDuration", &VkMultiRocket::_fastDuration, {0, 60});
     f.Field("ObstacleSize", &VkMultiRocket::_obstacleSize);
-    f.Field("Radius", &VkMultiRocket::_radius);
+    f.Field("Radius", &VkMultiRocket::_radius, {0, 10});
     f.Field("TriggerOffset", &VkMultiRocket::_triggerOffset);
   }
 

@@ -24,7 +24,7 @@ class VkMultiplayerCannonball : public MorvinEngine::Physics::MnPredictableProje
   template <typename F> static void Describe(F& f) {
     MnPredictableProjectile::Describe(f);
     f.Field("CannonballImpactSfx", &VkMultiplayerCannonball::_cannonballImpactSfx);
-    f.Field("BallRotationSpeed", &VkMultiplayerCannonball::_ballRotationSpeed);
+    f.Field("BallRotationSpeed", &VkMultiplayerCannonball::_ballRotationSpeed, {-3600, 3600});
     f.Field("SpriteTransform", &VkMultiplayerCannonball::_spriteTransform);
     f.Field("TargetSfx", &VkMultiplayerCannonball::_targetSfx);
     f.Field("TargetSpriteRenderer", &VkMultiplayerCannonball::_targetSpriteRenderer);

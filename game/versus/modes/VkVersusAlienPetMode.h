@@ -35,9 +35,9 @@ class VkVersusAlienPetMode : public VkVersusPassMode {
   template <typename F> static void Describe(F& f) {
     VkVersusPassMode::Describe(f);
     f.Required("Alien", &VkVersusAlienPetMode::_alien);
-    f.Field("TargetDelay", &VkVersusAlienPetMode::_targetDelay);
+    f.Field("TargetDelay", &VkVersusAlienPetMode::_targetDelay, {0, 60});
     f.Field("StartPosition", &VkVersusAlienPetMode::_startPosition);
-    f.Field("RocketShotDelay", &VkVersusAlienPetMode::_rocketShotDelay);
+    f.Field("RocketShotDelay", &VkVersusAlienPetMode::_rocketShotDelay, {0, 60});
     f.Required("LeashPrefab", &VkVersusAlienPetMode::_leashPrefab);
     f.Field("InvertedLeashPrefab", &VkVersusAlienPetMode::_invertedLeashPrefab);
     f.Field("LeashSprites", &VkVersusAlienPetMode::_leashSprites);

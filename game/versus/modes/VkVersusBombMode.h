@@ -28,10 +28,10 @@ class VkVersusBombMode : public VkVersusPassMode {
     f.Required("BombPrefab", &VkVersusBombMode::_bombPrefab);
     f.Required("InvisibleBombPrefab", &VkVersusBombMode::_invisibleBombPrefab);
     f.Required("ExplosionPrefab", &VkVersusBombMode::_explosionPrefab);
-    f.Field("BombTimer", &VkVersusBombMode::_bombTimer);
-    f.Field("BombDelay", &VkVersusBombMode::_bombDelay);
-    f.Field("DecrementValue", &VkVersusBombMode::_decrementValue);
-    f.Field("MinBombTimer", &VkVersusBombMode::_minBombTimer);
+    f.Field("BombTimer", &VkVersusBombMode::_bombTimer, {0.1, 600});
+    f.Field("BombDelay", &VkVersusBombMode::_bombDelay, {0, 60});
+    f.Field("DecrementValue", &VkVersusBombMode::_decrementValue, {0, 600});
+    f.Field("MinBombTimer", &VkVersusBombMode::_minBombTimer, {0.1, 600});
   }
 
   void PreInit() override;

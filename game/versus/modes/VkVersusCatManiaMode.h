@@ -29,13 +29,13 @@ class VkVersusCatManiaMode : public VkVersusStunMode {
     VkVersusStunMode::Describe(f);
     f.Required("CatPool", &VkVersusCatManiaMode::_catPool);
     f.Required("ExplosionPool", &VkVersusCatManiaMode::_explosionPool);
-    f.Field("CatDelay", &VkVersusCatManiaMode::_catDelay);
-    f.Field("CatFrequency", &VkVersusCatManiaMode::_catFrequency);
-    f.Field("IncrementFrequency", &VkVersusCatManiaMode::_incrementFrequency);
-    f.Field("CatCountMax", &VkVersusCatManiaMode::_catCountMax);
-    f.Field("RandomMemory", &VkVersusCatManiaMode::_randomMemory);
+    f.Field("CatDelay", &VkVersusCatManiaMode::_catDelay, {0, 60});
+    f.Field("CatFrequency", &VkVersusCatManiaMode::_catFrequency, {0, 60});
+    f.Field("IncrementFrequency", &VkVersusCatManiaMode::_incrementFrequency, {0, 600});
+    f.Field("CatCountMax", &VkVersusCatManiaMode::_catCountMax, {0, 50});
+    f.Field("RandomMemory", &VkVersusCatManiaMode::_randomMemory, {0, 10});
     f.Field("Offsets", &VkVersusCatManiaMode::_offsets);
-    f.Field("SortingBaseLimit", &VkVersusCatManiaMode::_sortingBaseLimit);
+    f.Field("SortingBaseLimit", &VkVersusCatManiaMode::_sortingBaseLimit, {0, 32767});
   }
 
   void PreInit() override;

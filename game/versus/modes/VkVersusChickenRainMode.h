@@ -26,12 +26,12 @@ class VkVersusChickenRainMode : public VkVersusStunMode {
   template <typename F> static void Describe(F& f) {
     VkVersusStunMode::Describe(f);
     f.Required("ChickenPool", &VkVersusChickenRainMode::_chickenPool);
-    f.Field("ChickenFrequency", &VkVersusChickenRainMode::_chickenFrequency);
-    f.Field("IncrementFrequency", &VkVersusChickenRainMode::_incrementFrequency);
-    f.Field("ChickenCountMax", &VkVersusChickenRainMode::_chickenCountMax);
+    f.Field("ChickenFrequency", &VkVersusChickenRainMode::_chickenFrequency, {0, 60});
+    f.Field("IncrementFrequency", &VkVersusChickenRainMode::_incrementFrequency, {0, 600});
+    f.Field("ChickenCountMax", &VkVersusChickenRainMode::_chickenCountMax, {0, 50});
     f.Field("LeftSpawner", &VkVersusChickenRainMode::_leftSpawner);
     f.Field("RightSpawner", &VkVersusChickenRainMode::_rightSpawner);
-    f.Field("BotNotificationDelay", &VkVersusChickenRainMode::_botNotificationDelay);
+    f.Field("BotNotificationDelay", &VkVersusChickenRainMode::_botNotificationDelay, {0, 60});
   }
 
   void PreInit() override;

@@ -29,18 +29,18 @@ class VkVersusCountdownMode : public VkVersusGameMode {
 
   template <typename F> static void Describe(F& f) {
     VkVersusGameMode::Describe(f);
-    f.Field("Duration", &VkVersusCountdownMode::_duration);
-    f.Field("IntervalDelay", &VkVersusCountdownMode::_intervalDelay);
+    f.Field("Duration", &VkVersusCountdownMode::_duration, {0, 600});
+    f.Field("IntervalDelay", &VkVersusCountdownMode::_intervalDelay, {0, 60});
     f.Field("CountDown", &VkVersusCountdownMode::_countDown);
-    f.Field("StartingPitch", &VkVersusCountdownMode::_startingPitch);
-    f.Field("PitchToAdd", &VkVersusCountdownMode::_pitchToAdd);
+    f.Field("StartingPitch", &VkVersusCountdownMode::_startingPitch, {0.1, 4});
+    f.Field("PitchToAdd", &VkVersusCountdownMode::_pitchToAdd, {0, 4});
     f.Field("AnimatedText", &VkVersusCountdownMode::_animatedText);
     f.Field("LeftCannon", &VkVersusCountdownMode::_leftCannon);
     f.Field("RightCannon", &VkVersusCountdownMode::_rightCannon);
-    f.Field("RotationMin", &VkVersusCountdownMode::_rotationMin);
-    f.Field("RotationMax", &VkVersusCountdownMode::_rotationMax);
-    f.Field("ShotDelay", &VkVersusCountdownMode::_shotDelay);
-    f.Field("ShotDuration", &VkVersusCountdownMode::_shotDuration);
+    f.Field("RotationMin", &VkVersusCountdownMode::_rotationMin, {-360, 360});
+    f.Field("RotationMax", &VkVersusCountdownMode::_rotationMax, {-360, 360});
+    f.Field("ShotDelay", &VkVersusCountdownMode::_shotDelay, {0, 60});
+    f.Field("ShotDuration", &VkVersusCountdownMode::_shotDuration, {0, 60});
   }
 
   // The cycle, started once by StartLevel; it ends at a deal with one fighter or none left.

@@ -27,9 +27,9 @@ class VkVersusDivineEyeMode : public VkVersusGameMode {
     VkVersusGameMode::Describe(f);
     f.Required("DivineEye", &VkVersusDivineEyeMode::_divineEye);
     f.Field("Lasers", &VkVersusDivineEyeMode::_lasers);
-    f.Field("RandomDelays", &VkVersusDivineEyeMode::_randomDelays);
+    f.Field("RandomDelays", &VkVersusDivineEyeMode::_randomDelays, {0, 60});
     f.Field("ExplosionEffectsPool", &VkVersusDivineEyeMode::_explosionEffectsPool);
-    f.Field("Odds", &VkVersusDivineEyeMode::_odds);
+    f.Field("Odds", &VkVersusDivineEyeMode::_odds, {0, 100});
     f.Field("AtqColor", &VkVersusDivineEyeMode::_atqColor);
   }
 

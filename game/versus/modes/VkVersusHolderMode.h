@@ -21,7 +21,7 @@ class VkVersusHolderMode : public VkVersusCountdownMode {
     f.Required("HolderPrefab", &VkVersusHolderMode::_holderPrefab);
     f.Field("InvertedHolderPrefab", &VkVersusHolderMode::_invertedHolderPrefab);
     f.Field("ItemSprites", &VkVersusHolderMode::_itemSprites);
-    f.Field("HolderScale", &VkVersusHolderMode::_holderScale);
+    f.Field("HolderScale", &VkVersusHolderMode::_holderScale, {0, 10});
   }
 
   // The holder of a slot; none for an empty slot and once its fighter died.

@@ -26,12 +26,12 @@ class VkVersusParasitesMode : public VkVersusCountdownMode {
   template <typename F> static void Describe(F& f) {
     VkVersusCountdownMode::Describe(f);
     f.Required("ParasitePrefab", &VkVersusParasitesMode::_parasitePrefab);
-    f.Field("ScaleMin", &VkVersusParasitesMode::_scaleMin);
-    f.Field("ScaleMax", &VkVersusParasitesMode::_scaleMax);
-    f.Field("ParasitesExplosionDelay", &VkVersusParasitesMode::_parasitesExplosionDelay);
+    f.Field("ScaleMin", &VkVersusParasitesMode::_scaleMin, {0, 10});
+    f.Field("ScaleMax", &VkVersusParasitesMode::_scaleMax, {0, 10});
+    f.Field("ParasitesExplosionDelay", &VkVersusParasitesMode::_parasitesExplosionDelay, {0, 60});
     f.Field("EatSfx", &VkVersusParasitesMode::_eatSfx);
-    f.Field("PitchMin", &VkVersusParasitesMode::_pitchMin);
-    f.Field("PitchMax", &VkVersusParasitesMode::_pitchMax);
+    f.Field("PitchMin", &VkVersusParasitesMode::_pitchMin, {0.1, 4});
+    f.Field("PitchMax", &VkVersusParasitesMode::_pitchMax, {0.1, 4});
     f.Field("ExplosionPool", &VkVersusParasitesMode::_explosionPool);
     f.Field("AttackSfxs", &VkVersusParasitesMode::_attackSfxs);
   }

@@ -26,12 +26,12 @@ class VkVersusRocketMode : public VkVersusPassMode {
   template <typename F> static void Describe(F& f) {
     VkVersusPassMode::Describe(f);
     f.Required("Rocket", &VkVersusRocketMode::_rocket);
-    f.Field("TargetDelay", &VkVersusRocketMode::_targetDelay);
+    f.Field("TargetDelay", &VkVersusRocketMode::_targetDelay, {0, 60});
     f.Field("StartPosition", &VkVersusRocketMode::_startPosition);
     f.Field("TargetRenderer", &VkVersusRocketMode::_targetRenderer);
     f.Field("TargetSfx", &VkVersusRocketMode::_targetSfx);
     f.Field("RocketShotFx", &VkVersusRocketMode::_rocketShotFx);
-    f.Field("RocketShotDelay", &VkVersusRocketMode::_rocketShotDelay);
+    f.Field("RocketShotDelay", &VkVersusRocketMode::_rocketShotDelay, {0, 60});
   }
 
   void PreInit() override;

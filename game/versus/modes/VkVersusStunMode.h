@@ -18,7 +18,7 @@ class VkVersusStunMode : public VkVersusGameMode {
   template <typename F> static void Describe(F& f) {
     VkVersusGameMode::Describe(f);
     f.Field("FreezeFxPool", &VkVersusStunMode::_freezeFxPool);
-    f.Field("FreezeDuration", &VkVersusStunMode::_freezeDuration);
+    f.Field("FreezeDuration", &VkVersusStunMode::_freezeDuration, {0, 60});
   }
 
   // On each fighter's OnTouch: a stun bullet's hit on a fighter freezes it, a stun during a freeze

@@ -62,7 +62,7 @@ TEST_F(BotActions, ReactionTimesByDifficultyStayInTheirRangeAndShrink) {
   }
 }
 
-TEST_F(BotActions, BadBotDataValuesTakeZeroWithAWarning) {
+TEST_F(BotActions, BadBotDataValuesTakeZeroAndAreReported) {
   content.Write("bad_bot.json", R"({"type": "VkBotData", "ReactionTimeBase": -1, "ShootFreq": 0.5,
     "BulletSightArea": [-2, 1]})");
   LogCapture log;
@@ -71,7 +71,9 @@ TEST_F(BotActions, BadBotDataValuesTakeZeroWithAWarning) {
   EXPECT_EQ(data->ReactionTimeBase(), 0);
   EXPECT_EQ(data->ShootFreq(), 0.5f);
   EXPECT_EQ(data->BulletSightArea(), Vec2(0, 1));
-  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  // the time below its range is a content fault, the sight area a mended warning
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(BotActions, ActionsThatCannotBeCarriedOutAreDroppedAtTheirTurn) {

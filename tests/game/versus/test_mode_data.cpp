@@ -56,7 +56,7 @@ TEST_F(ModeDataTest, TheShippedListHoldsTheRandomEntryAndThirteenNamedTranslated
   EXPECT_TRUE(names.contains("last_man_standing"));
 }
 
-TEST_F(ModeDataTest, UnusableContentTakesDefaultsWithOneWarningEach) {
+TEST_F(ModeDataTest, UnusableContentTakesDefaultsWithOneReportEach) {
   vktest::TempContent content;
   content.Write("data/modes/broken.json",
                 R"({"type": "VkMultiplayerData", "MaxShotDistance": -2, "MaxShotDistanceDuel": 0,
@@ -72,6 +72,7 @@ TEST_F(ModeDataTest, UnusableContentTakesDefaultsWithOneWarningEach) {
   EXPECT_EQ(mode.MaxShotDistance(), 10);
   EXPECT_EQ(mode.MaxShotDistanceDuel(), 10);
   EXPECT_EQ(mode.Modifiers(), (std::vector<E_Modifier>{E_Modifier::Jetpack, E_Modifier::LowGravity}));
-  // two distances, two modifiers, the second list entry
-  EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+  // the negative distance is a content fault; the zero one, two modifiers and the second list entry warnings
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4);
 }

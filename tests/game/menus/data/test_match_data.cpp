@@ -8,7 +8,7 @@
 
 using MatchDataTest = VersusTest;
 
-TEST_F(MatchDataTest, AClashdomeOutOfRangeIsMendedWithOneWarningEach) {
+TEST_F(MatchDataTest, AClashdomeOutOfRangeIsMendedAndReportedOnceEach) {
   vktest::TempContent content;
   content.Write("data/modes/a.json", R"({"type": "VkMultiplayerData"})");
   content.Write("data/clashdomes/c.json", R"({"type": "VkClashdomeData", "FirstGameModeToLaunch": 1,
@@ -18,7 +18,9 @@ TEST_F(MatchDataTest, AClashdomeOutOfRangeIsMendedWithOneWarningEach) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->FirstGameModeToLaunch, -1);
   EXPECT_EQ(c->NbModifiersOdds, (std::vector<int>{2, 0, 1}));
-  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  // the negative odd is a content fault, the mode index a mended warning
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST_F(MatchDataTest, ACupRoundPastTheEndReadsTheLastRecord) {
