@@ -9,7 +9,8 @@ dir=build
 opts=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  opts=(-DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  # Warnings fail the normal build; the sanitizers' unoptimised build only looks for faults.
+  opts=(-DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF -DVK_WERROR=OFF -DCMAKE_BUILD_TYPE=Debug)
   source tools/sanitizer-env.sh
 fi
 tools/build.sh "$dir" "${opts[@]}"

@@ -134,9 +134,13 @@ TEST_F(EndCutscene, OnlyAPlayerWhoWatchedItCanSkip) {
 // Credits that cannot move still end, so a first viewer is never stuck.
 TEST_F(EndCutscene, CreditsWithNoSpeedStillEnd) {
   Make(false, 0);
+  // Its end loads the menu, which may take the cutscene with it.
+  Ref<VkEndCutscene> alive(cutscene);
   h.StepSeconds(3.2);
-  EXPECT_TRUE(cutscene->HasEnded());
   EXPECT_EQ(Finished(), 1);
+  if (VkEndCutscene* still = alive.Get()) {
+    EXPECT_TRUE(still->HasEnded());
+  }
 }
 
 }  // namespace
