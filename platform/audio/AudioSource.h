@@ -75,7 +75,6 @@ class AudioSource : public Component {
   int _oneShots = 0;
   unsigned _filter = 0, _generation = 0;
   float _appliedGain = -1, _appliedCutoff = -1;
-  uint64_t _appliedVersion = 0;
 };
 
 // The ear of the scene: the global volume and pause of every sound.
