@@ -9,8 +9,7 @@ dir=build
 opts=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  # Warnings fail the normal build; the sanitizers' unoptimised build only looks for faults.
-  opts=(-DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF -DVK_WERROR=OFF -DCMAKE_BUILD_TYPE=Debug)
+  opts=(-DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
   source tools/sanitizer-env.sh
 fi
 tools/build.sh "$dir" "${opts[@]}"
