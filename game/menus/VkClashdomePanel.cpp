@@ -138,7 +138,7 @@ void VkClashdomePanel::StepGameMode() {
   _currentMode = _currentMode == E_ClashdomeMode::Vote ? E_ClashdomeMode::Random : E_ClashdomeMode::Vote;
   Settings().ClashdomeMode = _currentMode;
   ShowGameMode();
-  ShowDescriptionQuietly(GameModeDescriptionKey());
+  ShowDescription(GameModeDescriptionKey());
 }
 
 void VkClashdomePanel::StepPlayerLevel(int pStep) {
@@ -147,7 +147,7 @@ void VkClashdomePanel::StepPlayerLevel(int pStep) {
   _currentPlayerLevel = VkCycle(_currentPlayerLevel, pStep, n);
   Settings().PlayerLevel = _currentPlayerLevel;
   ShowPlayerLevel();
-  ShowDescriptionQuietly(PlayerLevelDescriptionKey());
+  ShowDescription(PlayerLevelDescriptionKey());
 }
 
 // Entry 0 is the custom match's own: the clashdome runs over entries 1 to the last.

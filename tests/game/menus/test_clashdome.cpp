@@ -122,6 +122,47 @@ TEST_F(ClashdomeFlowTest, AtRandomTheRoundsDrawTheClashdomesModes) {
   EXPECT_EQ(std::set<VkMultiplayerDataPtr>(played.begin(), played.end()).size(), played.size()) << "no mode twice";
 }
 
+// An arrow of the kind or clashdome row brings that row's new description in with the label's pop,
+// as selecting a row does.
+TEST_F(ClashdomeFlowTest, ChangingTheKindOrTheClashdomePopsItsNewDescription) {
+  WriteLaterStart();
+  BootToMenu(E_MenuState::Battle);
+  ASSERT_TRUE(StepUntil([&] { return HasInput(Clashdome()); }, 5));
+  VkClashdomePanel* panel = Clashdome();
+  MorvinEngine::UI::MnScaledAnimatedTextMesh* description = panel->_descriptionLabel.Get();
+  ASSERT_NE(description, nullptr);
+  const float rest = description->GetTransform().LocalScale().x;
+  auto pops = [&] {
+    bool grew = false;
+    for (int i = 0; i < 10; ++i, h.Step()) grew = grew || description->GetTransform().LocalScale().x > rest * 1.01f;
+    return grew;
+  };
+  struct Case {
+    const char* row;
+    VkArrowNavigableButton* button;
+    std::function<std::string()> key;
+  };
+  const Case cases[] = {
+      {"kind", panel->_gameModeButton.Get(),
+       [&] { return panel->_gameModeDescriptions[static_cast<size_t>(panel->CurrentMode())]; }},
+      {"clashdome", panel->_arenaLevelButton.Get(),
+       [&] { return panel->_clashdomeData[static_cast<size_t>(panel->CurrentPlayerLevel())]->DescriptionKey; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_NE(c.button, nullptr);
+    Tap(c.button->RightArrow()->GetGameObject());  // selects the row, then changes it
+    h.StepSeconds(1);
+    ASSERT_EQ(description->GetTransform().LocalScale().x, rest);
+    std::string before = description->Text()->Text;
+    Tap(c.button->RightArrow()->GetGameObject());
+    EXPECT_NE(description->Text()->Text, before);
+    EXPECT_EQ(description->Text()->Text, Translate(c.key()));
+    EXPECT_TRUE(pops()) << "the new description pops in";
+    EXPECT_EQ(description->GetTransform().LocalScale().x, rest) << "and settles back";
+  }
+}
+
 // A stored clashdome the panel does not offer opens the first one; a vote screen over another
 // provider launches the round as it stands.
 TEST_F(ClashdomeFlowTest, BadInputFallsBackSafely) {
