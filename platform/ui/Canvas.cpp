@@ -35,7 +35,18 @@ SDL_Rect ToSdl(const Rect& r, int height) {
           static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
 }
 
-void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
+// A canvas nested in the one being drawn: put off until its parent's own content is drawn, with the
+// alpha and clipping of the objects over it.
+struct NestedLayer {
+  GameObject* object;
+  int order;
+  UiDrawContext ctx;
+  bool clipped;
+  SDL_Rect clip;
+};
+
+// Draws an object and its children in hierarchy order; the canvases nested below it go to pNested.
+void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip, std::vector<NestedLayer>& pNested) {
   for (auto& c : g->Components()) {
     if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled())
       ctx.alpha = group->IgnoreParentGroups ? group->Alpha : ctx.alpha * group->Alpha;
@@ -58,9 +69,31 @@ void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
   if (childClip != clip) DrawCalls::RenderSetClipRect(ctx.renderer, childClip);
   for (Transform* t : g->GetTransform().Children()) {
     GameObject* child = t->GetGameObject();
-    if (child->ActiveSelf() && !child->IsDestroying()) DrawNode(child, ctx, childClip);
+    if (!child->ActiveSelf() || child->IsDestroying()) continue;
+    if (const Canvas* nested = Canvas::On(child)) {
+      if (nested->Enabled())
+        pNested.push_back({child, nested->SortOrder, ctx, childClip != nullptr, childClip ? *childClip : SDL_Rect{}});
+      continue;
+    }
+    DrawNode(child, ctx, childClip, pNested);
   }
   if (childClip != clip) DrawCalls::RenderSetClipRect(ctx.renderer, clip);
+}
+
+// One canvas: its own content, then the canvases nested in it by SortOrder (ties in hierarchy
+// order), each over its parent's content and never out of its parent.
+void DrawLayer(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
+  std::vector<NestedLayer> nested;
+  DrawNode(g, ctx, clip, nested);
+  if (nested.empty()) return;
+  std::stable_sort(nested.begin(), nested.end(),
+                   [](const NestedLayer& a, const NestedLayer& b) { return a.order < b.order; });
+  for (const NestedLayer& n : nested) {
+    const SDL_Rect* layerClip = n.clipped ? &n.clip : nullptr;
+    DrawCalls::RenderSetClipRect(ctx.renderer, layerClip);
+    DrawLayer(n.object, n.ctx, layerClip);
+  }
+  DrawCalls::RenderSetClipRect(ctx.renderer, clip);
 }
 
 // The root canvases drawn over a camera (null: the overlays), in drawing order.
@@ -100,7 +133,7 @@ void DrawCanvases(const Camera* camera, SDL_Renderer* r, int width, int height) 
   UiDrawContext ctx{r, width, height, 1};
   for (Canvas* c : g_order) {
     c->FitToScreen(width, height);
-    DrawNode(c->GetGameObject(), ctx, nullptr);
+    DrawLayer(c->GetGameObject(), ctx, nullptr);
   }
   DrawCalls::RenderSetClipRect(r, nullptr);
 }
@@ -128,6 +161,12 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { Forget(this); }
 
 const std::vector<Canvas*>& Canvas::EnabledCanvases() { return g_enabled; }
+
+const Canvas* Canvas::On(const GameObject* pObject) {
+  for (auto& c : pObject->Components())
+    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && !canvas->IsDestroying()) return canvas;
+  return nullptr;
+}
 
 void Canvas::Awake() {
   EventSystem::Install();

@@ -63,6 +63,8 @@ class Canvas : public Component {
   // over (null: the screen). Kept while the world's structure, the set of canvases, RenderMode and
   // WorldCamera stay the same.
   bool FitPlace(const Camera*& camera);
+  // The live canvas on an object, or null: below a canvas, one that draws among its parent's.
+  static const Canvas* On(const GameObject* pObject);
   // Order among canvases: creation order, to break ties of SortOrder.
   long long Sequence() const { return _sequence; }
 

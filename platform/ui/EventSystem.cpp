@@ -20,18 +20,20 @@ std::vector<Pointer> g_pointers;
 bool g_enabled = true;
 std::vector<Canvas*> g_canvases;
 
-bool Hittable(Canvas* c) {
-  if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) return false;
-  auto* ray = c->GetComponent<GraphicRaycaster>();
-  return !ray || ray->Enabled();
+// Whether touches reach a canvas's own content: by its raycaster, else as they reach its parent
+// canvas's (a root canvas without one: yes).
+bool RaycastsOn(const GameObject* g, bool pParent) {
+  auto* ray = g->GetComponent<GraphicRaycaster>();
+  return ray ? ray->Enabled() : pParent;
 }
 
-// Topmost first: overlays over camera canvases, then by sort order, then the later made.
+// Topmost first: overlays over camera canvases, then by sort order, then the later made. Every live
+// root counts, even one whose own raycaster is off: a canvas nested in it may still take touches.
 void SortedCanvases(std::vector<Canvas*>& out) {
   out.clear();
   int w = Renderer::Width(), h = Renderer::Height();
   for (Canvas* c : Canvas::EnabledCanvases())
-    if (Hittable(c)) {
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) {
       c->FitToScreen(w, h);
       out.push_back(c);
     }
@@ -44,8 +46,19 @@ void SortedCanvases(std::vector<Canvas*>& out) {
   });
 }
 
-// Walks a hierarchy from the last drawn object back; collects hit objects (stops at the first unless all).
-bool HitNode(GameObject* g, Vec2 p, bool blocks, std::vector<GameObject*>* all, GameObject*& hit) {
+// A canvas nested in the one being hit-tested, with what the objects over it allow.
+struct NestedHit {
+  GameObject* object;
+  int order;
+  bool blocks;
+  bool raycasts;
+};
+
+// Walks a canvas's own content from the last drawn object back, leaving out the canvases nested in
+// it. With pNested it only gathers those (topmost first among equals); otherwise it collects hit
+// objects (stops at the first unless all).
+bool HitNode(GameObject* g, Vec2 p, bool blocks, bool raycasts, std::vector<GameObject*>* all, GameObject*& hit,
+             std::vector<NestedHit>* pNested) {
   if (!g->ActiveSelf() || g->IsDestroying()) return false;
   for (auto& c : g->Components())
     if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled())
@@ -56,9 +69,16 @@ bool HitNode(GameObject* g, Vec2 p, bool blocks, std::vector<GameObject*>* all, 
       if (rt && !rt->WorldRect().Contains(p)) return false;
     }
   auto& kids = g->GetTransform().Children();
-  for (size_t i = kids.size(); i-- > 0;)
-    if (HitNode(kids[i]->GetGameObject(), p, blocks, all, hit) && !all) return true;
-  if (!blocks) return false;
+  for (size_t i = kids.size(); i-- > 0;) {
+    GameObject* child = kids[i]->GetGameObject();
+    if (const Canvas* nested = Canvas::On(child)) {
+      if (pNested && nested->Enabled() && child->ActiveSelf() && !child->IsDestroying())
+        pNested->push_back({child, nested->SortOrder, blocks, raycasts});
+      continue;
+    }
+    if (HitNode(child, p, blocks, raycasts, all, hit, pNested) && !all) return true;
+  }
+  if (pNested || !blocks || !raycasts) return false;
   for (auto& c : g->Components()) {
     auto* gr = dynamic_cast<Graphic*>(c.get());
     if (!gr || !gr->Enabled() || gr->IsDestroying() || !gr->RaycastTarget) continue;
@@ -68,6 +88,20 @@ bool HitNode(GameObject* g, Vec2 p, bool blocks, std::vector<GameObject*>* all, 
     return true;
   }
   return false;
+}
+
+// One canvas, as it is drawn but from the top: the canvases nested in it by SortOrder, highest
+// first, then its own content.
+bool HitLayer(GameObject* g, Vec2 p, bool blocks, bool raycasts, std::vector<GameObject*>* all, GameObject*& hit) {
+  raycasts = RaycastsOn(g, raycasts);
+  std::vector<NestedHit> nested;
+  HitNode(g, p, blocks, raycasts, nullptr, hit, &nested);
+  std::stable_sort(nested.begin(), nested.end(),
+                   [](const NestedHit& a, const NestedHit& b) { return a.order > b.order; });
+  for (const NestedHit& n : nested)
+    if (HitLayer(n.object, p, n.blocks, n.raycasts, all, hit) && !all) return true;
+  if (!raycasts) return false;
+  return HitNode(g, p, blocks, raycasts, all, hit, nullptr);
 }
 
 template <typename H> void Handlers(GameObject* g, std::vector<H*>& out) {
@@ -176,7 +210,7 @@ GameObject* EventSystem::Raycast(Vec2 p) {
   SortedCanvases(canvases);
   for (Canvas* c : canvases) {
     GameObject* hit = nullptr;
-    if (HitNode(c->GetGameObject(), p, true, nullptr, hit)) return hit;
+    if (HitLayer(c->GetGameObject(), p, true, true, nullptr, hit)) return hit;
   }
   return nullptr;
 }
@@ -186,7 +220,7 @@ void EventSystem::RaycastAll(Vec2 p, std::vector<GameObject*>& out) {
   std::vector<Canvas*> canvases;
   SortedCanvases(canvases);
   GameObject* unused = nullptr;
-  for (Canvas* c : canvases) HitNode(c->GetGameObject(), p, true, &out, unused);
+  for (Canvas* c : canvases) HitLayer(c->GetGameObject(), p, true, true, &out, unused);
 }
 
 bool EventSystem::IsPointerOverGameObject(int id) {
@@ -213,7 +247,7 @@ void EventSystem::Input() {
     d.Position = t.Position;
     GameObject* hit = nullptr;
     for (Canvas* c : g_canvases)
-      if (HitNode(c->GetGameObject(), t.Position, true, nullptr, hit)) break;
+      if (HitLayer(c->GetGameObject(), t.Position, true, true, nullptr, hit)) break;
     d.PointerCurrentRaycast = hit;
     switch (t.Phase) {
       case TouchPhase::Began: {

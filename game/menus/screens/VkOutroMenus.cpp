@@ -27,7 +27,7 @@ void VkOutroMenuBase::SetUp() {
 void VkOutroMenuBase::SetHitTesting(bool pValue) { VkSetHitTesting(_graphicRaycaster, this, pValue); }
 
 bool VkOutroMenuBase::IsInputOn() const {
-  GraphicRaycaster* r = VkRootRaycaster(_graphicRaycaster, this);
+  GraphicRaycaster* r = VkPanelRaycaster(_graphicRaycaster, this);
   return r && r->Enabled();
 }
 

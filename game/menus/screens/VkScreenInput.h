@@ -1,17 +1,16 @@
 #pragma once
-// Hit testing of screens that sit inside a larger screen's canvas: only a root canvas's raycaster
-// takes touches, so a panel without one of its own uses its root canvas's.
+// Hit testing of screens that sit inside a larger screen's canvas: a panel without a raycaster of its
+// own uses the one of the canvas it is drawn in, the nearest over it.
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 
-inline GraphicRaycaster* VkRootRaycaster(const Ref<GraphicRaycaster>& pOwn, const Component* pPanel) {
+inline GraphicRaycaster* VkPanelRaycaster(const Ref<GraphicRaycaster>& pOwn, const Component* pPanel) {
   if (GraphicRaycaster* r = pOwn.Get()) return r;
-  GraphicRaycaster* found = nullptr;
   for (GameObject* g = pPanel->GetGameObject(); g; g = g->Parent())
-    if (auto* r = g->GetComponent<GraphicRaycaster>()) found = r;
-  return found;
+    if (auto* r = g->GetComponent<GraphicRaycaster>()) return r;
+  return nullptr;
 }
 
 inline void VkSetHitTesting(const Ref<GraphicRaycaster>& pOwn, const Component* pPanel, bool pValue) {
-  if (GraphicRaycaster* r = VkRootRaycaster(pOwn, pPanel)) r->SetEnabled(pValue);
+  if (GraphicRaycaster* r = VkPanelRaycaster(pOwn, pPanel)) r->SetEnabled(pValue);
 }

@@ -154,6 +154,38 @@ TEST_F(EventTest, TopmostCanvasTakesTheTouch) {
   EXPECT_EQ(below, 0);
 }
 
+// A nested canvas takes touches in the order it is drawn, over its parent's own content, and by its
+// own raycaster when it has one, else by its parent's.
+TEST_F(EventTest, NestedCanvasesTakeTouchesAsTheyAreDrawn) {
+  int high = 0, low = 0, own = 0;
+  auto nested = [&](int pOrder, int* pClicks) {
+    GameObject* g = Box(nullptr, {50, 50}, {40, 30}, "Nested");
+    g->AddComponent<Canvas>()->SortOrder = pOrder;
+    GameObject* b = Box(g, {0, 0}, {40, 30}, "Button");
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->OnClick.Add([pClicks] { ++*pClicks; });
+    return g;
+  };
+  GameObject* top = nested(2, &high);
+  nested(1, &low);
+  MakeButton({50, 50}, &own);
+  Tap(0, {50, 50});
+  EXPECT_EQ(high, 1);
+  EXPECT_EQ(low + own, 0);
+
+  auto* parentRay = canvas->GetGameObject()->AddComponent<GraphicRaycaster>();
+  parentRay->SetEnabled(false);
+  Tap(0, {50, 50});
+  EXPECT_EQ(high + low + own, 1) << "without raycasters of their own they follow the parent";
+  auto* topRay = top->AddComponent<GraphicRaycaster>();
+  Tap(0, {50, 50});
+  EXPECT_EQ(high, 2) << "its own raycaster, under a parent's that is off";
+  topRay->SetEnabled(false);
+  parentRay->SetEnabled(true);
+  Tap(0, {50, 50});
+  EXPECT_EQ(low, 1) << "a nested canvas that takes no touches does not block them";
+}
+
 TEST_F(EventTest, PointerIdsAndOrderReachTheHandlers) {
   auto* a = Box(nullptr, {50, 50}, {60, 60}, "A");
   a->AddComponent<Image>();

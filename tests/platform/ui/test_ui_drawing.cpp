@@ -123,6 +123,40 @@ TEST_F(UiTest, OverlayCanvasesDrawOverCamerasBySortOrder) {
   EXPECT_EQ(At(100, 50), 0xff0000ffu);
 }
 
+// A canvas nested in another draws over its parent's own content, among the parent's other nested
+// canvases by SortOrder, with the fading and clipping of the objects over it, and never over a
+// root canvas that sorts above its parent.
+TEST_F(UiTest, NestedCanvasesSortWithinTheirParent) {
+  auto nested = [&](GameObject* pParent, Vec2 pCentre, Vec2 pSize, int pOrder, Color pColor) {
+    GameObject* g = Box(pParent, pCentre, pSize, "Nested");
+    g->AddComponent<Canvas>()->SortOrder = pOrder;
+    WhiteImage(g, {0, 0}, pSize)->Color = pColor;
+    return g;
+  };
+  nested(nullptr, {50, 50}, {40, 40}, 2, Color(0, 1, 0, 1));
+  nested(nullptr, {50, 50}, {40, 40}, 1, Color(0, 0, 1, 1));  // later in hierarchy, lower order
+  GameObject* masked = Box(nullptr, {150, 50}, {20, 20});
+  masked->AddComponent<RectMask>();
+  masked->AddComponent<CanvasGroup>()->Alpha = 0.5f;
+  nested(masked, {0, 0}, {60, 60}, 0, Color(1, 1, 1, 1));
+  WhiteImage(nullptr, {100, 50}, {200, 100})->Color = Color(1, 0, 0, 1);  // the parent's own, drawn last
+  auto* over = GameObject::Create("Over")->AddComponent<Canvas>();
+  over->ScaleWithScreenSize = false;
+  over->SortOrder = 1;
+  auto* g = GameObject::Create("Grey", over->GetGameObject());
+  RectTransform::Of(g)->SizeDelta = {10, 10};
+  RectTransform::Of(g)->AnchoredPosition = {-40, 0};
+  g->AddComponent<Image>()->Color = Color(0.5f, 0.5f, 0.5f, 1);
+  h.Step();
+  EXPECT_EQ(At(40, 50), 0x00ff00ffu) << "the higher order over the lower, both over their parent";
+  EXPECT_EQ(At(100, 50), 0xff0000ffu);
+  EXPECT_NEAR(Red(At(60, 50)), 128, 2) << "a root canvas above the parent stays above what it nests";
+  uint32_t faded = At(150, 50);
+  EXPECT_EQ(Red(faded), 255);
+  EXPECT_NEAR((faded >> 16) & 0xff, 128, 2) << "faded by the group over it";
+  EXPECT_EQ(At(165, 50), 0xff0000ffu) << "clipped by the mask over it";
+}
+
 TEST_F(UiTest, LabelsDrawRichTextAndRenderOnlyOnChange) {
   auto* label = Box(nullptr, {100, 50}, {200, 100})->AddComponent<Label>();
   label->Text = "<color=#ff0000>Red</color> <b>bold</b> <size=20>big</size>";
