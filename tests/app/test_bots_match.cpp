@@ -60,7 +60,7 @@ TEST(BotsMatch, ASeedPlaysTheSameMatchToItsOutroTwice) {
   size_t at = 0;
   for (const char* step :
        {"tap on VersusLogic/MultiIntroScreen/Panel/Box/Start", "VersusDev: round 1 of",
-        "tap on OutroScreen/Replay/Safe/Skip", "/FinalResults/Box/Continue", "tap on GoldScreen/Safe/Box/Continue",
+        "tap on OutroScreen/Replay/Safe/Skip", "/FinalResults/Box/Continue", "/GoldScreen/Safe/Box/Continue",
         "/OutroMenu/Box/Quit", "Scene loaded: Menu", "VersusDev: the match is over", "Stopped after"}) {
     size_t next = m[0].log.find(step, at);
     ASSERT_NE(next, std::string::npos) << "no \"" << step << "\" after what came before:\n" << m[0].log;

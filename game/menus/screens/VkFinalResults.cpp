@@ -318,20 +318,16 @@ void VkMultiResultPanel::EndMatch() {
 }
 
 void VkMultiResultPanel::ShowOutroPanel() {
-  if (VkGoldScreen* gold = _goldScreen.Get()) gold->GiveWay();
   if (VkMultiOutroMenu* menu = _outroMenu.Get()) menu->ShowPanel();
 }
 
 VkGoldScreen* VkMultiResultPanel::ShowGoldScreen(std::function<void()> pContinueCallback, int pGoldToAdd) {
-  GameObject* made = _goldScreenPrefab ? Instantiate(*_goldScreenPrefab) : nullptr;
-  VkGoldScreen* gold = made ? made->GetComponentInChildren<VkGoldScreen>(true) : nullptr;
+  VkGoldScreen* gold = VkGoldScreen::Create(_goldScreenPrefab, *this);
   if (!gold) {
     Log::Error("VkMultiResultPanel: no gold screen template; going on without it");
-    if (made) Destroy(made);
     if (pContinueCallback) pContinueCallback();
     return nullptr;
   }
-  made->SetActive(true);
   _goldScreen = Ref<VkGoldScreen>(gold);
   gold->Show(std::move(pContinueCallback), pGoldToAdd);
   return gold;

@@ -79,6 +79,18 @@ void VkGoldScreen::SetHitTesting(bool pValue) {
   if (GraphicRaycaster* r = _graphicRaycaster.Get()) r->SetEnabled(pValue);
 }
 
+VkGoldScreen* VkGoldScreen::Create(const std::shared_ptr<Template>& pTemplate, const Component& pOwner) {
+  Canvas* canvas = pOwner.GetComponentInParent<Canvas>();
+  GameObject* made = pTemplate ? Instantiate(*pTemplate, canvas ? &canvas->GetTransform() : nullptr) : nullptr;
+  VkGoldScreen* gold = made ? made->GetComponentInChildren<VkGoldScreen>(true) : nullptr;
+  if (!gold) {
+    if (made) Destroy(made);
+    return nullptr;
+  }
+  made->SetActive(true);
+  return gold;
+}
+
 void VkGoldScreen::Show(std::function<void()> pContinueCallback, int pGoldToAdd) {
   if (!_awoken) Awake();
   _previousTotalGold = Purse();
@@ -274,8 +286,6 @@ void VkGoldScreen::Continue() {
   SetHitTesting(false);
   if (std::function<void()> callback = _continueCallback) callback();
 }
-
-void VkGoldScreen::GiveWay() { GetGameObject()->GetTransform().Root()->GetGameObject()->SetActive(false); }
 
 VK_REGISTER_TYPE(VkGoldValueLabel);
 VK_REGISTER_TYPE(VkGoldReadout);

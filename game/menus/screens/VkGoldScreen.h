@@ -96,15 +96,17 @@ class VkGoldScreen : public Component {
     f.Field("ChestSfx", &VkGoldScreen::_chestSfx);
   }
 
+  // A gold screen made from pTemplate in the canvas pOwner is drawn in, so that the screens of that
+  // canvas which sort over it (the outro menus) show over it when it continues; null when the
+  // template holds none.
+  static VkGoldScreen* Create(const std::shared_ptr<Template>& pTemplate, const Component& pOwner);
   // Adds pGoldToAdd to the purse at once and counts it up; pContinueCallback runs on continue.
   void Show(std::function<void()> pContinueCallback, int pGoldToAdd);
   void Skip();
   void OpenChest();
   void WatchAd();
-  // Runs the continue callback; the screen stays until what comes next takes over.
+  // Runs the continue callback; the screen stays until what comes next covers it.
   void Continue();
-  // For the next screen of the same scene, which sorts under this one: this one's canvas goes.
-  void GiveWay();
   void GetBackFromChest();
   void HandleRewardGranted(bool pSuccess, int pAmount);
 

@@ -72,17 +72,11 @@ void VkOutroScreenBase::Awake() {
   }
   if (VkNavigableButton* b = _shareButton.Get()) b->OnClick.Add(this, &VkOutroScreenBase::Share);
   if (Button* b = _cancelButton.Get()) b->OnClick.Add(this, &VkOutroScreenBase::CancelShare);
-  // The wait overlay takes touches on its own canvas: a root of the scene.
-  if (Canvas* wait = _waitCanvas.Get()) {
-    wait->GetGameObject()->SetParent(nullptr, false);
-    wait->GetGameObject()->SetActive(false);
-  }
+  // The wait overlay takes touches through its own canvas's raycaster while the screen's is off.
+  if (Canvas* wait = _waitCanvas.Get()) wait->GetGameObject()->SetActive(false);
 }
 
-void VkOutroScreenBase::OnDestroy() {
-  StopListening();
-  if (Canvas* wait = _waitCanvas.Get()) Destroy(wait->GetGameObject());
-}
+void VkOutroScreenBase::OnDestroy() { StopListening(); }
 
 void VkOutroScreenBase::SetHitTesting(bool pValue) {
   if (GraphicRaycaster* r = _graphicRaycaster.Get()) r->SetEnabled(pValue);
@@ -254,22 +248,19 @@ void VkMultiOutroScreen::NextPanel() {
 void VkCoopOutroScreen::NextPanel() {
   VkOutroScreenBase::NextPanel();
   if (VkMusicManager* m = VkMusicManager::Instance()) m->PlayUIButton();
-  GameObject* made = _goldScreenPrefab ? Instantiate(*_goldScreenPrefab) : nullptr;
-  VkGoldScreen* gold = made ? made->GetComponentInChildren<VkGoldScreen>(true) : nullptr;
+  VkGoldScreen* gold = VkGoldScreen::Create(_goldScreenPrefab, *this);
   Ref<VkCoopOutroScreen> self(this);
-  Ref<VkGoldScreen> goldRef(gold);
-  auto end = [self, goldRef] {
-    if (VkCoopOutroScreen* s = self.Get()) s->End(goldRef.Get());
+  auto end = [self] {
+    if (VkCoopOutroScreen* s = self.Get()) s->End();
   };
   if (gold) gold->Show(end, GoldToAdd());
   else end();
 }
 
-void VkCoopOutroScreen::End(VkGoldScreen* pGold) {
+void VkCoopOutroScreen::End() {
   VkGameSave* save = VkGameSave::Instance();
   // With no end cinematic to play, the outro menu follows every level.
   if (!_levelData || (save && save->HasWatchedEnd()) || !VkGameManager::Instance()->HasOnStarOnEachLevel()) {
-    if (pGold) pGold->GiveWay();
     if (VkCoopOutroMenu* menu = _outroMenu.Get()) menu->ShowPanel();
     return;
   }

@@ -24,7 +24,6 @@
 
 class FrameRecorder;
 class VkCoopOutroMenu;
-class VkGoldScreen;
 class VkEndlessLevelData;
 class VkIntermediateResultPanel;
 class VkMultiPlayerLogic;
@@ -187,7 +186,7 @@ class VkCoopOutroScreen : public VkOutroScreenBase {
   }
 
   // The gold screen's continue: the outro menu, or the end cinematic once every level has a star.
-  void End(VkGoldScreen* pGold = nullptr);
+  void End();
 
  protected:
   void NextPanel() override;

@@ -175,8 +175,8 @@ TEST_F(LevelLogic, TheEndRaisesStarsAndBestScoreOnly) {
   }
 }
 
-// After a level the skipped replay leads to the gold screen, whose continue gives way to the outro
-// menu while no end cinematic is due.
+// After a level the skipped replay leads to the gold screen, whose continue shows the outro menu
+// while no end cinematic is due.
 TEST_F(LevelLogic, TheOutroLeadsThroughTheGoldScreenToTheOutroMenu) {
   ASSERT_TRUE(PlayToFight(2));
   VkEndlessGameLogic* logic = Level();
@@ -192,7 +192,7 @@ TEST_F(LevelLogic, TheOutroLeadsThroughTheGoldScreenToTheOutroMenu) {
   EXPECT_FALSE(menu->GetGameObject()->ActiveInHierarchy()) << "the menu waits for the gold screen";
   gold->Continue();
   EXPECT_TRUE(StepUntil([&] { return menu->GetGameObject()->ActiveInHierarchy(); }, 5));
-  EXPECT_FALSE(gold->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(gold->GetGameObject()->ActiveInHierarchy()) << "the gold screen stays under the menu";
 }
 
 // A level index from elsewhere (a longer list, a stored value) neither crashes nor writes another

@@ -64,7 +64,25 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
   EXPECT_FALSE(menu->GetGameObject()->ActiveSelf()) << "the outro menu waits for the gold screen";
   gold->Continue();
   ASSERT_TRUE(menu->GetGameObject()->ActiveSelf());
-  EXPECT_FALSE(gold->GetGameObject()->ActiveInHierarchy()) << "the gold screen gives way to the outro menu";
+  EXPECT_TRUE(gold->GetGameObject()->ActiveInHierarchy()) << "the gold screen stays";
+  // The outro menu shows over it: what is drawn on the menu is the same once the gold screen goes.
+  h.StepSeconds(1);
+  const Rect box = RectTransform::Of(menu->_retryButton->GetGameObject()->Parent())->WorldRect();
+  const std::vector<Vec2> points{box.Center(),
+                                 RectTransform::Of(menu->_retryButton->GetGameObject())->WorldRect().Center(),
+                                 RectTransform::Of(menu->_quitButton->GetGameObject())->WorldRect().Center()};
+  auto drawn = [&] {
+    FrameImage f;
+    EXPECT_TRUE(Renderer::ReadPixels(f));
+    std::vector<uint32_t> out;
+    for (Vec2 p : points) out.push_back(f.At(static_cast<int>(p.x), f.height - 1 - static_cast<int>(p.y)));
+    return out;
+  };
+  const std::vector<uint32_t> withGold = drawn();
+  gold->GetGameObject()->SetActive(false);
+  h.Step();
+  EXPECT_EQ(drawn(), withGold) << "the gold screen draws over the outro menu";
+  gold->GetGameObject()->SetActive(true);
   h.Step();
   Scene* arena = SceneManager::GetActiveScene();
   if (c.rematch) {
