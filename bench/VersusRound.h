@@ -47,7 +47,7 @@ class VersusRound : public HeadlessRun {
         Json& fields = object["components"][0];
         fields["HumanPlays"] = false;
         fields["BotsCount"] = 4;
-        fields["NbVictories"] = 99;
+        fields["NbVictories"] = 20;  // the most a match takes
         fields["GameMode"] = pMode;
         LoadContext ctx;
         ctx.file = "scenes/dev/versus_dev.json";

@@ -129,7 +129,8 @@ void VkVersusDevPilot::Look() {
     return;
   }
 
-  GameObject* button = Waiting();
+  // While a round plays, no screen waits for a tap: the screens are not searched.
+  GameObject* button = VkMultiHelper::CanCollectStats ? nullptr : Waiting();
   if (button != _waiting.Get()) {
     _waiting = Ref<GameObject>(button);
     _waited = 0;
