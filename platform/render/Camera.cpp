@@ -34,7 +34,11 @@ float Camera::Aspect() const {
 
 float Camera::HalfHeightAt(float distance) const {
   if (Orthographic) return OrthographicSize;
-  return distance * std::tan(FieldOfView * 0.5f * kDeg2Rad);
+  if (FieldOfView != _tanFor) {  // asked for each sprite drawn: worked out once per field of view
+    _tan = std::tan(FieldOfView * 0.5f * kDeg2Rad);
+    _tanFor = FieldOfView;
+  }
+  return distance * _tan;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

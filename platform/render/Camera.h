@@ -64,4 +64,7 @@ class Camera : public Component {
   bool InView(Vec3 world) const;
 
   bool Renders(int layer) const { return layer >= 0 && layer < 32 && (CullingMask >> layer) & 1u; }
+
+ private:
+  mutable float _tanFor = -1, _tan = 0;  // tan(FieldOfView / 2) for the field of view _tanFor
 };

@@ -1,6 +1,7 @@
 #include "platform/render/DrawTape.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/render/Renderer.h"
 
@@ -68,6 +69,7 @@ void DrawTape::Clear() {
   if (_generation == Renderer::Generation())
     for (SDL_Texture* t : _textures) UnpinTexture(t);
   _textures.clear();
+  std::fill(_seen.begin(), _seen.end(), nullptr);
   _commands.clear();
   _vertices.clear();
   _indices.clear();
@@ -83,6 +85,7 @@ void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
   _vertices.reserve(pVertices);
   _indices.reserve(pVertices * 3 / 2);
   _textures.reserve(pCommands / 4);
+  if (_textures.empty() && _seen.size() < pCommands / 2) _seen.assign(std::bit_ceil(pCommands / 2), nullptr);
 }
 
 bool DrawTape::Playable() const { return _generation == Renderer::Generation() && Renderer::Sdl(); }
@@ -117,9 +120,31 @@ void DrawTape::Keep(Command& pCommand, SDL_Texture* pTexture) {
   SDL_GetTextureColorMod(pTexture, &l.r, &l.g, &l.b);
   SDL_GetTextureAlphaMod(pTexture, &l.a);
   SDL_GetTextureBlendMode(pTexture, &l.blend);
-  if (std::find(_textures.begin(), _textures.end(), pTexture) != _textures.end()) return;
+  if (Seen(pTexture)) return;
   _textures.push_back(pTexture);
   PinTexture(pTexture);
+}
+
+bool DrawTape::Seen(SDL_Texture* pTexture) {
+  auto slot = [this](SDL_Texture* t) {
+    size_t mask = _seen.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9e3779b97f4a7c15ull >> 20 & mask;
+    while (_seen[i] && _seen[i] != t) i = (i + 1) & mask;
+    return i;
+  };
+  if (!_seen.empty()) {
+    size_t i = slot(pTexture);
+    if (_seen[i]) return true;
+    if ((_textures.size() + 1) * 2 <= _seen.size()) {
+      _seen[i] = pTexture;
+      return false;
+    }
+  }
+  // Grown to twice the textures kept, never shrunk: a tape refilled alike allocates nothing.
+  _seen.assign(std::max<size_t>(64, _seen.size() * 2), nullptr);
+  for (SDL_Texture* t : _textures) _seen[slot(t)] = t;
+  _seen[slot(pTexture)] = pTexture;
+  return false;
 }
 
 void DrawTape::DrawColor(uint8_t pR, uint8_t pG, uint8_t pB, uint8_t pA) {

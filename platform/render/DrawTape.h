@@ -94,7 +94,9 @@ class DrawTape {
   std::vector<Command> _commands;
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
+  bool Seen(SDL_Texture* pTexture);     // whether it is among _textures; added to the set if not
   std::vector<SDL_Texture*> _textures;  // pinned, each once
+  std::vector<SDL_Texture*> _seen;      // _textures as an open-addressed set (a power of two long, or empty)
   uint64_t _generation = 0;
   SDL_BlendMode _drawBlend = SDL_BLENDMODE_BLEND;
 };

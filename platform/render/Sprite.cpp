@@ -337,7 +337,16 @@ void Sprite::RasterSize(int drawWidth, int drawHeight, int& w, int& h) const {
     w = _width, h = _height;
     return;
   }
-  w = std::clamp(RasterStep(drawWidth, _width), 1, 4096), h = std::clamp(RasterStep(drawHeight, _height), 1, 4096);
+  LastRaster& l = _lastRaster;  // most draws of a sprite ask for the size the previous one asked
+  if (l.drawW != drawWidth || l.drawH != drawHeight || l.fromW != _width || l.fromH != _height) {
+    l = {drawWidth,
+         drawHeight,
+         _width,
+         _height,
+         std::clamp(RasterStep(drawWidth, _width), 1, 4096),
+         std::clamp(RasterStep(drawHeight, _height), 1, 4096)};
+  }
+  w = l.w, h = l.h;
 }
 
 SDL_Surface* Sprite::Raster(int w, int h) {

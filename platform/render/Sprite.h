@@ -107,6 +107,10 @@ class Sprite {
   };
   SDL_Texture* Hand(Cached& c, bool* opaque);
   void RasterSize(int drawWidth, int drawHeight, int& w, int& h) const;
+  struct LastRaster {  // the last size asked of RasterSize, and its answer
+    int drawW = -1, drawH = -1, fromW = 0, fromH = 0, w = 0, h = 0;
+  };
+  mutable LastRaster _lastRaster;
   SDL_Surface* Raster(int w, int h);  // the picture at that size (a new surface), or null
   void DropTextures();
   std::string _path;

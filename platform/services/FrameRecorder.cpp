@@ -235,6 +235,17 @@ VK_VECTORISE void ConvertRow(const uint8_t* __restrict pSrc, uint16_t* __restric
   for (int x = 0; x < pWidth; ++x) pDst[x] = To565<Bgra>(Load(pSrc + static_cast<size_t>(x) * 4));
 }
 
+// RGB565 back to opaque RGBA bytes, each channel's top bits repeated below it; whole words, so that the
+// compiler converts several pixels at once.
+VK_VECTORISE void ExpandRow(const uint16_t* __restrict pSrc, uint8_t* __restrict pDst, size_t pCount) {
+  for (size_t i = 0; i < pCount; ++i) {
+    uint32_t p = pSrc[i];
+    uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+    uint32_t v = (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xff000000u;
+    std::memcpy(pDst + i * 4, &v, 4);
+  }
+}
+
 template <bool Bgra> void Convert(const uint8_t* pSrc, int pPitch, uint16_t* pDst, int pWidth, int pHeight) {
   for (int y = 0; y < pHeight; ++y)
     ConvertRow<Bgra>(pSrc + static_cast<size_t>(y) * pPitch, pDst + static_cast<size_t>(y) * pWidth, pWidth);
@@ -305,15 +316,7 @@ const uint16_t* FrameRecorder::Frame(int pIndex) const {
 bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
   const uint16_t* src = Frame(pIndex);
   if (!src || !pDst) return false;
-  size_t n = static_cast<size_t>(_width) * _height;
-  for (size_t i = 0; i < n; ++i) {
-    uint16_t p = src[i];
-    unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    pDst[i * 4 + 0] = static_cast<uint8_t>(r << 3 | r >> 2);
-    pDst[i * 4 + 1] = static_cast<uint8_t>(g << 2 | g >> 4);
-    pDst[i * 4 + 2] = static_cast<uint8_t>(b << 3 | b >> 2);
-    pDst[i * 4 + 3] = 255;
-  }
+  ExpandRow(src, pDst, static_cast<size_t>(_width) * _height);
   return true;
 }
 

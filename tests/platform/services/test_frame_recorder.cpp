@@ -1,6 +1,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -431,4 +432,48 @@ TEST_F(FrameRecorderTest, KeptCameraFramesOutliveTheirTexturesAndTheRenderer) {
     EXPECT_EQ(centre()[0], 255) << "frame " << i;
     EXPECT_EQ(centre()[2], i < whiteFrames ? 255 : 0) << "frame " << i;
   }
+}
+
+// A frame naming many textures (more than the tape's first room for them) keeps each one, once: with
+// every sprite let go before the frame is read, each cell still shows its own colour.
+TEST_F(FrameRecorderTest, KeptFrameHoldsEachOfManyTexturesItNames) {
+  Renderer::SetOffscreenSize(320, 180);
+  auto* go = GameObject::Create("Main Camera");
+  go->GetTransform().SetPosition({0, 0, -10});
+  auto* cam = go->AddComponent<Camera>();
+  cam->OrthographicSize = 4.5f;  // 9 units tall, 16 wide: 10 pixels a unit in the kept frame
+  cam->BackgroundColor = Color{0, 0, 0, 1};
+  auto colour = [](int i, int j) { return std::array<uint8_t, 3>{uint8_t(16 + 16 * i), uint8_t(24 + 24 * j), 200}; };
+  std::vector<SpriteRenderer*> cells;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 14; ++i) {  // 112 textures, each drawn twice
+      auto c = colour(i, j);
+      std::vector<uint8_t> px = Solid(4, 4, c[0], c[1], c[2]);
+      std::shared_ptr<Sprite> sprite = Sprite::FromPixels(4, 4, px.data(), 4);
+      for (int twice = 0; twice < 2; ++twice) {
+        auto* cell = GameObject::Create("Cell")->AddComponent<SpriteRenderer>();
+        cell->Sprite = sprite;
+        cell->GetTransform().SetPosition(Vec2{-6.5f + static_cast<float>(i), -3.5f + static_cast<float>(j)});
+        cells.push_back(cell);
+      }
+    }
+  auto* rec = go->AddComponent<FrameRecorder>();
+  rec->FrameRate = 25;
+  rec->Seconds = 1;
+  rec->Width = 160;
+  rec->Height = 90;
+  rec->Record();
+  harness.Step(3);
+  rec->Pause();
+  ASSERT_GE(rec->FrameCount(), 1);
+  for (SpriteRenderer* cell : cells) cell->Sprite.reset();  // their textures are let go
+  harness.Step(1);
+  std::vector<uint8_t> rgba(160 * 90 * 4);
+  ASSERT_TRUE(rec->CopyFrameRgba(0, rgba.data()));
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 14; ++i) {
+      const uint8_t* p = &rgba[((44 - 10 * j + 35) * 160 + 15 + 10 * i) * 4];
+      auto c = colour(i, j);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c[k], 8) << "cell " << i << "," << j << " channel " << k;
+    }
 }
