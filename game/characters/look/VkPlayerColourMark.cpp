@@ -27,9 +27,9 @@ void VkPlayerColourMark::Update() {
 }
 
 void VkPlayerColourMark::Tint(Color pColour) {
-  std::vector<SpriteRenderer*> sprites;
-  GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
-  for (SpriteRenderer* s : sprites) s->Color = Color(pColour.r, pColour.g, pColour.b, pColour.a > 0 ? _alpha : 0);
+  _sprites.clear();
+  GetGameObject()->GetComponentsInChildren<SpriteRenderer>(_sprites, true);
+  for (SpriteRenderer* s : _sprites) s->Color = Color(pColour.r, pColour.g, pColour.b, pColour.a > 0 ? _alpha : 0);
 }
 
 void VkPlayerColourMark::Apply(Color pColour, bool pIsHuman, const std::string& pTag) {

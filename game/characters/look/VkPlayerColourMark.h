@@ -4,12 +4,14 @@
 // over a person's own fighter. Hidden until then (a story level never shows them). A halo can
 // shine white for a moment when its fighter is hit.
 #include <string>
+#include <vector>
 
 #include "game/core/settings/VkEnums.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 
+class SpriteRenderer;
 class VkPlayer;
 
 class VkPlayerColourMark : public Component {
@@ -39,4 +41,5 @@ class VkPlayerColourMark : public Component {
 
   Color _colour{1, 1, 1, 0};
   float _flashLeft = 0;
+  std::vector<SpriteRenderer*> _sprites;  // Tint's list, kept for its room: a flash allocates nothing
 };
