@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,6 +48,13 @@ void SaveLastFrame(const FrameRecorder& pRec, const std::string& pPath) {
   SDL_FreeSurface(s);
 }
 
+// The calling thread's processor time, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void Quiet() {
   Log::SetLevel(LogLevel::Error);
   EngineOptions o;
@@ -83,8 +91,9 @@ void Capture(benchmark::State& state, int srcW, int srcH) {
 }
 
 // The match camera's recorder in the developer arena at 1280x720: the capture per captured frame as
-// the recorder counts it, each kept frame's drawing when the replay reads it, the whole frame's extra time and heap
-// allocations while recording (frames timed idle and recording), side by side with reading the whole frame back and
+// the recorder counts it, each kept frame's drawing when the replay reads it, the whole frame's extra time (wall,
+// and the main thread's own processor time) and heap allocations while recording (blocks of frames paused and
+// recording in turn), side by side with reading the whole frame back and
 // scaling it down (what a recorder reading the screen pays, timed apart: its wait for the drawing would hide the
 // recorder's). Argument 1 draws into a window with the accelerated renderer; skipped without a display.
 void BM_RecorderCameraFrame(benchmark::State& state) {
@@ -106,12 +115,8 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
   };
   double idleMB = rec->MemoryBytes() / 1048576.0;
-  AllocScope idleAllocs;
-  double idleFrame = timeFrames(300);
-  double idleAllocsPerFrame = static_cast<double>(idleAllocs.Since()) / 300;
-  rec->Record();
   double ours = 0;
-  int64_t captured = 0, frames = 0;
+  int64_t captured = 0;
   double lastSeen = -1;
   auto counted = Renderer::Get().OnFrameDrawn.Add([&] {  // after the recorder's own handler
     if (rec->LastCaptureSeconds() == lastSeen) return;   // no frame reached the ring
@@ -119,15 +124,38 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
     ours += lastSeen;
     ++captured;
   });
-  AllocScope recordingAllocs;
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {  // 60 a second; the recorder takes 25 of them
+  // Blocks of frames paused and recording in turn, so that both see the same arena and the same load:
+  // wall time, and the main thread's own processor time (a window's driver draws on threads of its own).
+  struct Side {
+    double wall = 0, cpu = 0;
+    uint64_t allocs = 0;
+    int64_t frames = 0;
+  } side[2];
+  constexpr int kBlock = 30;
+  rec->Record();
+  timeFrames(2 * rec->Capacity() * 60 / rec->EffectiveFrameRate());  // two laps of the ring: each slot grown
+  lastSeen = rec->LastCaptureSeconds();
+  ours = 0;
+  captured = 0;
+  int64_t i = 0;
+  for (auto _ : state) {  // 60 a second; the recorder takes 25 of those it records
+    bool recording = (i++ / kBlock) % 2 == 0;
+    if (recording != rec->IsRecording()) recording ? rec->Record() : rec->Pause();
+    Side& sd = side[recording ? 1 : 0];
+    AllocScope a;
+    double c0 = ThreadSeconds();
+    auto t0 = std::chrono::steady_clock::now();
     Engine::Frame();
-    ++frames;
+    sd.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    sd.cpu += ThreadSeconds() - c0;
+    sd.allocs += a.Since();
+    ++sd.frames;
   }
-  double recordingFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
-  double extraAllocs = static_cast<double>(recordingAllocs.Since()) - idleAllocsPerFrame * frames;
+  rec->Pause();
   Renderer::Get().OnFrameDrawn.Remove(counted);
+  auto per = [](double v, const Side& sd) { return sd.frames ? v / static_cast<double>(sd.frames) : 0; };
+  const Side& idle = side[0];
+  const Side& on = side[1];
   state.counters["ring_MB_recording"] = rec->MemoryBytes() / 1048576.0;
   int64_t ringFrames = rec->FrameCount();
   // The kept frames drawn, as the replay and the GIF do: each once, when first read.
@@ -156,12 +184,15 @@ void BM_RecorderCameraFrame(benchmark::State& state) {
   Renderer::Get().OnFrameDrawn.Remove(whole);
 
   state.counters["main_ms_per_captured_frame"] = captured ? ours * 1000 / captured : 0;
-  state.counters["frame_ms_idle"] = idleFrame * 1000;
-  state.counters["frame_ms_recording"] = recordingFrame * 1000;
-  state.counters["extra_ms_per_captured_frame"] =
-      captured ? (recordingFrame - idleFrame) * frames * 1000 / captured : 0;
+  state.counters["frame_ms_idle"] = per(idle.wall, idle) * 1000;
+  state.counters["frame_ms_recording"] = per(on.wall, on) * 1000;
+  state.counters["extra_ms_per_frame"] = (per(on.wall, on) - per(idle.wall, idle)) * 1000;
+  state.counters["cpu_ms_idle"] = per(idle.cpu, idle) * 1000;
+  state.counters["cpu_ms_recording"] = per(on.cpu, on) * 1000;
+  state.counters["extra_cpu_ms_per_frame"] = (per(on.cpu, on) - per(idle.cpu, idle)) * 1000;
   state.counters["captured"] = static_cast<double>(captured);
-  state.counters["extra_allocs_per_captured_frame"] = captured ? extraAllocs / captured : 0;
+  state.counters["extra_allocs_per_frame"] =
+      per(static_cast<double>(on.allocs), on) - per(static_cast<double>(idle.allocs), idle);
   state.counters["ring_frames"] = static_cast<double>(ringFrames);
   state.counters["full_frame_ms"] = screened ? screen * 1000 / screened : 0;
   state.counters["ring_MB_idle"] = idleMB;
@@ -203,7 +234,7 @@ void BM_RecorderSaveGif5sAt25(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RecorderCameraFrame)->Arg(0)->Arg(1)->ArgName("window")->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecorderCameraFrame)->Arg(0)->Arg(1)->ArgName("window")->Iterations(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecorderCapture480x270From1280x720);
 BENCHMARK(BM_RecorderCapture480x270From480x270);
 BENCHMARK(BM_RecorderSaveGif5sAt25)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
