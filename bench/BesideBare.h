@@ -36,12 +36,13 @@ template <typename Frame> [[gnu::noinline]] void TimedFrame(Frame& pFrame) { pFr
 // pAfter sees each frame once it is timed (outside the timing).
 // Counters: frame_us, box2d_us (the bare steps with the placements the game made), ratio, and the same
 // without those placements (step_only_us, ratio_step_only); steps_per_frame, placements_per_frame,
-// drifts_per_frame (copies put back untimed), allocs_per_frame, frames_allocating, bodies.
+// drifts_per_frame (copies put back untimed), allocs_per_frame, frames_allocating, bodies, and
+// game_step_us: the game's own Box2D steps inside its frame (what the frame spends beyond them is the game's).
 template <typename Frame, typename After>
 void TimeBesideBare(benchmark::State& state, MirrorWorld& pBare, Frame&& pFrame, After&& pAfter) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
-  double frame = 0, raw = 0, placing = 0;
+  double frame = 0, raw = 0, placing = 0, gameStep = 0;
   uint64_t allocs = 0, allocFrames = 0, placements = 0, steps = 0, drifts = 0;
   int64_t bodies = 0;
   pBare.StepDue();
@@ -59,6 +60,7 @@ void TimeBesideBare(benchmark::State& state, MirrorWorld& pBare, Frame&& pFrame,
     allocs += made;
     allocFrames += made > 0;
     frame += seconds(t1 - t0) - w.copySeconds - w.bareSeconds;
+    gameStep += w.gameStepSeconds;
     pBare.StepDue(w);
     raw += w.bareSeconds;
     placing += w.placingSeconds;
@@ -80,6 +82,7 @@ void TimeBesideBare(benchmark::State& state, MirrorWorld& pBare, Frame&& pFrame,
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
   state.counters["frames_allocating"] = static_cast<double>(allocFrames) / n;
   state.counters["bodies"] = static_cast<double>(bodies) / n;
+  state.counters["game_step_us"] = gameStep / n * 1e6;
 }
 
 // Frames timed as TimeBesideBare does, in blocks of pBlock frames with the replay recorder recording and

@@ -42,9 +42,9 @@ class MirrorWorld : b2ContactFilter {
 
   // Since the last TakeWatched: time spent copying inside the game's steps (and stepping a copy still due
   // when the next step came), what that copying allocated on this thread, the bare steps' time and the
-  // placements they made, and the drifted copies put back.
+  // placements they made, the drifted copies put back, and the time of the game's own Box2D steps.
   struct Watched {
-    double copySeconds = 0, bareSeconds = 0, placingSeconds = 0;
+    double copySeconds = 0, bareSeconds = 0, placingSeconds = 0, gameStepSeconds = 0;
     uint64_t allocs = 0;
     int placements = 0, drifts = 0;
   };
@@ -131,7 +131,10 @@ class MirrorWorld : b2ContactFilter {
       self._due = true;
       self._dueStep = pDt;
     }
-    self._watched.copySeconds += Seconds(Clock::now() - t0);
+    auto t1 = Clock::now();
+    self._watched.copySeconds += Seconds(t1 - t0);
+    if (pDone) self._watched.gameStepSeconds += Seconds(t0 - self._copied);
+    else self._copied = t1;
     self._watched.allocs += AllocCounter::ThreadCount() - allocs;
   }
   void NoteStepped() {
@@ -263,6 +266,7 @@ class MirrorWorld : b2ContactFilter {
   std::vector<Placement> _teleports;
   bool _due = false;
   float _dueStep = 0;
+  Clock::time_point _copied;  // the game's step starts
   int _steps = 0;
   Watched _watched;
 };

@@ -11,19 +11,34 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/services/ServiceScreen.h"
 
+namespace {
+// Writes the process client's held steps once they are due, at the end of a frame.
+class HeldStepsWriter final : public EngineSystem {
+ public:
+  void EndFrame() override { GameServices::Get().FlushWhenDue(); }
+};
+}  // namespace
+
 GameServices& GameServices::Get() {
-  static GameServices s;
+  static GameServices& s = *new GameServices();  // never freed: nothing is written at exit, only at the reset
   static const WorldReset::On reset([] {
     Get().Reset();
     Get().OnWriteFailed.Clear();
   });
+  static HeldStepsWriter writer;
+  static const bool added = (Engine::AddSystem(&writer), true);
+  (void)added;
   return s;
 }
 
 void GameServices::Reset() {
+  // Only where they were meant to go: the data folder may have moved on before the reset.
+  if (_held && FilePath() == _heldPath) Write();
+  _held = false;
   _settings = {};
   _activated = _signedIn = _forceFail = _writeFailed = _keepFile = false;
   _userName.clear();
@@ -79,13 +94,26 @@ bool GameServices::ReportProgress(const std::string& pAchievementId, double pPer
 bool GameServices::IncrementAchievement(const std::string& pAchievementId, int pSteps) {
   if (!_signedIn || pAchievementId.empty() || pSteps <= 0) return false;
   auto& a = Achievement(pAchievementId);
+  bool wasUnlocked = a.Unlocked;
   a.Steps = static_cast<int>(std::min<int64_t>(int64_t{a.Steps} + pSteps, INT32_MAX));
   if (a.TotalSteps > 0) {
     a.Percent = std::max(a.Percent, std::min(100.0, 100.0 * a.Steps / a.TotalSteps));
     if (a.Steps >= a.TotalSteps) a.Unlocked = true;
   }
-  Write();
+  if (a.Unlocked && !wasUnlocked) {
+    Write();
+  } else if (!_held) {
+    _held = true;
+    _heldSince = Time::UnscaledTime();
+    _heldPath = FilePath();
+  }
   return true;
+}
+
+bool GameServices::Flush() { return !_held || Write(); }
+
+void GameServices::FlushWhenDue() {
+  if (_held && Time::UnscaledTime() - _heldSince >= kHoldSeconds) Flush();
 }
 
 bool GameServices::ReportScore(const std::string& pLeaderboardId, int64_t pScore) {
@@ -246,6 +274,7 @@ bool GameServices::KeepAside(const std::string& pPath, const std::string& pWhy) 
 }
 
 bool GameServices::Write() {
+  _held = false;
   if (_keepFile) {
     _writeFailed = true;
     std::string why = FilePath() + " could not be read nor kept aside; it is not written over";

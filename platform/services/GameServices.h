@@ -29,14 +29,20 @@ struct LeaderboardEntry {
 // are dropped. A write that fails keeps the records in memory, logs a warning and raises OnWriteFailed;
 // the file already on disk is left as it was. A file that cannot be read, or only in part, is first
 // kept aside as "game_services.json.bad" (numbered when taken), and what could be read is kept.
+// Steps that unlock nothing are held in memory and written with the next report that writes, by Flush,
+// at a reset, or kHoldSeconds of play later: written at once, a kill would cost its frame a file write.
 class GameServices {
  public:
   static constexpr const char* kFileName = "game_services.json";
+  static constexpr double kHoldSeconds = 30;
 
   // The process's client, over the data directory.
   static GameServices& Get();
   // pDataDir empty: the data directory.
   explicit GameServices(std::string pDataDir = {});
+  ~GameServices() { Flush(); }
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
   // Signed out, records forgotten until read again; subscribers stay. The process's client does it
   // at every world reset, and drops its subscribers too.
   void Reset();
@@ -71,6 +77,12 @@ class GameServices {
   bool ShowAchievementsUI();
   bool ShowLeaderboardUI(const std::string& pLeaderboardId = {});
 
+  // Writes the steps held back, if any; false when that write failed.
+  bool Flush();
+  bool HasHeldSteps() const { return _held; }
+  // Flushes once the steps have been held kHoldSeconds of unscaled time (the process's client, each frame).
+  void FlushWhenDue();
+
   bool LastWriteFailed() const { return _writeFailed; }
   std::string FilePath() const;
   Event<const std::string&> OnWriteFailed;  // the reason
@@ -84,6 +96,9 @@ class GameServices {
   std::string _dir;
   ServiceSettings _settings;
   bool _activated = false, _signedIn = false, _forceFail = false, _writeFailed = false;
+  bool _held = false;  // steps not written yet
+  double _heldSince = 0;
+  std::string _heldPath;   // where they go
   bool _keepFile = false;  // the file on disk could not be read nor kept aside: it is not written over
   std::string _userName;
   std::map<std::string, AchievementRecord> _achievements;

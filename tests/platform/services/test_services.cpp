@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "platform/device/DataPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/AdClient.h"
@@ -87,6 +88,46 @@ TEST_F(GameServicesTest, ProgressAndScoresAreKeptAcrossARestart) {
   EXPECT_EQ(scores[0].Score, 300);
   EXPECT_EQ(scores[0].PlayerName, "Ana");
   EXPECT_EQ(scores[0].Rank, 1);
+}
+
+// Steps that unlock nothing wait in memory; whatever writes next, a flush or the end takes them along.
+TEST_F(GameServicesTest, StepsThatUnlockNothingAreWrittenLater) {
+  dir.Write("services.json", R"({"achievements": [{"id": "destroy", "name": "Destroy 3", "steps": 3}]})");
+  auto stepsOnDisk = [&] {
+    auto j = nlohmann::json::parse(dir.Read("game_services.json"), nullptr, false);
+    return j.is_object() ? j["achievements"].value("destroy", nlohmann::json::object()).value("steps", 0) : -1;
+  };
+  {
+    GameServices s(dir.str());
+    ASSERT_TRUE(SignIn(s));
+    EXPECT_TRUE(s.IncrementAchievement("destroy", 1));
+    EXPECT_TRUE(s.HasHeldSteps());
+    EXPECT_FALSE(fs::exists(s.FilePath()));
+    s.ReportScore("level1", 10);  // writes, the steps with it
+    EXPECT_FALSE(s.HasHeldSteps());
+    EXPECT_EQ(stepsOnDisk(), 1);
+    s.IncrementAchievement("destroy", 1);
+    EXPECT_EQ(stepsOnDisk(), 1);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(stepsOnDisk(), 2);
+    s.IncrementAchievement("destroy", 1);  // unlocks: at once
+    EXPECT_FALSE(s.HasHeldSteps());
+    EXPECT_EQ(stepsOnDisk(), 3);
+    s.IncrementAchievement("destroy", 1);  // unlocked already: held
+    EXPECT_TRUE(s.HasHeldSteps());
+  }
+  EXPECT_EQ(stepsOnDisk(), 4);  // the end wrote them
+
+  // The process's client writes them itself a while later.
+  DataPath::Set(dir.str());
+  GameServices& g = GameServices::Get();
+  ASSERT_TRUE(SignIn(g));
+  g.IncrementAchievement("destroy", 1);
+  harness.StepSeconds(GameServices::kHoldSeconds / 2);
+  EXPECT_EQ(stepsOnDisk(), 4);
+  harness.StepSeconds(GameServices::kHoldSeconds);
+  EXPECT_EQ(stepsOnDisk(), 5);
+  DataPath::Reset();
 }
 
 TEST_F(GameServicesTest, SignInCanFailAndReportsWhileSignedOutAreDropped) {
