@@ -149,10 +149,11 @@ bool PhysicsWorld::Ignored(const Collider2D* a, const Collider2D* b) const {
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  // The layers ride in the fixtures (LayerOf): most pairs the matrix drops never reach the colliders.
+  if (!(mask[LayerOf(fa)] & (1u << LayerOf(fb)))) return false;
   const Collider2D* a = ColliderOf(fa);
   const Collider2D* b = ColliderOf(fb);
   if (!a || !b || a == b) return false;
-  if (!(mask[a->_layer & 31] & (1u << (b->_layer & 31)))) return false;
   return ignoredPairs.empty() || !Ignored(a, b);
 }
 
@@ -300,9 +301,10 @@ class ShapeMaker : public ShapeSink {
 
 class FixtureBuilder final : public ShapeMaker {
  public:
-  FixtureBuilder(b2Body* body, Collider2D* c, const float* m, std::vector<b2Fixture*>& out)
+  FixtureBuilder(b2Body* body, Collider2D* c, int layer, const float* m, std::vector<b2Fixture*>& out)
       : ShapeMaker(m), _body(body), _out(out) {
     _def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    _def.filter.categoryBits = static_cast<uint16>(layer & 31);  // see LayerOf
     _def.isSensor = c->IsTrigger();
     _def.friction = c->Friction();
     _def.restitution = c->Bounciness();
@@ -350,7 +352,7 @@ class ShapeWriter final : public ShapeMaker {
 }  // namespace
 
 void PhysicsWorld::BuildFixtures(Collider2D* c, b2Body* body) {
-  FixtureBuilder builder(body, c, c->_m, c->_fixtures);
+  FixtureBuilder builder(body, c, c->_layer, c->_m, c->_fixtures);
   c->BuildShapes(builder);
   WakeAround(c);
 }
@@ -853,7 +855,7 @@ void PhysicsWorld::Sync() {
     int layer = c->GetGameObject()->layer;
     if (layer != c->_layer || all) {
       c->_layer = layer;
-      for (auto* f : c->_fixtures) f->Refilter();
+      for (auto* f : c->_fixtures) SetLayer(f, layer);  // refilters
       WakeAround(c);
     }
     uint64_t seen = c->_syncedStamp;

@@ -15,6 +15,14 @@ inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 inline Collider2D* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
+// A fixture keeps its collider's layer (0 to 31) in its filter's category, which the contact filter
+// reads without going to the collider; Box2D's own use of the filter is replaced by ours.
+inline int LayerOf(const b2Fixture* f) { return f->GetFilterData().categoryBits & 31; }
+inline void SetLayer(b2Fixture* f, int layer) {
+  b2Filter filter = f->GetFilterData();
+  filter.categoryBits = static_cast<uint16>(layer & 31);
+  f->SetFilterData(filter);
+}
 
 // Unordered collider pairs to an index, in constant time: open addressing with linear probing,
 // erased by shifting back, so a steady world neither allocates nor leaves tombstones.
