@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/saves/VkGameSave.h"
+#include "game/versus/VkModifiers.h"
 #include "platform/core/Log.h"
 
 bool VkCupRoundData::ContainsModifier(E_Modifier pModifier) const {
@@ -42,6 +43,24 @@ void VkCupData::WinMedal(E_Medal pMedal, E_BotsDifficulty pDifficulty) const {
     auto difficulty = static_cast<E_BotsDifficulty>(d);
     if (GetMedal(difficulty) < pMedal) save->SetInt(MedalKey(difficulty), static_cast<int>(pMedal));
   }
+}
+
+void VkCupData::CheckContent(LoadContext& pContext) {
+  auto name = [](E_Modifier m) -> std::string {
+    for (auto& [n, e] : EnumNames<E_Modifier>::List())
+      if (e == m) return n;
+    return std::to_string(static_cast<int>(m));
+  };
+  for (size_t r = 0; r < _rounds.size(); ++r) {
+    const std::vector<E_Modifier>& on = _rounds[r].Modifiers;
+    for (size_t i = 0; i < on.size(); ++i)
+      for (size_t j = i + 1; j < on.size(); ++j) {
+        if (std::ranges::find(VkIncompatibleModifiers(on[i]), on[j]) == VkIncompatibleModifiers(on[i]).end()) continue;
+        pContext.field = "Rounds[" + std::to_string(r) + "].Modifiers";
+        pContext.Error(name(on[i]) + " and " + name(on[j]) + " are never on in the same round");
+      }
+  }
+  pContext.field.clear();
 }
 
 void VkCupData::OnLoaded() {

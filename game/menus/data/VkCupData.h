@@ -50,6 +50,8 @@ class VkCupData : public DataAsset {
     return pRank >= 1 && pRank <= 3 ? static_cast<E_Medal>(4 - pRank) : E_Medal::None;
   }
 
+  // A round that switches on modifiers the game keeps apart is a content fault.
+  void CheckContent(LoadContext& pContext) override;
   // Drops rounds without a mode, with a warning each; a cup without a save key is named after its file.
   void OnLoaded() override;
 

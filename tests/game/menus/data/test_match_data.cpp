@@ -63,3 +63,18 @@ TEST_F(MatchDataTest, ACupWithoutASaveKeyIsKeyedByItsFileName) {
   EXPECT_EQ(cup->MedalKey(E_BotsDifficulty::Hard), "golden2");
   EXPECT_TRUE(log.Contains("no save key"));
 }
+
+// A cup round may not switch on modifiers that no draw or preset of the game ever puts together.
+TEST_F(MatchDataTest, ACupRoundWithModifiersKeptApartIsAContentFault) {
+  vktest::TempContent content;
+  content.Write("data/modes/a.json", R"({"type": "VkMultiplayerData"})");
+  content.Write("data/cups/mixed.json", R"({"type": "VkCupData", "SaveKey": "MIX", "Rounds": [
+    {"GameMode": "data/modes/a.json", "Modifiers": ["Jetpack", "LowGravity", "SpeedUp"]},
+    {"GameMode": "data/modes/a.json", "Modifiers": ["Jetpack", "Trampoline", "ShortRange"]},
+    {"GameMode": "data/modes/a.json", "Modifiers": ["FastBullet", "SpeedUp"]}]})");
+  LogCapture log;
+  ASSERT_TRUE(Resources::LoadData<VkCupData>("data/cups/mixed.json"));
+  EXPECT_FALSE(log.Contains("Rounds[0]"));
+  EXPECT_TRUE(log.Contains("Rounds[1].Modifiers]: Trampoline and ShortRange are never on in the same round"));
+  EXPECT_TRUE(log.Contains("Rounds[2].Modifiers]: FastBullet and SpeedUp are never on in the same round"));
+}
