@@ -161,6 +161,22 @@ bool SvgDeclaredSize(const std::vector<uint8_t>& pBytes, double& pWidth, double&
     pWhy = "the picture declares no size (width and height, or a viewBox)";
     return false;
   }
+  // SDL_image's rasteriser reads far past the stops of a gradient that has only one, so such a
+  // picture is refused. Every stop counts for the gradient begun last, as the rasteriser counts them.
+  struct Stops : pugi::xml_tree_walker {
+    std::vector<int> counts;
+    bool for_each(pugi::xml_node& pNode) override {
+      std::string_view name = pNode.name();
+      if (name == "linearGradient" || name == "radialGradient") counts.push_back(0);
+      else if (name == "stop" && !counts.empty()) ++counts.back();
+      return true;
+    }
+  } stops;
+  doc.traverse(stops);
+  if (std::ranges::find(stops.counts, 1) != stops.counts.end()) {
+    pWhy = "a gradient has a single stop (give it two of the same colour)";
+    return false;
+  }
   return true;
 }
 

@@ -362,6 +362,30 @@ TEST_F(DrawTest, UndecodableSpriteIsNotDecodedAgain) {
   EXPECT_FALSE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
 }
 
+// A gradient of one stop makes SDL_image read far past its stops: such a picture is refused, counting
+// stops as the rasteriser does (for the gradient begun last), and two stops or none draw.
+TEST_F(DrawTest, AGradientOfOneStopIsRefused) {
+  struct Case {
+    const char* body;
+    bool refused;
+  } cases[] = {
+      {R"(<linearGradient id="g"><stop offset="0" stop-color="#fff"/></linearGradient>)", true},
+      {R"(<radialGradient id="g"/><stop offset="0" stop-color="#fff"/>)", true},
+      {R"(<linearGradient id="g"><stop offset="0"/><stop offset="1"/></linearGradient>)", false},
+      {R"(<linearGradient id="g"/>)", false},
+      {R"(<linearGradient id="a"><stop/><stop/></linearGradient><linearGradient id="b"><stop/></linearGradient>)",
+       true},
+  };
+  TempContent content;
+  for (const Case& c : cases) {
+    content.Write("sprites/gradient.svg",
+                  std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") + c.body +
+                      R"x(<rect width="8" height="8" fill="url(#g)"/></svg>)x");
+    EXPECT_EQ(Sprite::Load("sprites/gradient.svg")->IsPlaceholder(), c.refused) << c.body;
+    Resources::Clear();
+  }
+}
+
 // A sprite that overhangs the frame is drawn up to its last column and row.
 TEST_F(DrawTest, OverhangingSpritesReachTheFrameEdges) {
   MakeCamera();
