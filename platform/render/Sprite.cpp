@@ -133,8 +133,9 @@ double SvgLength(const char* pText) {
 }
 
 // The size an SVG file declares on its root element (width and height, else its view box), read
-// without drawing it. False with the reason when it declares none.
-bool SvgDeclaredSize(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight, std::string& pWhy) {
+// without drawing it. False with the reason when it declares none, or holds what SDL_image cannot
+// draw safely.
+bool CheckSvg(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight, std::string& pWhy) {
   pugi::xml_document doc;
   if (!doc.load_buffer(pBytes.data(), pBytes.size(), pugi::parse_default, pugi::encoding_utf8)) {
     pWhy = "not an SVG document";
@@ -216,7 +217,7 @@ bool Decode(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, con
   }
   if (ext == ".svg") {
     double dw = 0, dh = 0;
-    if (!SvgDeclaredSize(bytes, dw, dh, why) || !SizeIsSane(dw, dh, why)) return false;
+    if (!CheckSvg(bytes, dw, dh, why) || !SizeIsSane(dw, dh, why)) return false;
     constexpr double kProbe = 16;
     double scale = std::min(1.0, kProbe / std::max(dw, dh));
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
