@@ -88,7 +88,9 @@ void VkCoopLevelSelectionPanel::SetUp() {
     if (i > INDEX_INTRO && i < count - 1) {
       gm->HasOnStarOnLevels[static_cast<size_t>(i - 1)] = stars > 0;
       if (stars <= 0) _isLocked = true;
-      if (!_hasSetScores && leaderboard) leaderboard->UpdateScore(i - 1, score.HighScore());
+      // Only story levels have a leaderboard; an entry with a logic of its own (a tutorial) has none.
+      bool story = !_levels[static_cast<size_t>(i)]._logicPrefab;
+      if (!_hasSetScores && leaderboard && story) leaderboard->UpdateScore(i - 1, score.HighScore());
     }
     sum += stars;
     total += level->StarCount();

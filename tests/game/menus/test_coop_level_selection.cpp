@@ -132,9 +132,23 @@ TEST_F(CoopLevelSelectionTest, SetUpTotalsTheStarsAndLocksTheEndWhileALevelHasNo
 }
 
 // Every level's best score goes to its leaderboard once per run, the first level to index 0;
-// lists set up later in the run send none.
+// lists set up later in the run send none, and an entry with a logic of its own (a tutorial after
+// the story's levels) has no leaderboard to send to.
 TEST_F(CoopLevelSelectionTest, TheFirstListOfARunSendsEachLevelsBestScoreOnce) {
-  Open({2, 0, 1, 3});
+  save->SetLastPlayedLevel(1);
+  std::vector<VkLevelInfoData> levels{Entry(intro, Level("INTRO", 0))};
+  for (int i = 1; i <= 5; ++i) {
+    std::string name = "L" + std::to_string(i);
+    VkArenaLevelScoreData(name).SetHighScore(10 * i);
+    levels.push_back(Entry(std::make_shared<Sprite>(), Level(name, 3)));
+  }
+  auto made = Resources::Load<Template>("templates/menus/coop_level_selection.json");
+  ASSERT_TRUE(made);
+  levels[5]._logicPrefab = made;  // any logic of its own
+  levels.push_back(Entry(end, Level("END", 0)));
+  auto* panel = Instantiate(*made)->GetComponentInChildren<VkCoopLevelSelectionPanel>(true);
+  panel->_levels = levels;
+  h.Step();
   EXPECT_EQ(board->sent, (std::vector<std::pair<int, int>>{{0, 10}, {1, 20}, {2, 30}, {3, 40}}));
   EXPECT_TRUE(VkCoopLevelSelectionPanel::HasSetScores());
   Open({2, 0, 1, 3});
