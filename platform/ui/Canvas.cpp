@@ -83,16 +83,19 @@ void DrawNode(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip, std::vecto
 // One canvas: its own content, then the canvases nested in it by SortOrder (ties in hierarchy
 // order), each over its parent's content and never out of its parent.
 void DrawLayer(GameObject* g, UiDrawContext ctx, const SDL_Rect* clip) {
-  std::vector<NestedLayer> nested;
-  DrawNode(g, ctx, clip, nested);
-  if (nested.empty()) return;
-  std::stable_sort(nested.begin(), nested.end(),
-                   [](const NestedLayer& a, const NestedLayer& b) { return a.order < b.order; });
-  for (const NestedLayer& n : nested) {
+  static NestedCanvases<NestedLayer> nested;
+  size_t from = nested.Top();
+  DrawNode(g, ctx, clip, nested.Items());
+  size_t to = nested.Top();
+  if (to == from) return;
+  nested.Sort(from, [](const NestedLayer& a, const NestedLayer& b) { return a.order < b.order; });
+  for (size_t i = from; i < to; ++i) {
+    NestedLayer n = nested.Items()[i];  // a copy: the deeper layers push onto the same stack
     const SDL_Rect* layerClip = n.clipped ? &n.clip : nullptr;
     DrawCalls::RenderSetClipRect(ctx.renderer, layerClip);
     DrawLayer(n.object, n.ctx, layerClip);
   }
+  nested.Drop(from);
   DrawCalls::RenderSetClipRect(ctx.renderer, clip);
 }
 

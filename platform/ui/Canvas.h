@@ -105,6 +105,29 @@ class Canvas : public Component {
   mutable bool _root = true;
 };
 
+// The canvases nested in the one being drawn or hit-tested, gathered on a stack kept from frame to
+// frame so that a walk allocates nothing once it has grown: each level of the walk pushes from
+// Top() on, sorts and reads its own entries by index (deeper levels push above them) and gives
+// them back with Drop.
+template <typename T> class NestedCanvases {
+ public:
+  size_t Top() const { return _items.size(); }
+  std::vector<T>& Items() { return _items; }
+  // Sorts the entries from pFrom on by pLess, ties kept in order (a few entries: no buffer).
+  template <typename Less> void Sort(size_t pFrom, Less pLess) {
+    for (size_t i = pFrom + 1; i < _items.size(); ++i) {
+      T v = _items[i];
+      size_t j = i;
+      for (; j > pFrom && pLess(v, _items[j - 1]); --j) _items[j] = _items[j - 1];
+      _items[j] = v;
+    }
+  }
+  void Drop(size_t pFrom) { _items.resize(pFrom); }
+
+ private:
+  std::vector<T> _items;
+};
+
 // Fades and locks a subtree. Nested groups multiply their alphas and combine their flags,
 // unless IgnoreParentGroups.
 class CanvasGroup final : public Component {

@@ -94,12 +94,19 @@ bool HitNode(GameObject* g, Vec2 p, bool blocks, bool raycasts, std::vector<Game
 // first, then its own content.
 bool HitLayer(GameObject* g, Vec2 p, bool blocks, bool raycasts, std::vector<GameObject*>* all, GameObject*& hit) {
   raycasts = RaycastsOn(g, raycasts);
-  std::vector<NestedHit> nested;
-  HitNode(g, p, blocks, raycasts, nullptr, hit, &nested);
-  std::stable_sort(nested.begin(), nested.end(),
-                   [](const NestedHit& a, const NestedHit& b) { return a.order > b.order; });
-  for (const NestedHit& n : nested)
-    if (HitLayer(n.object, p, n.blocks, n.raycasts, all, hit) && !all) return true;
+  static NestedCanvases<NestedHit> nested;
+  size_t from = nested.Top();
+  HitNode(g, p, blocks, raycasts, nullptr, hit, &nested.Items());
+  size_t to = nested.Top();
+  nested.Sort(from, [](const NestedHit& a, const NestedHit& b) { return a.order > b.order; });
+  for (size_t i = from; i < to; ++i) {
+    NestedHit n = nested.Items()[i];  // a copy: the deeper layers push onto the same stack
+    if (HitLayer(n.object, p, n.blocks, n.raycasts, all, hit) && !all) {
+      nested.Drop(from);
+      return true;
+    }
+  }
+  nested.Drop(from);
   if (!raycasts) return false;
   return HitNode(g, p, blocks, raycasts, all, hit, nullptr);
 }
