@@ -34,11 +34,15 @@ float Camera::Aspect() const {
 
 float Camera::HalfHeightAt(float distance) const {
   if (Orthographic) return OrthographicSize;
-  if (FieldOfView != _tanFor) {  // asked for each sprite drawn: worked out once per field of view
+  return distance * TanHalfFov();
+}
+
+float Camera::TanHalfFov() const {
+  if (FieldOfView != _tanFor) {  // worked out once per field of view
     _tan = std::tan(FieldOfView * 0.5f * kDeg2Rad);
     _tanFor = FieldOfView;
   }
-  return distance * _tan;
+  return _tan;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

@@ -55,6 +55,8 @@ class Camera : public Component {
   float Aspect() const;
   // Half the view height in world units at a distance (the orthographic size when orthographic).
   float HalfHeightAt(float distance) const;
+  // tan(FieldOfView / 2): the perspective view's half height a unit away.
+  float TanHalfFov() const;
 
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;

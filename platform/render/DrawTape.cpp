@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "platform/render/Renderer.h"
 
@@ -65,14 +66,60 @@ DrawTape::~DrawTape() {
   Clear();
 }
 
+size_t PointerSet::Slot(const void* p) const {
+  size_t mask = _slots.size() - 1;
+  size_t i = (reinterpret_cast<uintptr_t>(p) >> 4) * 0x9e3779b97f4a7c15ull >> 20 & mask;
+  while (_slots[i] && _slots[i] != p) i = (i + 1) & mask;
+  return i;
+}
+
+bool PointerSet::Insert(const void* p) {
+  if (!_slots.empty()) {
+    size_t i = Slot(p);
+    if (_slots[i]) return false;
+    if ((_count + 1) * 2 <= _slots.size()) {
+      _slots[i] = p;
+      ++_count;
+      return true;
+    }
+  }
+  // Grown to twice what it holds, never shrunk: a set refilled alike allocates nothing.
+  std::vector<const void*> old(std::max<size_t>(64, _slots.size() * 2), nullptr);
+  old.swap(_slots);
+  for (const void* q : old)
+    if (q) _slots[Slot(q)] = q;
+  _slots[Slot(p)] = p;
+  ++_count;
+  return true;
+}
+
+void PointerSet::Clear() {
+  if (_count) std::fill(_slots.begin(), _slots.end(), nullptr);
+  _count = 0;
+}
+
+void PointerSet::Reserve(size_t pCount) {
+  if (_count == 0 && _slots.size() < pCount * 2) _slots.assign(std::bit_ceil(pCount * 2), nullptr);
+}
+
 void DrawTape::Clear() {
   if (_generation == Renderer::Generation())
     for (SDL_Texture* t : _textures) UnpinTexture(t);
   _textures.clear();
-  std::fill(_seen.begin(), _seen.end(), nullptr);
+  _seen.Clear();
   _commands.clear();
   _vertices.clear();
   _indices.clear();
+  _items.clear();
+  _decisions.clear();
+  _placing = false;
+  _after = 0;
+  _used = 0;
+  _looks = 0;
+  _eye = RenderEye{};
+  _held.clear();
+  _heldSet.Clear();
+  _lastHeld = nullptr;
 }
 
 Event<>& DrawTape::RendererEnding() {
@@ -85,7 +132,87 @@ void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
   _vertices.reserve(pVertices);
   _indices.reserve(pVertices * 3 / 2);
   _textures.reserve(pCommands / 4);
-  if (_textures.empty() && _seen.size() < pCommands / 2) _seen.assign(std::bit_ceil(pCommands / 2), nullptr);
+  _seen.Reserve(pCommands / 4);
+  _items.reserve(pCommands);
+  _decisions.reserve(pCommands / 4);
+  _held.reserve(pCommands / 4);
+  _heldSet.Reserve(pCommands / 4);
+  size_t words = pCommands * 8 + pVertices * 2;
+  if (_used == 0 && _room < words) {
+    _bytes = std::make_unique_for_overwrite<uint64_t[]>(words);
+    _room = words;
+  }
+}
+
+void DrawTape::BeginPlace(const Place& pPlace) {
+  if (_placing) {
+    Item& last = _items.back();
+    last.to = static_cast<uint32_t>(_commands.size());
+    if (last.from == last.to && !last.draw) _items.pop_back();  // drew nothing
+  }
+  _placing = true;
+  _items.push_back({pPlace, static_cast<uint32_t>(_commands.size()), 0, 0, nullptr});
+}
+
+void DrawTape::EndPlaces() {
+  if (_placing) {
+    Item& last = _items.back();
+    last.to = static_cast<uint32_t>(_commands.size());
+    if (last.from == last.to && !last.draw) _items.pop_back();
+  }
+  _placing = false;
+  _after = _commands.size();
+  if (_decisions.empty()) return;
+  std::sort(_decisions.begin(), _decisions.end(),
+            [this](const Decision& a, const Decision& b) { return DrawsBefore(_items[a.item], _items[b.item]); });
+  RenderView view = View();
+  for (const Decision& d : _decisions) d.decide(_bytes.get() + d.look, view, *this);
+  _decisions.clear();
+}
+
+RenderView DrawTape::View() const { return {Renderer::Sdl(), nullptr, _viewW, _viewH, _eye}; }
+
+bool DrawTape::DrawsBefore(const Item& a, const Item& b) {
+  if (a.place.layer != b.place.layer) return a.place.layer < b.place.layer;
+  if (a.place.order != b.place.order) return a.place.order < b.place.order;
+  if (a.place.z != b.place.z) return a.place.z > b.place.z;  // farther first
+  if (a.place.sequence != b.place.sequence) return a.place.sequence < b.place.sequence;
+  return a.from < b.from;
+}
+
+void DrawTape::HoldTexture(SDL_Texture* pTexture) {
+  if (!pTexture || !_seen.Insert(pTexture)) return;
+  _textures.push_back(pTexture);
+  PinTexture(pTexture);
+}
+
+void DrawTape::SetView(const RenderEye& pEye, int pWidth, int pHeight) {
+  _eye = pEye;
+  _viewW = pWidth;
+  _viewH = pHeight;
+}
+
+void* DrawTape::KeepLook(KeptDraw pDraw, size_t pBytes) {
+  size_t words = (pBytes + 7) / 8;
+  if (_used + words > _room) {  // grown to twice, never shrunk
+    size_t room = std::max({_room * 2, _used + words, size_t{512}});
+    auto grown = std::make_unique_for_overwrite<uint64_t[]>(room);
+    if (_used) std::memcpy(grown.get(), _bytes.get(), _used * 8);
+    _bytes = std::move(grown);
+    _room = room;
+  }
+  void* at = _bytes.get() + _used;
+  if (_placing && !_items.back().draw) {
+    _items.back().look = static_cast<uint32_t>(_used);
+    _items.back().draw = pDraw;
+  } else {  // a second look, or one outside the places: a place of its own after the last
+    Item item{_placing ? _items.back().place : Place{0, 0, 0, 0}, static_cast<uint32_t>(_commands.size()),
+              static_cast<uint32_t>(_commands.size()), static_cast<uint32_t>(_used), pDraw};
+    _items.push_back(item);
+  }
+  _used += words;
+  ++_looks;
+  return at;
 }
 
 bool DrawTape::Playable() const { return _generation == Renderer::Generation() && Renderer::Sdl(); }
@@ -120,31 +247,9 @@ void DrawTape::Keep(Command& pCommand, SDL_Texture* pTexture) {
   SDL_GetTextureColorMod(pTexture, &l.r, &l.g, &l.b);
   SDL_GetTextureAlphaMod(pTexture, &l.a);
   SDL_GetTextureBlendMode(pTexture, &l.blend);
-  if (Seen(pTexture)) return;
+  if (!_seen.Insert(pTexture)) return;
   _textures.push_back(pTexture);
   PinTexture(pTexture);
-}
-
-bool DrawTape::Seen(SDL_Texture* pTexture) {
-  auto slot = [this](SDL_Texture* t) {
-    size_t mask = _seen.size() - 1;
-    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9e3779b97f4a7c15ull >> 20 & mask;
-    while (_seen[i] && _seen[i] != t) i = (i + 1) & mask;
-    return i;
-  };
-  if (!_seen.empty()) {
-    size_t i = slot(pTexture);
-    if (_seen[i]) return true;
-    if ((_textures.size() + 1) * 2 <= _seen.size()) {
-      _seen[i] = pTexture;
-      return false;
-    }
-  }
-  // Grown to twice the textures kept, never shrunk: a tape refilled alike allocates nothing.
-  _seen.assign(std::max<size_t>(64, _seen.size() * 2), nullptr);
-  for (SDL_Texture* t : _textures) _seen[slot(t)] = t;
-  _seen[slot(pTexture)] = pTexture;
-  return false;
 }
 
 void DrawTape::DrawColor(uint8_t pR, uint8_t pG, uint8_t pB, uint8_t pA) {
@@ -214,7 +319,29 @@ void DrawTape::Geometry(SDL_Texture* pTexture, const SDL_Vertex* pVertices, int 
 
 void DrawTape::Play(SDL_Renderer* r) const {
   if (!r || !Playable()) return;
-  for (const Command& c : _commands) {
+  if (_items.empty()) {
+    PlayCommands(r, 0, _commands.size());
+    return;
+  }
+  std::sort(_items.begin(), _items.end(), DrawsBefore);
+  size_t first = _commands.size();
+  for (const Item& item : _items) first = std::min<size_t>(first, item.from);
+  size_t after = _placing ? _commands.size() : _after;
+  PlayCommands(r, 0, first);
+  DrawTape* recording = std::exchange(g_recording, nullptr);  // looks draw at once
+  RenderView view = View();
+  view.renderer = r;
+  for (const Item& item : _items) {
+    PlayCommands(r, item.from, item.to);
+    if (item.draw) item.draw(_bytes.get() + item.look, view);
+  }
+  g_recording = recording;
+  PlayCommands(r, after, _commands.size());
+}
+
+void DrawTape::PlayCommands(SDL_Renderer* r, size_t pFrom, size_t pTo) const {
+  for (size_t i = pFrom; i < pTo; ++i) {
+    const Command& c = _commands[i];
     const SDL_Rect* rect = c.hasRect ? &c.rect : nullptr;
     Look was;
     if (c.texture) {  // drawn as it looked then, and left as it looks now

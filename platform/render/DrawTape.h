@@ -6,18 +6,41 @@
 #include <SDL_rect.h>
 #include <SDL_render.h>
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/Event.h"
+#include "platform/render/Renderer.h"
 
 class Camera;
 class RenderTexture;
+class Sprite;
 struct FrameImage;
+
+// Pointers, each once: open-addressed, a power of two long; clearing keeps its memory.
+class PointerSet {
+ public:
+  // True when p was not in the set (and is now).
+  bool Insert(const void* p);
+  void Clear();
+  size_t Size() const { return _count; }
+  void Reserve(size_t pCount);
+
+ private:
+  size_t Slot(const void* p) const;
+  std::vector<const void*> _slots;
+  size_t _count = 0;
+};
 
 // What a camera's drawing asks of the renderer, kept to be drawn later: the drawing calls in order, each
 // texture's colour, alpha and blend as they stood when it was asked for, and the vertices. The textures
 // it names are pinned (Renderer::DestroyTexture waits for them) until the tape is cleared. A tape is
 // played on the renderer it was made on; the renderer going makes it void.
+// A camera taken (Take) keeps, of each renderer that can, only what its drawing reads (its look), with
+// the renderer's sorting keys and the camera's eye: the projection, the sort, the choice of textures
+// and the drawing calls are made when the tape is played, by the same code that draws the renderer
+// live. The sprites those looks name are held until the tape is cleared.
 // Clearing keeps its memory: a tape refilled with drawings of about the same size allocates nothing.
 class DrawTape {
  public:
@@ -53,6 +76,46 @@ class DrawTape {
   // Makes calls go to pTape from now, started empty with the renderer's draw colour and blend; null
   // makes them draw again.
   static void Record(DrawTape* pTape);
+
+  // A renderer's place among those a camera draws: what is kept from here to the next place (or
+  // EndPlaces) is drawn in that place, the places sorted as the camera sorts its renderers.
+  struct Place {
+    int layer, order;
+    float z;
+    long long sequence;
+  };
+  void BeginPlace(const Place& pPlace);
+  // Ends the last place: what is kept from here is drawn after every place.
+  void EndPlaces();
+  // The eye and the viewport size the looks are drawn for.
+  void SetView(const RenderEye& pEye, int pWidth, int pHeight);
+  // Room in the current place for a look of type T and pExtra bytes after it (Extra), drawn by Draw
+  // when the tape is played; good until the next Keep. Looks are copied as bytes.
+  template <typename T, void (*Draw)(const T&, const RenderView&)> T* Keep(size_t pExtra = 0) {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 8);
+    return static_cast<T*>(KeepLook(&Trampoline<T, Draw>, ((sizeof(T) + 7) & ~size_t{7}) + pExtra));
+  }
+  template <typename E, typename T> static E* Extra(T* pLook) {
+    static_assert(alignof(E) <= 8);
+    return reinterpret_cast<E*>(reinterpret_cast<char*>(pLook) + ((sizeof(T) + 7) & ~size_t{7}));
+  }
+  template <typename E, typename T> static const E* Extra(const T* pLook) { return Extra<E>(const_cast<T*>(pLook)); }
+  // Has Decide called on a look of the current place once every place is kept (EndPlaces), in the
+  // order the places draw in, with the view: for the choices whose outcome hangs on the order of the
+  // drawing (a texture cache's counts), made when the frame is taken as the camera would make them.
+  template <typename T, void (*Decide)(T&, const RenderView&, DrawTape&)> void DecideInOrder(T* pLook) {
+    _decisions.push_back({static_cast<uint32_t>(_items.size() - 1),
+                          static_cast<uint32_t>(reinterpret_cast<uint64_t*>(pLook) - _bytes.get()),
+                          &DecideTrampoline<T, Decide>});
+  }
+  // Pins a texture that a look names until the tape is cleared.
+  void HoldTexture(SDL_Texture* pTexture);
+  // Holds a sprite that a look names until the tape is cleared.
+  void Hold(const std::shared_ptr<Sprite>& pSprite) {
+    if (pSprite.get() != _lastHeld && _heldSet.Insert(pSprite.get())) _held.push_back(pSprite);
+    _lastHeld = pSprite.get();
+  }
+  size_t LookCount() const { return _looks; }
 
   // Kept calls (DrawCalls).
   void DrawColor(uint8_t pR, uint8_t pG, uint8_t pB, uint8_t pA);
@@ -91,14 +154,50 @@ class DrawTape {
   };
   Command& Push(Op pOp);
   void Keep(Command& pCommand, SDL_Texture* pTexture);
+  void PlayCommands(SDL_Renderer* pRenderer, size_t pFrom, size_t pTo) const;
+  using KeptDraw = void (*)(const void* pLook, const RenderView& pView);
+  template <typename T, void (*Draw)(const T&, const RenderView&)>
+  static void Trampoline(const void* pLook, const RenderView& pView) {
+    Draw(*static_cast<const T*>(pLook), pView);
+  }
+  void* KeepLook(KeptDraw pDraw, size_t pBytes);
+  using Decider = void (*)(void* pLook, const RenderView& pView, DrawTape& pTape);
+  template <typename T, void (*Decide)(T&, const RenderView&, DrawTape&)>
+  static void DecideTrampoline(void* pLook, const RenderView& pView, DrawTape& pTape) {
+    Decide(*static_cast<T*>(pLook), pView, pTape);
+  }
+  struct Decision {
+    uint32_t item, look;
+    Decider decide;
+  };
+  std::vector<Decision> _decisions;
+  RenderView View() const;
   std::vector<Command> _commands;
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
-  bool Seen(SDL_Texture* pTexture);     // whether it is among _textures; added to the set if not
   std::vector<SDL_Texture*> _textures;  // pinned, each once
-  std::vector<SDL_Texture*> _seen;      // _textures as an open-addressed set (a power of two long, or empty)
+  PointerSet _seen;                     // _textures
   uint64_t _generation = 0;
   SDL_BlendMode _drawBlend = SDL_BLENDMODE_BLEND;
+
+  struct Item {  // a place: its commands, and its look (at a word of _bytes) drawn by draw
+    Place place;
+    uint32_t from, to;
+    uint32_t look;
+    KeptDraw draw;
+  };
+  static bool DrawsBefore(const Item& a, const Item& b);  // as the camera sorts its renderers
+  mutable std::vector<Item> _items;                       // sorted when played
+  bool _placing = false;
+  size_t _after = 0;  // the first command after the places
+  std::unique_ptr<uint64_t[]> _bytes;
+  size_t _used = 0, _room = 0;  // words
+  size_t _looks = 0;
+  RenderEye _eye;
+  int _viewW = 0, _viewH = 0;
+  std::vector<std::shared_ptr<Sprite>> _held;
+  PointerSet _heldSet;
+  const Sprite* _lastHeld = nullptr;
 };
 
 // The drawing calls a camera's renderers and canvases make, as SDL's: drawn at once, or kept on the tape

@@ -1,5 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/render/DrawTape.h"
 #include "platform/render/Ribbon.h"
 
 VK_REGISTER_TYPE(LineRenderer);
@@ -7,19 +8,41 @@ VK_REGISTER_TYPE(LineRenderer);
 namespace {
 inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
 std::vector<RibbonPoint> g_line;
+std::vector<Vec3> g_world;
 }  // namespace
+
+void LineRenderer::WorldPoints(Vec3* out) const {
+  const Transform& t = GetTransform();
+  for (const Vec3& p : Positions) *out++ = UseWorldSpace ? p : Vec3(t.TransformPoint(p.XY()), t.Position().z + p.z);
+}
 
 void LineRenderer::Draw(const RenderView& view) {
   if (Positions.size() < 2 || Color.a <= 0) return;
-  SDL_Color c{Byte(Color.r), Byte(Color.g), Byte(Color.b), Byte(Color.a)};
-  const Transform& t = GetTransform();
+  g_world.resize(Positions.size());
+  WorldPoints(g_world.data());
+  DrawPoints({Color, Width, Loop, static_cast<uint32_t>(Positions.size())}, g_world.data(), view);
+}
+
+bool LineRenderer::Keep(DrawTape& tape) const {
+  if (Positions.size() < 2 || Color.a <= 0) return true;
+  Look* look = tape.Keep<Look, &DrawKept>(Positions.size() * sizeof(Vec3));
+  *look = {Color, Width, Loop, static_cast<uint32_t>(Positions.size())};
+  WorldPoints(DrawTape::Extra<Vec3>(look));
+  return true;
+}
+
+void LineRenderer::DrawKept(const Look& look, const RenderView& view) {
+  DrawPoints(look, DrawTape::Extra<Vec3>(&look), view);
+}
+
+void LineRenderer::DrawPoints(const Look& look, const Vec3* points, const RenderView& view) {
+  SDL_Color c{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)};
   g_line.clear();
-  for (const Vec3& p : Positions) {
-    Vec3 w = UseWorldSpace ? p : Vec3(t.TransformPoint(p.XY()), t.Position().z + p.z);
+  for (uint32_t i = 0; i < look.count; ++i) {
     Vec2 px;
     float ppu;
-    if (!view.Project(w, px, ppu)) continue;
-    g_line.push_back({px, Width * ppu, c});
+    if (!view.Project(points[i], px, ppu)) continue;
+    g_line.push_back({px, look.width * ppu, c});
   }
-  DrawRibbon(view.renderer, g_line, Loop);
+  DrawRibbon(view.renderer, g_line, look.loop);
 }

@@ -29,4 +29,16 @@ class LineRenderer : public RendererComponent {
   Vec3 GetPosition(int i) const { return i >= 0 && i < PositionCount() ? Positions[i] : Vec3{}; }
 
   void Draw(const RenderView& view) override;
+  bool Keep(DrawTape& tape) const override;
+
+ private:
+  struct Look {  // what drawing reads beyond the points in world space (kept after it)
+    ::Color color;
+    float width;
+    bool loop;
+    uint32_t count;
+  };
+  void WorldPoints(Vec3* out) const;
+  static void DrawKept(const Look& look, const RenderView& view);
+  static void DrawPoints(const Look& look, const Vec3* points, const RenderView& view);
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -184,16 +185,43 @@ void ParticleSystem::Step(float dt) {
 
 void ParticleSystem::Draw(const RenderView& view) {
   if (_particles.empty()) return;
-  ::Sprite* sprite = Sprite ? Sprite.get() : Sprite::White().get();
-  for (size_t i = 0; i < _particles.size(); ++i) {
-    const Particle& q = _particles[i];
-    const Look& look = _looks[i];
+  Kept kept{Sprite ? Sprite.get() : Sprite::White().get(), StartColor, EndColor, ColorOverLifetime,
+            static_cast<uint32_t>(_particles.size())};
+  DrawParticles(kept, _particles.data(), _looks.data(), view);
+}
+
+bool ParticleSystem::Keep(DrawTape& tape) const {
+  if (_particles.empty()) return true;
+  size_t n = _particles.size();
+  size_t bytes = n * sizeof(Particle);
+  Kept* kept = tape.Keep<Kept, &DrawKept>(bytes + n * sizeof(Look));
+  *kept = {Sprite ? Sprite.get() : Sprite::White().get(), StartColor, EndColor, ColorOverLifetime,
+           static_cast<uint32_t>(n)};
+  char* after = DrawTape::Extra<char>(kept);
+  std::memcpy(after, _particles.data(), bytes);
+  std::memcpy(after + bytes, _looks.data(), n * sizeof(Look));
+  tape.Hold(Sprite ? Sprite : Sprite::White());
+  return true;
+}
+
+void ParticleSystem::DrawKept(const Kept& kept, const RenderView& view) {
+  const char* after = DrawTape::Extra<char>(&kept);
+  DrawParticles(kept, reinterpret_cast<const Particle*>(after),
+                reinterpret_cast<const Look*>(after + kept.count * sizeof(Particle)), view);
+}
+
+void ParticleSystem::DrawParticles(const Kept& kept, const Particle* particles, const Look* looks,
+                                   const RenderView& view) {
+  ::Sprite* sprite = kept.sprite;
+  for (size_t i = 0; i < kept.count; ++i) {
+    const Particle& q = particles[i];
+    const Look& look = looks[i];
     Vec2 px;
     float ppu;
     if (!view.Project(Vec3(q.position, look.z), px, ppu)) continue;
     float s = look.size * ppu;
     if (s < 0.5f) continue;
-    Color c = ColorOverLifetime ? Color::Lerp(StartColor, EndColor, q.age / q.lifetime) : StartColor;
+    Color c = kept.overLifetime ? Color::Lerp(kept.start, kept.end, q.age / q.lifetime) : kept.start;
     SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(s)), static_cast<int>(std::lround(s)));
     if (!tex) continue;
     SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));

@@ -90,8 +90,18 @@ class ParticleSystem : public RendererComponent {
   void OnDisable() override;
   void OnDestroy() override;
   void Draw(const RenderView& view) override;
+  bool Keep(DrawTape& tape) const override;
 
  private:
+  // What drawing reads beyond the particles (kept after it, then their looks).
+  struct Kept {
+    ::Sprite* sprite;
+    Color start, end;
+    bool overLifetime;
+    uint32_t count;
+  };
+  static void DrawKept(const Kept& kept, const RenderView& view);
+  static void DrawParticles(const Kept& kept, const Particle* particles, const Look* looks, const RenderView& view);
   friend class ParticleRunner;
   void Run();   // joins the systems the frame loop advances
   void Thaw();  // after a change the frame loop has to look at

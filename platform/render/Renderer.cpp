@@ -62,12 +62,28 @@ template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
 
 // ---------------------------------------------------------------- views
 
+RenderEye RenderEye::Of(const Camera& camera) {
+  RenderEye e;
+  e.position = camera.GetTransform().Position();
+  e.orthographic = camera.Orthographic;
+  e.orthographicSize = camera.OrthographicSize;
+  e.tanHalfFov = camera.Orthographic ? 0 : camera.TanHalfFov();
+  e.nearClip = camera.NearClipPlane;
+  e.valid = true;
+  return e;
+}
+
 bool RenderView::Project(Vec3 world, Vec2& pixel, float& ppu) const {
-  if (!camera) return false;
-  Vec3 c = camera->GetTransform().Position();
+  if (!eye.valid) {
+    if (!camera) return false;
+    RenderView seen = *this;
+    seen.eye = RenderEye::Of(*camera);
+    return seen.Project(world, pixel, ppu);
+  }
+  Vec3 c = eye.position;
   float d = world.z - c.z;
-  float half = camera->Orthographic ? camera->OrthographicSize : camera->HalfHeightAt(d);
-  if (!camera->Orthographic && d < camera->NearClipPlane) return false;
+  float half = eye.orthographic ? eye.orthographicSize : d * eye.tanHalfFov;
+  if (!eye.orthographic && d < eye.nearClip) return false;
   if (half <= 0) return false;
   ppu = height / (2 * half);
   pixel = {width * 0.5f + (world.x - c.x) * ppu, height * 0.5f - (world.y - c.y) * ppu};
@@ -343,8 +359,23 @@ void Renderer::DrawCamera(Camera* cam) {
     DrawCalls::RenderFillRect(r, &all);
     DrawCalls::SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
-  RenderView view{r, cam, vp.w, vp.h};
+  RenderView view{r, cam, vp.w, vp.h, RenderEye::Of(*cam)};
   _sorted.clear();
+  if (DrawTape* tape = g_taking ? DrawTape::Recording() : nullptr) {
+    // Taken: each renderer's look kept in its place, sorted and drawn when the tape is played.
+    tape->SetView(view.eye, vp.w, vp.h);
+    int kept = 0;
+    for (RendererComponent* rc : g_renderers) {
+      if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
+      tape->BeginPlace({rc->SortingLayerIndex(), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence});
+      if (!rc->Keep(*tape)) rc->Draw(view);
+      ++kept;
+    }
+    tape->EndPlaces();
+    _drawn += kept;
+    DrawCanvases(cam, vp.w, vp.h);
+    return;
+  }
   for (RendererComponent* rc : g_renderers) {
     if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
     _sorted.push_back({rc->SortingLayerIndex(), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});

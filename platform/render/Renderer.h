@@ -15,13 +15,23 @@ struct SDL_Texture;
 struct SDL_Window;
 class Camera;
 class Canvas;
+class DrawTape;
 class RenderTexture;
+
+// What projecting a world point needs of a camera, as it stood when read.
+struct RenderEye {
+  Vec3 position;
+  bool orthographic = true, valid = false;
+  float orthographicSize = 5, tanHalfFov = 0, nearClip = 0;
+  static RenderEye Of(const Camera& camera);
+};
 
 // What a renderer draws into: the target's size and the camera's projection.
 struct RenderView {
   SDL_Renderer* renderer = nullptr;
-  const Camera* camera = nullptr;
-  int width = 0, height = 0;  // target size in pixels
+  const Camera* camera = nullptr;  // null when a kept frame is drawn: the eye alone
+  int width = 0, height = 0;       // target size in pixels
+  RenderEye eye;
   // World point to target pixels (y down). False behind the camera.
   bool Project(Vec3 world, Vec2& pixel, float& pixelsPerUnit) const;
 };
@@ -38,6 +48,12 @@ class RendererComponent : public Component {
 
   int SortingLayerIndex() const;
   virtual void Draw(const RenderView& view) = 0;
+  // Keeps on the tape what Draw needs, to be drawn when the tape is played; false when it cannot, and
+  // its drawing calls are kept instead.
+  virtual bool Keep(DrawTape& tape) const {
+    (void)tape;
+    return false;
+  }
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);

@@ -23,37 +23,85 @@ Rect SpriteRenderer::Bounds() const {
   return {p.x - pv.x * w, p.y - pv.y * h, w, h};
 }
 
-void SpriteRenderer::Draw(const RenderView& view) {
-  ::Sprite* sprite = Sprite.get();
-  if (!sprite || Color.a <= 0) return;
+SpriteRenderer::Look SpriteRenderer::LookNow() const {
   const Transform& t = GetTransform();
-  Vec2 px;
+  return {Sprite.get(), Color, t.Position(), t.LossyScale(), t.Rotation(), FlipX, FlipY, false, nullptr};
+}
+
+void SpriteRenderer::Draw(const RenderView& view) {
+  if (!Sprite || Color.a <= 0) return;
+  DrawLook(LookNow(), view);
+}
+
+namespace {
+// Whether a look is drawn as a plain copy with a tint, if its texture is opaque: the sprite's tinted
+// textures are then asked for, which counts.
+bool TintsPlainCopy(const SpriteRenderer::Look& l) {
+  return l.rotation == 0 && l.flipX == (l.scale.x < 0) && l.flipY == (l.scale.y < 0) && l.color.a >= 1 &&
+         (Byte(l.color.r) & Byte(l.color.g) & Byte(l.color.b)) != 255;
+}
+}  // namespace
+
+bool SpriteRenderer::Keep(DrawTape& tape) const {
+  if (!Sprite || Color.a <= 0) return true;  // nothing to draw
+  Look* look = tape.Keep<Look, &DrawLook>();
+  *look = LookNow();
+  tape.Hold(Sprite);
+  if (TintsPlainCopy(*look)) tape.DecideInOrder<Look, &ChooseTint>(look);
+  return true;
+}
+
+bool SpriteRenderer::Place(const Look& look, const RenderView& view, Vec2& px, float& w, float& h) {
   float ppu;
-  if (!view.Project(t.Position(), px, ppu)) return;
-  Vec2 scale = t.LossyScale();
-  Vec2 size = sprite->Size();
-  float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
-  if (w < 0.5f || h < 0.5f) return;
+  if (!view.Project(look.position, px, ppu)) return false;
+  Vec2 size = look.sprite->Size();
+  w = size.x * std::fabs(look.scale.x) * ppu, h = size.y * std::fabs(look.scale.y) * ppu;
+  if (w < 0.5f || h < 0.5f) return false;
   float reach = w + h;
-  if (px.x + reach < 0 || px.y + reach < 0 || px.x - reach > view.width || px.y - reach > view.height) return;
+  return !(px.x + reach < 0 || px.y + reach < 0 || px.x - reach > view.width || px.y - reach > view.height);
+}
+
+// The sprite's tinted texture asked for as the drawing asks for it, when the frame is taken: whether
+// there is one then (the sprite counts the asks) is what the frame shows.
+void SpriteRenderer::ChooseTint(Look& look, const RenderView& view, DrawTape& tape) {
+  look.tintChosen = true;
+  Vec2 px;
+  float w, h;
+  if (!Place(look, view, px, w, h)) return;
+  bool opaque = false;
+  int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+  if (!look.sprite->TextureFor(iw, ih, &opaque) || !opaque) return;
+  SDL_Color tint{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), 255};
+  look.tinted = look.sprite->TintedTextureFor(iw, ih, tint);
+  tape.HoldTexture(look.tinted);
+}
+
+void SpriteRenderer::DrawLook(const Look& look, const RenderView& view) {
+  ::Sprite* sprite = look.sprite;
+  const ::Color& colour = look.color;
+  Vec2 px;
+  float w, h;
+  if (!Place(look, view, px, w, h)) return;
+  Vec2 scale = look.scale;
   bool opaque = false;
   SDL_Texture* tex = sprite->TextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), &opaque);
   if (!tex) return;
   Vec2 pv = sprite->Pivot();
   SDL_FRect dst{px.x - pv.x * w, px.y - (1 - pv.y) * h, w, h};
-  SDL_SetTextureColorMod(tex, Byte(Color.r), Byte(Color.g), Byte(Color.b));
-  SDL_SetTextureAlphaMod(tex, Byte(Color.a));
+  SDL_SetTextureColorMod(tex, Byte(colour.r), Byte(colour.g), Byte(colour.b));
+  SDL_SetTextureAlphaMod(tex, Byte(colour.a));
   int flip = SDL_FLIP_NONE;
-  if (FlipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
-  if (FlipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-  float angle = t.Rotation();
+  if (look.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+  if (look.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+  float angle = look.rotation;
   if (angle == 0 && flip == SDL_FLIP_NONE) {
     // An opaque sprite is a plain copy, far cheaper in software; the shared texture blends again after.
-    bool plain = opaque && Color.a >= 1;
-    if (plain && (Byte(Color.r) & Byte(Color.g) & Byte(Color.b)) != 255) {
-      SDL_Color tint{Byte(Color.r), Byte(Color.g), Byte(Color.b), 255};
-      if (SDL_Texture* tinted =
-              sprite->TintedTextureFor(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), tint)) {
+    bool plain = opaque && colour.a >= 1;
+    if (plain && (Byte(colour.r) & Byte(colour.g) & Byte(colour.b)) != 255) {
+      SDL_Color tint{Byte(colour.r), Byte(colour.g), Byte(colour.b), 255};
+      if (SDL_Texture* tinted = look.tintChosen ? look.tinted
+                                                : sprite->TintedTextureFor(static_cast<int>(std::lround(w)),
+                                                                           static_cast<int>(std::lround(h)), tint)) {
         tex = tinted;
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -67,7 +115,7 @@ void SpriteRenderer::Draw(const RenderView& view) {
     // negative angle): no temporary surfaces, which the software renderer makes for a turned copy.
     SDL_SetTextureColorMod(tex, 255, 255, 255);  // the vertices carry the colour
     SDL_SetTextureAlphaMod(tex, 255);
-    SDL_Color c{Byte(Color.r), Byte(Color.g), Byte(Color.b), Byte(Color.a)};
+    SDL_Color c{Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a)};
     float rad = -angle * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
     float cx = dst.x + pv.x * w, cy = dst.y + (1 - pv.y) * h;
     float u0 = flip & SDL_FLIP_HORIZONTAL ? 1.0f : 0.0f, v0 = flip & SDL_FLIP_VERTICAL ? 1.0f : 0.0f;

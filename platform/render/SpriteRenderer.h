@@ -29,6 +29,26 @@ class SpriteRenderer : public RendererComponent {
   // World-space bounds (axis-aligned, before rotation).
   Rect Bounds() const;
   void Draw(const RenderView& view) override;
+  bool Keep(DrawTape& tape) const override;
+
+  // What drawing reads of it.
+  struct Look {
+    ::Sprite* sprite;
+    ::Color color;
+    Vec3 position;
+    Vec2 scale;
+    float rotation;
+    bool flipX, flipY;
+    bool tintChosen;      // tinted is the texture of the plain tinted copy, chosen when taken
+    SDL_Texture* tinted;  // null: tinted by the renderer
+  };
+  static void DrawLook(const Look& look, const RenderView& view);
+
+ private:
+  Look LookNow() const;
+  static void ChooseTint(Look& look, const RenderView& view, DrawTape& tape);
+  // Where the sprite is drawn in the view, and at what size; false when not drawn.
+  static bool Place(const Look& look, const RenderView& view, Vec2& pixel, float& width, float& height);
 };
 
 // Registers the sprite loader for std::shared_ptr<Sprite> designer fields (idempotent).

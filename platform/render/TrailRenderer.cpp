@@ -1,8 +1,10 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Time.h"
+#include "platform/render/DrawTape.h"
 #include "platform/render/Ribbon.h"
 
 VK_REGISTER_TYPE(TrailRenderer);
@@ -31,19 +33,39 @@ void TrailRenderer::LateUpdate() {
   _points.push_back({p, now});
 }
 
+TrailRenderer::Look TrailRenderer::LookNow() const {
+  return {::Time::GameTime(), StartColor, EndColor, StartWidth, EndWidth, Time, static_cast<uint32_t>(_points.size())};
+}
+
 void TrailRenderer::Draw(const RenderView& view) {
   if (_points.size() < 2 || Time <= 0) return;
-  double now = ::Time::GameTime();
+  DrawPoints(LookNow(), _points.data(), view);
+}
+
+bool TrailRenderer::Keep(DrawTape& tape) const {
+  if (_points.size() < 2 || Time <= 0) return true;
+  Look* look = tape.Keep<Look, &DrawKept>(_points.size() * sizeof(Point));
+  *look = LookNow();
+  std::memcpy(DrawTape::Extra<Point>(look), _points.data(), _points.size() * sizeof(Point));
+  return true;
+}
+
+void TrailRenderer::DrawKept(const Look& look, const RenderView& view) {
+  DrawPoints(look, DrawTape::Extra<Point>(&look), view);
+}
+
+void TrailRenderer::DrawPoints(const Look& look, const Point* points, const RenderView& view) {
   g_ribbon.clear();
-  for (size_t i = _points.size(); i-- > 0;) {
-    const Point& q = _points[i];
+  for (size_t i = look.count; i-- > 0;) {
+    const Point& q = points[i];
     Vec2 px;
     float ppu;
     if (!view.Project(q.position, px, ppu)) continue;
-    float t = Mathf::Clamp01(static_cast<float>((now - q.time) / Time));
-    Color c = Color::Lerp(StartColor, EndColor, t);
-    g_ribbon.push_back(
-        {px, Mathf::LerpUnclamped(StartWidth, EndWidth, t) * ppu, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+    float t = Mathf::Clamp01(static_cast<float>((look.now - q.time) / look.time));
+    Color c = Color::Lerp(look.start, look.end, t);
+    g_ribbon.push_back({px,
+                        Mathf::LerpUnclamped(look.startWidth, look.endWidth, t) * ppu,
+                        {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
   }
   DrawRibbon(view.renderer, g_ribbon, false);
 }

@@ -31,6 +31,7 @@ class TrailRenderer : public RendererComponent {
 
   void LateUpdate() override;
   void Draw(const RenderView& view) override;
+  bool Keep(DrawTape& tape) const override;
 
  private:
   struct Point {
@@ -38,4 +39,13 @@ class TrailRenderer : public RendererComponent {
     double time;
   };
   std::vector<Point> _points;  // oldest first
+  struct Look {                // what drawing reads beyond the points (kept after it)
+    double now;
+    Color start, end;
+    float startWidth, endWidth, time;
+    uint32_t count;
+  };
+  Look LookNow() const;
+  static void DrawKept(const Look& look, const RenderView& view);
+  static void DrawPoints(const Look& look, const Point* points, const RenderView& view);
 };

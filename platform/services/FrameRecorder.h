@@ -23,10 +23,10 @@ enum class RecorderState { Stopped, Recording, Paused };
 //
 // Frames come from Capture (any RGBA source); on an object with a Camera the recorder also takes that
 // camera alone at the recorder's size after each frame, at its own frame rate (the frame itself is
-// neither read nor, headless, drawn for it). A camera frame is kept as what it draws (a DrawTape, whose
-// memory each slot keeps from one lap of the ring to the next) and drawn into its slot only when it is
-// first read (Frame, CopyFrameRgba), saved, or its renderer goes: recording costs the camera's walk
-// through its renderers, and no pixel.
+// neither read nor, headless, drawn for it). A camera frame is kept as what its renderers look like (a
+// DrawTape, whose memory each slot keeps from one lap of the ring to the next) and drawn into its slot
+// only when it is first read (Frame, CopyFrameRgba), saved, or its renderer goes: recording costs a copy
+// of each visible renderer's drawable state, and no projection, sort, drawing call or pixel.
 // While a save runs no frame is captured, so
 // the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
 // are raised on the main thread by Poll (called by Update).

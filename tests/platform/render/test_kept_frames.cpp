@@ -1,0 +1,145 @@
+// A camera taken on a tape keeps what its renderers look like and draws them only when the tape is
+// played: whatever changes meanwhile (the camera, the renderers, their sprites, the clock, objects
+// destroyed), the played frame is the frame the camera would have drawn when it was taken.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "DrawFixture.h"
+#include "platform/render/DrawTape.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+class KeptFrameTest : public DrawTest {
+ protected:
+  // The camera drawn at once into a texture of its own, read back as 0xRRGGBBAA per pixel.
+  static std::vector<uint32_t> DrawnNow(Camera& pCamera, int pWidth, int pHeight) {
+    auto target = std::make_shared<RenderTexture>(pWidth, pHeight);
+    FrameImage image;
+    TextureReadBack reader;
+    EXPECT_EQ(Renderer::ReadCamera(image, pCamera, target, reader), TextureReadBack::Result::Ready);
+    return Pixels(image);
+  }
+  static std::vector<uint32_t> Played(const DrawTape& pTape, int pWidth, int pHeight) {
+    RenderTexture target(pWidth, pHeight);
+    FrameImage image;
+    EXPECT_TRUE(pTape.DrawInto(target, image));
+    return Pixels(image);
+  }
+  static std::vector<uint32_t> Pixels(const FrameImage& pImage) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < pImage.height; ++y)
+      for (int x = 0; x < pImage.width; ++x) out.push_back(pImage.At(x, y));
+    return out;
+  }
+  static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return a.size() + b.size();
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+};
+
+TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
+  Camera* camera = MakeCamera({0.3f, 0.2f, -10});
+  camera->Orthographic = false;
+  camera->FieldOfView = 40;
+  camera->BackgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
+  std::vector<uint8_t> px(16 * 16 * 4);
+  for (int i = 0; i < 16 * 16; ++i)
+    px[i * 4] = uint8_t(i * 7), px[i * 4 + 1] = uint8_t(255 - i), px[i * 4 + 2] = uint8_t(i * 3), px[i * 4 + 3] = 255;
+  auto picture = Sprite::FromPixels(16, 16, px.data(), 8, {0.3f, 0.6f});
+  SpriteRenderer* tinted = MakeSprite(picture, {-1.5f, 0.5f}, "Back");
+  tinted->Color = Color{0.4f, 0.8f, 1, 1};
+  SpriteRenderer* turned = MakeSprite(picture, {0.5f, -0.5f});
+  turned->GetTransform().SetRotation(30);
+  turned->FlipX = true;
+  SpriteRenderer* faded = MakeSprite(Solid(250, 120, 30), {0.8f, 0.4f}, "Front", 2);
+  faded->Color = Color{1, 1, 1, 0.5f};
+  faded->GetTransform().SetLocalScale(Vec2{-1.5f, 0.7f});
+  // A child drawn through its parent's pose, and a line local to it.
+  SpriteRenderer* child = MakeSprite(Solid(40, 220, 90, 8), {});
+  child->GetTransform().SetParent(&turned->GetTransform(), false);
+  child->GetTransform().SetLocalPosition({1, 0.5f, 0});
+  auto* line = child->GetGameObject()->AddComponent<LineRenderer>();
+  line->UseWorldSpace = false;
+  line->Positions = {{0, 0, 0}, {1.5f, 0.5f, 0}, {0.5f, 1.5f, 0}};
+  line->Loop = true;
+  line->Width = 0.15f;
+  line->Color = Color{1, 1, 0.5f, 0.8f};
+  auto* mover = GameObject::Create("Mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->Time = 0.5f;
+  trail->StartWidth = 0.3f;
+  trail->SortingLayerName = "Front";
+  auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+  sparks->EmissionRate = 60;
+  sparks->StartSize = 0.3f;
+  sparks->StartSpeed = 2;
+  sparks->ColorOverLifetime = true;
+  sparks->StartColor = Color{1, 0.9f, 0.2f, 1};
+  sparks->EndColor = Color{0.2f, 0.1f, 1, 0.2f};
+  sparks->Sprite = picture;
+  auto* label = GameObject::Create("Label")->AddComponent<WorldLabel>();
+  label->GetTransform().SetPosition(Vec2{-0.5f, 0});
+  label->Text = "12";
+  label->FontSize = 40;
+  label->SortingOrder = 1;  // over the sprites of its layer, under the front ones
+  for (int i = 0; i < 20; ++i) {
+    mover->GetTransform().SetPosition(Vec2{-2 + 0.2f * static_cast<float>(i), std::sin(static_cast<float>(i) * 0.4f)});
+    h.Step();
+  }
+
+  std::vector<uint32_t> then = DrawnNow(*camera, 160, 90);
+  DrawTape tape;
+  tape.Take(*camera, std::make_shared<RenderTexture>(160, 90));
+  EXPECT_GT(tape.LookCount(), 5u);
+
+  // Everything changes before it is played.
+  camera->GetTransform().SetPosition({-1, 1, -8});
+  camera->FieldOfView = 70;
+  tinted->Color = Color{1, 0.2f, 0.2f, 1};
+  turned->GetTransform().SetRotation(-80);
+  line->Positions[1] = {3, 3, 0};
+  label->Text = "34";
+  Destroy(faded->GetGameObject());
+  picture.reset();
+  sparks->Sprite.reset();
+  turned->Sprite.reset();
+  tinted->Sprite.reset();
+  for (int i = 0; i < 10; ++i) {
+    mover->GetTransform().SetPosition(Vec2{2, static_cast<float>(i)});
+    h.Step();
+  }
+  sparks->Clear();
+
+  std::vector<uint32_t> played = Played(tape, 160, 90);
+  EXPECT_EQ(Differing(played, then), 0u);
+  EXPECT_NE(Differing(DrawnNow(*camera, 160, 90), then), 0u);  // the world did change
+  EXPECT_EQ(Differing(Played(tape, 160, 90), then), 0u) << "played twice";
+}
+
+// Renderers that keep no look (a label) have their drawing calls kept in their place among the others.
+TEST_F(KeptFrameTest, KeptCallsAndKeptLooksDrawInSortedOrder) {
+  Camera* camera = MakeCamera();
+  MakeSprite(Solid(255, 0, 0, 10, 2), {0, 0}, "Default", 0);  // 5 units: under the label
+  auto* label = GameObject::Create("Label")->AddComponent<WorldLabel>();
+  label->Text = "8";
+  label->FontSize = 60;
+  label->Color = Color{0, 1, 0, 1};
+  label->SortingOrder = 1;
+  MakeSprite(Solid(0, 0, 255, 10, 10), {1.5f, 0}, "Default", 2);  // over the label's right side
+  h.Step();
+  std::vector<uint32_t> then = DrawnNow(*camera, 200, 100);
+  DrawTape tape;
+  tape.Take(*camera, std::make_shared<RenderTexture>(200, 100));
+  EXPECT_EQ(Differing(Played(tape, 200, 100), then), 0u);
+}
+
+}  // namespace
