@@ -20,6 +20,14 @@ template <typename T> class MnPlaylistedRandomList {
   explicit MnPlaylistedRandomList(std::span<const T> pList) : _fullList(pList.begin(), pList.end()) { ResetPlaylist(); }
   virtual ~MnPlaylistedRandomList() = default;
 
+  // As if made anew from pList, keeping the lists' capacity: a refill of the same size allocates nothing.
+  void Assign(const std::vector<T>& pList) {
+    _fullList.assign(pList.begin(), pList.end());
+    _lastPicked = T{};
+    _hasLastPicked = false;
+    ResetPlaylist();
+  }
+
   T Next() {
     if (_playList.empty()) return Reset();
     return Take(static_cast<size_t>(Random::Range(0, static_cast<int>(_playList.size()))));

@@ -26,14 +26,27 @@ GameObject* MnPool::MakeCopy() {
   return g;
 }
 
+bool MnPool::MakeFreeCopy() {
+  GameObject* g = MakeCopy();
+  if (!g) return false;
+  g->SetActive(false);
+  g->SetParent(GetGameObject(), true);
+  return true;
+}
+
 void MnPool::CreatePool() {
   if (!ObjectToPool) return;
-  for (int i = 0; i < StartCount; ++i) {
-    GameObject* g = MakeCopy();
-    if (!g) return;
-    g->SetActive(false);
-    g->SetParent(GetGameObject(), true);
-  }
+  for (int i = 0; i < StartCount; ++i)
+    if (!MakeFreeCopy()) return;
+}
+
+void MnPool::Reserve(int pCount) {
+  if (!ObjectToPool) return;
+  int held = 0;
+  for (const Ref<GameObject>& r : _pool)
+    if (GameObject* g = r.Get(); g && !g->IsDestroying()) ++held;
+  for (; held < pCount; ++held)
+    if (!MakeFreeCopy()) return;
 }
 
 GameObject* MnPool::Spawn() {

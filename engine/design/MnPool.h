@@ -24,6 +24,9 @@ class MnPool : public Component {
 
   // Makes StartCount more inactive copies under the pool's object.
   void CreatePool();
+  // Makes inactive copies until the pool holds pCount: what a user will need at once, made before
+  // play rather than grown in a play frame.
+  void Reserve(int pCount);
   // Activates and returns the first free object; grows when allowed; none otherwise.
   GameObject* Spawn();
   template <typename T> T* Spawn() {
@@ -52,6 +55,7 @@ class MnPool : public Component {
 
  private:
   GameObject* MakeCopy();
+  bool MakeFreeCopy();
 
   std::vector<Ref<GameObject>> _pool;
 };

@@ -22,6 +22,9 @@ bool VkAutoShooterController::IsWall(const Collider2D* pCollider) {
 
 void VkAutoShooterController::Awake() {
   VkCharacterController::Awake();
+  // One handle for every life, made with the enemy (its pool's copies are made while the level
+  // loads): made at the first shot, it would cost a play frame an allocation.
+  _shootCoroutine.emplace(this);
   Init(Character());
   if (VkGun* gun = Gun.Get(); gun && !gun->Character.Get()) gun->Character = _character;
   // The effects stay where they are in the world; each shot puts them back at their anchors.
@@ -37,9 +40,7 @@ void VkAutoShooterController::Awake() {
 void VkAutoShooterController::OnTriggerExit2D(Collider2D* pCollider) {
   if (_counter != 0 || !IsWall(pCollider)) return;
   _counter = 1;
-  // One handle for every life: a new one each time would cost an allocation per enemy.
-  if (!_shootCoroutine) _shootCoroutine.emplace(this);
-  _shootCoroutine->Start(ShootAsync());
+  if (_shootCoroutine) _shootCoroutine->Start(ShootAsync());
 }
 
 void VkAutoShooterController::OnTriggerEnter2D(Collider2D* pCollider) {
@@ -224,9 +225,11 @@ Routine VkAutoJumpController::JumpAsync() {
 
 // ---------------------------------------------------------------- bobbing
 
+// Made with the flyer rather than at its first flight, which a pooled copy takes in play.
+void VkTriangleMoveController::Awake() { _moveCoroutine.emplace(this); }
+
 void VkTriangleMoveController::Start() {
   _started = true;
-  _moveCoroutine.emplace(this);
   _moveCoroutine->Start(MoveAsync());
 }
 

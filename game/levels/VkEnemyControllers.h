@@ -152,6 +152,7 @@ class VkTriangleMoveController : public Component {
     f.Field("To", &VkTriangleMoveController::_to, {-100, 100});
   }
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
 

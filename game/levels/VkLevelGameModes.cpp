@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/flow/VkGameManager.h"
+#include "game/core/fx/VkFxManager.h"
 #include "game/levels/VkCat.h"
 #include "game/levels/VkChicken.h"
 #include "game/levels/VkEndlessGameLogic.h"
@@ -35,6 +36,11 @@ void VkSpawnDataGameMode::ChangeDifficulty(int pNewDifficulty) {
 }
 
 // ---------------------------------------------------------------- chickens
+
+void VkChickenGameMode::Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) {
+  VkSpawnDataGameMode::Init(pGameLogic, pData, pNbPlayers);
+  if (VkFxManager* fx = VkFxManager::Instance()) fx->ReserveChickenFxs(_chickenCountMax);
+}
 
 int VkChickenGameMode::PostNextPattern(VkEndlessGameLogic*) {
   MorvinEngine::Design::MnPool* pool = _chickenPool.Get();

@@ -44,6 +44,8 @@ class VkChickenGameMode : public VkSpawnDataGameMode {
     f.Field("ChickenDelay", &VkChickenGameMode::_chickenDelay, {0, 30});
   }
 
+  // Also makes the arena's chicken effects for as many chickens as may fall at once.
+  void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic*) override {}
   int PostNextPattern(VkEndlessGameLogic* pGameLogic) override;
   void StopGameMode() override {}

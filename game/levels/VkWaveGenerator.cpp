@@ -25,20 +25,21 @@ VkWaveGenerator::VkWaveGenerator() : _randomPositions(Slots()) {
 }
 
 void VkWaveGenerator::Feed(const VkWaveData& pWaveData) {
-  std::vector<int> sizes;
+  // The bags are refilled in place: a wave change allocates nothing once they have grown.
+  _sizes.clear();
   const std::vector<int>& odds = pWaveData.NbEnemiesOdds();
   for (size_t i = 0; i < odds.size(); ++i)
-    for (int k = 0; k < odds[i]; ++k) sizes.push_back(static_cast<int>(i) + 1);
-  std::vector<E_EnemyType> types;
+    for (int k = 0; k < odds[i]; ++k) _sizes.push_back(static_cast<int>(i) + 1);
+  _types.clear();
   _weightedTypes.clear();
   const std::vector<int>& weights = pWaveData.EnemiesWeights();
   for (size_t j = 0; j < weights.size(); ++j) {
     auto type = static_cast<E_EnemyType>(j);
-    for (int k = 0; k < weights[j]; ++k) types.push_back(type);
+    for (int k = 0; k < weights[j]; ++k) _types.push_back(type);
     if (weights[j] > 0) _weightedTypes.push_back(type);
   }
-  _randomNbEnemies = MorvinEngine::MnPlaylistedRandomList<int>(sizes);
-  _randomEnemies = MorvinEngine::MnPlaylistedRandomList<E_EnemyType>(types);
+  _randomNbEnemies.Assign(_sizes);
+  _randomEnemies.Assign(_types);
 }
 
 bool VkWaveGenerator::NextType(E_EnemyType& pType) {
@@ -89,11 +90,11 @@ void VkWaveGenerator::NextPattern(std::vector<VkEnemyData>& pOut) {
 }
 
 void VkEnemyCountGenerator::Feed(const VkSpecialEnemyFood& pFood) {
-  std::vector<int> counts;
+  _counts.clear();
   const std::vector<int>& odds = pFood.Odds();
   for (size_t i = 0; i < odds.size(); ++i)
-    for (int k = 0; k < odds[i]; ++k) counts.push_back(static_cast<int>(i));
-  _randomCount = MorvinEngine::MnPlaylistedRandomList<int>(counts);
+    for (int k = 0; k < odds[i]; ++k) _counts.push_back(static_cast<int>(i));
+  _randomCount.Assign(_counts);
 }
 
 int VkEnemyCountGenerator::GetCount() { return _randomCount.Count() == 0 ? 0 : _randomCount.Next(); }

@@ -69,6 +69,8 @@ class VkWaveGenerator {
   MorvinEngine::MnPlaylistedRandomList<VkEnemyPosition> _randomPositions;
   std::vector<E_EnemyType> _weightedTypes;  // each type with weight, once
   std::vector<E_EnemyType> _excluded;
+  std::vector<int> _sizes;  // the bags' contents, kept between feeds
+  std::vector<E_EnemyType> _types;
 };
 
 // Draws a count from a bag where each count i (from 0) is entered Odds[i] times.
@@ -80,4 +82,5 @@ class VkEnemyCountGenerator {
 
  private:
   MorvinEngine::MnPlaylistedRandomList<int> _randomCount;
+  std::vector<int> _counts;  // the bag's contents, kept between feeds
 };

@@ -7,9 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace AtomicFile {
 
@@ -33,9 +30,23 @@ bool WriteAll(int pFd, const char* pData, size_t pSize) {
   return true;
 }
 
-std::string FolderOf(const std::string& pPath) {
-  std::string dir = fs::path(pPath).parent_path().string();
-  return dir.empty() ? "." : dir;
+void SyncFolderAt(const char* pFolder) {
+  int fd = ::open(pFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Syncs the folder that holds pPath, its name copied on the stack: a write's end allocates nothing.
+void SyncFolderOf(const std::string& pPath) {
+  size_t slash = pPath.find_last_of('/');
+  if (slash == std::string::npos) return SyncFolderAt(".");
+  if (slash == 0) return SyncFolderAt("/");
+  char folder[4096];
+  if (slash >= sizeof folder) return SyncFolderAt(pPath.substr(0, slash).c_str());
+  pPath.copy(folder, slash);
+  folder[slash] = '\0';
+  SyncFolderAt(folder);
 }
 
 // Moves pFrom to pTo only if nothing is at pTo: EEXIST otherwise.
@@ -56,12 +67,7 @@ bool MoveNoReplace(const std::string& pFrom, const std::string& pTo) {
 
 std::string TempPath(const std::string& pPath) { return pPath + ".tmp"; }
 
-void SyncFolder(const std::string& pFolder) {
-  int fd = ::open(pFolder.empty() ? "." : pFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+void SyncFolder(const std::string& pFolder) { SyncFolderAt(pFolder.empty() ? "." : pFolder.c_str()); }
 
 int CreateTemp(const std::string& pTempPath, std::string* pError) {
   // unlink removes a link itself, never its target; a folder there stays and the create fails.
@@ -89,7 +95,7 @@ bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std
     ::unlink(pTempPath.c_str());
     return false;
   }
-  SyncFolder(FolderOf(pPath));
+  SyncFolderOf(pPath);
   return true;
 }
 
@@ -157,7 +163,7 @@ bool KeepAside(const std::string& pPath, const std::string& pSuffix, std::string
   for (int n = 0; n < kMaxCopies; ++n) {
     std::string to = pPath + pSuffix + (n == 0 ? "" : "." + std::to_string(n));
     if (MoveNoReplace(pPath, to)) {
-      SyncFolder(FolderOf(to));
+      SyncFolderOf(to);
       if (pKeptAs) *pKeptAs = to;
       return true;
     }

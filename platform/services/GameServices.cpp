@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/AtomicFile.h"
+#include "platform/device/DataPath.h"
 #include "platform/services/ServiceScreen.h"
 
 namespace {
@@ -37,7 +39,7 @@ GameServices& GameServices::Get() {
 
 void GameServices::Reset() {
   // Only where they were meant to go: the data folder may have moved on before the reset.
-  if (_held && FilePath() == _heldPath) Write();
+  if (_held && CurrentPath() == _heldPath) Write();
   _held = false;
   _settings = {};
   _activated = _signedIn = _forceFail = _writeFailed = _keepFile = false;
@@ -49,6 +51,13 @@ void GameServices::Reset() {
 GameServices::GameServices(std::string pDataDir) : _dir(std::move(pDataDir)) {}
 
 std::string GameServices::FilePath() const { return ServiceFolder(_dir) + "/" + kFileName; }
+
+const std::string& GameServices::CurrentPath() {
+  // FilePath's value, written over the last one: the same folder again allocates nothing.
+  const std::string& folder = _dir.empty() ? DataPath::Get() : _dir;
+  _path.assign(folder).append("/").append(kFileName);
+  return _path;
+}
 
 void GameServices::Activate() {
   if (_activated) return;
@@ -105,7 +114,7 @@ bool GameServices::IncrementAchievement(const std::string& pAchievementId, int p
   } else if (!_held) {
     _held = true;
     _heldSince = Time::UnscaledTime();
-    _heldPath = FilePath();
+    _heldPath = CurrentPath();
   }
   return true;
 }
@@ -202,7 +211,72 @@ bool ReadInteger(const nlohmann::json& pValue, int64_t& pOut) {
   else return false;
   return true;
 }
+
+// The length of the well-formed UTF-8 sequence that starts pText, 0 when there is none.
+size_t Utf8Length(std::string_view pText) {
+  auto c = static_cast<unsigned char>(pText[0]);
+  if (c < 0x80) return 1;
+  size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || pText.size() < length) return 0;
+  uint32_t code = c & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    auto k = static_cast<unsigned char>(pText[i]);
+    if ((k & 0xC0) != 0x80) return 0;
+    code = code << 6 | (k & 0x3F);
+  }
+  static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
 }  // namespace
+
+// A JSON string: quotes, backslashes and control characters escaped, bytes that are not UTF-8
+// replaced by U+FFFD (as nlohmann::json's error_handler_t::replace does).
+void GameServices::AppendJsonString(std::string& pOut, std::string_view pText) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  pOut += '"';
+  while (!pText.empty()) {
+    auto c = static_cast<unsigned char>(pText[0]);
+    size_t length = Utf8Length(pText);
+    if (length == 0) {
+      pOut += "\xEF\xBF\xBD";
+      length = 1;
+    } else if (c == '"' || c == '\\') {
+      pOut += '\\';
+      pOut += static_cast<char>(c);
+    } else if (c < 0x20) {
+      switch (c) {
+        case '\b': pOut += "\\b"; break;
+        case '\f': pOut += "\\f"; break;
+        case '\n': pOut += "\\n"; break;
+        case '\r': pOut += "\\r"; break;
+        case '\t': pOut += "\\t"; break;
+        default:
+          pOut += "\\u00";
+          pOut += kHex[c >> 4];
+          pOut += kHex[c & 15];
+      }
+    } else {
+      pOut.append(pText.data(), length);
+    }
+    pText.remove_prefix(length);
+  }
+  pOut += '"';
+}
+
+void GameServices::AppendJsonInteger(std::string& pOut, int64_t pValue) {
+  char buf[24];
+  auto end = std::to_chars(buf, buf + sizeof buf, pValue).ptr;
+  pOut.append(buf, end);
+}
+
+// The shortest form that reads back the same; a whole number keeps a ".0", as json's dump writes it.
+void GameServices::AppendJsonNumber(std::string& pOut, double pValue) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, pValue).ptr;
+  pOut.append(buf, end);
+  if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e' || c == 'n' || c == 'i'; }) == end) pOut += ".0";
+}
 
 // Reads every record that can be read. A file that cannot be read, or only in part, is kept
 // aside before anything is written over it; one that cannot be kept is not written this run.
@@ -282,19 +356,47 @@ bool GameServices::Write() {
     OnWriteFailed.Invoke(why);
     return false;
   }
-  nlohmann::json j;
-  j["version"] = 1;
-  auto& ach = j["achievements"] = nlohmann::json::object();
+  // Written by hand into buffers kept between writes, so that the writes held back during play
+  // allocate nothing: the same text nlohmann::json::dump(1) gives, keys in order.
+  _text.clear();
+  _text += "{\n \"achievements\": {";
+  bool first = true;
   for (auto& [id, a] : _achievements) {
     if (a.Percent <= 0 && a.Steps == 0 && !a.Unlocked) continue;
-    ach[id] = {{"percent", a.Percent}, {"steps", a.Steps}, {"unlocked", a.Unlocked}};
+    _text += first ? "\n  " : ",\n  ";
+    first = false;
+    AppendJsonString(_text, id);
+    _text += ": {\n   \"percent\": ";
+    AppendJsonNumber(_text, a.Percent);
+    _text += ",\n   \"steps\": ";
+    AppendJsonInteger(_text, a.Steps);
+    _text += a.Unlocked ? ",\n   \"unlocked\": true\n  }" : ",\n   \"unlocked\": false\n  }";
   }
-  auto& boards = j["leaderboards"] = nlohmann::json::object();
-  for (auto& [id, players] : _boards)
-    for (auto& [name, score] : players) boards[id][name] = score;
+  _text += first ? "}" : "\n }";
+  _text += ",\n \"leaderboards\": {";
+  first = true;
+  for (auto& [id, players] : _boards) {
+    if (players.empty()) continue;
+    _text += first ? "\n  " : ",\n  ";
+    first = false;
+    AppendJsonString(_text, id);
+    _text += ": {";
+    bool firstPlayer = true;
+    for (auto& [name, score] : players) {
+      _text += firstPlayer ? "\n   " : ",\n   ";
+      firstPlayer = false;
+      AppendJsonString(_text, name);
+      _text += ": ";
+      AppendJsonInteger(_text, score);
+    }
+    _text += "\n  }";
+  }
+  _text += first ? "}" : "\n }";
+  _text += ",\n \"version\": 1\n}";
+  const std::string& path = CurrentPath();
+  _tempPath.assign(path).append(".tmp");  // AtomicFile::TempPath
   std::string error;
-  _writeFailed =
-      !AtomicFile::Write(FilePath(), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error);
+  _writeFailed = !AtomicFile::Write(path, _tempPath, _text, &error);
   if (_writeFailed) {
     Log::Warning("game services: records not saved: " + error);
     OnWriteFailed.Invoke(error);

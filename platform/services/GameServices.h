@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -91,6 +92,11 @@ class GameServices {
   void Load();
   bool KeepAside(const std::string& pPath, const std::string& pWhy);
   bool Write();
+  // FilePath's value, kept in _path.
+  const std::string& CurrentPath();
+  static void AppendJsonString(std::string& pOut, std::string_view pText);
+  static void AppendJsonInteger(std::string& pOut, int64_t pValue);
+  static void AppendJsonNumber(std::string& pOut, double pValue);
   AchievementRecord& Achievement(const std::string& pId);
 
   std::string _dir;
@@ -103,4 +109,5 @@ class GameServices {
   std::string _userName;
   std::map<std::string, AchievementRecord> _achievements;
   std::map<std::string, std::map<std::string, int64_t>> _boards;  // board -> player -> best
+  std::string _path, _tempPath, _text;                            // the last write's, kept for their capacity
 };

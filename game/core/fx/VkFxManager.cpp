@@ -21,6 +21,11 @@ VkPooledFx* VkFxManager::Spawn(const Pool& pPool, Vec3 pPosition) {
   return fx;
 }
 
+void VkFxManager::ReserveChickenFxs(int pChickens) {
+  for (const Pool* p : {&ChickenAlertFxs, &ChickenGroundExplosionFxs, &ChickenExplosionFxs})
+    if (MorvinEngine::Design::MnPool* pool = p->Get()) pool->Reserve(pChickens);
+}
+
 VkPooledFx* VkFxManager::SpawnWallShotImpaxFx(Vec3 pPosition) {
   Vec3 at(pPosition.x < 0 ? -WallBorder : WallBorder, pPosition.y, pPosition.z);
   VkPooledFx* fx = Spawn(ShotImpactFx, at);

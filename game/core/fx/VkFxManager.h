@@ -45,4 +45,8 @@ class VkFxManager : public MorvinEngine::Design::MnSingletonComponent<VkFxManage
   // Takes an effect from the pool and places it, not yet played. None when the pool is missing,
   // has nothing free, or gives an object that is not an effect (sent back to the pool).
   static VkPooledFx* Spawn(const Pool& pPool, Vec3 pPosition);
+
+  // The chickens' alert and explosion pools made large enough for pChickens at once: the arenas
+  // start them empty, for the rounds and levels without chickens.
+  void ReserveChickenFxs(int pChickens);
 };

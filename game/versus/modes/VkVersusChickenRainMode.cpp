@@ -5,6 +5,7 @@
 #include "game/bots/VkBotLoops.h"
 #include "game/bots/VkBotObjectives.h"
 #include "game/characters/VkPlayer.h"
+#include "game/core/fx/VkFxManager.h"
 #include "game/versus/VkMultiHelper.h"
 #include "game/versus/VkVersusPlayer.h"
 #include "platform/core/Time.h"
@@ -15,6 +16,8 @@ void VkVersusChickenRainMode::PreInit() {
   for (auto* spawner : {_leftSpawner.Get(), _rightSpawner.Get()})
     if (spawner) spawner->OnSpawnChicken.Add(this, &VkVersusChickenRainMode::AddExtraChicken);
   _extraChickens.reserve(2);
+  // The spawners' two extra chickens may fall beside the most of the rain.
+  if (VkFxManager* fx = VkFxManager::Instance()) fx->ReserveChickenFxs(_chickenCountMax + 2);
   _goToSpotLoop = std::make_shared<VkOnlyGoToSpotLoop>();
   _shootLoop = std::make_shared<VkShootLoop>();
 }

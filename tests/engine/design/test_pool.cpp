@@ -215,3 +215,21 @@ TEST_F(PoolTest, HandlersMayChangeOtherObjectsWhileTheirObjectIsSwitched) {
   EXPECT_EQ(p->Spawn(), a);
   EXPECT_TRUE(lights[0]->ActiveSelf());
 }
+
+// Reserve tops the pool up to a count of live copies, each free and awake before it is handed out.
+TEST_F(PoolTest, ReserveMakesFreeCopiesUpToTheCount) {
+  auto* p = MakePool(MakeTemplate(), 2, false);
+  p->Reserve(5);
+  EXPECT_EQ(Size(p), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(p->Get<Pooled>(i)->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(p->Get<Pooled>(i)->awakes, 1);
+  }
+  p->Reserve(3);
+  EXPECT_EQ(Size(p), 5);
+  Destroy(p->Get<Pooled>(4)->GetGameObject());
+  p->Reserve(5);  // the copy being destroyed is not one of them
+  h.Step();
+  for (int i = 0; i < 5; ++i) EXPECT_NE(p->Spawn(), nullptr);
+  EXPECT_EQ(p->Spawn(), nullptr);
+}

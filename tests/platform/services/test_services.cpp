@@ -90,6 +90,37 @@ TEST_F(GameServicesTest, ProgressAndScoresAreKeptAcrossARestart) {
   EXPECT_EQ(scores[0].Rank, 1);
 }
 
+// The records file is written by hand: the text json would write, escapes and numbers read back exactly.
+TEST_F(GameServicesTest, TheRecordsFileIsJsonThatReadsBackTheSame) {
+  dir.Write("services.json", R"({"profileName": "A\"n\\a\u00e9"})");
+  const std::string odd = "quo\"te\\\n\t\x01\x7f", bad = "bad\xff";
+  const double third = 100.0 / 3;
+  {
+    GameServices s(dir.str());
+    ASSERT_TRUE(SignIn(s));
+    ASSERT_TRUE(s.ReportProgress(odd, third));
+    ASSERT_TRUE(s.ReportProgress(bad, 1e-5));
+    ASSERT_TRUE(s.ReportProgress("whole", 100));
+    ASSERT_TRUE(s.ReportScore("level1", -7));
+    ASSERT_TRUE(s.ReportScore("level2", INT64_MAX));
+  }
+  std::string text = dir.Read(GameServices::kFileName);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << text;
+  EXPECT_EQ(j.dump(1), text);
+  GameServices again(dir.str());
+  ASSERT_TRUE(SignIn(again));
+  ASSERT_NE(again.FindAchievement(odd), nullptr);
+  EXPECT_EQ(again.FindAchievement(odd)->Percent, third);
+  ASSERT_NE(again.FindAchievement("bad\xEF\xBF\xBD"), nullptr);  // not UTF-8: replaced
+  EXPECT_EQ(again.FindAchievement("bad\xEF\xBF\xBD")->Percent, 1e-5);
+  EXPECT_TRUE(again.FindAchievement("whole")->Unlocked);
+  ASSERT_EQ(again.Scores("level1").size(), 1u);
+  EXPECT_EQ(again.Scores("level1")[0].PlayerName, "A\"n\\a\xC3\xA9");
+  EXPECT_EQ(again.Scores("level1")[0].Score, -7);
+  EXPECT_EQ(again.Scores("level2")[0].Score, INT64_MAX);
+}
+
 // Steps that unlock nothing wait in memory; whatever writes next, a flush or the end takes them along.
 TEST_F(GameServicesTest, StepsThatUnlockNothingAreWrittenLater) {
   dir.Write("services.json", R"({"achievements": [{"id": "destroy", "name": "Destroy 3", "steps": 3}]})");
