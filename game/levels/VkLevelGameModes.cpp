@@ -77,21 +77,34 @@ void VkCatGameMode::PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>
   }
 }
 
+void VkCatGameMode::Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) {
+  VkSpawnDataGameMode::Init(pGameLogic, pData, pNbPlayers);
+  if (MorvinEngine::Design::MnPool* pool = _catPool.Get())
+    for (int i = 0; VkEnemy* cat = pool->Get<VkEnemy>(i); ++i) Follow(cat);
+}
+
+// Each cat is followed once, for all its lives: a subscription at each spawn would cost a cat's
+// first life an allocation in play. Only this mode spawns the cats of its pool.
+void VkCatGameMode::Follow(VkEnemy* pCat) {
+  for (const Ref<VkEnemy>& c : _followed)
+    if (c.Get() == pCat) return;
+  _followed.emplace_back(pCat);
+  pCat->OnKilled.Add(this, &VkCatGameMode::OnCatKilled);
+}
+
 int VkCatGameMode::PostNextPattern(VkEndlessGameLogic* pGameLogic) {
   if (!pGameLogic) return 0;
   int made = 0;
   for (const VkEnemyData& cat : _catsToSpawn)
     if (VkEnemy* enemy = pGameLogic->CreateSpecialEnemy(cat, _catPool.Get(), nullptr)) {
-      enemy->OnKilled.Add(this, &VkCatGameMode::OnCatKilled);
+      Follow(enemy);
       ++made;
     }
   return made;
 }
 
 void VkCatGameMode::OnCatKilled(VkEnemy* pCat, bool pKilledByPlayer, VkCharacter* pAssaillant) {
-  if (!pCat) return;
-  pCat->OnKilled.Remove(this, &VkCatGameMode::OnCatKilled);
-  if (!pKilledByPlayer) return;
+  if (!pCat || !pKilledByPlayer) return;
   MorvinEngine::Design::MnPool* pool = _explosionPool.Get();
   if (VkCatExplosion* blast = pool ? pool->Spawn<VkCatExplosion>() : nullptr) blast->Explode(pCat, pAssaillant);
 }

@@ -67,6 +67,8 @@ class VkCatGameMode : public VkSpawnDataGameMode {
     f.Field("ExplosionPool", &VkCatGameMode::_explosionPool);
   }
 
+  // Also follows the kills of the cats its pool holds.
+  void Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) override;
   void StartGameMode(VkEndlessGameLogic*) override {}
   void PreNextPattern(VkEndlessGameLogic* pGameLogic, std::vector<VkEnemyData>& rpEnemyData) override;
   int PostNextPattern(VkEndlessGameLogic* pGameLogic) override;
@@ -76,7 +78,10 @@ class VkCatGameMode : public VkSpawnDataGameMode {
   const std::vector<VkEnemyData>& CatsToSpawn() const { return _catsToSpawn; }
 
  private:
+  void Follow(VkEnemy* pCat);
+
   std::vector<VkEnemyData> _catsToSpawn;
+  std::vector<Ref<VkEnemy>> _followed;
 };
 
 // A bomb glued to the fighter from the start of play: knocked off by his hurts, it counts down

@@ -285,6 +285,16 @@ TEST_F(LevelModes, CatsReplaceAllButOneEnemyOfAPatternAndExplodeOnlyWhenShot) {
   ASSERT_EQ(active(), 1u);
   EXPECT_EQ(blasts[0]->GetTransform().Position().x, at.x);
   EXPECT_EQ(blasts[0]->Character(), Fighter());
+  // Back from the pool for new lives, each cat shot leaves one blast again.
+  for (VkEnemy* cat : cats) cat->GetGameObject()->SetActive(false);
+  std::vector<VkEnemyData> again{{0, false, E_StartPosition::Left, E_EnemyType::CqcSmall},
+                                 {1, false, E_StartPosition::Right, E_EnemyType::CqcSmall}};
+  mode->PreNextPattern(Level(), again);
+  ASSERT_EQ(mode->PostNextPattern(Level()), 1);
+  VkEnemy* reborn = Level()->Wave().back().Get();
+  ASSERT_TRUE(reborn && reborn->IsACat);
+  reborn->Kill(Fighter(), true);
+  EXPECT_EQ(active(), 2u);
 }
 
 // The bomb: glued at the start of play; knocked off and left loose it counts down and blows
