@@ -15,6 +15,11 @@
 
 Event<> VkChicken::OnChickenExplode;
 
+void VkChicken::Awake() {
+  GetGameObject()->GetComponentsInChildren<SpriteRenderer>(_sprites, true);
+  _spritesFound = true;
+}
+
 void VkChicken::Init(E_StartPosition pSide, E_ChickenType pLane, int& pSortingIndex) {
   Transform& t = GetTransform();
   Vec2 scale = t.LocalScale();

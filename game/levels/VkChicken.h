@@ -51,6 +51,8 @@ class VkChicken : public Component {
   float Speed() const { return _speed; }
 
   // Placed over its lane, facing its side, sprites sorted from pSortingIndex; left inactive.
+  // Gathers its sprites, with the chicken rather than at its first fall in play.
+  void Awake() override;
   void Init(E_StartPosition pSide, E_ChickenType pLane, int& pSortingIndex);
   void LaunchChicken(float pDelay);
   void OnTriggerEnter2D(Collider2D* pCollider) override { Contact(pCollider); }

@@ -79,6 +79,7 @@ void VkCatGameMode::PreNextPattern(VkEndlessGameLogic*, std::vector<VkEnemyData>
 
 void VkCatGameMode::Init(VkEndlessGameLogic* pGameLogic, DataAsset* pData, int pNbPlayers) {
   VkSpawnDataGameMode::Init(pGameLogic, pData, pNbPlayers);
+  _catsToSpawn.reserve(VkWaveGenerator::NB_SLOTS);
   if (MorvinEngine::Design::MnPool* pool = _catPool.Get())
     for (int i = 0; VkEnemy* cat = pool->Get<VkEnemy>(i); ++i) Follow(cat);
 }
