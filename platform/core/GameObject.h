@@ -53,6 +53,14 @@ class Transform {
   float Rotation() const { return _parent ? ParentedRotation() : _localRotation; }
   void SetRotation(float degrees);
   Vec2 LossyScale() const { return _parent ? ParentedLossyScale() : _localScale; }
+  // Position, Rotation and LossyScale at once, walked up the parents once.
+  struct Pose {
+    Vec3 position;
+    float rotation;
+    Vec2 scale;
+    Vec2 InversePoint(Vec2 world) const;
+  };
+  Pose WorldPose() const;
 
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
@@ -86,14 +94,6 @@ class Transform {
     if (scale) _scaleStamp = _writeStamp;
   }
   static uint64_t s_writes;
-  // The world pose, walked up the parents once.
-  struct Pose {
-    Vec3 position;
-    float rotation;
-    Vec2 scale;
-    Vec2 InversePoint(Vec2 world) const;
-  };
-  Pose WorldPose() const;
   float ParentedRotation() const;
   Vec2 ParentedLossyScale() const;
 

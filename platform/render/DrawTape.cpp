@@ -49,7 +49,65 @@ void UnpinTexture(SDL_Texture* pTexture) {
     return;
   }
 }
+// The sprites that tapes name, each held once whatever the number of tapes naming it, so that a tape
+// names a sprite without touching its count. A sprite no tape names is let go and its key stays (a
+// sprite made later at that address takes it) until the table grows.
+struct SpriteHold {
+  const Sprite* key = nullptr;
+  std::shared_ptr<Sprite> sprite;
+  int tapes = 0;
+  uint64_t take = 0;  // the last filling that named it
+};
+
+class SpriteHolds {
+ public:
+  SpriteHold& Find(const Sprite* pKey) {
+    if ((_keys + 1) * 2 > _slots.size()) Grow();
+    SpriteHold& h = _slots[Slot(_slots, pKey)];
+    if (!h.key) {
+      h.key = pKey;
+      ++_keys;
+    }
+    return h;
+  }
+
+ private:
+  static size_t Slot(const std::vector<SpriteHold>& pSlots, const Sprite* pKey) {
+    size_t mask = pSlots.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(pKey) >> 4) * 0x9e3779b97f4a7c15ull >> 20 & mask;
+    while (pSlots[i].key && pSlots[i].key != pKey) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {  // the keys of sprites let go are dropped
+    size_t live = 0;
+    for (const SpriteHold& h : _slots) live += h.tapes > 0;
+    std::vector<SpriteHold> slots(std::max<size_t>(256, std::bit_ceil((live + 1) * 4)));
+    for (SpriteHold& h : _slots)
+      if (h.tapes > 0) slots[Slot(slots, h.key)] = std::move(h);
+    _slots.swap(slots);
+    _keys = live;
+  }
+  std::vector<SpriteHold> _slots;
+  size_t _keys = 0;
+};
+
+SpriteHolds& Holds() {
+  static auto* holds = new SpriteHolds();  // never freed, as the pins
+  return *holds;
+}
+
+uint64_t g_takes = 0;
 }  // namespace
+
+void DrawTape::HoldAnother(const std::shared_ptr<Sprite>& pSprite) {
+  _lastHeld = pSprite.get();
+  if (!pSprite) return;
+  SpriteHold& h = Holds().Find(pSprite.get());
+  if (h.take == _take) return;  // named already
+  h.take = _take;
+  if (h.tapes++ == 0) h.sprite = pSprite;
+  _held.push_back(pSprite.get());
+}
 
 void DrawTape::DestroyTexture(SDL_Texture* pTexture) {
   if (!pTexture) return;
@@ -60,6 +118,8 @@ void DrawTape::DestroyTexture(SDL_Texture* pTexture) {
     }
   SDL_DestroyTexture(pTexture);
 }
+
+DrawTape::DrawTape() : _take(++g_takes) {}
 
 DrawTape::~DrawTape() {
   if (g_recording == this) g_recording = nullptr;
@@ -117,9 +177,13 @@ void DrawTape::Clear() {
   _used = 0;
   _looks = 0;
   _eye = RenderEye{};
+  for (const Sprite* key : _held) {
+    SpriteHold& h = Holds().Find(key);
+    if (h.tapes > 0 && --h.tapes == 0) std::shared_ptr<Sprite> gone = std::move(h.sprite);
+  }
   _held.clear();
-  _heldSet.Clear();
   _lastHeld = nullptr;
+  _take = ++g_takes;
 }
 
 Event<>& DrawTape::RendererEnding() {
@@ -136,7 +200,6 @@ void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
   _items.reserve(pCommands);
   _decisions.reserve(pCommands / 4);
   _held.reserve(pCommands / 4);
-  _heldSet.Reserve(pCommands / 4);
   size_t words = pCommands * 8 + pVertices * 2;
   if (_used == 0 && _room < words) {
     _bytes = std::make_unique_for_overwrite<uint64_t[]>(words);

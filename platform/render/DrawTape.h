@@ -44,7 +44,7 @@ class PointerSet {
 // Clearing keeps its memory: a tape refilled with drawings of about the same size allocates nothing.
 class DrawTape {
  public:
-  DrawTape() = default;
+  DrawTape();
   DrawTape(const DrawTape&) = delete;
   DrawTape& operator=(const DrawTape&) = delete;
   ~DrawTape();
@@ -112,8 +112,7 @@ class DrawTape {
   void HoldTexture(SDL_Texture* pTexture);
   // Holds a sprite that a look names until the tape is cleared.
   void Hold(const std::shared_ptr<Sprite>& pSprite) {
-    if (pSprite.get() != _lastHeld && _heldSet.Insert(pSprite.get())) _held.push_back(pSprite);
-    _lastHeld = pSprite.get();
+    if (pSprite.get() != _lastHeld) HoldAnother(pSprite);
   }
   size_t LookCount() const { return _looks; }
 
@@ -195,9 +194,10 @@ class DrawTape {
   size_t _looks = 0;
   RenderEye _eye;
   int _viewW = 0, _viewH = 0;
-  std::vector<std::shared_ptr<Sprite>> _held;
-  PointerSet _heldSet;
+  void HoldAnother(const std::shared_ptr<Sprite>& pSprite);
+  std::vector<const Sprite*> _held;  // each once, held for the tape by the sprites' holds
   const Sprite* _lastHeld = nullptr;
+  uint64_t _take = 0;  // told apart from every other tape's filling
 };
 
 // The drawing calls a camera's renderers and canvases make, as SDL's: drawn at once, or kept on the tape

@@ -23,7 +23,7 @@ void LineRenderer::Draw(const RenderView& view) {
   DrawPoints({Color, Width, Loop, static_cast<uint32_t>(Positions.size())}, g_world.data(), view);
 }
 
-bool LineRenderer::Keep(DrawTape& tape) const {
+bool LineRenderer::Keep(DrawTape& tape, const Transform::Pose&) const {
   if (Positions.size() < 2 || Color.a <= 0) return true;
   Look* look = tape.Keep<Look, &DrawKept>(Positions.size() * sizeof(Vec3));
   *look = {Color, Width, Loop, static_cast<uint32_t>(Positions.size())};

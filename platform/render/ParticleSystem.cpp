@@ -190,7 +190,7 @@ void ParticleSystem::Draw(const RenderView& view) {
   DrawParticles(kept, _particles.data(), _looks.data(), view);
 }
 
-bool ParticleSystem::Keep(DrawTape& tape) const {
+bool ParticleSystem::Keep(DrawTape& tape, const Transform::Pose&) const {
   if (_particles.empty()) return true;
   size_t n = _particles.size();
   size_t bytes = n * sizeof(Particle);

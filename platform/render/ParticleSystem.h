@@ -90,7 +90,7 @@ class ParticleSystem : public RendererComponent {
   void OnDisable() override;
   void OnDestroy() override;
   void Draw(const RenderView& view) override;
-  bool Keep(DrawTape& tape) const override;
+  bool Keep(DrawTape& tape, const Transform::Pose& pose) const override;
 
  private:
   // What drawing reads beyond the particles (kept after it, then their looks).

@@ -367,8 +367,9 @@ void Renderer::DrawCamera(Camera* cam) {
     int kept = 0;
     for (RendererComponent* rc : g_renderers) {
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-      tape->BeginPlace({rc->SortingLayerIndex(), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence});
-      if (!rc->Keep(*tape)) rc->Draw(view);
+      Transform::Pose pose = rc->GetTransform().WorldPose();
+      tape->BeginPlace({rc->SortingLayerIndex(), rc->SortingOrder, pose.position.z, rc->_sequence});
+      if (!rc->Keep(*tape, pose)) rc->Draw(view);
       ++kept;
     }
     tape->EndPlaces();

@@ -49,9 +49,9 @@ class RendererComponent : public Component {
   int SortingLayerIndex() const;
   virtual void Draw(const RenderView& view) = 0;
   // Keeps on the tape what Draw needs, to be drawn when the tape is played; false when it cannot, and
-  // its drawing calls are kept instead.
-  virtual bool Keep(DrawTape& tape) const {
-    (void)tape;
+  // its drawing calls are kept instead. pose is its transform's world pose.
+  virtual bool Keep(DrawTape& tape, const Transform::Pose& pose) const {
+    (void)tape, (void)pose;
     return false;
   }
 

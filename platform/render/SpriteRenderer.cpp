@@ -42,10 +42,10 @@ bool TintsPlainCopy(const SpriteRenderer::Look& l) {
 }
 }  // namespace
 
-bool SpriteRenderer::Keep(DrawTape& tape) const {
+bool SpriteRenderer::Keep(DrawTape& tape, const Transform::Pose& pose) const {
   if (!Sprite || Color.a <= 0) return true;  // nothing to draw
   Look* look = tape.Keep<Look, &DrawLook>();
-  *look = LookNow();
+  *look = {Sprite.get(), Color, pose.position, pose.scale, pose.rotation, FlipX, FlipY, false, nullptr};
   tape.Hold(Sprite);
   if (TintsPlainCopy(*look)) tape.DecideInOrder<Look, &ChooseTint>(look);
   return true;

@@ -42,7 +42,7 @@ void TrailRenderer::Draw(const RenderView& view) {
   DrawPoints(LookNow(), _points.data(), view);
 }
 
-bool TrailRenderer::Keep(DrawTape& tape) const {
+bool TrailRenderer::Keep(DrawTape& tape, const Transform::Pose&) const {
   if (_points.size() < 2 || Time <= 0) return true;
   Look* look = tape.Keep<Look, &DrawKept>(_points.size() * sizeof(Point));
   *look = LookNow();

@@ -142,4 +142,26 @@ TEST_F(KeptFrameTest, KeptCallsAndKeptLooksDrawInSortedOrder) {
   EXPECT_EQ(Differing(Played(tape, 200, 100), then), 0u);
 }
 
+// A tape holds the sprites it names, once however many tapes name them, and lets them go when the
+// last of those tapes is cleared.
+TEST_F(KeptFrameTest, TapesHoldTheirSpritesUntilTheLastIsCleared) {
+  Camera* camera = MakeCamera();
+  SpriteRenderer* a = MakeSprite(Solid(255, 0, 0), {-1, 0});
+  SpriteRenderer* b = MakeSprite(Solid(0, 255, 0), {1, 0});
+  SpriteRenderer* c = MakeSprite(b->Sprite, {0, 1});  // named twice in a frame
+  std::weak_ptr<Sprite> red = a->Sprite, green = b->Sprite;
+  h.Step();
+  auto target = std::make_shared<RenderTexture>(64, 32);
+  DrawTape first, second;
+  first.Take(*camera, target);
+  second.Take(*camera, target);
+  for (SpriteRenderer* r : {a, b, c}) r->Sprite.reset();
+  first.Clear();
+  EXPECT_FALSE(red.expired());
+  EXPECT_FALSE(green.expired());
+  second.Take(*camera, target);  // filled anew, with nothing to draw: the old frame's sprites go
+  EXPECT_TRUE(red.expired());
+  EXPECT_TRUE(green.expired());
+}
+
 }  // namespace
