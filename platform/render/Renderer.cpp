@@ -135,11 +135,7 @@ RendererComponent::~RendererComponent() { Renderer::Unregister(this); }
 int RendererComponent::SortingLayerIndex() const {
   auto& layers = Layers::SortingLayers();
   uint64_t stamp = reinterpret_cast<uintptr_t>(layers.data()) ^ (uint64_t(layers.size()) << 48);
-  // Read for every renderer a camera draws or a recorder keeps: the name compared inline, short as it is.
-  const std::string& name = SortingLayerName;
-  bool same = _cachedLayerIndex >= 0 && stamp == _cachedLayerStamp && name.size() == _cachedLayerName.size();
-  for (size_t i = 0; same && i < name.size(); ++i) same = name[i] == _cachedLayerName[i];
-  if (!same) {
+  if (_cachedLayerIndex < 0 || stamp != _cachedLayerStamp || _cachedLayerName != SortingLayerName) {
     _cachedLayerName = SortingLayerName;
     _cachedLayerStamp = stamp;
     _cachedLayerIndex = Layers::SortingLayerIndex(SortingLayerName);
