@@ -234,8 +234,10 @@ class alignas(64) Component : public Object {
   bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
   bool _startQueued = false;
   unsigned _callbacks = 0;
+  uint32_t _updateAt = 0;  // its places in the world's update lists, while on them
   GameObject* _gameObject = nullptr;
-  long long _order = 0;  // creation order
+  uint32_t _lateAt = 0, _fixedAt = 0;
+
  public:
   std::vector<std::shared_ptr<RoutineCtl>> _routines;  // runner bookkeeping
 };

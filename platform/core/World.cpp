@@ -505,7 +505,6 @@ void World::DisableComponent(Component* c) {
 void World::AwakeComponent(Component* c) {
   if (c->_awoken) return;
   c->_awoken = true;
-  c->_order = Get()._order++;
   auto& w = Get();
   if (c->_callbacks & Component::kUpdate) w._update.Add(c);
   if (c->_callbacks & Component::kLateUpdate) w._late.Add(c);
@@ -568,27 +567,24 @@ template <typename F> void World::RunList::Run(F call) {
 }
 
 void World::RunList::Add(Component* c) {
-  // Room for a scene's worth at once, so that the three arrays seldom grow (each growth allocates thrice).
+  // Room for a scene's worth at once, so that the arrays seldom grow (each growth allocates twice).
   if (entries.size() == entries.capacity()) {
     size_t room = std::max<size_t>(1024, 2 * entries.capacity());
     entries.reserve(room);
-    orders.reserve(room);
     runs.reserve(room);
   }
+  c->*at = static_cast<uint32_t>(entries.size());
   entries.push_back(c);
-  orders.push_back(c->_order);
   runs.push_back(Passes(c));
 }
 
 void World::RunList::Set(const Component* c, bool passes) {
-  auto at = std::lower_bound(orders.begin(), orders.end(), c->_order);
-  size_t i = static_cast<size_t>(at - orders.begin());
+  size_t i = c->*at;
   if (i < entries.size() && entries[i] == c) runs[i] = passes;
 }
 
 void World::RunList::Drop(const Component* c) {
-  auto at = std::lower_bound(orders.begin(), orders.end(), c->_order);
-  size_t i = static_cast<size_t>(at - orders.begin());
+  size_t i = c->*at;
   if (i < entries.size() && entries[i] == c) {
     entries[i] = nullptr;
     runs[i] = 0;
@@ -600,18 +596,16 @@ void World::RunList::Compact() {
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i]) continue;
     entries[k] = entries[i];
-    orders[k] = orders[i];
+    entries[k]->*at = static_cast<uint32_t>(k);
     runs[k] = runs[i];
     ++k;
   }
   entries.resize(k);
-  orders.resize(k);
   runs.resize(k);
 }
 
 void World::RunList::Clear() {
   entries.clear();
-  orders.clear();
   runs.clear();
 }
 
@@ -812,7 +806,6 @@ void World::DestroyAll() {
   }
   for (RunList* l : {&_update, &_late, &_fixed}) l->Clear();
   _starts.clear();
-  _order = 0;
 }
 
 // ---------------------------------------------------------------- free functions

@@ -76,8 +76,9 @@ class World {
   // pass (started, enabled, not being destroyed, on a live active object), kept current by every
   // call that changes one of them, so that a pass reads the flags and only the entries it calls.
   struct RunList {
+    explicit RunList(uint32_t Component::*pAt) : at(pAt) {}
+    uint32_t Component::*at;          // where a component keeps its place on this list
     std::vector<Component*> entries;  // null once forgotten
-    std::vector<long long> orders;    // the entries' creation order, to find one by halving
     std::vector<uint8_t> runs;
     template <typename F> void Run(F call);
     void Add(Component* c);
@@ -91,11 +92,10 @@ class World {
   void Refresh(const Component* c);
   void Refresh(const GameObject* g);
   void RefreshTree(const GameObject* g);
-  RunList _update, _late, _fixed;
+  RunList _update{&Component::_updateAt}, _late{&Component::_lateAt}, _fixed{&Component::_fixedAt};
   std::vector<Component*> _starts;
   std::vector<Object*> _pending;
   std::vector<std::pair<double, Ref<GameObject>>> _delayed;
   bool _needsCompact = false;
-  long long _order = 0;
   std::unique_ptr<Scene> _staging, _templates;
 };

@@ -145,19 +145,24 @@ void ParticleSystem::Step(float dt) {
   if (dt <= 0) return;
   // Read once: the particles' stores could otherwise alias the field.
   const float fall = 9.81f * GravityModifier * dt;
-  for (size_t i = 0; i < _particles.size();) {
-    Particle& q = _particles[i];
-    q.age += dt;
-    if (q.age >= q.lifetime) {
-      q = _particles.back();
-      _particles.pop_back();
-      _looks[i] = _looks.back();
-      _looks.pop_back();
+  // Ageing, then the dead taken out (the last one takes each one's place), then the moves: straight
+  // loops over the whole array, with the same outcome as one pass that does all three per particle.
+  Particle* q = _particles.data();
+  size_t n = _particles.size();
+  for (size_t i = 0; i < n; ++i) q[i].age += dt;
+  for (size_t i = 0; i < n;) {
+    if (q[i].age < q[i].lifetime) {
+      ++i;
       continue;
     }
-    q.velocity.y -= fall;
-    q.position += q.velocity * dt;
-    ++i;
+    q[i] = q[--n];
+    _looks[i] = _looks[n];
+  }
+  _particles.resize(n);
+  _looks.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    q[i].velocity.y -= fall;
+    q[i].position += q[i].velocity * dt;
   }
   if (!_playing) return;
   float start = _time;

@@ -26,18 +26,31 @@ class ParticleSystem : public RendererComponent {
   struct Look {  // read only when drawn, at the same index
     float size, z;
   };
-  std::vector<Particle> _particles;
-  std::vector<Look> _looks;
+  // A system's step reads its first cache line, and the second only while it emits or a particle dies.
+  alignas(64) std::vector<Particle> _particles;
+
+ public:
+  std::vector<ParticleBurst> Bursts;
+
+ private:
   float _time = 0, _emitDebt = 0;
-  size_t _nextBurst = 0;
+
+ public:
+  float GravityModifier = 0;  // times the 9.81 m/s² downward gravity
+
+ private:
   bool _playing = false;
 
  public:
   bool Loop = true;
-  float GravityModifier = 0;  // times the 9.81 m/s² downward gravity
-  float Duration = 5;         // seconds of one cycle
-  float EmissionRate = 10;    // particles per second while playing
-  std::vector<ParticleBurst> Bursts;
+  float Duration = 5;       // seconds of one cycle
+  float EmissionRate = 10;  // particles per second while playing
+
+ private:
+  uint32_t _nextBurst = 0;
+  std::vector<Look> _looks;
+
+ public:
   bool PlayOnAwake = true;
   float StartLifetime = 5;
   float StartSpeed = 5;
