@@ -10,6 +10,14 @@
 
 namespace {
 std::vector<std::shared_ptr<RoutineCtl>> g_routines;
+// Beside each routine, at the same place: the clock and time of a timed wait it was last seen in, so
+// that a pass goes by it without reading the routine until that time. Only the runner resumes a timed
+// wait, and a stopped routine is never resumed, so what was seen holds until the runner resumes it.
+struct Sleep {
+  double until = 0;
+  WaitKind clock = WaitKind::None;  // None: read the routine
+};
+std::vector<Sleep> g_sleeps;
 // Emptied routine lists, their memory kept for the next components that stop all their routines.
 std::vector<std::vector<std::shared_ptr<RoutineCtl>>> g_spareLists;
 constexpr double kEps = 1e-7;
@@ -82,6 +90,22 @@ bool Due(RoutineCtl& c, WaitKind phase) {
       return false;
   }
   return false;
+}
+
+Sleep SleepOf(const RoutineCtl& c) {
+  if (c.running && c.handle && !c.executing && (c.wait == WaitKind::Scaled || c.wait == WaitKind::Real))
+    return {c.wakeAt, c.wait};
+  return {};
+}
+
+// Whether the timed wait seen at place i still runs through this phase: it ends only in a frame's
+// pass, once its clock reaches its time (Due's test, negated).
+bool Asleep(size_t i, WaitKind phase) {
+  const Sleep& s = g_sleeps[i];
+  if (s.clock == WaitKind::None) return false;
+  if (phase != WaitKind::Frame) return true;
+  double now = s.clock == WaitKind::Scaled ? Time::GameTime() : Time::UnscaledTime();
+  return now + kEps < s.until;
 }
 
 }  // namespace
@@ -207,6 +231,7 @@ RoutineHandle Start(Component* owner, Routine routine) {
     list.push_back(ctl);
   }
   g_routines.push_back(ctl);
+  g_sleeps.emplace_back();
   Resume(ctl);
   return RoutineHandle(ctl);
 }
@@ -243,16 +268,32 @@ void RunPhase(WaitKind phase) {
   }
   size_t n = g_routines.size();
   for (size_t i = 0; i < n && i < g_routines.size(); ++i) {
+    if (Asleep(i, phase)) continue;
     RoutineCtl* c = g_routines[i].get();
     if (!c->running || c->executing || !c->handle) continue;
     if (Due(*c, phase)) {
       auto keep = g_routines[i];
       Resume(keep);
+      // A reset inside it may have emptied the lists.
+      if (i < g_sleeps.size() && g_routines[i] == keep) g_sleeps[i] = SleepOf(*keep);
+    } else {
+      g_sleeps[i] = SleepOf(*c);
     }
   }
   if (phase == WaitKind::Frame && g_ended) {
     g_ended = false;
-    std::erase_if(g_routines, [](const std::shared_ptr<RoutineCtl>& c) { return !c->running; });
+    // The sleeps go with their routines.
+    size_t k = 0;
+    for (size_t i = 0; i < g_routines.size(); ++i) {
+      if (!g_routines[i]->running) continue;
+      if (k != i) {
+        g_routines[k] = std::move(g_routines[i]);
+        g_sleeps[k] = g_sleeps[i];
+      }
+      ++k;
+    }
+    g_routines.resize(k);
+    g_sleeps.resize(k);
   }
 }
 
@@ -265,6 +306,7 @@ size_t Count() {
 void Reset() {
   auto all = std::move(g_routines);
   g_routines.clear();
+  g_sleeps.clear();
   for (auto& c : all) {
     c->running = false;
     if (!c->executing) DestroyFrame(*c);

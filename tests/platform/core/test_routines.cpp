@@ -97,6 +97,26 @@ TEST(Routines, CountDownEndsWithTheLoopItStandsFor) {
   }
 }
 
+// Timed waits are passed over until their time; one that ends lets the routines after it move up the
+// list, each with what the runner knows of its own wait.
+TEST(Routines, RoutinesEndOnTheSameFramesWhenATimedOneBeforeThemStops) {
+  std::vector<std::string> logs[2];
+  for (int stop = 0; stop < 2; ++stop) {
+    Harness h;
+    auto* host = GameObject::Create("H")->AddComponent<Host>();
+    auto first = host->StartRoutine(host->Waits(10));
+    host->StartRoutine(host->LoopsDown(0.3f, "loop"));
+    host->StartRoutine(host->Waits(0.2f));
+    host->StartRoutine(host->CountsDown(0.25f, "count"));
+    h.Step(2);
+    if (stop) host->StopRoutine(first);
+    h.Step(30);
+    logs[stop] = host->log;
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_EQ(logs[1].size(), 5u);  // both begins, and every end but the stopped wait's
+}
+
 TEST(Routines, NestedRoutineAndDeactivationDropsRoutines) {
   Harness h;
   auto* g = GameObject::Create("H");
