@@ -16,6 +16,8 @@ class MnPooledFx : public Component {
     f.Field("OverrideDuration", &MnPooledFx::OverrideDuration, {-1, 600});
   }
 
+  // Room for the countdown made with the effect: a pooled effect first played mid-round allocates nothing.
+  void Awake() override { _routines.reserve(1); }
   // Restarts the effect and schedules its return to the pool.
   virtual void Play();
   // Stops it at once and returns it to the pool.

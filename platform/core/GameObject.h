@@ -166,6 +166,11 @@ class alignas(64) Component : public Object {
   bool HasAwoken() const { return _awoken; }
   bool HasStarted() const { return _started; }
 
+ protected:
+  // From now on World's activity watcher is told of every change that may move IsActiveAndEnabled.
+  void WatchActivity() { _watched = true; }
+
+ public:
   // Which per-frame and contact calls the concrete type overrides (set on creation).
   enum CallbackBits : unsigned {
     kUpdate = 1,
@@ -233,6 +238,7 @@ class alignas(64) Component : public Object {
   bool _started = false;
   bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
   bool _startQueued = false;
+  bool _watched = false;  // World's activity watcher is told of its changes
   unsigned _callbacks = 0;
   uint32_t _updateAt = 0;  // its places in the world's update lists, while on them
   GameObject* _gameObject = nullptr;

@@ -237,6 +237,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, unsigned callb
   _components.push_back(std::move(c));
   World::Restructured(_transform._parent);
   NoteCallbacks(_components.size() - 1, callbacks);
+  World::Watched(raw);
   if (IsLive() && _activeInHierarchy) World::AwakeAndEnable(raw);
   return raw;
 }
@@ -610,6 +611,7 @@ void World::RunList::Clear() {
 }
 
 void World::Refresh(const Component* c) {
+  Watched(const_cast<Component*>(c));
   if (!c->_awoken) return;
   bool passes = Passes(c);
   if (c->_callbacks & Component::kUpdate) _update.Set(c, passes);

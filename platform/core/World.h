@@ -28,6 +28,13 @@ class World {
   static void AwakeAndEnable(Component* c);
   static void WakeComponents(GameObject* g);
   static void DisableComponent(Component* c);
+  // Called, once set, after each change that may move the IsActiveAndEnabled of a component that
+  // watches its activity: its enabled flag, its object's activity, scene or liveness, its adding.
+  using ActivityWatcher = void (*)(Component* c);
+  static void SetActivityWatcher(ActivityWatcher pWatcher) { s_watcher = pWatcher; }
+  static void Watched(Component* c) {
+    if (c->_watched && s_watcher) s_watcher(c);
+  }
 
   static void SetScene(GameObject* root, Scene* scene);
   static void MoveRoot(GameObject* root, Scene* scene);
@@ -71,6 +78,7 @@ class World {
   void Compact();
 
   static inline uint64_t s_structure = 0;
+  static inline ActivityWatcher s_watcher = nullptr;
   std::vector<GameObject*> _objects;
   // A per-frame list in creation order. Beside each entry, whether it passes the checks of the
   // pass (started, enabled, not being destroyed, on a live active object), kept current by every

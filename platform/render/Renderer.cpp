@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawTape.h"
 #include "platform/render/SpriteRenderer.h"
@@ -21,7 +22,7 @@ SDL_Window* g_window = nullptr;
 uint64_t g_generation = 1;
 int g_offW = 1280, g_offH = 720;
 int g_shownW = 0, g_shownH = 0;
-std::vector<RendererComponent*> g_renderers;
+std::vector<RendererComponent*> g_renderers;  // active and enabled, in no order
 std::vector<Camera*> g_cameras;
 std::vector<Canvas*> g_canvases;
 Renderer::CanvasDrawer g_canvasDrawer = nullptr;
@@ -128,6 +129,7 @@ uint32_t FrameImage::At(int x, int y) const {
 
 RendererComponent::RendererComponent() {
   _sequence = ++g_sequence;
+  WatchActivity();
   Renderer::Register(this);
 }
 RendererComponent::~RendererComponent() { Renderer::Unregister(this); }
@@ -232,10 +234,25 @@ void Renderer::AttachWindow(SDL_Window* window) {
 }
 
 void Renderer::Register(RendererComponent* r) {
-  g_renderers.push_back(r);
+  World::SetActivityWatcher(&Renderer::Shown);
   Install();
 }
-void Renderer::Unregister(RendererComponent* r) { EraseOne(g_renderers, r); }
+void Renderer::Unregister(RendererComponent* r) {
+  if (r->_shownAt == UINT32_MAX) return;
+  RendererComponent* last = g_renderers.back();
+  g_renderers[r->_shownAt] = last;
+  last->_shownAt = r->_shownAt;
+  g_renderers.pop_back();
+  r->_shownAt = UINT32_MAX;
+}
+void Renderer::Shown(Component* c) {
+  auto* r = static_cast<RendererComponent*>(c);  // only renderers watch their activity
+  bool shown = r->IsActiveAndEnabled();
+  if (shown == (r->_shownAt != UINT32_MAX)) return;
+  if (!shown) return Unregister(r);
+  r->_shownAt = static_cast<uint32_t>(g_renderers.size());
+  g_renderers.push_back(r);
+}
 void Renderer::Register(Camera* c) {
   g_cameras.push_back(c);
   Install();

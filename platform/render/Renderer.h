@@ -67,6 +67,7 @@ class RendererComponent : public Component {
   mutable int _cachedLayerIndex = -1;
   mutable uint64_t _cachedLayerStamp = 0;
   long long _sequence = 0;
+  uint32_t _shownAt = UINT32_MAX;  // its place among the renderers active and enabled, while it is
 };
 
 // Copies a texture (all of it, or src) to dst, cut to a target of w x h pixels: the software renderer
@@ -187,7 +188,8 @@ class Renderer : public EngineSystem {
   void Render() override;
   void OnWorldReset() override;
 
-  // Registry of live drawables, kept by their constructors and destructors.
+  // Registry of live drawables, kept by their constructors and destructors. Of the renderers only
+  // those active and enabled are kept, as they come and go: a camera goes through those alone.
   static void Register(RendererComponent* r);
   static void Unregister(RendererComponent* r);
   static void Register(Camera* c);
@@ -211,6 +213,7 @@ class Renderer : public EngineSystem {
   static void SetCanvasFitter(CanvasFitter fitter);
 
  private:
+  static void Shown(Component* c);  // a renderer's activity may have changed
   void Paint();
   void FitCanvases();
   std::vector<FitTarget> _fitTargets;

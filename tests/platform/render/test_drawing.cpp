@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "DrawFixture.h"
 #include "TempContent.h"
@@ -45,6 +46,65 @@ TEST_F(DrawTest, ChangingTheOrderRedrawsInTheSameFrame) {
   a->SortingOrder = 2;
   h.Step();
   EXPECT_EQ(Pixel(100, 50), kRed);
+}
+
+// A frame draws the renderers active and enabled, however they came to be so or stopped being so.
+TEST_F(DrawTest, RenderersAreDrawnWhileActiveAndEnabled) {
+  constexpr uint32_t kGreen = 0x00ff00ff;
+  MakeCamera();
+  GameObject* parent = GameObject::Create("Parent");
+  SpriteRenderer* a = MakeSprite(Solid(255, 0, 0), {-3, 0, 0});
+  SpriteRenderer* b = MakeSprite(Solid(0, 255, 0), {0, 0, 0});
+  SpriteRenderer* c = MakeSprite(Solid(0, 0, 255), {3, 0, 0});
+  GameObject* late = nullptr;
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    uint32_t left, middle, right;  // at x -3, 0 and 3
+    int drawn;
+  };
+  const Case cases[] = {
+      {"a disabled", [&] { a->SetEnabled(false); }, kBlack, kGreen, kBlue, 2},
+      {"a enabled", [&] { a->SetEnabled(true); }, kRed, kGreen, kBlue, 3},
+      {"b under an inactive parent",
+       [&] {
+         parent->SetActive(false);
+         b->GetGameObject()->SetParent(parent);
+       },
+       kRed, kBlack, kBlue, 2},
+      {"the parent active", [&] { parent->SetActive(true); }, kRed, kGreen, kBlue, 3},
+      {"the parent inactive", [&] { parent->SetActive(false); }, kRed, kBlack, kBlue, 2},
+      {"b back at the root", [&] { b->GetGameObject()->SetParent(static_cast<GameObject*>(nullptr)); }, kRed, kGreen,
+       kBlue, 3},
+      {"a destroyed", [&] { Destroy(a->GetGameObject()); }, kBlack, kGreen, kBlue, 2},
+      {"b disabled", [&] { b->SetEnabled(false); }, kBlack, kBlack, kBlue, 1},
+      {"c copied to the left",
+       [&] {
+         Instantiate(c->GetGameObject())->GetTransform().SetPosition(Vec3{-3, 0, 0});
+       },
+       kBlue, kBlack, kBlue, 2},
+      {"a sprite added to an inactive object",
+       [&] {
+         late = GameObject::Create("Late");
+         late->SetActive(false);
+         late->AddComponent<SpriteRenderer>()->Sprite = Solid(255, 0, 0);
+       },
+       kBlue, kBlack, kBlue, 2},
+      {"that object active", [&] { late->SetActive(true); }, kBlue, kRed, kBlue, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    k.make();
+    h.Step();
+    EXPECT_EQ(Pixel(70, 50), k.left);
+    EXPECT_EQ(Pixel(100, 50), k.middle);
+    EXPECT_EQ(Pixel(130, 50), k.right);
+    EXPECT_EQ(Renderer::Get().DrawnRenderers(), k.drawn);
+  }
+  // Drawn from the moment it is added, before it has started.
+  MakeSprite(Solid(0, 255, 0), {3, 0, 0});
+  Renderer::Get().DrawFrame();
+  EXPECT_EQ(Pixel(130, 50), kGreen);
 }
 
 TEST_F(DrawTest, OrthographicSizeDecidesWhatIsInView) {
