@@ -251,6 +251,8 @@ void StopAll(Component* owner) {
   if (!g_spareLists.empty()) {
     list = std::move(g_spareLists.back());
     g_spareLists.pop_back();
+  } else {
+    list.reserve(16);  // room for any owner's routines from the start, not grown by the first busy one
   }
   list.assign(owner->_routines.begin(), owner->_routines.end());
   owner->_routines.clear();
