@@ -21,7 +21,16 @@ struct CacheKey {
   std::string path;
   bool operator<(const CacheKey& o) const { return type != o.type ? type < o.type : path < o.path; }
 };
-std::map<CacheKey, std::shared_ptr<void>> g_cache;
+struct CachedAsset {
+  std::shared_ptr<void> asset;
+  uint64_t used = 0;  // when it was last asked for
+};
+std::map<CacheKey, CachedAsset> g_cache;
+uint64_t g_uses = 0;
+
+// Assets nothing holds are kept, at most this many, the last asked for first: the next scene often
+// loads them again.
+constexpr size_t kKeptUnused = 256;
 std::unordered_map<std::type_index, Resources::Loader> g_loaders;
 std::set<std::string> g_loading;  // guards against assets that refer to themselves
 
@@ -63,9 +72,31 @@ std::string Normalise(const std::string& p) {
   return s;
 }
 
+// Parsed files by content path, with the text they were parsed from: a file is read at every load, and
+// parsed again only when its text differs. The content is small; past this much text the cache starts
+// anew.
+struct ParsedFile {
+  std::string text;
+  std::shared_ptr<const Json> json;
+};
+std::unordered_map<std::string, ParsedFile> g_parsed;
+size_t g_parsedBytes = 0;
+constexpr size_t kMaxParsedBytes = size_t{64} << 20;
+
+// The root folder as the paths under it resolve, made once per root.
+const fs::path& CanonicalRoot(std::error_code& ec) {
+  static fs::path made, of;
+  if (of != g_root || made.empty()) {
+    made = fs::weakly_canonical(g_root, ec);
+    of = ec ? fs::path() : g_root;
+  }
+  return made;
+}
+
 std::shared_ptr<Template> LoadTemplateFile(const std::string& path, LoadContext* outer) {
-  Json j;
-  if (!Resources::ReadJson(path, j)) return nullptr;
+  std::shared_ptr<const Json> parsed = Resources::ReadJsonShared(path);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   if (g_loading.count(path)) {
     LogContentError(path, "template refers to itself");
     return nullptr;
@@ -96,6 +127,8 @@ Template::~Template() {
 
 void Resources::SetContentRoot(const fs::path& root) {
   g_root = root;
+  g_parsed.clear();
+  g_parsedBytes = 0;
   Clear();
 }
 const fs::path& Resources::ContentRoot() { return g_root; }
@@ -107,8 +140,8 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     return std::nullopt;
   }
   std::error_code ec;
-  fs::path root = fs::weakly_canonical(g_root, ec);
-  fs::path full = fs::weakly_canonical(g_root / p, ec);
+  const fs::path& root = CanonicalRoot(ec);
+  fs::path full = ec ? fs::path() : fs::weakly_canonical(g_root / p, ec);
   if (ec) {
     Log::Error("Resource path refused: " + path);
     return std::nullopt;
@@ -142,27 +175,58 @@ bool Resources::ReadText(const std::string& path, std::string& out) {
 }
 
 bool Resources::ReadJson(const std::string& path, Json& out) {
+  std::shared_ptr<const Json> j = ReadJsonShared(path);
+  if (!j) return false;
+  out = *j;
+  return true;
+}
+
+std::shared_ptr<const Json> Resources::ReadJsonShared(const std::string& rawPath) {
+  std::string path = Normalise(rawPath);
   std::string text;
-  if (!ReadText(path, text)) return false;
+  if (!ReadText(path, text)) return nullptr;
+  auto known = g_parsed.find(path);
+  if (known != g_parsed.end() && known->second.text == text) return known->second.json;
   if (NestingDepth(text) > kMaxJsonDepth) {
     Log::Error("Content: " + path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    return false;
+    return nullptr;
   }
+  std::shared_ptr<const Json> json;
   try {
-    out = Json::parse(text, nullptr, true, true);
+    json = std::make_shared<const Json>(Json::parse(text, nullptr, true, true));
   } catch (const std::exception& e) {
     Log::Error("Content: " + path + ": not valid JSON: " + e.what());
-    return false;
+    return nullptr;
   }
-  return true;
+  if (known != g_parsed.end()) {
+    g_parsedBytes -= known->second.text.size();
+    g_parsed.erase(known);
+  }
+  if (g_parsedBytes + text.size() > kMaxParsedBytes) {
+    g_parsed.clear();
+    g_parsedBytes = 0;
+  }
+  g_parsedBytes += text.size();
+  g_parsed[path] = {std::move(text), json};
+  return json;
 }
 
 void Resources::RegisterLoaderAny(std::type_index type, Loader loader) { g_loaders[type] = std::move(loader); }
 
+std::shared_ptr<void> Resources::LoadedAny(std::type_index type, const std::string& rawPath) {
+  auto it = g_cache.find(CacheKey{type, Normalise(rawPath)});
+  if (it == g_cache.end()) return nullptr;
+  it->second.used = ++g_uses;
+  return it->second.asset;
+}
+
 std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string& rawPath, LoadContext* ctx) {
   std::string path = Normalise(rawPath);
   CacheKey key{type, path};
-  if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
+  if (auto it = g_cache.find(key); it != g_cache.end()) {
+    it->second.used = ++g_uses;
+    return it->second.asset;
+  }
   std::shared_ptr<void> result;
   if (type == typeid(Template)) {
     result = LoadTemplateFile(path, ctx);
@@ -181,16 +245,20 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string
   } else {
     Log::Error("No loader for the asset " + path);
   }
-  if (result) g_cache[key] = result;
+  if (result) g_cache[key] = {result, ++g_uses};
   return result;
 }
 
 std::shared_ptr<DataAsset> Resources::LoadDataAsset(const std::string& rawPath, LoadContext* outer) {
   std::string path = Normalise(rawPath);
   CacheKey key{typeid(DataAsset), path};
-  if (auto it = g_cache.find(key); it != g_cache.end()) return std::static_pointer_cast<DataAsset>(it->second);
-  Json j;
-  if (!ReadJson(path, j)) return nullptr;
+  if (auto it = g_cache.find(key); it != g_cache.end()) {
+    it->second.used = ++g_uses;
+    return std::static_pointer_cast<DataAsset>(it->second.asset);
+  }
+  std::shared_ptr<const Json> parsed = ReadJsonShared(path);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   LoadContext ctx;
   ctx.file = path;
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
@@ -227,7 +295,7 @@ std::shared_ptr<DataAsset> Resources::LoadDataAsset(const std::string& rawPath, 
     ctx.field.clear();
     result->CheckContent(ctx);
     result->OnLoaded();
-    g_cache[key] = result;
+    g_cache[key] = {result, ++g_uses};
   }
   g_loading.erase(path);
   if (outer) outer->errors += ctx.errors;
@@ -235,25 +303,26 @@ std::shared_ptr<DataAsset> Resources::LoadDataAsset(const std::string& rawPath, 
 }
 
 void Resources::UnloadUnusedAssets() {
-  for (bool again = true; again;) {
-    again = false;
-    for (auto it = g_cache.begin(); it != g_cache.end();) {
-      bool held = it->second.use_count() > 1;
-      if (!held && it->first.type == typeid(Template)) {
-        // A template is also held by references into its objects.
-        auto* t = static_cast<Template*>(it->second.get());
-        if (GameObject* r = t->Root()) {
-          held = r->GetAnchor().use_count() > 1;
-          for (auto& c : r->Components()) held = held || c->GetAnchor().use_count() > 1;
-        }
-      }
-      if (held) {
-        ++it;
-        continue;
-      }
-      it = g_cache.erase(it);
-      again = true;
+  using Entry = std::map<CacheKey, CachedAsset>::iterator;
+  auto held = [](Entry it) {
+    if (it->second.asset.use_count() > 1) return true;
+    if (it->first.type != typeid(Template)) return false;
+    // A template is also held by references into its objects.
+    bool h = false;
+    if (GameObject* r = static_cast<Template*>(it->second.asset.get())->Root()) {
+      h = r->GetAnchor().use_count() > 1;
+      for (auto& c : r->Components()) h = h || c->GetAnchor().use_count() > 1;
     }
+    return h;
+  };
+  // Dropping an asset can let others go (a template's sprites): the count is made again until it holds.
+  for (std::vector<Entry> unused;;) {
+    unused.clear();
+    for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
+      if (!held(it)) unused.push_back(it);
+    if (unused.size() <= kKeptUnused) return;
+    std::sort(unused.begin(), unused.end(), [](Entry a, Entry b) { return a->second.used < b->second.used; });
+    for (size_t i = 0; i < unused.size() - kKeptUnused; ++i) g_cache.erase(unused[i]);
   }
 }
 

@@ -49,9 +49,15 @@ class Resources {
   static bool ReadText(const std::string& path, std::string& out);
   // Parses a JSON file of the content; errors are logged with the file.
   static bool ReadJson(const std::string& path, Json& out);
+  // The same, shared: a file whose text has not changed since it was last parsed is not parsed again.
+  static std::shared_ptr<const Json> ReadJsonShared(const std::string& path);
 
   template <typename T> static std::shared_ptr<T> Load(const std::string& path) {
     return std::static_pointer_cast<T>(LoadAny(typeid(T), path, nullptr));
+  }
+  // The asset when it is loaded already, else null (nothing is read).
+  template <typename T> static std::shared_ptr<T> Loaded(const std::string& path) {
+    return std::static_pointer_cast<T>(LoadedAny(typeid(T), path));
   }
   // Data assets by the registered type named in the file; also checked against T.
   template <typename T> static std::shared_ptr<T> LoadData(const std::string& path, LoadContext* ctx = nullptr);
@@ -63,11 +69,12 @@ class Resources {
       return std::shared_ptr<void>(f(p, file));
     });
   }
-  // Drops every cached asset nothing else holds.
+  // Drops the cached assets nothing else holds, but for the last few asked for (kept for the next loads).
   static void UnloadUnusedAssets();
   static void Clear();
   static size_t CachedCount();
 
+  static std::shared_ptr<void> LoadedAny(std::type_index type, const std::string& path);
   static std::shared_ptr<void> LoadAny(std::type_index type, const std::string& path, LoadContext* ctx);
   static void RegisterLoaderAny(std::type_index type, Loader loader);
   static std::shared_ptr<DataAsset> LoadDataAsset(const std::string& path, LoadContext* ctx);

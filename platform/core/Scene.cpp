@@ -70,9 +70,11 @@ bool SceneManager::LoadBuildSettings(int* faults) {
     std::string index = "scene " + std::to_string(g_build.size());
     g_build.push_back(entry);
     g_buildNames.emplace_back();
-    Json scene;
+    std::shared_ptr<const Json> parsed = s.is_string() ? Resources::ReadJsonShared(entry) : nullptr;
+    static const Json none = Json::object();
+    const Json& scene = parsed ? *parsed : none;
     if (!s.is_string()) fault(index + " is not a path");
-    else if (!Resources::ReadJson(entry, scene)) fault(index + " (" + entry + ") cannot be read");
+    else if (!parsed) fault(index + " (" + entry + ") cannot be read");
     else if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
       fault(index + " (" + entry + ") is not a scene");
     else if (scene.contains("name") && scene["name"].is_string())
@@ -151,8 +153,9 @@ Scene* SceneManager::LoadSceneNow(int index, LoadSceneMode mode) {
     Log::Error("No scene at build index " + std::to_string(index));
     return nullptr;
   }
-  Json j;
-  if (!Resources::ReadJson(path, j)) return nullptr;
+  std::shared_ptr<const Json> parsed = Resources::ReadJsonShared(path);
+  if (!parsed) return nullptr;
+  const Json& j = *parsed;
   if (mode == LoadSceneMode::Single) {
     std::vector<Scene*> old;
     for (auto& s : g_scenes) old.push_back(s.get());
