@@ -4,10 +4,11 @@
 #include <bit>
 #include <utility>
 
+#include "platform/render/FrameDeveloper.h"
 #include "platform/render/Renderer.h"
 
 namespace {
-DrawTape* g_recording = nullptr;
+thread_local DrawTape* g_recording = nullptr;  // a frame developer plays tapes on a thread of its own
 
 // Textures named by tapes, with how many name them and whether their owner let them go meanwhile.
 struct Pin {
@@ -381,7 +382,7 @@ void DrawTape::Geometry(SDL_Texture* pTexture, const SDL_Vertex* pVertices, int 
 }
 
 void DrawTape::Play(SDL_Renderer* r) const {
-  if (!r || !Playable()) return;
+  if (!r || (!FrameDeveloper::Current() && !Playable())) return;  // a developer has its own textures
   if (_items.empty()) {
     PlayCommands(r, 0, _commands.size());
     return;
@@ -392,8 +393,7 @@ void DrawTape::Play(SDL_Renderer* r) const {
   size_t after = _placing ? _commands.size() : _after;
   PlayCommands(r, 0, first);
   DrawTape* recording = std::exchange(g_recording, nullptr);  // looks draw at once
-  RenderView view = View();
-  view.renderer = r;
+  RenderView view{r, nullptr, _viewW, _viewH, _eye};
   for (const Item& item : _items) {
     PlayCommands(r, item.from, item.to);
     if (item.draw) item.draw(_bytes.get() + item.look, view);
@@ -406,14 +406,16 @@ void DrawTape::PlayCommands(SDL_Renderer* r, size_t pFrom, size_t pTo) const {
   for (size_t i = pFrom; i < pTo; ++i) {
     const Command& c = _commands[i];
     const SDL_Rect* rect = c.hasRect ? &c.rect : nullptr;
+    SDL_Texture* texture = FrameDeveloper::Here(c.texture);
+    if (c.texture && !texture) continue;  // a developer that could not copy it
     Look was;
-    if (c.texture) {  // drawn as it looked then, and left as it looks now
-      SDL_GetTextureColorMod(c.texture, &was.r, &was.g, &was.b);
-      SDL_GetTextureAlphaMod(c.texture, &was.a);
-      SDL_GetTextureBlendMode(c.texture, &was.blend);
-      SDL_SetTextureColorMod(c.texture, c.look.r, c.look.g, c.look.b);
-      SDL_SetTextureAlphaMod(c.texture, c.look.a);
-      SDL_SetTextureBlendMode(c.texture, c.look.blend);
+    if (texture) {  // drawn as it looked then, and left as it looks now
+      SDL_GetTextureColorMod(texture, &was.r, &was.g, &was.b);
+      SDL_GetTextureAlphaMod(texture, &was.a);
+      SDL_GetTextureBlendMode(texture, &was.blend);
+      SDL_SetTextureColorMod(texture, c.look.r, c.look.g, c.look.b);
+      SDL_SetTextureAlphaMod(texture, c.look.a);
+      SDL_SetTextureBlendMode(texture, c.look.blend);
     }
     switch (c.op) {
       case Op::DrawColor: SDL_SetRenderDrawColor(r, c.color[0], c.color[1], c.color[2], c.color[3]); break;
@@ -422,20 +424,20 @@ void DrawTape::PlayCommands(SDL_Renderer* r, size_t pFrom, size_t pTo) const {
       case Op::Clip: SDL_RenderSetClipRect(r, rect); break;
       case Op::Fill: SDL_RenderFillRect(r, rect); break;
       case Op::FillF: SDL_RenderFillRectF(r, c.hasRect ? &c.frect : nullptr); break;
-      case Op::Copy: SDL_RenderCopyF(r, c.texture, rect, &c.frect); break;
+      case Op::Copy: SDL_RenderCopyF(r, texture, rect, &c.frect); break;
       case Op::CopyTurned:
-        SDL_RenderCopyExF(r, c.texture, rect, &c.frect, c.angle, c.hasCentre ? &c.centre : nullptr, c.flip);
+        SDL_RenderCopyExF(r, texture, rect, &c.frect, c.angle, c.hasCentre ? &c.centre : nullptr, c.flip);
         break;
       case Op::Geometry:
-        SDL_RenderGeometry(r, c.texture, _vertices.data() + c.first, static_cast<int>(c.count),
+        SDL_RenderGeometry(r, texture, _vertices.data() + c.first, static_cast<int>(c.count),
                            c.hasIndices ? _indices.data() + c.firstIndex : nullptr,
                            c.hasIndices ? static_cast<int>(c.indexCount) : 0);
         break;
     }
-    if (c.texture) {
-      SDL_SetTextureColorMod(c.texture, was.r, was.g, was.b);
-      SDL_SetTextureAlphaMod(c.texture, was.a);
-      SDL_SetTextureBlendMode(c.texture, was.blend);
+    if (texture) {
+      SDL_SetTextureColorMod(texture, was.r, was.g, was.b);
+      SDL_SetTextureAlphaMod(texture, was.a);
+      SDL_SetTextureBlendMode(texture, was.blend);
     }
   }
 }

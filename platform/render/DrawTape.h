@@ -66,6 +66,8 @@ class DrawTape {
   // Raised just before the renderer goes, with its textures: what holds tapes draws them here.
   static Event<>& RendererEnding();
   size_t CommandCount() const { return _commands.size(); }
+  // The renderer's textures it names (its drawing calls' and its looks' pinned ones), each once.
+  const std::vector<SDL_Texture*>& Textures() const { return _textures; }
 
   // Destroys a texture now, or once no tape names it (owners of textures a camera draws call it for
   // SDL_DestroyTexture).

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/DrawTape.h"
+#include "platform/render/FrameDeveloper.h"
 
 namespace {
 using Log::LoggedOnce;
@@ -349,29 +351,53 @@ void Sprite::DropTextures() {
   _tinted.clear();
 }
 
-void Sprite::RasterSize(int drawWidth, int drawHeight, int& w, int& h) const {
+uint64_t Sprite::NextSerial() {
+  static std::atomic<uint64_t> serials{0};
+  return ++serials;
+}
+
+void Sprite::RasterSizeFor(int drawWidth, int drawHeight, int& w, int& h) const {
   if (!IsVector()) {
     w = _width, h = _height;
     return;
   }
+  w = std::clamp(RasterStep(drawWidth, _width), 1, 4096);
+  h = std::clamp(RasterStep(drawHeight, _height), 1, 4096);
+}
+
+void Sprite::RasterSize(int drawWidth, int drawHeight, int& w, int& h) const {
   LastRaster& l = _lastRaster;  // most draws of a sprite ask for the size the previous one asked
   if (l.drawW != drawWidth || l.drawH != drawHeight || l.fromW != _width || l.fromH != _height) {
-    l = {drawWidth,
-         drawHeight,
-         _width,
-         _height,
-         std::clamp(RasterStep(drawWidth, _width), 1, 4096),
-         std::clamp(RasterStep(drawHeight, _height), 1, 4096)};
+    l = {drawWidth, drawHeight, _width, _height, 0, 0};
+    RasterSizeFor(drawWidth, drawHeight, l.w, l.h);
   }
   w = l.w, h = l.h;
 }
 
-SDL_Surface* Sprite::Raster(int w, int h) {
-  if (!IsVector()) return _bitmap ? SDL_ConvertSurfaceFormat(_bitmap, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+// Reads the sprite's source alone: the bitmap is converted through a surface of its own over its pixels,
+// since converting a surface writes into it.
+SDL_Surface* Sprite::Raster(int w, int h) const {
+  if (!IsVector()) {
+    if (!_bitmap) return nullptr;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(_bitmap->pixels, _bitmap->w, _bitmap->h, 32, _bitmap->pitch,
+                                                           _bitmap->format->format);
+    if (!view) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(view);
+    return s;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   return s;
+}
+
+SDL_Texture* Sprite::MakeTexture(SDL_Renderer* r, int w, int h, bool* opaque) const {
+  SDL_Surface* s = Raster(w, h);
+  if (opaque) *opaque = Opaque(s);
+  SDL_Texture* t = NativeTexture(r, s);
+  if (s) SDL_FreeSurface(s);
+  return t;
 }
 
 SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
@@ -381,6 +407,7 @@ SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
 }
 
 SDL_Texture* Sprite::TextureFor(int drawWidth, int drawHeight, bool* opaque) {
+  if (FrameDeveloper* d = FrameDeveloper::Current()) return d->SpriteTexture(*this, drawWidth, drawHeight, opaque);
   if (_generation != Renderer::Generation()) {
     _cache.clear();  // the old renderer took its textures with it
     _tinted.clear();
@@ -453,6 +480,7 @@ void Tint(SDL_Surface* s, SDL_Color tint) {
 }  // namespace
 
 SDL_Texture* Sprite::TintedTextureFor(int drawWidth, int drawHeight, const SDL_Color& tint) {
+  if (FrameDeveloper::Current()) return nullptr;  // kept frames chose their tints when taken
   bool opaque = false;
   if (!SoftwareRenderer() || !TextureFor(drawWidth, drawHeight, &opaque) || !opaque) return nullptr;
   int w, h;
@@ -567,6 +595,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, const std::fil
 namespace {
 std::shared_ptr<Sprite> LoadOrNull(const std::string& path) {
   RegisterSpriteLoader();
+  if (auto s = Resources::Loaded<Sprite>(path)) return s;
   auto file = Resources::Resolve(path);
   std::error_code ec;
   if (file && std::filesystem::exists(*file, ec)) return Resources::Load<Sprite>(path);

@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
@@ -86,6 +87,12 @@ class Sprite {
   // On the software renderer, which tints a copy pixel by pixel, an opaque sprite's texture at this size
   // with a steady tint (asked for a few times) multiplied in, to draw untinted and unblended; else null.
   SDL_Texture* TintedTextureFor(int drawWidth, int drawHeight, const SDL_Color& tint);
+  // For a frame developer drawing on a renderer of its own, from any thread: the raster size a drawn size
+  // takes, a number no other sprite has, and a new texture of the picture at a raster size (null when it
+  // cannot be made).
+  void RasterSizeFor(int drawWidth, int drawHeight, int& w, int& h) const;
+  uint64_t Serial() const { return _serial; }
+  SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool* opaque) const;
   // How many times an SVG was rasterised (tests, benchmarks).
   int RasterCount() const { return _rasterCount; }
   // How many image files were decoded since the start (tests).
@@ -111,7 +118,9 @@ class Sprite {
     int drawW = -1, drawH = -1, fromW = 0, fromH = 0, w = 0, h = 0;
   };
   mutable LastRaster _lastRaster;
-  SDL_Surface* Raster(int w, int h);  // the picture at that size (a new surface), or null
+  SDL_Surface* Raster(int w, int h) const;  // the picture at that size (a new surface), or null
+  static uint64_t NextSerial();
+  uint64_t _serial = NextSerial();
   void DropTextures();
   std::string _path;
   std::vector<uint8_t> _svg;  // the SVG source, or empty for bitmaps

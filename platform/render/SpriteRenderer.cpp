@@ -6,6 +6,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/DrawTape.h"
+#include "platform/render/FrameDeveloper.h"
 
 VK_REGISTER_TYPE(SpriteRenderer);
 
@@ -99,7 +100,7 @@ void SpriteRenderer::DrawLook(const Look& look, const RenderView& view) {
     bool plain = opaque && colour.a >= 1;
     if (plain && (Byte(colour.r) & Byte(colour.g) & Byte(colour.b)) != 255) {
       SDL_Color tint{Byte(colour.r), Byte(colour.g), Byte(colour.b), 255};
-      if (SDL_Texture* tinted = look.tintChosen ? look.tinted
+      if (SDL_Texture* tinted = look.tintChosen ? FrameDeveloper::Here(look.tinted)
                                                 : sprite->TintedTextureFor(static_cast<int>(std::lround(w)),
                                                                            static_cast<int>(std::lround(h)), tint)) {
         tex = tinted;

@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawTape.h"
+#include "platform/render/FrameDeveloper.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/device/AtomicFile.h"
@@ -43,12 +44,12 @@ FrameRecorder::~FrameRecorder() {
   DetachFromCamera();
   CancelSave();
   StopPrefault();
+  FrameDeveloper::GiveBack(std::move(_developer));
 }
 
 void FrameRecorder::Awake() {
   _camera = Ref<Camera>(GetComponent<Camera>());
   if (_camera) {
-    _readBack = std::make_unique<FrameImage>();
     _frameHandler = Renderer::Get().OnFrameDrawn.Add(this, [this] { OnCameraFrame(); });
     _lostHandler = DrawTape::RendererEnding().Add(this, [this] { DevelopAll(); });
   }
@@ -76,21 +77,63 @@ void FrameRecorder::OnCameraFrame() {
   _lastCaptureSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void FrameRecorder::Develop(int pSlot) const {
-  if (!_taped || !_taped[pSlot]) return;
-  _taped[pSlot] = false;
-  DrawTape& tape = _tapes[pSlot];
+FrameDeveloper* FrameRecorder::Developer() const {
+  if (!_developer || _developer->Width() != _width || _developer->Height() != _height) {
+    FrameDeveloper::GiveBack(std::move(_developer));
+    _developer = FrameDeveloper::Take(_width, _height);
+  }
+  return _developer->Ready() ? _developer.get() : nullptr;
+}
+
+void FrameRecorder::DevelopInto(int pSlot) const {
   uint16_t* dst = _ring.get() + static_cast<size_t>(pSlot) * _width * _height;
-  if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
-  _target->Resize(_width, _height);
-  if (tape.DrawInto(*_target, *_readBack))
-    Fill(dst, _readBack->rgba.data(), _readBack->width, _readBack->height, _readBack->width * 4, _readBack->bgra);
+  if (_developer->Develop(_tapes[pSlot])) Fill(dst, _developer->Pixels(), _width, _height, _developer->Pitch(), true);
   else std::fill(dst, dst + static_cast<size_t>(_width) * _height, uint16_t{0});
-  tape.Clear();
+}
+
+void FrameRecorder::Develop(int pSlot) const { DevelopSlots(&pSlot, 1); }
+
+void FrameRecorder::DevelopSlots(const int* pSlots, size_t pCount) const {
+  if (!_taped) return;
+  if (_worker.joinable()) {  // the save's worker develops every kept frame: each is waited for
+    for (size_t i = 0; i < pCount; ++i)
+      if (_taped[pSlots[i]]) _ready[pSlots[i]].wait(0, std::memory_order_acquire);
+    return;
+  }
+  FrameDeveloper* developer = Developer();
+  if (developer) developer->BeginBatch();
+  for (size_t i = 0; i < pCount; ++i) {
+    int slot = pSlots[i];
+    if (!_taped[slot]) continue;
+    _taped[slot] = false;
+    DrawTape& tape = _tapes[slot];
+    if (developer && tape.Playable()) {
+      developer->Adopt(tape);
+      DevelopInto(slot);
+    } else {
+      uint16_t* dst = _ring.get() + static_cast<size_t>(slot) * _width * _height;
+      std::fill(dst, dst + static_cast<size_t>(_width) * _height, uint16_t{0});
+    }
+    tape.Clear();
+  }
 }
 
 void FrameRecorder::DevelopAll() const {
-  for (int i = 0; i < _capacity; ++i) Develop(i);
+  std::vector<int> slots(_capacity);
+  for (int i = 0; i < _capacity; ++i) slots[i] = i;
+  DevelopSlots(slots.data(), slots.size());
+}
+
+// Once the worker is joined: the frames it developed are kept as pixels only.
+void FrameRecorder::TakeBackDeveloped() {
+  if (!_ready) return;
+  for (int i = 0; i < _capacity; ++i) {
+    if (_ready[i].load(std::memory_order_acquire) == 0) continue;
+    _ready[i].store(0, std::memory_order_relaxed);
+    if (!_taped[i]) continue;
+    _taped[i] = false;
+    _tapes[i].Clear();
+  }
 }
 
 void FrameRecorder::Start() {
@@ -133,6 +176,7 @@ void FrameRecorder::Allocate() {
   if (_camera) {
     _tapes = std::make_unique<DrawTape[]>(static_cast<size_t>(capacity));
     _taped = std::make_unique<bool[]>(static_cast<size_t>(capacity));
+    _ready = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(capacity));
     for (int i = 0; i < capacity; ++i) _tapes[i].Reserve(256, 1024);  // a busy round's frame, grown if need be
   }
   _mapSrcW = _mapSrcH = 0;
@@ -188,6 +232,8 @@ void FrameRecorder::FreeRing() {
   _ringSize = 0;
   _tapes.reset();
   _taped.reset();
+  _ready.reset();
+  FrameDeveloper::GiveBack(std::move(_developer));
   _capacity = _head = _count = 0;
 }
 
@@ -336,9 +382,24 @@ bool FrameRecorder::Save(const std::string& pPath) {
     Log::Warning("frame recorder: " + why);
     return false;
   }
-  DevelopAll();  // the worker reads pixels only
   std::vector<int> order(_count);
   for (int i = 0; i < _count; ++i) order[i] = (_head - _count + i + _capacity) % _capacity;
+  // The worker develops the kept camera frames, oldest first, with copies of the textures they name.
+  std::vector<int> develop;
+  if (_taped) {
+    FrameDeveloper* developer = Developer();
+    if (developer) developer->BeginBatch();
+    for (int slot : order) {
+      if (!_taped[slot]) continue;
+      if (developer && _tapes[slot].Playable()) {
+        developer->Adopt(_tapes[slot]);
+        _ready[slot].store(0, std::memory_order_relaxed);
+        develop.push_back(slot);
+      } else {
+        Develop(slot);  // black: its renderer is gone
+      }
+    }
+  }
   _savePath = pPath;
   _partPath = part;
   ++_saveId;
@@ -347,13 +408,21 @@ bool FrameRecorder::Save(const std::string& pPath) {
   _result.store(0, std::memory_order_release);
   _cancel.store(false, std::memory_order_release);
   _workerError.clear();
-  _worker = std::thread(&FrameRecorder::Worker, this, std::move(order), fd, part);
+  _worker = std::thread(&FrameRecorder::Worker, this, std::move(order), std::move(develop), fd, part);
   return true;
 }
 
-void FrameRecorder::Worker(std::vector<int> pOrder, int pFd, std::string pPartPath) {
+void FrameRecorder::Worker(std::vector<int> pOrder, std::vector<int> pDevelop, int pFd, std::string pPartPath) {
   std::string error;
   bool ok = true;
+  // Every frame handed over is developed, whatever happens to the file: the main thread may be waiting
+  // for one. A cancel comes from the main thread, which then waits for no frame.
+  for (int slot : pDevelop) {
+    if (_cancel.load(std::memory_order_acquire)) break;
+    DevelopInto(slot);
+    _ready[slot].store(1, std::memory_order_release);
+    _ready[slot].notify_all();
+  }
   {
     GifWriter gif;
     std::vector<uint8_t> indices(static_cast<size_t>(_width) * _height);
@@ -400,6 +469,7 @@ void FrameRecorder::Poll() {
   }
   if (result == 0) return;
   _worker.join();
+  TakeBackDeveloped();
   int id = _saveId;
   if (result == 1) {
     OnFileSaved.Invoke(id, _savePath);
@@ -419,4 +489,5 @@ void FrameRecorder::CancelSave() {
   if (!_worker.joinable()) return;
   _cancel.store(true, std::memory_order_release);
   _worker.join();
+  TakeBackDeveloped();
 }

@@ -12,8 +12,8 @@
 
 class Camera;
 class DrawTape;
+class FrameDeveloper;
 class RenderTexture;
-struct FrameImage;
 
 enum class RecorderState { Stopped, Recording, Paused };
 
@@ -26,10 +26,12 @@ enum class RecorderState { Stopped, Recording, Paused };
 // neither read nor, headless, drawn for it). A camera frame is kept as what its renderers look like (a
 // DrawTape, whose memory each slot keeps from one lap of the ring to the next) and drawn into its slot
 // only when it is first read (Frame, CopyFrameRgba), saved, or its renderer goes: recording costs a copy
-// of each visible renderer's drawable state, and no projection, sort, drawing call or pixel.
-// While a save runs no frame is captured, so
-// the worker reads the ring unchanged. Progress and completion cross threads only through atomics; the events
-// are raised on the main thread by Poll (called by Update).
+// of each visible renderer's drawable state, and no projection, sort, drawing call or pixel. Frames are
+// drawn by a FrameDeveloper: a save hands the undrawn ones to its worker, which draws them oldest first
+// before writing the file, and a frame read meanwhile waits until the worker has drawn it.
+// While a save runs no frame is captured, so the worker reads the ring unchanged. Progress and
+// completion cross threads only through atomics; the events are raised on the main thread by Poll
+// (called by Update).
 class FrameRecorder : public Component {
  public:
   float Seconds = 5;   // length kept
@@ -111,11 +113,16 @@ class FrameRecorder : public Component {
   bool TakesCameraFrames() const;
   void OnCameraFrame();
   // A slot's camera frame drawn into it, if it holds one still undrawn (black when its renderer is gone).
+  // While a save runs, its worker develops the frames and these wait for them.
   void Develop(int pSlot) const;
   void DevelopAll() const;
+  void DevelopSlots(const int* pSlots, size_t pCount) const;
+  void DevelopInto(int pSlot) const;  // by the developer, on the thread that holds it
+  FrameDeveloper* Developer() const;  // null when it cannot draw
+  void TakeBackDeveloped();
   void DetachFromCamera();
   void CancelSave();
-  void Worker(std::vector<int> pOrder, int pFd, std::string pPartPath);
+  void Worker(std::vector<int> pOrder, std::vector<int> pDevelop, int pFd, std::string pPartPath);
   uint16_t* Slot(int pSlot) { return _ring.get() + static_cast<size_t>(pSlot) * _width * _height; }
   void FreeRing();
   void StartPrefault();
@@ -126,9 +133,11 @@ class FrameRecorder : public Component {
   size_t _ringSize = 0;
   std::thread _prefault;  // making the ring's pages
   std::atomic<bool> _stopPrefault{false};
-  std::unique_ptr<DrawTape[]> _tapes;           // per slot: the camera frame still to draw into it
-  std::unique_ptr<bool[]> _taped;               // per slot: holds such a frame
-  mutable std::vector<int> _xMap[2], _yMap[2];  // source columns and rows sampled per kept pixel
+  std::unique_ptr<DrawTape[]> _tapes;                  // per slot: the camera frame still to draw into it
+  std::unique_ptr<bool[]> _taped;                      // per slot: holds such a frame
+  std::unique_ptr<std::atomic<uint8_t>[]> _ready;      // per slot: developed by the save's worker
+  mutable std::unique_ptr<FrameDeveloper> _developer;  // the main thread's, or the worker's while it runs
+  mutable std::vector<int> _xMap[2], _yMap[2];         // source columns and rows sampled per kept pixel
   mutable int _mapSrcW = 0, _mapSrcH = 0;
   int _width = 0, _height = 0, _capacity = 0, _rate = 25;
   int _head = 0, _count = 0;  // next slot written; frames kept
@@ -148,6 +157,5 @@ class FrameRecorder : public Component {
   // Camera frames, when the recorder sits on a camera.
   Ref<Camera> _camera;
   uint64_t _frameHandler = 0, _lostHandler = 0;
-  std::unique_ptr<FrameImage> _readBack;           // a frame drawn, read back
   mutable std::shared_ptr<RenderTexture> _target;  // where a kept frame is drawn, at the recorder's size
 };

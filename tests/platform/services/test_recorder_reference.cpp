@@ -105,7 +105,8 @@ class RecorderReferenceTest : public ::testing::Test {
     return r;
   }
 
-  Recorded Record() {
+  // pSaveFirst: the save starts before any frame is read, so that its worker draws them while they are read.
+  Recorded Record(bool pSaveFirst = false) {
     auto* cameraObject = GameObject::Create("Main Camera");
     cameraObject->GetTransform().SetPosition(Vec3{0, 0.5f, -10});
     auto* camera = cameraObject->AddComponent<Camera>();
@@ -183,6 +184,8 @@ class RecorderReferenceTest : public ::testing::Test {
     out.height = recorder->FrameHeight();
     out.delay = recorder->DelayHundredths();
     std::vector<uint8_t> rgba(static_cast<size_t>(out.width) * out.height * 4);
+    std::string path = (content.Root() / "replay.gif").string();
+    if (pSaveFirst) { EXPECT_TRUE(recorder->Save(path)); }
     for (int i = 0; i < recorder->FrameCount(); ++i) {
       const uint16_t* frame = recorder->Frame(i);
       EXPECT_TRUE(frame && recorder->CopyFrameRgba(i, rgba.data()));
@@ -190,8 +193,7 @@ class RecorderReferenceTest : public ::testing::Test {
       uint64_t hash = Fnv(frame, static_cast<size_t>(out.width) * out.height * 2);
       out.frames.push_back(Hex(Fnv(rgba.data(), rgba.size(), hash)));
     }
-    std::string path = (content.Root() / "replay.gif").string();
-    EXPECT_TRUE(recorder->Save(path));
+    if (!pSaveFirst) { EXPECT_TRUE(recorder->Save(path)); }
     recorder->WaitForSave();
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -205,15 +207,7 @@ class RecorderReferenceTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RecorderReferenceTest, ReplayAndGifOfASeededArenaMatchTheReference) {
-  Recorded got = Record();
-  ASSERT_EQ(got.frames.size(), 25u);
-  if (std::getenv("VK_RECORDER_REFERENCE_WRITE")) {
-    Json j = {
-        {"width", got.width}, {"height", got.height}, {"delay", got.delay}, {"frames", got.frames}, {"gif", got.gif}};
-    std::ofstream(kReference) << j.dump(1) << "\n";
-    GTEST_SKIP() << "reference written to " << kReference;
-  }
+static void ExpectReference(const Recorded& got) {
   std::ifstream in(kReference);
   ASSERT_TRUE(in) << kReference;
   Json want = Json::parse(in);
@@ -224,4 +218,19 @@ TEST_F(RecorderReferenceTest, ReplayAndGifOfASeededArenaMatchTheReference) {
   ASSERT_EQ(got.frames.size(), frames.size());
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(got.frames[i], frames[i]) << "replay frame " << i;
   EXPECT_EQ(got.gif, want["gif"].get<std::string>()) << "the GIF's bytes";
+}
+
+// The frames drawn by the save's worker, read while it runs, are the same pixels.
+TEST_F(RecorderReferenceTest, FramesReadWhileTheSaveDrawsThemMatchTheReference) { ExpectReference(Record(true)); }
+
+TEST_F(RecorderReferenceTest, ReplayAndGifOfASeededArenaMatchTheReference) {
+  Recorded got = Record();
+  ASSERT_EQ(got.frames.size(), 25u);
+  if (std::getenv("VK_RECORDER_REFERENCE_WRITE")) {
+    Json j = {
+        {"width", got.width}, {"height", got.height}, {"delay", got.delay}, {"frames", got.frames}, {"gif", got.gif}};
+    std::ofstream(kReference) << j.dump(1) << "\n";
+    GTEST_SKIP() << "reference written to " << kReference;
+  }
+  ExpectReference(got);
 }
