@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -19,6 +20,21 @@ template <typename T> class MnPlaylistedRandomList {
   explicit MnPlaylistedRandomList(const std::vector<T>& pList) : _fullList(pList) { ResetPlaylist(); }
   explicit MnPlaylistedRandomList(std::span<const T> pList) : _fullList(pList.begin(), pList.end()) { ResetPlaylist(); }
   virtual ~MnPlaylistedRandomList() = default;
+  // A copy has the room of a refill already, as a list made from its items has.
+  MnPlaylistedRandomList(const MnPlaylistedRandomList& o)
+      : _lastPicked(o._lastPicked), _fullList(o._fullList), _hasLastPicked(o._hasLastPicked) {
+    _playList.reserve(_fullList.size() + 1);
+    _playList.assign(o._playList.begin(), o._playList.end());
+  }
+  MnPlaylistedRandomList& operator=(const MnPlaylistedRandomList& o) {
+    if (this == &o) return *this;
+    _fullList = o._fullList;
+    _playList.reserve(std::max(_fullList.size() + 1, o._playList.size()));
+    _playList.assign(o._playList.begin(), o._playList.end());
+    _lastPicked = o._lastPicked;
+    _hasLastPicked = o._hasLastPicked;
+    return *this;
+  }
 
   // As if made anew from pList, keeping the lists' capacity: a refill of the same size allocates nothing.
   void Assign(const std::vector<T>& pList) {

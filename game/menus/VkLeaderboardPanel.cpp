@@ -218,7 +218,7 @@ void VkMultiSoundPlayer::StopIndexedSound(int pIndex) {
 void VkMultiSoundPlayer::PlayRandomSound(int pIndex) {
   if (pIndex < 0 || pIndex >= static_cast<int>(RandomSounds.size())) return;
   GameObject* group = RandomSounds[static_cast<size_t>(pIndex)].Get();
-  const std::vector<Transform*>& children = group ? group->GetTransform().Children() : std::vector<Transform*>{};
+  const Transform::ChildList& children = group ? group->GetTransform().Children() : Transform::ChildList{};
   if (children.empty()) return;
   Transform* child = children[static_cast<size_t>(Random::Range(0, static_cast<int>(children.size())))];
   if (child) PlaySourceSound(child->GetGameObject()->GetComponent<AudioSource>());

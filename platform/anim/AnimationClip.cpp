@@ -260,6 +260,15 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _stamps.assign(_targets.size(), 0);
 }
 
+namespace {
+// The adapter of a target's component, found at its first write: a target's component stays the
+// same object until the binder binds again, which makes its targets anew.
+template <typename A, typename T> const A* Adapter(T& t, Component* c, const A* (*find)(Component*)) {
+  if (!t.adapter) t.adapter = find(c);
+  return static_cast<const A*>(t.adapter);
+}
+}  // namespace
+
 void ClipBinder::Apply(float time) {
   // Only a clip sampled at the time it was last sampled at can find its values in place; a
   // transform's values change only with its stamp, so while no stamp moved, writing them again
@@ -291,7 +300,7 @@ void ClipBinder::Apply(float time) {
     const AnimationCurve& c = *t.curve;
     if (c.Property == AnimatedProperty::Sprite) {
       if (Component* comp = ComponentOf(t))
-        if (auto* s = c.SpriteAt(time)) SpriteOf(comp)->set(comp, *s);
+        if (auto* s = c.SpriteAt(time)) Adapter(t, comp, SpriteOf)->set(comp, *s);
       continue;
     }
     if (c.Keys.empty()) continue;
@@ -339,10 +348,10 @@ void ClipBinder::Apply(float time) {
         Component* comp = ComponentOf(t);
         if (!comp) break;
         if (t.alphaTarget) {
-          AlphaOf(comp)->set(comp, v);
+          Adapter(t, comp, AlphaOf)->set(comp, v);
           break;
         }
-        const ColorAdapter* a = ColorOf(comp);
+        const ColorAdapter* a = Adapter(t, comp, ColorOf);
         Color col = a->get(comp);
         switch (c.Property) {
           case AnimatedProperty::ColorR: col.r = v; break;

@@ -153,8 +153,9 @@ class ClipBinder {
     GameObject* live = nullptr;  // the object, read at the start of an Apply
     const AnimationCurve* curve = nullptr;
     Ref<GameObject> object;
-    int component = -1;        // index in _components, or none
-    bool alphaTarget = false;  // the component is an alpha target, not a colour
+    int component = -1;             // index in _components, or none
+    bool alphaTarget = false;       // the component is an alpha target, not a colour
+    const void* adapter = nullptr;  // the component's, found at its first write
   };
   Component* ComponentOf(const Target& t) const { return t.component < 0 ? nullptr : _components[t.component].Get(); }
   static constexpr uint32_t kNoTime = 0x7fc0dead;  // a NaN no sample is taken at

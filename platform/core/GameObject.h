@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Math.h"
 #include "Object.h"
 #include "Routine.h"
@@ -22,11 +23,13 @@ struct LoadContext;
 // Position, rotation (degrees about the view axis) and scale, local to the parent.
 class Transform {
  public:
+  // On the block pool: parenting an object does not reach the heap once warm.
+  using ChildList = std::vector<Transform*, BlockPool::Allocator<Transform*>>;
   explicit Transform(GameObject* owner) : _owner(owner) {}
 
   GameObject* GetGameObject() const { return _owner; }
   Transform* Parent() const { return _parent; }
-  const std::vector<Transform*>& Children() const { return _children; }
+  const ChildList& Children() const { return _children; }
   int ChildCount() const { return static_cast<int>(_children.size()); }
   Transform* GetChild(int i) const { return i >= 0 && i < ChildCount() ? _children[i] : nullptr; }
   Transform* Find(const std::string& path) const;  // "Child/GrandChild"
@@ -108,7 +111,7 @@ class Transform {
   // The world pose as last composed, good while no transform of its chain is written after it.
   mutable uint64_t _poseStamp = 0;
   mutable Pose _pose{};
-  std::vector<Transform*> _children;
+  ChildList _children;
   uint64_t _childStamp = 0;
 };
 
@@ -245,7 +248,8 @@ class alignas(64) Component : public Object {
   uint32_t _lateAt = 0, _fixedAt = 0;
 
  public:
-  std::vector<std::shared_ptr<RoutineCtl>> _routines;  // runner bookkeeping
+  // Runner bookkeeping, on the block pool: a component's first routine takes no heap block.
+  std::vector<std::shared_ptr<RoutineCtl>, BlockPool::Allocator<std::shared_ptr<RoutineCtl>>> _routines;
 };
 
 // Aligned to a cache line, whose first holds what the per-frame loops read: the flags, the

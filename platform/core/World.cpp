@@ -561,10 +561,15 @@ bool World::Passes(const Component* c) {
 
 // Entries added during the pass wait for the next one; a change made by a call is in the flags
 // of the entries after it before they are read.
+// The components a few places on are fetched while this one runs: the calls wait on memory
+// (each one's table and fields) more than on work.
 template <typename F> void World::RunList::Run(F call) {
   size_t n = entries.size();
-  for (size_t i = 0; i < n; ++i)
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && runs[i + kAhead]) __builtin_prefetch(entries[i + kAhead]);
     if (runs[i]) call(entries[i]);
+  }
 }
 
 void World::RunList::Add(Component* c) {

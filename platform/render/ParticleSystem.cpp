@@ -42,6 +42,10 @@ class ParticleRunner final : public EngineSystem {
   void AfterUpdate() override {
     float dt = Time::DeltaTime();
     for (size_t i = 0; i < _running.size();) {
+      // The systems and their objects a few places on are fetched while this one runs: the walk
+      // waits on memory more than on work.
+      if (i + 4 < _running.size()) __builtin_prefetch(_running[i + 4].system);
+      if (i + 2 < _running.size()) __builtin_prefetch(_running[i + 2].system->GetGameObject());
       // Switched off while playing and not changed since: it stays, frozen, and is not touched.
       if (_running[i].frozen) {
         ++i;
