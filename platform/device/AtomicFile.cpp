@@ -173,4 +173,85 @@ bool KeepAside(const std::string& pPath, const std::string& pSuffix, std::string
               EEXIST);
 }
 
+QueuedWriter::~QueuedWriter() {
+  {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return !_queued && !_writing; });
+    _stop = true;
+  }
+  _wake.notify_one();
+  if (_thread.joinable()) _thread.join();
+}
+
+void QueuedWriter::Start(size_t pRoom) {
+  std::lock_guard lock(_mutex);
+  if (_thread.joinable()) return;
+  _path.reserve(256);
+  _tempPath.reserve(256);
+  _data.reserve(pRoom);
+  _thread = std::thread([this] { Run(); });
+}
+
+void QueuedWriter::Queue(std::string_view pPath, std::string_view pTempPath, std::string_view pData) {
+  Start();
+  {
+    std::unique_lock lock(_mutex);
+    // Another file's write is never dropped for this one.
+    _idle.wait(lock, [&] { return !_queued || (_path == pPath && _tempPath == pTempPath); });
+    _path.assign(pPath);
+    _tempPath.assign(pTempPath);
+    _data.assign(pData);
+    _queued = true;
+  }
+  _wake.notify_one();
+}
+
+void QueuedWriter::Wait() {
+  std::unique_lock lock(_mutex);
+  _idle.wait(lock, [this] { return !_queued && !_writing; });
+}
+
+bool QueuedWriter::Busy() {
+  std::lock_guard lock(_mutex);
+  return _queued || _writing;
+}
+
+bool QueuedWriter::Take(Finished& pOut) {
+  if (_finished.load(std::memory_order_acquire) == 0) return false;
+  std::lock_guard lock(_mutex);
+  pOut.Count = _finished.exchange(0);
+  pOut.Failures = _failures;
+  pOut.LastFailed = _lastFailed;
+  pOut.Idle = !_queued && !_writing;
+  if (_failures > 0) pOut.Error.swap(_lastError);
+  _failures = 0;
+  return true;
+}
+
+void QueuedWriter::Run() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [this] { return _queued || _stop; });
+    if (!_queued) return;
+    // Copied rather than swapped: the caller's buffers keep their room, and only this thread grows its own.
+    _doPath.assign(_path);
+    _doTempPath.assign(_tempPath);
+    _doData.assign(_data);
+    _queued = false;
+    _writing = true;
+    _idle.notify_all();  // room for a write to another file
+    lock.unlock();
+    bool ok = Write(_doPath, _doTempPath, _doData, &_doError);
+    lock.lock();
+    _writing = false;
+    _lastFailed = !ok;
+    if (!ok) {
+      _lastError.swap(_doError);
+      ++_failures;
+    }
+    _finished.fetch_add(1, std::memory_order_release);
+    _idle.notify_all();
+  }
+}
+
 }  // namespace AtomicFile

@@ -1,6 +1,10 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 // Files of the data directory are replaced whole: written to a temporary file made new beside
 // them (never through an existing file or link), pushed to the disk, then renamed over the old
@@ -31,4 +35,48 @@ bool KeepAside(const std::string& pPath, const std::string& pSuffix, std::string
                std::string* pError = nullptr);
 // Makes the rename of a file in this folder durable.
 void SyncFolder(const std::string& pFolder);
+
+// Writes one file at a time as Write does, on a thread of its own, so that the caller never waits
+// on the disk. Queue copies the text; a write queued and not begun yet is replaced by a newer one to
+// the same file (only the newest text needs writing), and a write to another file waits for the one
+// queued first. Buffers are kept between writes: a steady stream of writes allocates nothing.
+class QueuedWriter {
+ public:
+  QueuedWriter() = default;
+  // Waits for the writes queued, then stops the thread.
+  ~QueuedWriter();
+  QueuedWriter(const QueuedWriter&) = delete;
+  QueuedWriter& operator=(const QueuedWriter&) = delete;
+
+  // Starts the thread once (Queue does it too, when needed), with room for texts of pRoom bytes.
+  void Start(size_t pRoom = 4096);
+  void Queue(std::string_view pPath, std::string_view pTempPath, std::string_view pData);
+  // Returns once nothing is queued or being written.
+  void Wait();
+  // What the writes finished since the last take did.
+  struct Finished {
+    int Count = 0, Failures = 0;
+    bool LastFailed = false;  // the newest of them
+    bool Idle = false;        // nothing queued or being written after them
+    std::string Error;        // why the newest that failed did
+  };
+  // False, at the cost of an atomic load, when no write has finished since the last take.
+  bool Take(Finished& pOut);
+  // Writes queued or being written.
+  bool Busy();
+
+ private:
+  void Run();
+
+  std::mutex _mutex;
+  std::condition_variable _wake, _idle;
+  std::thread _thread;
+  bool _queued = false, _writing = false, _stop = false;
+  std::string _path, _tempPath, _data;        // the write queued
+  std::string _doPath, _doTempPath, _doData;  // the write under way, copied from the queued one
+  std::atomic<int> _finished{0};              // since the last Take
+  int _failures = 0;
+  bool _lastFailed = false;
+  std::string _lastError, _doError;
+};
 }  // namespace AtomicFile

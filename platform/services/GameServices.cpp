@@ -40,6 +40,7 @@ GameServices& GameServices::Get() {
 void GameServices::Reset() {
   // Only where they were meant to go: the data folder may have moved on before the reset.
   if (_held && CurrentPath() == _heldPath) Write();
+  WaitForWrites();
   _held = false;
   _settings = {};
   _activated = _signedIn = _forceFail = _writeFailed = _keepFile = false;
@@ -62,6 +63,11 @@ const std::string& GameServices::CurrentPath() {
 void GameServices::Activate() {
   if (_activated) return;
   _activated = true;
+  // Before play: the first write starts no thread, and the buffers of a write have their room.
+  _writer.Start(kTextRoom);
+  _text.reserve(kTextRoom);
+  _path.reserve(256);
+  _tempPath.reserve(256);
   _settings = ServiceSettings::Load(_dir);
   for (auto& d : _settings.Achievements) {
     auto& a = Achievement(d.Id);
@@ -119,10 +125,32 @@ bool GameServices::IncrementAchievement(const std::string& pAchievementId, int p
   return true;
 }
 
-bool GameServices::Flush() { return !_held || Write(); }
+bool GameServices::Flush() {
+  bool ok = !_held || Write();
+  bool queued = _writesOut;
+  WaitForWrites();
+  return ok && !(queued && _writeFailed);
+}
+
+void GameServices::WaitForWrites() {
+  if (!_writesOut) return;
+  _writer.Wait();
+  TakeWritten();
+}
 
 void GameServices::FlushWhenDue() {
-  if (_held && Time::UnscaledTime() - _heldSince >= kHoldSeconds) Flush();
+  TakeWritten();
+  if (_held && Time::UnscaledTime() - _heldSince >= kHoldSeconds) Write();
+}
+
+void GameServices::TakeWritten() {
+  if (!_writer.Take(_written)) return;
+  if (_written.Idle) _writesOut = false;
+  _writeFailed = _written.LastFailed;
+  if (_written.Failures > 0) {
+    Log::Warning("game services: records not saved: " + _written.Error);
+    OnWriteFailed.Invoke(_written.Error);
+  }
 }
 
 bool GameServices::ReportScore(const std::string& pLeaderboardId, int64_t pScore) {
@@ -395,11 +423,8 @@ bool GameServices::Write() {
   _text += ",\n \"version\": 1\n}";
   const std::string& path = CurrentPath();
   _tempPath.assign(path).append(".tmp");  // AtomicFile::TempPath
-  std::string error;
-  _writeFailed = !AtomicFile::Write(path, _tempPath, _text, &error);
-  if (_writeFailed) {
-    Log::Warning("game services: records not saved: " + error);
-    OnWriteFailed.Invoke(error);
-  }
-  return !_writeFailed;
+  TakeWritten();
+  _writer.Queue(path, _tempPath, _text);
+  _writesOut = true;
+  return true;
 }

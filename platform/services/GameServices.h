@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/services/ServiceSettings.h"
 
 struct AchievementRecord {
@@ -32,10 +33,15 @@ struct LeaderboardEntry {
 // kept aside as "game_services.json.bad" (numbered when taken), and what could be read is kept.
 // Steps that unlock nothing are held in memory and written with the next report that writes, by Flush,
 // at a reset, or kHoldSeconds of play later: written at once, a kill would cost its frame a file write.
+// Files are written on a thread of the client's own (AtomicFile::QueuedWriter), started at Activate:
+// a report only queues a copy of the text. Flush, a reset and the destructor wait for the queued
+// write; the outcome of a write (LastWriteFailed, OnWriteFailed) is taken on the caller's thread at
+// the next report, FlushWhenDue or wait.
 class GameServices {
  public:
   static constexpr const char* kFileName = "game_services.json";
   static constexpr double kHoldSeconds = 30;
+  static constexpr size_t kTextRoom = 16384;  // the records' text, as a game's grows to
 
   // The process's client, over the data directory.
   static GameServices& Get();
@@ -78,10 +84,13 @@ class GameServices {
   bool ShowAchievementsUI();
   bool ShowLeaderboardUI(const std::string& pLeaderboardId = {});
 
-  // Writes the steps held back, if any; false when that write failed.
+  // Writes the steps held back, if any, and waits for every write queued; false when one failed.
   bool Flush();
   bool HasHeldSteps() const { return _held; }
-  // Flushes once the steps have been held kHoldSeconds of unscaled time (the process's client, each frame).
+  // Waits for the writes queued and takes their outcome.
+  void WaitForWrites();
+  // Takes the outcome of finished writes, and queues the steps once they have been held kHoldSeconds
+  // of unscaled time (the process's client, each frame). Never waits on the disk.
   void FlushWhenDue();
 
   bool LastWriteFailed() const { return _writeFailed; }
@@ -91,7 +100,10 @@ class GameServices {
  private:
   void Load();
   bool KeepAside(const std::string& pPath, const std::string& pWhy);
+  // Queues the records' text; false when the file is not to be written.
   bool Write();
+  // Takes the outcome of the writes finished, and raises OnWriteFailed for a failed one.
+  void TakeWritten();
   // FilePath's value, kept in _path.
   const std::string& CurrentPath();
   static void AppendJsonString(std::string& pOut, std::string_view pText);
@@ -110,4 +122,7 @@ class GameServices {
   std::map<std::string, AchievementRecord> _achievements;
   std::map<std::string, std::map<std::string, int64_t>> _boards;  // board -> player -> best
   std::string _path, _tempPath, _text;                            // the last write's, kept for their capacity
+  bool _writesOut = false;                                        // writes queued whose outcome is not taken yet
+  AtomicFile::QueuedWriter::Finished _written;
+  AtomicFile::QueuedWriter _writer;  // last: stopped first
 };

@@ -11,6 +11,7 @@
 #include "Harness.h"
 #include "engine/game/MnGameSaveCodec.h"
 #include "platform/device/DataPath.h"
+#include "platform/services/GameServices.h"
 
 // The four tables of a save file, decoded.
 struct SaveFile {
@@ -41,6 +42,7 @@ class DataDirTest : public ::testing::Test {
   }
   void TearDown() override {
     Log::SetListener(nullptr);
+    GameServices::Get().WaitForWrites();  // its writer thread may still be writing into the folder
     std::filesystem::remove_all(dir);
   }
   std::filesystem::path File(const std::string& name) const { return dir / (name + ".sav"); }

@@ -21,6 +21,7 @@ class GameServicesTest : public DataDirTest {
   }
   void TearDown() override {
     ServiceScreen::Get().Close();
+    services->WaitForWrites();
     DataDirTest::TearDown();
   }
   void SignIn(bool pSucceeds) {

@@ -138,3 +138,41 @@ TEST_F(AtomicFileTest, KeepAsideTakesTheNextFreeNameAndNeverReplaces) {
   EXPECT_FALSE(AtomicFile::KeepAside((dir / "none.json").string(), ".bad", nullptr, &error));
   EXPECT_FALSE(error.empty());
 }
+
+// Writes queued faster than the disk takes them: each file ends with its newest text, a write to
+// another file is never dropped for a newer one, and a failed write is told to whoever takes it.
+TEST_F(AtomicFileTest, QueuedWritesEndWithTheNewestTextOfEachFile) {
+  fs::path a = dir / "a.json", b = dir / "b.json", bad = dir / "missing" / "c.json";
+  AtomicFile::QueuedWriter writer;
+  AtomicFile::QueuedWriter::Finished done;
+  EXPECT_FALSE(writer.Take(done));
+  for (int i = 0; i < 200; ++i) {
+    writer.Queue(a.string(), AtomicFile::TempPath(a.string()), "a" + std::to_string(i));
+    if (i % 50 == 0) writer.Queue(b.string(), AtomicFile::TempPath(b.string()), "b" + std::to_string(i));
+  }
+  writer.Wait();
+  EXPECT_FALSE(writer.Busy());
+  EXPECT_EQ(Get(a), "a199");
+  EXPECT_EQ(Get(b), "b150");
+  ASSERT_TRUE(writer.Take(done));
+  EXPECT_GE(done.Count, 5);
+  EXPECT_EQ(done.Failures, 0);
+  EXPECT_TRUE(done.Idle);
+  EXPECT_FALSE(writer.Take(done));
+
+  writer.Queue(bad.string(), AtomicFile::TempPath(bad.string()), "lost");
+  writer.Queue(a.string(), AtomicFile::TempPath(a.string()), "after");
+  writer.Wait();
+  ASSERT_TRUE(writer.Take(done));
+  EXPECT_EQ(done.Failures, 1);
+  EXPECT_FALSE(done.LastFailed) << "the newest write went through";
+  EXPECT_NE(done.Error.find("cannot create"), std::string::npos) << done.Error;
+  EXPECT_EQ(Get(a), "after");
+  EXPECT_FALSE(fs::exists(bad));
+
+  {
+    AtomicFile::QueuedWriter last;
+    last.Queue(b.string(), AtomicFile::TempPath(b.string()), "at the end");
+  }  // the destructor waits for it
+  EXPECT_EQ(Get(b), "at the end");
+}

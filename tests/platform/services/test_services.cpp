@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "Harness.h"
 #include "platform/device/DataPath.h"
@@ -72,6 +73,7 @@ TEST_F(GameServicesTest, ProgressAndScoresAreKeptAcrossARestart) {
     EXPECT_TRUE(s.IncrementAchievement("destroy", 4));
     EXPECT_TRUE(s.ReportScore("level1", 300));
     EXPECT_TRUE(s.ReportScore("level1", 120));  // the best stays
+    s.WaitForWrites();
     EXPECT_FALSE(s.LastWriteFailed());
   }
   GameServices again(dir.str());
@@ -136,13 +138,16 @@ TEST_F(GameServicesTest, StepsThatUnlockNothingAreWrittenLater) {
     EXPECT_FALSE(fs::exists(s.FilePath()));
     s.ReportScore("level1", 10);  // writes, the steps with it
     EXPECT_FALSE(s.HasHeldSteps());
+    s.WaitForWrites();
     EXPECT_EQ(stepsOnDisk(), 1);
     s.IncrementAchievement("destroy", 1);
+    s.WaitForWrites();
     EXPECT_EQ(stepsOnDisk(), 1);
     EXPECT_TRUE(s.Flush());
     EXPECT_EQ(stepsOnDisk(), 2);
     s.IncrementAchievement("destroy", 1);  // unlocks: at once
     EXPECT_FALSE(s.HasHeldSteps());
+    s.WaitForWrites();
     EXPECT_EQ(stepsOnDisk(), 3);
     s.IncrementAchievement("destroy", 1);  // unlocked already: held
     EXPECT_TRUE(s.HasHeldSteps());
@@ -155,8 +160,10 @@ TEST_F(GameServicesTest, StepsThatUnlockNothingAreWrittenLater) {
   ASSERT_TRUE(SignIn(g));
   g.IncrementAchievement("destroy", 1);
   harness.StepSeconds(GameServices::kHoldSeconds / 2);
+  g.WaitForWrites();
   EXPECT_EQ(stepsOnDisk(), 4);
   harness.StepSeconds(GameServices::kHoldSeconds);
+  g.WaitForWrites();
   EXPECT_EQ(stepsOnDisk(), 5);
   DataPath::Reset();
 }
@@ -226,10 +233,16 @@ TEST_F(GameServicesTest, WriteFailuresKeepTheSavedFile) {
   GameServices s(dir.str());
   ASSERT_TRUE(SignIn(s));
   std::vector<std::string> failures;
-  s.OnWriteFailed.Add([&](const std::string& why) { failures.push_back(why); });
+  std::vector<std::thread::id> threads;
+  s.OnWriteFailed.Add([&](const std::string& why) {
+    failures.push_back(why);
+    threads.push_back(std::this_thread::get_id());
+  });
   EXPECT_TRUE(s.ReportProgress("village", 10));
+  s.WaitForWrites();
   EXPECT_TRUE(s.LastWriteFailed());
   EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(threads, std::vector{std::this_thread::get_id()}) << "raised on the game's thread";
   EXPECT_EQ(dir.Read("game_services.json"), saved);
   EXPECT_DOUBLE_EQ(s.FindAchievement("village")->Percent, 10);  // still known for this run
 
@@ -298,6 +311,7 @@ TEST_F(GameServicesTest, ARecordsFileNotReadWholeIsKeptAsideAndWhatCanBeReadStay
     EXPECT_TRUE(s.Leaderboards().empty());
     EXPECT_EQ(fs::status(dir.path / c.keptAs).type(), before) << "kept aside whole";
     EXPECT_TRUE(s.ReportScore("level1", 5));
+    s.WaitForWrites();
     EXPECT_FALSE(s.LastWriteFailed());
   }
   EXPECT_EQ(dir.Read("game_services.json.bad.1"), "{broken");
