@@ -173,7 +173,7 @@ void DrawTape::Clear() {
   _indices.clear();
   _items.clear();
   _decisions.clear();
-  _placing = false;
+  _placing = _placeItem = false;
   _after = 0;
   _used = 0;
   _looks = 0;
@@ -208,22 +208,10 @@ void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
   }
 }
 
-void DrawTape::BeginPlace(const Place& pPlace) {
-  if (_placing) {
-    Item& last = _items.back();
-    last.to = static_cast<uint32_t>(_commands.size());
-    if (last.from == last.to && !last.draw) _items.pop_back();  // drew nothing
-  }
-  _placing = true;
-  _items.push_back({pPlace, static_cast<uint32_t>(_commands.size()), 0, 0, nullptr});
-}
+void DrawTape::KeepCallsPlace(uint32_t pTo) { _items.push_back({_place, _placeFrom, pTo, 0, nullptr}); }
 
 void DrawTape::EndPlaces() {
-  if (_placing) {
-    Item& last = _items.back();
-    last.to = static_cast<uint32_t>(_commands.size());
-    if (last.from == last.to && !last.draw) _items.pop_back();
-  }
+  if (_placing) ClosePlace();
   _placing = false;
   _after = _commands.size();
   if (_decisions.empty()) return;
@@ -256,7 +244,7 @@ void DrawTape::SetView(const RenderEye& pEye, int pWidth, int pHeight) {
   _viewH = pHeight;
 }
 
-void* DrawTape::KeepLook(KeptDraw pDraw, size_t pBytes) {
+void* DrawTape::KeepLookElse(KeptDraw pDraw, size_t pBytes) {
   size_t words = (pBytes + 7) / 8;
   if (_used + words > _room) {  // grown to twice, never shrunk
     size_t room = std::max({_room * 2, _used + words, size_t{512}});
@@ -266,13 +254,13 @@ void* DrawTape::KeepLook(KeptDraw pDraw, size_t pBytes) {
     _room = room;
   }
   void* at = _bytes.get() + _used;
-  if (_placing && !_items.back().draw) {
-    _items.back().look = static_cast<uint32_t>(_used);
-    _items.back().draw = pDraw;
+  uint32_t here = static_cast<uint32_t>(_commands.size());
+  if (_placing && !_placeItem) {  // the place's item, from its first call
+    _items.push_back({_place, _placeFrom, here, static_cast<uint32_t>(_used), pDraw});
+    _placeItem = true;
   } else {  // a second look, or one outside the places: a place of its own after the last
-    Item item{_placing ? _items.back().place : Place{0, 0, 0, 0}, static_cast<uint32_t>(_commands.size()),
-              static_cast<uint32_t>(_commands.size()), static_cast<uint32_t>(_used), pDraw};
-    _items.push_back(item);
+    if (_placing) _items.back().to = here;
+    _items.push_back({_placing ? _place : Place{0, 0, 0, 0}, here, here, static_cast<uint32_t>(_used), pDraw});
   }
   _used += words;
   ++_looks;

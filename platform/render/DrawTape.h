@@ -79,14 +79,16 @@ class DrawTape {
   // makes them draw again.
   static void Record(DrawTape* pTape);
 
-  // A renderer's place among those a camera draws: what is kept from here to the next place (or
+  // A renderer's place among those a camera draws (its sorting keys): what is kept from here to the next place (or
   // EndPlaces) is drawn in that place, the places sorted as the camera sorts its renderers.
-  struct Place {
-    int layer, order;
-    float z;
-    long long sequence;
-  };
-  void BeginPlace(const Place& pPlace);
+  using Place = RenderPlace;
+  void BeginPlace(const Place& pPlace) {
+    if (_placing) ClosePlace();
+    _placing = true;
+    _place = pPlace;
+    _placeFrom = static_cast<uint32_t>(_commands.size());
+    _placeItem = false;
+  }
   // Ends the last place: what is kept from here is drawn after every place.
   void EndPlaces();
   // The eye and the viewport size the looks are drawn for.
@@ -161,7 +163,21 @@ class DrawTape {
   static void Trampoline(const void* pLook, const RenderView& pView) {
     Draw(*static_cast<const T*>(pLook), pView);
   }
-  void* KeepLook(KeptDraw pDraw, size_t pBytes);
+  // A place's first look, in the room there is, made inline: the rest (growing, a second look, a look
+  // outside the places) by KeepLookElse.
+  void* KeepLook(KeptDraw pDraw, size_t pBytes) {
+    size_t words = (pBytes + 7) / 8;
+    if (!_placing || _placeItem || _used + words > _room || _items.size() == _items.capacity())
+      return KeepLookElse(pDraw, pBytes);
+    void* at = _bytes.get() + _used;
+    _items.push_back(
+        {_place, _placeFrom, static_cast<uint32_t>(_commands.size()), static_cast<uint32_t>(_used), pDraw});
+    _placeItem = true;
+    _used += words;
+    ++_looks;
+    return at;
+  }
+  void* KeepLookElse(KeptDraw pDraw, size_t pBytes);
   using Decider = void (*)(void* pLook, const RenderView& pView, DrawTape& pTape);
   template <typename T, void (*Decide)(T&, const RenderView&, DrawTape&)>
   static void DecideTrampoline(void* pLook, const RenderView& pView, DrawTape& pTape) {
@@ -190,6 +206,15 @@ class DrawTape {
   static bool DrawsBefore(const Item& a, const Item& b);  // as the camera sorts its renderers
   mutable std::vector<Item> _items;                       // sorted when played
   bool _placing = false;
+  bool _placeItem = false;  // the current place has its item (the last)
+  Place _place{};           // the current place, and its first command
+  uint32_t _placeFrom = 0;
+  void ClosePlace() {
+    uint32_t to = static_cast<uint32_t>(_commands.size());
+    if (_placeItem) _items.back().to = to;
+    else if (_placeFrom != to) KeepCallsPlace(to);  // drew calls alone
+  }
+  void KeepCallsPlace(uint32_t pTo);
   size_t _after = 0;  // the first command after the places
   std::unique_ptr<uint64_t[]> _bytes;
   size_t _used = 0, _room = 0;  // words

@@ -54,6 +54,12 @@ SDL_Rect ViewportOf(const Camera* cam, int tw, int th) {
           static_cast<int>(std::lround(v.width * tw)), static_cast<int>(std::lround(v.height * th))};
 }
 
+// Fetches the first four cache lines of an object (a renderer with its look, an object with its transform).
+inline void Fetch(const void* p) {
+  const char* c = static_cast<const char*>(p);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(c + line * 64);
+}
+
 template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
   auto it = std::find(v.begin(), v.end(), p);
   if (it != v.end()) v.erase(it);
@@ -134,14 +140,18 @@ RendererComponent::RendererComponent() {
 }
 RendererComponent::~RendererComponent() { Renderer::Unregister(this); }
 
-int RendererComponent::SortingLayerIndex() const {
+uint64_t RendererComponent::LayersStamp() {
   auto& layers = Layers::SortingLayers();
-  uint64_t stamp = reinterpret_cast<uintptr_t>(layers.data()) ^ (uint64_t(layers.size()) << 48);
+  return reinterpret_cast<uintptr_t>(layers.data()) ^ (uint64_t(layers.size()) << 48);
+}
+
+int RendererComponent::WorkOutLayerIndex(uint64_t stamp) const {
   if (_cachedLayerIndex < 0 || stamp != _cachedLayerStamp || _cachedLayerName != SortingLayerName) {
     _cachedLayerName = SortingLayerName;
     _cachedLayerStamp = stamp;
     _cachedLayerIndex = Layers::SortingLayerIndex(SortingLayerName);
   }
+  std::memcpy(_layerBytes, &SortingLayerName, sizeof(std::string));
   return _cachedLayerIndex;
 }
 
@@ -377,16 +387,25 @@ void Renderer::DrawCamera(Camera* cam) {
     DrawCalls::SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
   RenderView view{r, cam, vp.w, vp.h, RenderEye::Of(*cam)};
+  uint64_t layers = RendererComponent::LayersStamp();
   _sorted.clear();
   if (DrawTape* tape = g_taking ? DrawTape::Recording() : nullptr) {
     // Taken: each renderer's look kept in its place, sorted and drawn when the tape is played.
     tape->SetView(view.eye, vp.w, vp.h);
     int kept = 0;
-    for (RendererComponent* rc : g_renderers) {
+    size_t n = g_renderers.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The walk waits on memory: renderers a few places on are fetched, then their objects.
+      if (i + 8 < n) Fetch(g_renderers[i + 8]);
+      if (i + 4 < n) Fetch(g_renderers[i + 4]->GetGameObject());
+      RendererComponent* rc = g_renderers[i];
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-      Transform::Pose pose = rc->GetTransform().WorldPose();
-      tape->BeginPlace({rc->SortingLayerIndex(), rc->SortingOrder, pose.position.z, rc->_sequence});
-      if (!rc->Keep(*tape, pose)) rc->Draw(view);
+      RenderPlace place{rc->LayerIndexAt(layers), rc->SortingOrder, 0, rc->_sequence};
+      if (!rc->Keep(*tape, place)) {
+        place.z = rc->GetTransform().Position().z;
+        tape->BeginPlace(place);
+        rc->Draw(view);
+      }
       ++kept;
     }
     tape->EndPlaces();
@@ -396,7 +415,7 @@ void Renderer::DrawCamera(Camera* cam) {
   }
   for (RendererComponent* rc : g_renderers) {
     if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-    _sorted.push_back({rc->SortingLayerIndex(), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});
+    _sorted.push_back({rc->LayerIndexAt(layers), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});
   }
   std::sort(_sorted.begin(), _sorted.end(), [](const SortItem& a, const SortItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ struct RenderView {
   bool Project(Vec3 world, Vec2& pixel, float& pixelsPerUnit) const;
 };
 
+// A renderer's place among those a camera draws, by which they are sorted (see RendererComponent).
+struct RenderPlace {
+  int layer, order;
+  float z;
+  long long sequence;
+};
+
 // Base of everything a camera draws: sorted by sorting layer, then order in layer,
 // then farther first, then creation order.
 class RendererComponent : public Component {
@@ -46,12 +54,13 @@ class RendererComponent : public Component {
   std::string SortingLayerName = "Default";  // a name of Layers::SortingLayers(); unknown names sort as the first
   int SortingOrder = 0;
 
-  int SortingLayerIndex() const;
+  int SortingLayerIndex() const { return LayerIndexAt(LayersStamp()); }
   virtual void Draw(const RenderView& view) = 0;
-  // Keeps on the tape what Draw needs, to be drawn when the tape is played; false when it cannot, and
-  // its drawing calls are kept instead. pose is its transform's world pose.
-  virtual bool Keep(DrawTape& tape, const Transform::Pose& pose) const {
-    (void)tape, (void)pose;
+  // Keeps on the tape what Draw needs, to be drawn when the tape is played: when there is something to
+  // draw, it begins its place (DrawTape::BeginPlace: place with its depth) and keeps its look there.
+  // False when it cannot, and its drawing calls are kept instead.
+  virtual bool Keep(DrawTape& tape, RenderPlace place) const {
+    (void)tape, (void)place;
     return false;
   }
 
@@ -63,11 +72,27 @@ class RendererComponent : public Component {
 
  private:
   friend class Renderer;
-  mutable std::string _cachedLayerName;
+  // Tells the sorting layer lists apart.
+  static uint64_t LayersStamp();
+  // The index of the name among the sorting layers of that stamp, worked out again only when the name
+  // or the layers changed: a name whose characters the string holds within itself is unchanged while
+  // the string's bytes are.
+  int LayerIndexAt(uint64_t layersStamp) const {
+    auto self = reinterpret_cast<uintptr_t>(&SortingLayerName);
+    auto chars = reinterpret_cast<uintptr_t>(SortingLayerName.data());
+    if (layersStamp == _cachedLayerStamp && chars - self < sizeof(std::string) &&
+        std::memcmp(_layerBytes, &SortingLayerName, sizeof(std::string)) == 0)
+      return _cachedLayerIndex;
+    return WorkOutLayerIndex(layersStamp);
+  }
+  int WorkOutLayerIndex(uint64_t layersStamp) const;
+  // What the walks read first, together.
   mutable int _cachedLayerIndex = -1;
-  mutable uint64_t _cachedLayerStamp = 0;
   long long _sequence = 0;
+  alignas(8) mutable unsigned char _layerBytes[sizeof(std::string)] = {};  // the name's string when worked out
+  mutable uint64_t _cachedLayerStamp = 0;
   uint32_t _shownAt = UINT32_MAX;  // its place among the renderers active and enabled, while it is
+  mutable std::string _cachedLayerName;
 };
 
 // Copies a texture (all of it, or src) to dst, cut to a target of w x h pixels: the software renderer

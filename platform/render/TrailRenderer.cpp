@@ -42,8 +42,10 @@ void TrailRenderer::Draw(const RenderView& view) {
   DrawPoints(LookNow(), _points.data(), view);
 }
 
-bool TrailRenderer::Keep(DrawTape& tape, const Transform::Pose&) const {
+bool TrailRenderer::Keep(DrawTape& tape, RenderPlace place) const {
   if (_points.size() < 2 || Time <= 0) return true;
+  place.z = GetTransform().Position().z;
+  tape.BeginPlace(place);
   Look* look = tape.Keep<Look, &DrawKept>(_points.size() * sizeof(Point));
   *look = LookNow();
   std::memcpy(DrawTape::Extra<Point>(look), _points.data(), _points.size() * sizeof(Point));

@@ -31,7 +31,7 @@ class TrailRenderer : public RendererComponent {
 
   void LateUpdate() override;
   void Draw(const RenderView& view) override;
-  bool Keep(DrawTape& tape, const Transform::Pose& pose) const override;
+  bool Keep(DrawTape& tape, RenderPlace place) const override;
 
  private:
   struct Point {

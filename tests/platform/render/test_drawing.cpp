@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "DrawFixture.h"
@@ -46,6 +47,29 @@ TEST_F(DrawTest, ChangingTheOrderRedrawsInTheSameFrame) {
   a->SortingOrder = 2;
   h.Step();
   EXPECT_EQ(Pixel(100, 50), kRed);
+}
+
+// The layer name is read again however it changes: assigned, or its characters written in place, short
+// (held inside the string) or long.
+TEST_F(DrawTest, ChangingTheLayerNameRedrawsInTheSameFrame) {
+  Layers::SetNames({}, {"Default", "Back", "Fore", "FarAwayBackground", "NearToTheViewerFg"});
+  struct Case {
+    const char *front, *back;
+    bool inPlace;
+  } cases[] = {{"Fore", "Back", false}, {"Fore", "Back", true}, {"NearToTheViewerFg", "FarAwayBackground", true}};
+  MakeCamera();
+  for (auto& c : cases) {
+    auto* a = MakeSprite(Solid(255, 0, 0), {}, c.front);
+    auto* b = MakeSprite(Solid(0, 0, 255), {}, c.back);
+    h.Step();
+    EXPECT_EQ(Pixel(100, 50), kRed) << c.front;
+    if (c.inPlace) std::memcpy(a->SortingLayerName.data(), c.back, a->SortingLayerName.size());
+    else a->SortingLayerName = c.back;
+    h.Step();
+    EXPECT_EQ(Pixel(100, 50), kBlue) << c.front << " now " << a->SortingLayerName;  // the same layer: made later
+    DestroyImmediate(a->GetGameObject());
+    DestroyImmediate(b->GetGameObject());
+  }
 }
 
 // A frame draws the renderers active and enabled, however they came to be so or stopped being so.
