@@ -164,6 +164,8 @@ void PointerSet::Reserve(size_t pCount) {
 }
 
 void DrawTape::Clear() {
+  if (_used) _lastUsed = _used;
+  if (!_items.empty()) _lastItems = _items.size();
   if (_generation == Renderer::Generation())
     for (SDL_Texture* t : _textures) UnpinTexture(t);
   _textures.clear();
@@ -230,6 +232,14 @@ bool DrawTape::DrawsBefore(const Item& a, const Item& b) {
   if (a.place.z != b.place.z) return a.place.z > b.place.z;  // farther first
   if (a.place.sequence != b.place.sequence) return a.place.sequence < b.place.sequence;
   return a.from < b.from;
+}
+
+void DrawTape::FetchForRefill() const {
+  auto fetch = [](const void* p, size_t bytes) {
+    for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(static_cast<const char*>(p) + i, 1);
+  };
+  fetch(_bytes.get(), std::min(_lastUsed, _room) * 8);
+  fetch(_items.data(), std::min(_lastItems, _items.capacity()) * sizeof(Item));
 }
 
 void DrawTape::HoldTexture(SDL_Texture* pTexture) {

@@ -225,6 +225,10 @@ class DrawTape {
   std::vector<const Sprite*> _held;  // each once, held for the tape by the sprites' holds
   const Sprite* _lastHeld = nullptr;
   uint64_t _take = 0;  // told apart from every other tape's filling
+  // The memory of the last filling, fetched to be written again: a recorder refills a tape it filled
+  // long before, gone from the caches.
+  size_t _lastUsed = 0, _lastItems = 0;
+  void FetchForRefill() const;
 };
 
 // The drawing calls a camera's renderers and canvases make, as SDL's: drawn at once, or kept on the tape

@@ -499,6 +499,7 @@ void DrawTape::Take(Camera& camera, const std::shared_ptr<RenderTexture>& target
   if (!Renderer::Sdl() || g_taking) return;
   static FrameImage unused;
   static TextureReadBack reader;
+  FetchForRefill();
   g_taking = true;
   Record(this);
   Renderer::ReadCamera(unused, camera, target, reader);
