@@ -1,5 +1,6 @@
 #include "platform/render/TrailRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,12 @@ std::vector<RibbonPoint> g_ribbon;
 }  // namespace
 
 void TrailRenderer::Clear() { _points.clear(); }
+
+void TrailRenderer::Awake() {
+  // At most a point a frame lives Time seconds, with the head beside it.
+  float frames = std::clamp(Time * 60.0f + 2.0f, 8.0f, 512.0f);
+  _points.reserve(static_cast<size_t>(frames));
+}
 
 void TrailRenderer::LateUpdate() {
   double now = ::Time::GameTime();

@@ -29,6 +29,8 @@ class TrailRenderer : public RendererComponent {
   void Clear();
   int PositionCount() const { return static_cast<int>(_points.size()); }
 
+  // Room for a trail's points at 60 frames a second, so that a trail first drawn in play allocates nothing.
+  void Awake() override;
   void LateUpdate() override;
   void Draw(const RenderView& view) override;
   bool Keep(DrawTape& tape, RenderPlace place) const override;
