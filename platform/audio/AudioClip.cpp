@@ -4,8 +4,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "AudioSource.h"
 #include "platform/core/Log.h"
@@ -41,14 +39,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::filesystem::path& file) {
-  std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(file, ec);
   std::vector<uint8_t> bytes;
-  if (!ec && size <= kMaxWavBytes) {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (ec || size > kMaxWavBytes || bytes.size() != size) {
+  if (!Resources::ReadFile(file, kMaxWavBytes, bytes)) {
     Log::Error("Audio: cannot read " + name + " (missing, or over " + std::to_string(kMaxWavBytes >> 20) +
                " MiB); it plays as silence");
     auto clip = std::make_shared<AudioClip>();

@@ -1,6 +1,12 @@
 #include "Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -160,17 +166,54 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
   return full;
 }
 
+namespace {
+// Reads to the end (a pipe is refused, never waited on) into room for the size the file had when opened and one byte
+// more: one read tells the end, and a file that grew since is read on, up to its limit.
+template <typename Bytes> bool ReadWhole(const std::filesystem::path& pFile, size_t pMaxBytes, Bytes& pOut) {
+  pOut.clear();
+  int fd = ::open(pFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) <= pMaxBytes;
+  size_t have = 0;
+  if (ok) pOut.resize(static_cast<size_t>(st.st_size) + 1);
+  while (ok) {
+    if (have == pOut.size()) {
+      if (have > pMaxBytes) {
+        ok = false;
+        break;
+      }
+      pOut.resize(std::min(have * 2, pMaxBytes + 1));
+    }
+    ssize_t n = ::read(fd, pOut.data() + have, pOut.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    have += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  pOut.resize(ok ? have : 0);
+  return ok;
+}
+}  // namespace
+
+bool Resources::ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::string& pOut) {
+  return ReadWhole(file, pMaxBytes, pOut);
+}
+
+bool Resources::ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::vector<uint8_t>& pOut) {
+  return ReadWhole(file, pMaxBytes, pOut);
+}
+
 bool Resources::ReadText(const std::string& path, std::string& out) {
   auto file = Resolve(path);
   if (!file) return false;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
+  if (!ReadFile(*file, std::numeric_limits<size_t>::max() - 1, out)) {
     Log::Error("Content: " + path + ": file not found");
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
   return true;
 }
 

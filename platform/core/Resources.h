@@ -47,6 +47,9 @@ class Resources {
   // The file of a content path, or none (logged) when the path leaves the content root.
   static std::optional<std::filesystem::path> Resolve(const std::string& path);
   static bool ReadText(const std::string& path, std::string& out);
+  // A whole file at once, into pOut; false when it cannot be read or holds more than pMaxBytes.
+  static bool ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::string& pOut);
+  static bool ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::vector<uint8_t>& pOut);
   // Parses a JSON file of the content; errors are logged with the file.
   static bool ReadJson(const std::string& path, Json& out);
   // The same, shared: a file whose text has not changed since it was last parsed is not parsed again.

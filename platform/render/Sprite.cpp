@@ -40,13 +40,7 @@ SDL_Surface* SurfaceFromRgba(int w, int h, const uint8_t* rgba) {
 constexpr uintmax_t kMaxImageFileBytes = 32u << 20;
 
 bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
-  std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxImageFileBytes) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return out.size() <= kMaxImageFileBytes;
+  return Resources::ReadFile(file, kMaxImageFileBytes, out);
 }
 
 // Image files that could not be decoded, by path, with the size and time they had: a file is tried

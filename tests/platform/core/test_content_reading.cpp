@@ -214,3 +214,27 @@ TEST(ContentCheck, AScenesOwnCameraIsRequiredUnlessItIsOnlyLoadedOverAnother) {
     if (faults == "1") { EXPECT_TRUE(log.Contains("s.json: no camera")) << scene; }
   }
 }
+
+// Whole files are read at once within a limit; what is not a plain file is refused without waiting.
+TEST(ContentFiles, AFileIsReadWholeWithinItsLimit) {
+  TempContent content;
+  content.Write("four", "abcd");
+  content.Write("empty", "");
+  std::filesystem::create_directories(content.Root() / "folder");
+  ASSERT_EQ(::mkfifo((content.Root() / "pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    size_t limit;
+    bool read;
+    const char* bytes;
+  };
+  for (const Case& c : {Case{"four", 4, true, "abcd"}, Case{"four", 3, false, ""}, Case{"empty", 0, true, ""},
+                        Case{"missing", 8, false, ""}, Case{"folder", 8, false, ""}, Case{"pipe", 8, false, ""}}) {
+    std::vector<uint8_t> bytes{1, 2};
+    std::string text = "old";
+    EXPECT_EQ(Resources::ReadFile(content.Root() / c.file, c.limit, bytes), c.read) << c.file << " " << c.limit;
+    EXPECT_EQ(Resources::ReadFile(content.Root() / c.file, c.limit, text), c.read) << c.file << " " << c.limit;
+    EXPECT_EQ(text, c.bytes) << c.file;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.file;
+  }
+}
