@@ -236,6 +236,17 @@ struct RoundFixture : ::testing::Test {
     }
     return pDone();
   }
+  // Steps until another scene has been loaded in the active one's place, at most pSeconds. Loads are
+  // counted: the next scene can be made at the address the last one had, so pointers do not tell them apart.
+  bool StepUntilNextScene(double pSeconds) {
+    int loads = 0;
+    auto id = SceneManager::OnSceneLoaded.Add([&loads](Scene*, LoadSceneMode pMode) {
+      if (pMode == LoadSceneMode::Single) ++loads;
+    });
+    bool loaded = StepUntil([&loads] { return loads > 0; }, pSeconds);
+    SceneManager::OnSceneLoaded.Remove(id);
+    return loaded;
+  }
 
   std::shared_ptr<RoundAchievements> achievements = std::make_shared<RoundAchievements>();
 

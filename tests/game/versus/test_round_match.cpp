@@ -36,9 +36,8 @@ TEST_P(RoundMatchTest, FourBotsPlayRoundsUntilTheMatchIsDecided) {
     VkMultiOutroScreen* outro = logic->OutroScreen<VkMultiOutroScreen>();
     EXPECT_GE(outro->GoldToAdd(), 1);
     // Through the results: the next arena, or the menu once the match is decided.
-    Scene* arena = SceneManager::GetActiveScene();
     PassResults();
-    ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 10));
+    ASSERT_TRUE(StepUntilNextScene(10));
   }
   int victories = 0, points = 0;
   for (int slot = 0; slot < 4; ++slot) {

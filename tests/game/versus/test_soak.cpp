@@ -175,11 +175,9 @@ struct Soak : vktest::ModeSoak {
           (logic->Winner() >= 0 && logic->Ranking().front().PlayerIndex != logic->Winner()))
         return failure = where + ": the round ended without ranking everyone (" + Standing(logic) + ")", false;
       rounds.push_back(Standing(logic));
-      Scene* arena = SceneManager::GetActiveScene();
       PassResults();
       if (HasFatalFailure()) return failure = where + ": the results do not move on", false;
-      if (!StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 20))
-        return failure = where + ": the outro never moves on", false;
+      if (!StepUntilNextScene(20)) return failure = where + ": the outro never moves on", false;
     }
     if (!VkMultiHelper::IsMatchOver())
       return failure = Describe(pCase) + ": back at the menu, the match undecided", false;

@@ -47,9 +47,8 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
     VkGoldScreen* gold = results->GoldScreen();
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(VkGameSave::Instance()->Coins(), coins + outro->GoldToAdd()) << "the round's gold, once";
-    Scene* arena = SceneManager::GetActiveScene();
     gold->Continue();
-    ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 10)) << "no next round";
+    ASSERT_TRUE(StepUntilNextScene(10)) << "no next round";
   }
   EXPECT_TRUE(VkMultiHelper::IsMatchOver());
   EXPECT_EQ(final->ActiveResults().size(), 4u);
@@ -84,10 +83,9 @@ TEST_P(ResultsMatchTest, AMatchRunsThroughEveryScreenToTheOutroMenu) {
   EXPECT_EQ(drawn(), withGold) << "the gold screen draws over the outro menu";
   gold->GetGameObject()->SetActive(true);
   h.Step();
-  Scene* arena = SceneManager::GetActiveScene();
   if (c.rematch) {
     menu->_retryButton->Press();
-    ASSERT_TRUE(StepUntil([&] { return SceneManager::GetActiveScene() != arena; }, 10));
+    ASSERT_TRUE(StepUntilNextScene(10));
     EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex() == VkSettings::Instance()->MainMenu, false);
     EXPECT_EQ(VkMultiHelper::GetStats(0).Victories, 0) << "a new match";
     ASSERT_TRUE(StartRound()) << "the rematch's first round starts";
