@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,57 @@ Physics2D::StepWatcher g_stepWatcher = nullptr;
 void* g_stepWatcherUser = nullptr;
 }  // namespace
 
+namespace {
+// Box2D's broad phase keeps its moved proxies and found pairs in buffers that it doubles on the heap
+// in the middle of a step when a step needs more. Both are refilled from nothing each step, so their
+// room can be made once with the world, changing nothing but when the memory is taken. They are
+// private: an explicit instantiation may name private members, and hands out pointers to them.
+template <typename Tag, typename Tag::Type M> struct Grant {
+  friend typename Tag::Type Member(Tag) { return M; }
+};
+struct MoveBuffer {
+  using Type = int32 b2BroadPhase::*;
+  friend Type Member(MoveBuffer);
+};
+struct MoveBufferData {
+  using Type = int32* b2BroadPhase::*;
+  friend Type Member(MoveBufferData);
+};
+struct PairBuffer {
+  using Type = int32 b2BroadPhase::*;
+  friend Type Member(PairBuffer);
+};
+struct PairBufferData {
+  using Type = b2Pair* b2BroadPhase::*;
+  friend Type Member(PairBufferData);
+};
+template struct Grant<MoveBuffer, &b2BroadPhase::m_moveCapacity>;
+template struct Grant<MoveBufferData, &b2BroadPhase::m_moveBuffer>;
+template struct Grant<PairBuffer, &b2BroadPhase::m_pairCapacity>;
+template struct Grant<PairBufferData, &b2BroadPhase::m_pairBuffer>;
+
+template <typename T>
+void Widen(b2BroadPhase& pPhase, T* b2BroadPhase::*pData, int32 b2BroadPhase::*pCapacity, int32 pCount, int32 pRoom) {
+  if (pPhase.*pCapacity >= pRoom) return;
+  T* room = static_cast<T*>(b2Alloc(pRoom * static_cast<int32>(sizeof(T))));
+  if (pCount > 0) std::memcpy(room, pPhase.*pData, static_cast<size_t>(pCount) * sizeof(T));
+  b2Free(pPhase.*pData);
+  pPhase.*pData = room;
+  pPhase.*pCapacity = pRoom;
+}
+
+// Room for far more than the busiest arena moves and pairs in one step (about 36 KB).
+constexpr int32 kMoveRoom = 1024;
+constexpr int32 kPairRoom = 4096;
+
+// Only for a world that has not stepped yet: nothing is buffered then.
+void MakeBroadPhaseRoom(b2World& pWorld) {
+  b2BroadPhase& phase = const_cast<b2ContactManager&>(pWorld.GetContactManager()).m_broadPhase;
+  Widen(phase, Member(MoveBufferData{}), Member(MoveBuffer{}), 0, kMoveRoom);
+  Widen(phase, Member(PairBufferData{}), Member(PairBuffer{}), 0, kPairRoom);
+}
+}  // namespace
+
 PhysicsWorld& PhysicsWorld::Get() {
   static PhysicsWorld* instance = new PhysicsWorld();
   return *instance;
@@ -70,6 +122,7 @@ b2World& PhysicsWorld::World() {
   if (!_settingsLoaded) LoadSettings();
   if (!_world) {
     _world = new b2World(ToB2(gravity));
+    MakeBroadPhaseRoom(*_world);
     _world->SetContactListener(this);
     _world->SetContactFilter(this);
   }
