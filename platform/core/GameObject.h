@@ -63,7 +63,13 @@ class Transform {
     Vec2 scale;
     Vec2 InversePoint(Vec2 world) const;
   };
-  Pose WorldPose() const;
+  Pose WorldPose() const {
+    if (!_parent) {
+      _poseStale = false;
+      return {_localPosition, _localRotation, _localScale};
+    }
+    return _poseStale ? ComposePose() : _pose;
+  }
 
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
@@ -95,8 +101,13 @@ class Transform {
   void Wrote(bool scale) {
     _writeStamp = ++s_writes;
     if (scale) _scaleStamp = _writeStamp;
+    if (!_poseStale) PoseMoved();
   }
+  // Marks its kept pose and its children's stale. A stale pose's children are all stale: the marking
+  // stops at them.
+  void PoseMoved();
   static uint64_t s_writes;
+  Pose ComposePose() const;  // from the parent's pose, kept
   float ParentedRotation() const;
   Vec2 ParentedLossyScale() const;
 
@@ -108,8 +119,8 @@ class Transform {
   Vec3 _localPosition{};
   float _localRotation = 0;
   Vec2 _localScale{1, 1};
-  // The world pose as last composed, good while no transform of its chain is written after it.
-  mutable uint64_t _poseStamp = 0;
+  // The world pose as last composed, good until a write to the transform or to a parent marks it stale.
+  mutable bool _poseStale = true;
   mutable Pose _pose{};
   ChildList _children;
   uint64_t _childStamp = 0;

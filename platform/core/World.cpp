@@ -102,37 +102,22 @@ void Transform::SetLocalScale(Vec2 s) {
   Wrote(true);
 }
 
-Transform::Pose Transform::WorldPose() const {
-  if (!_parent) return {_localPosition, _localRotation, _localScale};
-  // Composed from the top down in one loop; a chain deeper than the buffer starts from the
-  // pose of the transform where the buffer ends.
-  constexpr int kDepth = 32;
-  const Transform* chain[kDepth];
-  int n = 0;
-  const Transform* top = this;
-  uint64_t latest = 0;
-  for (; top->_parent && n < kDepth; top = top->_parent) {
-    chain[n++] = top;
-    latest = std::max(latest, top->_writeStamp);
-  }
-  // Kept for chains that fit the buffer, read again while none of them was written since.
-  bool keep = !top->_parent;
-  if (keep && std::max(latest, top->_writeStamp) <= _poseStamp) return _pose;
-  Pose p = top->_parent ? top->WorldPose() : Pose{top->_localPosition, top->_localRotation, top->_localScale};
-  while (n > 0) {
-    const Transform* t = chain[--n];
-    Vec2 d{t->_localPosition.x * p.scale.x, t->_localPosition.y * p.scale.y};
-    if (p.rotation != 0) d = Rotate(d, p.rotation);
-    Vec2 xy = p.position.XY() + d;
-    p = {{xy.x, xy.y, p.position.z + t->_localPosition.z},
-         p.rotation + t->_localRotation,
-         {p.scale.x * t->_localScale.x, p.scale.y * t->_localScale.y}};
-  }
-  if (keep) {
-    _pose = p;
-    _poseStamp = s_writes;
-  }
-  return p;
+Transform::Pose Transform::ComposePose() const {
+  Pose p = _parent->WorldPose();
+  Vec2 d{_localPosition.x * p.scale.x, _localPosition.y * p.scale.y};
+  if (p.rotation != 0) d = Rotate(d, p.rotation);
+  Vec2 xy = p.position.XY() + d;
+  _pose = {{xy.x, xy.y, p.position.z + _localPosition.z},
+           p.rotation + _localRotation,
+           {p.scale.x * _localScale.x, p.scale.y * _localScale.y}};
+  _poseStale = false;
+  return _pose;
+}
+
+void Transform::PoseMoved() {
+  _poseStale = true;
+  for (Transform* c : _children)
+    if (!c->_poseStale) c->PoseMoved();
 }
 
 Vec2 Transform::Pose::InversePoint(Vec2 world) const {

@@ -191,6 +191,12 @@ TEST(World, WorldPoseFollowsEveryWriteUpItsChain) {
        }},
       {"middle moves under another root", [](Chain& k) { k.b->SetParent(k.d, false); }},
       {"middle becomes a root", [](Chain& k) { k.b->SetParent(nullptr, false); }},
+      {"middle turns and is read, then the root moves",
+       [](Chain& k) {
+         k.b->GetTransform().SetLocalRotation(33);
+         (void)k.b->GetTransform().Position();
+         k.a->GetTransform().SetLocalPosition({3, 1, 2});
+       }},
   };
   for (auto& [name, write] : writes) {
     SCOPED_TRACE(name);
