@@ -82,10 +82,17 @@ class DrawTape {
   // A renderer's place among those a camera draws (its sorting keys): what is kept from here to the next place (or
   // EndPlaces) is drawn in that place, the places sorted as the camera sorts its renderers.
   using Place = RenderPlace;
-  void BeginPlace(const Place& pPlace) {
+  // The keys of the renderer whose place begins next, but its depth.
+  void NextPlace(int pLayer, int pOrder, long long pSequence) {
+    _nextLayer = pLayer;
+    _nextOrder = pOrder;
+    _nextSequence = pSequence;
+  }
+  // Begins the place of the renderer NextPlace named, at depth pZ.
+  void BeginPlace(float pZ) {
     if (_placing) ClosePlace();
     _placing = true;
-    _place = pPlace;
+    _place = Place{_nextLayer, _nextOrder, pZ, _nextSequence};
     _placeFrom = static_cast<uint32_t>(_commands.size());
     _placeItem = false;
   }
@@ -208,6 +215,8 @@ class DrawTape {
   bool _placing = false;
   bool _placeItem = false;  // the current place has its item (the last)
   Place _place{};           // the current place, and its first command
+  int _nextLayer = 0, _nextOrder = 0;
+  long long _nextSequence = 0;
   uint32_t _placeFrom = 0;
   void ClosePlace() {
     uint32_t to = static_cast<uint32_t>(_commands.size());

@@ -23,10 +23,9 @@ void LineRenderer::Draw(const RenderView& view) {
   DrawPoints({Color, Width, Loop, static_cast<uint32_t>(Positions.size())}, g_world.data(), view);
 }
 
-bool LineRenderer::Keep(DrawTape& tape, RenderPlace place) const {
+bool LineRenderer::Keep(DrawTape& tape) const {
   if (Positions.size() < 2 || Color.a <= 0) return true;
-  place.z = GetTransform().Position().z;
-  tape.BeginPlace(place);
+  tape.BeginPlace(GetTransform().Position().z);
   Look* look = tape.Keep<Look, &DrawKept>(Positions.size() * sizeof(Vec3));
   *look = {Color, Width, Loop, static_cast<uint32_t>(Positions.size())};
   WorldPoints(DrawTape::Extra<Vec3>(look));

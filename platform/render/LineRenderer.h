@@ -29,7 +29,7 @@ class LineRenderer : public RendererComponent {
   Vec3 GetPosition(int i) const { return i >= 0 && i < PositionCount() ? Positions[i] : Vec3{}; }
 
   void Draw(const RenderView& view) override;
-  bool Keep(DrawTape& tape, RenderPlace place) const override;
+  bool Keep(DrawTape& tape) const override;
 
  private:
   struct Look {  // what drawing reads beyond the points in world space (kept after it)

@@ -199,10 +199,9 @@ void ParticleSystem::Draw(const RenderView& view) {
   DrawParticles(kept, _particles.data(), _looks.data(), view);
 }
 
-bool ParticleSystem::Keep(DrawTape& tape, RenderPlace place) const {
+bool ParticleSystem::Keep(DrawTape& tape) const {
   if (_particles.empty()) return true;
-  place.z = GetTransform().Position().z;
-  tape.BeginPlace(place);
+  tape.BeginPlace(GetTransform().Position().z);
   size_t n = _particles.size();
   size_t bytes = n * sizeof(Particle);
   Kept* kept = tape.Keep<Kept, &DrawKept>(bytes + n * sizeof(Look));

@@ -103,7 +103,7 @@ class ParticleSystem : public RendererComponent {
   void OnDisable() override;
   void OnDestroy() override;
   void Draw(const RenderView& view) override;
-  bool Keep(DrawTape& tape, RenderPlace place) const override;
+  bool Keep(DrawTape& tape) const override;
 
  private:
   // What drawing reads beyond the particles (kept after it, then their looks).

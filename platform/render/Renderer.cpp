@@ -400,10 +400,9 @@ void Renderer::DrawCamera(Camera* cam) {
       if (i + 4 < n) Fetch(g_renderers[i + 4]->GetGameObject());
       RendererComponent* rc = g_renderers[i];
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-      RenderPlace place{rc->LayerIndexAt(layers), rc->SortingOrder, 0, rc->_sequence};
-      if (!rc->Keep(*tape, place)) {
-        place.z = rc->GetTransform().Position().z;
-        tape->BeginPlace(place);
+      tape->NextPlace(rc->LayerIndexAt(layers), rc->SortingOrder, rc->_sequence);
+      if (!rc->Keep(*tape)) {
+        tape->BeginPlace(rc->GetTransform().Position().z);
         rc->Draw(view);
       }
       ++kept;

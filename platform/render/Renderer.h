@@ -57,10 +57,10 @@ class RendererComponent : public Component {
   int SortingLayerIndex() const { return LayerIndexAt(LayersStamp()); }
   virtual void Draw(const RenderView& view) = 0;
   // Keeps on the tape what Draw needs, to be drawn when the tape is played: when there is something to
-  // draw, it begins its place (DrawTape::BeginPlace: place with its depth) and keeps its look there.
+  // draw, it begins its place at its depth (DrawTape::BeginPlace) and keeps its look there.
   // False when it cannot, and its drawing calls are kept instead.
-  virtual bool Keep(DrawTape& tape, RenderPlace place) const {
-    (void)tape, (void)place;
+  virtual bool Keep(DrawTape& tape) const {
+    (void)tape;
     return false;
   }
 

@@ -43,11 +43,10 @@ bool TintsPlainCopy(const SpriteRenderer::Look& l) {
 }
 }  // namespace
 
-bool SpriteRenderer::Keep(DrawTape& tape, RenderPlace place) const {
+bool SpriteRenderer::Keep(DrawTape& tape) const {
   if (!Sprite || Color.a <= 0) return true;  // nothing to draw
   Transform::Pose pose = GetTransform().WorldPose();
-  place.z = pose.position.z;
-  tape.BeginPlace(place);
+  tape.BeginPlace(pose.position.z);
   Look* look = tape.Keep<Look, &DrawLook>();
   *look = {Sprite.get(), Color, pose.position, pose.scale, pose.rotation, FlipX, FlipY, false, nullptr};
   tape.Hold(Sprite);

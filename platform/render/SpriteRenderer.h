@@ -29,7 +29,7 @@ class SpriteRenderer : public RendererComponent {
   // World-space bounds (axis-aligned, before rotation).
   Rect Bounds() const;
   void Draw(const RenderView& view) override;
-  bool Keep(DrawTape& tape, RenderPlace place) const override;
+  bool Keep(DrawTape& tape) const override;
 
   // What drawing reads of it.
   struct Look {

@@ -49,10 +49,9 @@ void TrailRenderer::Draw(const RenderView& view) {
   DrawPoints(LookNow(), _points.data(), view);
 }
 
-bool TrailRenderer::Keep(DrawTape& tape, RenderPlace place) const {
+bool TrailRenderer::Keep(DrawTape& tape) const {
   if (_points.size() < 2 || Time <= 0) return true;
-  place.z = GetTransform().Position().z;
-  tape.BeginPlace(place);
+  tape.BeginPlace(GetTransform().Position().z);
   Look* look = tape.Keep<Look, &DrawKept>(_points.size() * sizeof(Point));
   *look = LookNow();
   std::memcpy(DrawTape::Extra<Point>(look), _points.data(), _points.size() * sizeof(Point));

@@ -33,7 +33,7 @@ class TrailRenderer : public RendererComponent {
   void Awake() override;
   void LateUpdate() override;
   void Draw(const RenderView& view) override;
-  bool Keep(DrawTape& tape, RenderPlace place) const override;
+  bool Keep(DrawTape& tape) const override;
 
  private:
   struct Point {
