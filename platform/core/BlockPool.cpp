@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kGrain = 32;                         // block sizes are multiples of this
 constexpr std::size_t kClasses = 64;                       // up to 2 KiB
 [[maybe_unused]] constexpr std::size_t kSlabBytes = 8192;  // not with the poisoning pool
+[[maybe_unused]] constexpr std::size_t kMostSlabBytes = 65536;
 static_assert(kGrain % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
 struct FreeBlock {
@@ -28,6 +29,7 @@ struct FreeBlock {
 struct Lists {
   std::mutex lock;
   FreeBlock* head[kClasses] = {};
+  std::size_t held[kClasses] = {};  // blocks of each size taken from the heap
   std::size_t blocks = 0, free = 0;
 };
 constinit Lists g_lists;
@@ -74,11 +76,20 @@ void* Allocate(std::size_t request) {
 #ifdef VK_BLOCK_POOL_POISON
   const std::size_t count = 1;
 #else
-  const std::size_t count = std::clamp<std::size_t>(kSlabBytes / size, 1, 64);
+  // Each miss of a size takes as many again as that size holds already (up to 64 KiB at once), so
+  // that a count still rising in play misses a few times, not once every slab's worth.
+  std::size_t held;
+  {
+    std::lock_guard guard(g_lists.lock);
+    held = g_lists.held[cls];
+  }
+  const std::size_t count =
+      std::clamp<std::size_t>(std::max(kSlabBytes / size, held), 1, std::max<std::size_t>(64, kMostSlabBytes / size));
 #endif
   auto* slab = static_cast<unsigned char*>(::operator new(size* count));
   std::lock_guard guard(g_lists.lock);
   g_lists.blocks += count;
+  g_lists.held[cls] += count;
   for (std::size_t i = 1; i < count; ++i) {
     auto* b = reinterpret_cast<FreeBlock*>(slab + i * size);
     b->next = g_lists.head[cls];

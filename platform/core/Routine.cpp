@@ -216,10 +216,24 @@ bool RoutineHandle::IsRunning() const { return _ctl && _ctl->running; }
 
 // ---------------------------------------------------------------- runner
 
+namespace {
+// Control blocks for a busy scene's routines are taken from the heap before the first one starts and
+// left on the pool's list, so that a count still rising in play seldom takes more.
+constexpr size_t kWarmControls = 1024;
+void WarmControls() {
+  static bool warm = false;
+  if (warm) return;
+  warm = true;
+  std::vector<std::shared_ptr<RoutineCtl>> made(kWarmControls);
+  for (auto& c : made) c = std::allocate_shared<RoutineCtl>(BlockPool::Allocator<RoutineCtl>());
+}
+}  // namespace
+
 namespace Routines {
 
 RoutineHandle Start(Component* owner, Routine routine) {
   if (!routine.Valid()) return {};
+  WarmControls();
   auto h = routine.Release();
   auto ctl = std::allocate_shared<RoutineCtl>(BlockPool::Allocator<RoutineCtl>());
   ctl->handle = h;

@@ -112,9 +112,14 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 PhysicsWorld::PhysicsWorld() {
   for (auto& m : mask) m = 0xffffffffu;
-  _pairs.reserve(64);
-  _events.reserve(64);
-  _stays.reserve(64);
+  // Room for a busy scene's worth, so that a pool's object enabled for the first time in play
+  // seldom finds a list full (the lists keep their room across worlds).
+  _bodies.reserve(1024);
+  _colliders.reserve(1024);
+  _pairs.reserve(256);
+  _events.reserve(256);
+  _stays.reserve(256);
+  _dropped.reserve(64);
   Engine::AddSystem(this);
 }
 
