@@ -99,6 +99,47 @@ const fs::path& CanonicalRoot(std::error_code& ec) {
   return made;
 }
 
+// Folders under the root as they resolve, by their content path ("" for the root), made once per root:
+// a file of no link in one of them resolves to the folder's path and its name.
+std::unordered_map<std::string, fs::path> g_folders;
+
+// Whether a content path is plain names, none of them empty, "." or "..".
+bool PlainNames(const std::string& p) {
+  size_t from = 0;
+  for (;;) {
+    size_t to = p.find('/', from);
+    std::string_view name(p.data() + from, (to == std::string::npos ? p.size() : to) - from);
+    if (name.empty() || name == "." || name == "..") return false;
+    if (to == std::string::npos) return true;
+    from = to + 1;
+  }
+}
+
+// The file's resolved path, and its status (not found when missing), without resolving each folder of
+// it again: false when it must be resolved whole (a link, a folder that is not there yet).
+bool ResolveInFolder(const std::string& p, fs::path& opFull, fs::file_status& opStatus) {
+  if (!PlainNames(p)) return false;
+  size_t slash = p.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash);
+  auto known = g_folders.find(folder);
+  if (known == g_folders.end()) {
+    std::error_code ec;
+    fs::path made = fs::weakly_canonical(folder.empty() ? g_root : g_root / folder, ec);
+    if (ec || !fs::is_directory(made, ec)) return false;
+    known = g_folders.emplace(folder, std::move(made)).first;
+  }
+  opFull = known->second / (slash == std::string::npos ? p : p.substr(slash + 1));
+  struct stat st {};
+  if (::lstat(opFull.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    opStatus = fs::file_status(fs::file_type::not_found);
+    return true;
+  }
+  if (S_ISLNK(st.st_mode)) return false;
+  opStatus = fs::file_status(S_ISREG(st.st_mode) ? fs::file_type::regular : fs::file_type::unknown);
+  return true;
+}
+
 std::shared_ptr<Template> LoadTemplateFile(const std::string& path, LoadContext* outer) {
   std::shared_ptr<const Json> parsed = Resources::ReadJsonShared(path);
   if (!parsed) return nullptr;
@@ -133,6 +174,7 @@ Template::~Template() {
 
 void Resources::SetContentRoot(const fs::path& root) {
   g_root = root;
+  g_folders.clear();
   g_parsed.clear();
   g_parsedBytes = 0;
   Clear();
@@ -147,7 +189,10 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
   }
   std::error_code ec;
   const fs::path& root = CanonicalRoot(ec);
-  fs::path full = ec ? fs::path() : fs::weakly_canonical(g_root / p, ec);
+  fs::path full;
+  fs::file_status status;
+  bool known = !ec && ResolveInFolder(p, full, status);
+  if (!known && !ec) full = fs::weakly_canonical(g_root / p, ec);
   if (ec) {
     Log::Error("Resource path refused: " + path);
     return std::nullopt;
@@ -158,7 +203,7 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     return std::nullopt;
   }
   // Only regular files are read: a pipe or a device would block or never end.
-  auto status = fs::status(full, ec);
+  if (!known) status = fs::status(full, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     Log::Error("Resource path refused (not a regular file): " + path);
     return std::nullopt;

@@ -165,6 +165,26 @@ TEST(Content, PathsCannotLeaveTheContentRoot) {
   EXPECT_TRUE(Resources::Resolve("sub/../ok.json"));
 }
 
+// Links are followed wherever they are, also in a folder whose files were resolved before.
+TEST(Content, LinksResolveToWhereTheyLead) {
+  TempContent c;
+  namespace fs = std::filesystem;
+  c.Write("sub/ok.json", "{}");
+  fs::path outside = c.Root().parent_path() / (c.Root().filename().string() + "-outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "x.json") << "{}";
+  ASSERT_TRUE(Resources::Resolve("sub/ok.json"));
+  fs::create_symlink(outside / "x.json", c.Root() / "sub/out.json");
+  fs::create_symlink(c.Root() / "sub/ok.json", c.Root() / "sub/in.json");
+  fs::create_directory_symlink(outside, c.Root() / "away");
+  EXPECT_FALSE(Resources::Resolve("sub/out.json"));
+  EXPECT_FALSE(Resources::Resolve("away/x.json"));
+  auto in = Resources::Resolve("sub/in.json");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(*in, fs::canonical(c.Root() / "sub/ok.json"));
+  fs::remove_all(outside);
+}
+
 TEST(Content, MalformedJsonIsLoggedNotFatal) {
   TempContent c;
   Harness h;
