@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "Engine.h"
 #include "Log.h"

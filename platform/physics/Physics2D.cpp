@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -83,13 +82,12 @@ template struct Grant<MoveBufferData, &b2BroadPhase::m_moveBuffer>;
 template struct Grant<PairBuffer, &b2BroadPhase::m_pairCapacity>;
 template struct Grant<PairBufferData, &b2BroadPhase::m_pairBuffer>;
 
+// Only for an empty buffer: what it held is not copied.
 template <typename T>
-void Widen(b2BroadPhase& pPhase, T* b2BroadPhase::*pData, int32 b2BroadPhase::*pCapacity, int32 pCount, int32 pRoom) {
+void Widen(b2BroadPhase& pPhase, T* b2BroadPhase::*pData, int32 b2BroadPhase::*pCapacity, int32 pRoom) {
   if (pPhase.*pCapacity >= pRoom) return;
-  T* room = static_cast<T*>(b2Alloc(pRoom * static_cast<int32>(sizeof(T))));
-  if (pCount > 0) std::memcpy(room, pPhase.*pData, static_cast<size_t>(pCount) * sizeof(T));
   b2Free(pPhase.*pData);
-  pPhase.*pData = room;
+  pPhase.*pData = static_cast<T*>(b2Alloc(pRoom * static_cast<int32>(sizeof(T))));
   pPhase.*pCapacity = pRoom;
 }
 
@@ -100,8 +98,8 @@ constexpr int32 kPairRoom = 4096;
 // Only for a world that has not stepped yet: nothing is buffered then.
 void MakeBroadPhaseRoom(b2World& pWorld) {
   b2BroadPhase& phase = const_cast<b2ContactManager&>(pWorld.GetContactManager()).m_broadPhase;
-  Widen(phase, Member(MoveBufferData{}), Member(MoveBuffer{}), 0, kMoveRoom);
-  Widen(phase, Member(PairBufferData{}), Member(PairBuffer{}), 0, kPairRoom);
+  Widen(phase, Member(MoveBufferData{}), Member(MoveBuffer{}), kMoveRoom);
+  Widen(phase, Member(PairBufferData{}), Member(PairBuffer{}), kPairRoom);
 }
 }  // namespace
 
