@@ -392,7 +392,9 @@ void DrawTape::Play(SDL_Renderer* r) const {
   PlayCommands(r, 0, first);
   DrawTape* recording = std::exchange(g_recording, nullptr);  // looks draw at once
   RenderView view{r, nullptr, _viewW, _viewH, _eye};
+  const FrameDeveloper* developer = FrameDeveloper::Current();
   for (const Item& item : _items) {
+    if (developer && developer->Stopping()) break;  // nobody wants this picture any more
     PlayCommands(r, item.from, item.to);
     if (item.draw) item.draw(_bytes.get() + item.look, view);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -31,6 +32,10 @@ class FrameDeveloper {
   void Adopt(const DrawTape& pTape);
   // Draws an adopted tape; the picture (bytes B, G, R, A) is at Pixels() until the next call.
   bool Develop(const DrawTape& pTape);
+  // While pFlag (null: none) is set, a tape being drawn is left unfinished at its next look; Develop
+  // still returns true, and the caller that set the flag drops the picture.
+  void StopWhen(const std::atomic<bool>* pFlag) { _stop = pFlag; }
+  bool Stopping() const { return _stop && _stop->load(std::memory_order_acquire); }
   const uint8_t* Pixels() const;
   int Pitch() const;
 
@@ -68,4 +73,5 @@ class FrameDeveloper {
   SDL_Renderer* _renderer = nullptr;
   std::unordered_map<SDL_Texture*, SDL_Texture*> _copies;  // main renderer's texture -> own copy
   std::unordered_map<Key, Made, KeyHash> _sprites;
+  const std::atomic<bool>* _stop = nullptr;
 };

@@ -302,6 +302,25 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint8_
   return t;
 }
 
+DeferredTexture::DeferredTexture(int width, int height, Source source) : _source(std::move(source)) {
+  _width = std::max(1, width);
+  _height = std::max(1, height);
+}
+
+void DeferredTexture::Make() {
+  if (!_source) return;
+  Source source = std::move(_source);
+  _source = nullptr;
+  std::vector<uint8_t> rgba(static_cast<size_t>(_width) * _height * 4);
+  source(rgba.data());
+  _surface = SurfaceFromRgba(_width, _height, rgba.data());
+}
+
+SDL_Texture* DeferredTexture::Handle() {
+  Make();
+  return Texture::Handle();
+}
+
 RenderTexture::RenderTexture(int width, int height) {
   _width = std::max(1, width);
   _height = std::max(1, height);

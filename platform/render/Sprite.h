@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ class Texture {
   SDL_Surface* _surface = nullptr;  // kept to remake the texture
   uint64_t _generation = 0;
   int _width = 0, _height = 0;
+};
+
+// A texture whose pixels are made when it is first drawn or Make is called: one nobody draws costs no
+// pixel. The source fills width * height * 4 bytes of RGBA, top row first, and is called once.
+class DeferredTexture : public Texture {
+ public:
+  using Source = std::function<void(uint8_t* rgba)>;
+  DeferredTexture(int width, int height, Source source);
+  SDL_Texture* Handle() override;
+  void Make();
+  bool Made() const { return !_source; }
+
+ private:
+  Source _source;
 };
 
 // A texture cameras can render into and the recorder can read back.

@@ -43,6 +43,7 @@ FrameRecorder::FrameRecorder() = default;
 FrameRecorder::~FrameRecorder() {
   DetachFromCamera();
   CancelSave();
+  MakeTextures();
   StopPrefault();
   FrameDeveloper::GiveBack(std::move(_developer));
 }
@@ -71,6 +72,7 @@ void FrameRecorder::OnCameraFrame() {
   auto t0 = std::chrono::steady_clock::now();
   if (!_target) _target = std::make_shared<RenderTexture>(_width, _height);
   _target->Resize(_width, _height);
+  MakeTextures();
   _tapes[_head].Take(*_camera.Get(), _target);
   _taped[_head] = true;
   Advance();
@@ -145,9 +147,11 @@ void FrameRecorder::Update() { Poll(); }
 void FrameRecorder::OnDestroy() {
   DetachFromCamera();
   CancelSave();
+  MakeTextures();
 }
 
 void FrameRecorder::Allocate() {
+  MakeTextures();
   int rate = FrameRate;
   if (rate != 25 && rate != 50) {
     Log::Warning("frame recorder: frame rate " + std::to_string(FrameRate) + " is not 25 or 50, using 25");
@@ -171,7 +175,7 @@ void FrameRecorder::Allocate() {
     _ring.reset();
     _ring = std::make_unique_for_overwrite<uint16_t[]>(need);
     _ringSize = need;
-    StartPrefault();
+    _prefaulted = false;
   }
   if (_camera) {
     _tapes = std::make_unique<DrawTape[]>(static_cast<size_t>(capacity));
@@ -203,9 +207,12 @@ void FrameRecorder::Stop() {
   FreeRing();
 }
 
-// The ring's pages are made on a thread of their own, so that the first frames written into them do not
-// take a page fault each 4 KiB on the main thread; their contents are left alone.
+// Once the main thread writes pixels into the ring, the ring's pages are made on a thread of their own,
+// so that the frames that follow do not take a page fault each 4 KiB there; their contents are left
+// alone. Camera frames are written where they are developed, often never: their pages come as they do.
 void FrameRecorder::StartPrefault() {
+  if (_prefaulted) return;
+  _prefaulted = true;
 #ifdef MADV_POPULATE_WRITE
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   uintptr_t begin = (reinterpret_cast<uintptr_t>(_ring.get()) + page - 1) & ~(page - 1);
@@ -227,6 +234,7 @@ void FrameRecorder::StopPrefault() {
 }
 
 void FrameRecorder::FreeRing() {
+  MakeTextures();
   StopPrefault();
   _ring.reset();
   _ringSize = 0;
@@ -321,6 +329,8 @@ void FrameRecorder::Store(const uint8_t* pPixels, int pWidth, int pHeight, int p
       pPitch < pWidth * 4 || _capacity == 0)
     return;
   auto t0 = std::chrono::steady_clock::now();
+  MakeTextures();
+  StartPrefault();
   if (_taped) {
     _taped[_head] = false;
     _tapes[_head].Clear();
@@ -364,6 +374,27 @@ bool FrameRecorder::CopyFrameRgba(int pIndex, uint8_t* pDst) const {
   if (!src || !pDst) return false;
   ExpandRow(src, pDst, static_cast<size_t>(_width) * _height);
   return true;
+}
+
+std::shared_ptr<Texture> FrameRecorder::FrameTexture(int pIndex) {
+  if (pIndex < 0 || pIndex >= _count) return nullptr;
+  std::erase_if(_textures, [](const std::weak_ptr<DeferredTexture>& t) {
+    auto held = t.lock();
+    return !held || held->Made();
+  });
+  // The recorder makes every texture still held before it goes, so the source never outlives it.
+  auto texture = std::make_shared<DeferredTexture>(_width, _height,
+                                                   [this, pIndex](uint8_t* pRgba) { CopyFrameRgba(pIndex, pRgba); });
+  _textures.push_back(texture);
+  return texture;
+}
+
+void FrameRecorder::MakeTextures() {
+  if (_textures.empty()) return;
+  std::vector<std::weak_ptr<DeferredTexture>> textures = std::move(_textures);
+  _textures.clear();
+  for (auto& t : textures)
+    if (auto held = t.lock()) held->Make();
 }
 
 bool FrameRecorder::Save(const std::string& pPath) {
@@ -417,12 +448,15 @@ void FrameRecorder::Worker(std::vector<int> pOrder, std::vector<int> pDevelop, i
   bool ok = true;
   // Every frame handed over is developed, whatever happens to the file: the main thread may be waiting
   // for one. A cancel comes from the main thread, which then waits for no frame.
+  if (!pDevelop.empty()) _developer->StopWhen(&_cancel);
   for (int slot : pDevelop) {
     if (_cancel.load(std::memory_order_acquire)) break;
     DevelopInto(slot);
+    if (_cancel.load(std::memory_order_acquire)) break;  // perhaps left unfinished: developed again if read
     _ready[slot].store(1, std::memory_order_release);
     _ready[slot].notify_all();
   }
+  if (!pDevelop.empty()) _developer->StopWhen(nullptr);
   {
     GifWriter gif;
     std::vector<uint8_t> indices(static_cast<size_t>(_width) * _height);

@@ -11,9 +11,11 @@
 #include "platform/core/Reflect.h"
 
 class Camera;
+class DeferredTexture;
 class DrawTape;
 class FrameDeveloper;
 class RenderTexture;
+class Texture;
 
 enum class RecorderState { Stopped, Recording, Paused };
 
@@ -74,6 +76,9 @@ class FrameRecorder : public Component {
   const uint16_t* Frame(int pIndex) const;  // RGB565, FrameWidth() x FrameHeight(); null out of range
   // Copies a frame as RGBA (opaque) into pDst of FrameWidth() * FrameHeight() * 4 bytes.
   bool CopyFrameRgba(int pIndex, uint8_t* pDst) const;
+  // A frame as a texture whose pixels are copied when it is first drawn; null out of range. Before the
+  // kept frames change or go, those still held get their pixels, so each shows the frame it was made of.
+  std::shared_ptr<Texture> FrameTexture(int pIndex);
   int EffectiveFrameRate() const { return _rate; }
   float TimePerFrame() const { return 1.0f / static_cast<float>(_rate); }
   int DelayHundredths() const { return 100 / _rate; }
@@ -121,6 +126,7 @@ class FrameRecorder : public Component {
   FrameDeveloper* Developer() const;  // null when it cannot draw
   void TakeBackDeveloped();
   void DetachFromCamera();
+  void MakeTextures();  // the frame textures still held get their pixels
   void CancelSave();
   void Worker(std::vector<int> pOrder, std::vector<int> pDevelop, int pFd, std::string pPartPath);
   uint16_t* Slot(int pSlot) { return _ring.get() + static_cast<size_t>(pSlot) * _width * _height; }
@@ -132,10 +138,12 @@ class FrameRecorder : public Component {
   std::unique_ptr<uint16_t[]> _ring;  // left unfilled: pages are touched as frames come
   size_t _ringSize = 0;
   std::thread _prefault;  // making the ring's pages
+  bool _prefaulted = false;  // that thread started for this ring
   std::atomic<bool> _stopPrefault{false};
   std::unique_ptr<DrawTape[]> _tapes;                  // per slot: the camera frame still to draw into it
   std::unique_ptr<bool[]> _taped;                      // per slot: holds such a frame
   std::unique_ptr<std::atomic<uint8_t>[]> _ready;      // per slot: developed by the save's worker
+  std::vector<std::weak_ptr<DeferredTexture>> _textures;  // frame textures handed out, pixels not made yet
   mutable std::unique_ptr<FrameDeveloper> _developer;  // the main thread's, or the worker's while it runs
   mutable std::vector<int> _xMap[2], _yMap[2];         // source columns and rows sampled per kept pixel
   mutable int _mapSrcW = 0, _mapSrcH = 0;

@@ -145,10 +145,11 @@ void VkOutroScreenBase::Show(int pGoldToAdd) {
 void VkOutroScreenBase::ShowFrame(int pIndex) {
   FrameRecorder* recorder = _recorder.Get();
   RawImage* image = _replayImage.Get();
-  if (!recorder || !image || pIndex >= recorder->FrameCount()) return;
-  _pixels.resize(static_cast<size_t>(recorder->FrameWidth()) * recorder->FrameHeight() * 4);
-  if (!recorder->CopyFrameRgba(pIndex, _pixels.data())) return;
-  image->Texture = Texture::FromPixels(recorder->FrameWidth(), recorder->FrameHeight(), _pixels.data());
+  if (!recorder || !image) return;
+  // Its pixels are copied only if it is drawn.
+  std::shared_ptr<Texture> frame = recorder->FrameTexture(pIndex);
+  if (!frame) return;
+  image->Texture = std::move(frame);
   _shownFrame = pIndex;
 }
 
@@ -198,6 +199,8 @@ void VkOutroScreenBase::NextPanel() {
   _updateProgressionAsync.Stop();
   _shareAsync.Stop();
   if (Canvas* wait = _waitCanvas.Get()) wait->GetGameObject()->SetActive(false);
+  // The frame shown goes with its hidden panel, so the recorder need not draw it if nobody did.
+  if (RawImage* image = _replayImage.Get()) image->Texture.reset();
   // The save is cancelled and its worker joined first: the file is never removed under it, and a
   // cancelled save leaves no partial file.
   if (FrameRecorder* recorder = _recorder.Get()) recorder->Stop();

@@ -139,7 +139,6 @@ class VkOutroScreenBase : public Component, public VkIOutroScreen {
   Ref<FrameRecorder> _recorder;
   int _frameCount = 0;
   int _shownFrame = -1;
-  std::vector<uint8_t> _pixels;
   std::atomic<bool> _canShare{false};
   std::atomic<bool> _saveFailed{false};
   std::atomic<bool> _shouldUpdateProgression{false};

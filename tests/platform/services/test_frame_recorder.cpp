@@ -1,5 +1,6 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <array>
 #include <filesystem>
@@ -476,4 +477,61 @@ TEST_F(FrameRecorderTest, KeptFrameHoldsEachOfManyTexturesItNames) {
       auto c = colour(i, j);
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c[k], 8) << "cell " << i << "," << j << " channel " << k;
     }
+}
+
+// A frame's texture gets its pixels only when first drawn, and then those of the frame it was made of,
+// though a save was cancelled halfway and the ring let go meanwhile.
+TEST_F(FrameRecorderTest, FrameTexturesAreDrawnWhenUsedFromTheFrameTheyWereMadeOf) {
+  Renderer::SetOffscreenSize(320, 180);
+  auto* go = GameObject::Create("Main Camera");
+  go->GetTransform().SetPosition({0, 0, -10});
+  auto* cam = go->AddComponent<Camera>();
+  cam->OrthographicSize = 5;
+  cam->BackgroundColor = Color{1, 0, 0, 1};
+  std::vector<uint8_t> white = Solid(10, 10, 255, 255, 255);
+  for (int i = 0; i < 6; ++i) {  // looks the save's worker draws one by one
+    auto* block = GameObject::Create("Block")->AddComponent<SpriteRenderer>();
+    block->Sprite = Sprite::FromPixels(10, 10, white.data(), 10);
+    block->GetTransform().SetPosition(Vec2{-1.0f + 0.4f * static_cast<float>(i), 0});
+  }
+  auto* rec = go->AddComponent<FrameRecorder>();
+  rec->FrameRate = 25;
+  rec->Seconds = 0.4f;  // 10 frames
+  rec->Width = 64;
+  rec->Height = 36;
+  rec->Record();
+  harness.Step(18);
+  cam->BackgroundColor = Color{0, 0, 1, 1};
+  harness.Step(12);  // the last 10 frames: about half red, half blue
+  rec->Pause();
+  ASSERT_EQ(rec->FrameCount(), 10);
+  EXPECT_EQ(rec->FrameTexture(10), nullptr);
+  auto first = std::dynamic_pointer_cast<DeferredTexture>(rec->FrameTexture(0));
+  auto last = std::dynamic_pointer_cast<DeferredTexture>(rec->FrameTexture(9));
+  ASSERT_TRUE(first && last);
+  EXPECT_FALSE(first->Made());
+  ASSERT_TRUE(rec->Save(dir / "cancelled.gif"));
+  rec->Stop();
+  EXPECT_TRUE(first->Made() && last->Made());
+
+  // Each texture copied onto a target of its size and read back.
+  auto read = [](Texture& pTexture) {
+    auto target = std::make_shared<RenderTexture>(pTexture.Width(), pTexture.Height());
+    SDL_Renderer* r = Renderer::Sdl();
+    SDL_Texture* was = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target->Handle());
+    SDL_SetTextureBlendMode(pTexture.Handle(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, pTexture.Handle(), nullptr, nullptr);
+    SDL_SetRenderTarget(r, was);
+    FrameImage image;
+    EXPECT_TRUE(Renderer::ReadPixels(image, *target));
+    return image;
+  };
+  FrameImage a = read(*first), b = read(*last);
+  EXPECT_EQ(a.At(0, 0), 0xff0000ffu);
+  EXPECT_EQ(b.At(0, 0), 0x0000ffffu);
+  for (int x : {30, 33}) {  // the blocks, whole in both
+    EXPECT_EQ(a.At(x, 18), 0xffffffffu) << x;
+    EXPECT_EQ(b.At(x, 18), 0xffffffffu) << x;
+  }
 }
