@@ -6,6 +6,7 @@
 
 #include "platform/render/FrameDeveloper.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 
 namespace {
 thread_local DrawTape* g_recording = nullptr;  // a frame developer plays tapes on a thread of its own
@@ -51,49 +52,21 @@ void UnpinTexture(SDL_Texture* pTexture) {
   }
 }
 // The sprites that tapes name, each held once whatever the number of tapes naming it, so that a tape
-// names a sprite without touching its count. A sprite no tape names is let go and its key stays (a
-// sprite made later at that address takes it) until the table grows.
+// names a sprite without touching its count: a sprite finds its hold by the slot it keeps, and is let
+// go when the last tape naming it is cleared. Never freed, as the pins.
 struct SpriteHold {
-  const Sprite* key = nullptr;
   std::shared_ptr<Sprite> sprite;
   int tapes = 0;
   uint64_t take = 0;  // the last filling that named it
 };
 
-class SpriteHolds {
- public:
-  SpriteHold& Find(const Sprite* pKey) {
-    if ((_keys + 1) * 2 > _slots.size()) Grow();
-    SpriteHold& h = _slots[Slot(_slots, pKey)];
-    if (!h.key) {
-      h.key = pKey;
-      ++_keys;
-    }
-    return h;
-  }
-
- private:
-  static size_t Slot(const std::vector<SpriteHold>& pSlots, const Sprite* pKey) {
-    size_t mask = pSlots.size() - 1;
-    size_t i = (reinterpret_cast<uintptr_t>(pKey) >> 4) * 0x9e3779b97f4a7c15ull >> 20 & mask;
-    while (pSlots[i].key && pSlots[i].key != pKey) i = (i + 1) & mask;
-    return i;
-  }
-  void Grow() {  // the keys of sprites let go are dropped
-    size_t live = 0;
-    for (const SpriteHold& h : _slots) live += h.tapes > 0;
-    std::vector<SpriteHold> slots(std::max<size_t>(256, std::bit_ceil((live + 1) * 4)));
-    for (SpriteHold& h : _slots)
-      if (h.tapes > 0) slots[Slot(slots, h.key)] = std::move(h);
-    _slots.swap(slots);
-    _keys = live;
-  }
-  std::vector<SpriteHold> _slots;
-  size_t _keys = 0;
+struct SpriteHolds {
+  std::vector<SpriteHold> slots;
+  std::vector<uint32_t> free;
 };
 
 SpriteHolds& Holds() {
-  static auto* holds = new SpriteHolds();  // never freed, as the pins
+  static auto* holds = new SpriteHolds();
   return *holds;
 }
 
@@ -103,11 +76,25 @@ uint64_t g_takes = 0;
 void DrawTape::HoldAnother(const std::shared_ptr<Sprite>& pSprite) {
   _lastHeld = pSprite.get();
   if (!pSprite) return;
-  SpriteHold& h = Holds().Find(pSprite.get());
+  SpriteHolds& holds = Holds();
+  if (pSprite->_hold == 0) {
+    uint32_t slot = static_cast<uint32_t>(holds.slots.size());
+    if (holds.free.empty()) {
+      holds.slots.emplace_back();
+      holds.free.reserve(holds.slots.capacity());  // a slot let go is kept without a block
+    } else {
+      slot = holds.free.back();
+      holds.free.pop_back();
+    }
+    holds.slots[slot] = {pSprite, 0, 0};
+    pSprite->_hold = slot + 1;
+  }
+  uint32_t slot = pSprite->_hold - 1;
+  SpriteHold& h = holds.slots[slot];
   if (h.take == _take) return;  // named already
   h.take = _take;
-  if (h.tapes++ == 0) h.sprite = pSprite;
-  _held.push_back(pSprite.get());
+  ++h.tapes;
+  _held.push_back(slot);
 }
 
 void DrawTape::DestroyTexture(SDL_Texture* pTexture) {
@@ -180,9 +167,15 @@ void DrawTape::Clear() {
   _used = 0;
   _looks = 0;
   _eye = RenderEye{};
-  for (const Sprite* key : _held) {
-    SpriteHold& h = Holds().Find(key);
-    if (h.tapes > 0 && --h.tapes == 0) std::shared_ptr<Sprite> gone = std::move(h.sprite);
+  if (!_held.empty()) {
+    SpriteHolds& holds = Holds();
+    for (uint32_t slot : _held) {
+      SpriteHold& h = holds.slots[slot];
+      if (--h.tapes > 0) continue;
+      h.sprite->_hold = 0;
+      holds.free.push_back(slot);
+      std::shared_ptr<Sprite> gone = std::move(h.sprite);  // the sprite may go with it
+    }
   }
   _held.clear();
   _lastHeld = nullptr;

@@ -231,7 +231,7 @@ class DrawTape {
   RenderEye _eye;
   int _viewW = 0, _viewH = 0;
   void HoldAnother(const std::shared_ptr<Sprite>& pSprite);
-  std::vector<const Sprite*> _held;  // each once, held for the tape by the sprites' holds
+  std::vector<uint32_t> _held;  // the holds' slots, each once
   const Sprite* _lastHeld = nullptr;
   uint64_t _take = 0;  // told apart from every other tape's filling
   // The memory of the last filling, fetched to be written again: a recorder refills a tape it filled

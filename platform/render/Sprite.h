@@ -134,6 +134,8 @@ class Sprite {
   };
   mutable LastRaster _lastRaster;
   SDL_Surface* Raster(int w, int h) const;  // the picture at that size (a new surface), or null
+  friend class DrawTape;
+  uint32_t _hold = 0;  // its slot among the sprites that tapes hold, plus one; 0 while none holds it
   static uint64_t NextSerial();
   uint64_t _serial = NextSerial();
   void DropTextures();

@@ -164,4 +164,31 @@ TEST_F(KeptFrameTest, TapesHoldTheirSpritesUntilTheLastIsCleared) {
   EXPECT_TRUE(green.expired());
 }
 
+// A sprite let go by the tapes and named again is held anew, beside a sprite that was named meanwhile.
+TEST_F(KeptFrameTest, ASpriteNamedAgainIsHeldAnew) {
+  Camera* camera = MakeCamera();
+  auto red = Solid(255, 0, 0), blue = Solid(0, 0, 255);
+  std::weak_ptr<Sprite> redSeen = red, blueSeen = blue;
+  SpriteRenderer* r = MakeSprite(red, {0, 0});
+  h.Step();
+  auto target = std::make_shared<RenderTexture>(64, 32);
+  DrawTape first, second, third;
+  first.Take(*camera, target);
+  first.Clear();
+  r->Sprite = blue;
+  second.Take(*camera, target);
+  r->Sprite = red;
+  third.Take(*camera, target);
+  r->Sprite.reset();
+  red.reset();
+  blue.reset();
+  EXPECT_FALSE(redSeen.expired());
+  EXPECT_FALSE(blueSeen.expired());
+  second.Clear();
+  EXPECT_TRUE(blueSeen.expired());
+  EXPECT_FALSE(redSeen.expired());
+  third.Clear();
+  EXPECT_TRUE(redSeen.expired());
+}
+
 }  // namespace
