@@ -100,6 +100,8 @@ class DrawTape {
   void EndPlaces();
   // The eye and the viewport size the looks are drawn for.
   void SetView(const RenderEye& pEye, int pWidth, int pHeight);
+  // That view, with no renderer to draw into.
+  RenderView KeptView() const { return {nullptr, nullptr, _viewW, _viewH, _eye}; }
   // Room in the current place for a look of type T and pExtra bytes after it (Extra), drawn by Draw
   // when the tape is played; good until the next Keep. Looks are copied as bytes.
   template <typename T, void (*Draw)(const T&, const RenderView&)> T* Keep(size_t pExtra = 0) {

@@ -415,6 +415,8 @@ SDL_Texture* Sprite::MakeTexture(SDL_Renderer* r, int w, int h, bool* opaque) co
 
 SDL_Texture* Sprite::Hand(Cached& c, bool* opaque) {
   c.lastUse = _useClock;
+  if (!c.opaque) _notOpaqueW = c.w, _notOpaqueH = c.h;
+  else if (c.w == _notOpaqueW && c.h == _notOpaqueH) _notOpaqueW = _notOpaqueH = 0;
   if (opaque) *opaque = c.opaque;
   return c.texture;
 }

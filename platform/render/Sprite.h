@@ -102,6 +102,13 @@ class Sprite {
   // On the software renderer, which tints a copy pixel by pixel, an opaque sprite's texture at this size
   // with a steady tint (asked for a few times) multiplied in, to draw untinted and unblended; else null.
   SDL_Texture* TintedTextureFor(int drawWidth, int drawHeight, const SDL_Color& tint);
+  // Whether TextureFor told, the last time it handed a texture out, that the picture at the raster size
+  // this drawn size takes has pixels that are not opaque (its answer there, with no texture looked up).
+  bool KnownNotOpaque(int drawWidth, int drawHeight) const {
+    int w, h;
+    RasterSize(drawWidth, drawHeight, w, h);
+    return w == _notOpaqueW && h == _notOpaqueH;
+  }
   // For a frame developer drawing on a renderer of its own, from any thread: the raster size a drawn size
   // takes, a number no other sprite has, and a new texture of the picture at a raster size (null when it
   // cannot be made).
@@ -136,6 +143,7 @@ class Sprite {
   SDL_Surface* Raster(int w, int h) const;  // the picture at that size (a new surface), or null
   friend class DrawTape;
   uint32_t _hold = 0;  // its slot among the sprites that tapes hold, plus one; 0 while none holds it
+  int _notOpaqueW = 0, _notOpaqueH = 0;  // the raster size last handed out not opaque
   static uint64_t NextSerial();
   uint64_t _serial = NextSerial();
   void DropTextures();

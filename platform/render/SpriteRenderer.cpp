@@ -12,6 +12,14 @@ VK_REGISTER_TYPE(SpriteRenderer);
 
 namespace {
 inline Uint8 Byte(float f) { return static_cast<Uint8>(Mathf::Clamp01(f) * 255.0f + 0.5f); }
+
+// std::lround, halves away from zero, without the library call: the part cut off is exact in a float.
+inline int Round(float f) {
+  if (!(std::fabs(f) < 2147483648.0f)) return static_cast<int>(std::lround(f));
+  int i = static_cast<int>(f);
+  float cut = f - static_cast<float>(i);
+  return cut >= 0.5f ? i + 1 : cut <= -0.5f ? i - 1 : i;
+}
 }  // namespace
 
 Rect SpriteRenderer::Bounds() const {
@@ -50,7 +58,14 @@ bool SpriteRenderer::Keep(DrawTape& tape) const {
   Look* look = tape.Keep<Look, &DrawLook>();
   *look = {Sprite.get(), Color, pose.position, pose.scale, pose.rotation, FlipX, FlipY, false, nullptr};
   tape.Hold(Sprite);
-  if (TintsPlainCopy(*look)) tape.DecideInOrder<Look, &ChooseTint>(look);
+  if (TintsPlainCopy(*look)) {
+    Vec2 px;
+    float w, h;
+    // Not drawn, or its sprite not opaque there: tinted by the renderer, whatever the order.
+    if (!Place(*look, tape.KeptView(), px, w, h) || look->sprite->KnownNotOpaque(Round(w), Round(h)))
+      look->tintChosen = true;
+    else tape.DecideInOrder<Look, &ChooseTint>(look);
+  }
   return true;
 }
 
@@ -72,8 +87,8 @@ void SpriteRenderer::ChooseTint(Look& look, const RenderView& view, DrawTape& ta
   float w, h;
   if (!Place(look, view, px, w, h)) return;
   bool opaque = false;
-  int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-  if (!look.sprite->TextureFor(iw, ih, &opaque) || !opaque) return;
+  int iw = Round(w), ih = Round(h);
+  if (look.sprite->KnownNotOpaque(iw, ih) || !look.sprite->TextureFor(iw, ih, &opaque) || !opaque) return;
   SDL_Color tint{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), 255};
   look.tinted = look.sprite->TintedTextureFor(iw, ih, tint);
   tape.HoldTexture(look.tinted);

@@ -270,6 +270,24 @@ TEST_F(DrawTest, SteadyTintsOfOpaqueSpritesShowTheSamePixels) {
   expect(255, 51, 0, 5);
 }
 
+// A tint choice reads this instead of the textures: a drawn size is known not opaque once TextureFor
+// handed out the texture of its raster size with pixels that are not, and only then.
+TEST_F(DrawTest, ASpriteKnowsTheRasterSizeLastFoundNotOpaque) {
+  MakeCamera();
+  auto circle = Sprite::Load("sprites/test/blue_circle.svg");
+  auto square = Sprite::Load("sprites/test/red_square.svg");
+  ASSERT_FALSE(circle->IsPlaceholder());
+  EXPECT_FALSE(circle->KnownNotOpaque(40, 40)) << "never asked";
+  bool opaque = true;
+  ASSERT_TRUE(circle->TextureFor(40, 40, &opaque));
+  EXPECT_FALSE(opaque);
+  EXPECT_TRUE(circle->KnownNotOpaque(40, 40));
+  EXPECT_FALSE(circle->KnownNotOpaque(90, 90)) << "another raster size";
+  ASSERT_TRUE(square->TextureFor(40, 40, &opaque));
+  EXPECT_TRUE(opaque);
+  EXPECT_FALSE(square->KnownNotOpaque(40, 40));
+}
+
 TEST_F(DrawTest, SvgSpritesRasteriseOncePerSize) {
   MakeCamera();
   auto sprite = Sprite::Load("sprites/test/red_square.svg");
