@@ -54,10 +54,10 @@ SDL_Rect ViewportOf(const Camera* cam, int tw, int th) {
           static_cast<int>(std::lround(v.width * tw)), static_cast<int>(std::lround(v.height * th))};
 }
 
-// Fetches the first four cache lines of an object (a renderer with its look, an object with its transform).
-inline void Fetch(const void* p) {
+// Fetches the first cache lines of an object.
+template <int Lines> inline void Fetch(const void* p) {
   const char* c = static_cast<const char*>(p);
-  for (int line = 0; line < 4; ++line) __builtin_prefetch(c + line * 64);
+  for (int line = 0; line < Lines; ++line) __builtin_prefetch(c + line * 64);
 }
 
 template <typename T> void EraseOne(std::vector<T*>& v, T* p) {
@@ -396,8 +396,10 @@ void Renderer::DrawCamera(Camera* cam) {
     size_t n = g_renderers.size();
     for (size_t i = 0; i < n; ++i) {
       // The walk waits on memory: renderers a few places on are fetched, then their objects.
-      if (i + 8 < n) Fetch(g_renderers[i + 8]);
-      if (i + 4 < n) Fetch(g_renderers[i + 4]->GetGameObject());
+      // What a renderer's Keep reads first lies in its first five lines (a particle system's particles
+      // in the fifth), an object's flags and pose in its first two.
+      if (i + 8 < n) Fetch<5>(g_renderers[i + 8]);
+      if (i + 4 < n) Fetch<2>(g_renderers[i + 4]->GetGameObject());
       RendererComponent* rc = g_renderers[i];
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
       tape->NextPlace(rc->LayerIndexAt(layers), rc->SortingOrder, rc->_sequence);
