@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <variant>
 #include <nlohmann/json.hpp>
 
 #include "PhysicsWorld.h"
@@ -377,26 +378,49 @@ class FixtureBuilder final : public ShapeMaker {
   b2FixtureDef _def;
 };
 
+// Copies a made shape over a fixture's shape of the same kind; false for a kind it does not know.
+bool Assign(const b2Shape& from, b2Shape* to) {
+  switch (from.GetType()) {
+    case b2Shape::e_circle: *static_cast<b2CircleShape*>(to) = static_cast<const b2CircleShape&>(from); return true;
+    case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(to) = static_cast<const b2PolygonShape&>(from); return true;
+    case b2Shape::e_edge: *static_cast<b2EdgeShape*>(to) = static_cast<const b2EdgeShape&>(from); return true;
+    default: return false;
+  }
+}
+
 // New shapes of the same kinds, one for each fixture in order, written into those fixtures; or,
-// with write false, only whether they would be.
+// with write false, only whether they would be, the first few kept so that WriteKept can write
+// them without making them again.
 class ShapeWriter final : public ShapeMaker {
  public:
   ShapeWriter(const std::vector<b2Fixture*>& fixtures, const float* m, bool write)
       : ShapeMaker(m), _fixtures(fixtures), _write(write) {}
   bool Matched() const { return _matched && _next == _fixtures.size(); }
+  // Writes the kept shapes into their fixtures; false, writing nothing, when there were more.
+  bool WriteKept() const {
+    if (_next > kKept) return false;
+    for (size_t i = 0; i < _next; ++i)
+      std::visit([&](const auto& shape) { Assign(shape, _fixtures[i]->GetShape()); }, _kept[i]);
+    return true;
+  }
 
  private:
+  static constexpr size_t kKept = 4;
   void Add(const b2Shape& s) override {
     if (!_matched || _next >= _fixtures.size() || _fixtures[_next]->GetType() != s.GetType()) {
       _matched = false;
       return;
     }
-    b2Shape* to = _fixtures[_next++]->GetShape();
-    if (!_write) return;
+    size_t at = _next++;
+    if (_write) {
+      if (!Assign(s, _fixtures[at]->GetShape())) _matched = false;
+      return;
+    }
+    if (at >= kKept) return;
     switch (s.GetType()) {
-      case b2Shape::e_circle: *static_cast<b2CircleShape*>(to) = static_cast<const b2CircleShape&>(s); break;
-      case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(to) = static_cast<const b2PolygonShape&>(s); break;
-      case b2Shape::e_edge: *static_cast<b2EdgeShape*>(to) = static_cast<const b2EdgeShape&>(s); break;
+      case b2Shape::e_circle: _kept[at] = static_cast<const b2CircleShape&>(s); break;
+      case b2Shape::e_polygon: _kept[at] = static_cast<const b2PolygonShape&>(s); break;
+      case b2Shape::e_edge: _kept[at] = static_cast<const b2EdgeShape&>(s); break;
       default: _matched = false; break;
     }
   }
@@ -404,6 +428,7 @@ class ShapeWriter final : public ShapeMaker {
   size_t _next = 0;
   bool _matched = true;
   bool _write;
+  std::variant<b2CircleShape, b2PolygonShape, b2EdgeShape> _kept[kKept];
 };
 }  // namespace
 
@@ -459,8 +484,10 @@ bool PhysicsWorld::Reshape(Collider2D* c, const float m[6]) {
   if (!check.Matched()) return false;
   b2AABB before{}, after{};
   bool reached = Reach(c->_fixtures, before);
-  ShapeWriter write(c->_fixtures, m, true);
-  c->BuildShapes(write);
+  if (!check.WriteKept()) {
+    ShapeWriter write(c->_fixtures, m, true);
+    c->BuildShapes(write);
+  }
   std::copy(m, m + 6, c->_m);
   // The broad phase takes the new bounds, as after a placement; the pose stays as it is.
   b2Body* body = c->_fixtures.front()->GetBody();

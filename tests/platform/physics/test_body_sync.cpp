@@ -279,3 +279,65 @@ TEST_F(BodySync, ScaledShapesKeepTheirFixturesAndContacts) {
   EXPECT_NEAR(carrier->GetComponent<Rigidbody2D>()->Body()->GetWorldCenter().x,
               carrier->GetTransform().Position().x + 1.6f, 1e-3f);
 }
+
+namespace {
+bool SameShape(const b2Shape* a, const b2Shape* b) {
+  if (a->GetType() != b->GetType() || a->m_radius != b->m_radius) return false;
+  if (a->GetType() == b2Shape::e_circle)
+    return static_cast<const b2CircleShape*>(a)->m_p == static_cast<const b2CircleShape*>(b)->m_p;
+  auto* pa = static_cast<const b2PolygonShape*>(a);
+  auto* pb = static_cast<const b2PolygonShape*>(b);
+  if (pa->m_count != pb->m_count || !(pa->m_centroid == pb->m_centroid)) return false;
+  for (int i = 0; i < pa->m_count; ++i)
+    if (!(pa->m_vertices[i] == pb->m_vertices[i]) || !(pa->m_normals[i] == pb->m_normals[i])) return false;
+  return true;
+}
+}  // namespace
+
+// Scaled, a collider of several pieces keeps every fixture and takes exactly the shapes it would have
+// been built with at that scale, however many pieces it has.
+TEST_F(BodySync, ScaledShapesOfManyPiecesMatchShapesBuiltAtThatScale) {
+  struct Case {
+    const char* what;
+    std::function<Collider2D*(GameObject*)> add;
+    size_t pieces;
+  };
+  const Case cases[] = {
+      {"capsule",
+       [](GameObject* g) {
+         auto* k = g->AddComponent<CapsuleCollider2D>();
+         k->SetSize({3, 1});
+         k->SetDirection(CapsuleDirection2D::Horizontal);
+         return k;
+       },
+       3},
+      {"comb",
+       [](GameObject* g) {
+         auto* p = g->AddComponent<PolygonCollider2D>();
+         p->SetPoints({{0, 0}, {6, 0}, {6, 1}, {5, 2}, {4, 1}, {3, 2}, {2, 1}, {1, 2}, {0, 1}});
+         return p;
+       },
+       7},
+  };
+  float y = 0;
+  for (const Case& c : cases) {
+    auto* grown = GameObject::Create("Grown");
+    grown->GetTransform().SetPosition(Vec2{0, y});
+    Collider2D* scaled = c.add(grown);
+    auto* made = GameObject::Create("Made");
+    made->GetTransform().SetPosition(Vec2{20, y});
+    made->GetTransform().SetLocalScale({2, 2});
+    Collider2D* reference = c.add(made);
+    y += 10;
+    h.Step(1);
+    ASSERT_EQ(scaled->Fixtures().size(), c.pieces) << c.what;
+    const std::vector<b2Fixture*> before = scaled->Fixtures();
+    grown->GetTransform().SetLocalScale({2, 2});
+    h.Step(1);
+    ASSERT_EQ(scaled->Fixtures(), before) << c.what;
+    ASSERT_EQ(reference->Fixtures().size(), c.pieces) << c.what;
+    for (size_t i = 0; i < c.pieces; ++i)
+      EXPECT_TRUE(SameShape(scaled->Fixtures()[i]->GetShape(), reference->Fixtures()[i]->GetShape()))
+          << c.what << " piece " << i;
+  }
+}
