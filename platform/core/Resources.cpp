@@ -78,12 +78,12 @@ std::string Normalise(const std::string& p) {
 
 // Parsed files by content path, with the text they were parsed from: a file is read at every load, and
 // parsed again only when its text differs. The content is small; past this much text the cache starts
-// anew.
+// anew. Never destroyed: freeing every parsed tree when the game exits would only delay the exit.
 struct ParsedFile {
   std::string text;
   std::shared_ptr<const Json> json;
 };
-std::unordered_map<std::string, ParsedFile> g_parsed;
+std::unordered_map<std::string, ParsedFile>& g_parsed = *new std::unordered_map<std::string, ParsedFile>;
 size_t g_parsedBytes = 0;
 constexpr size_t kMaxParsedBytes = size_t{64} << 20;
 
