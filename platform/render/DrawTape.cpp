@@ -66,7 +66,12 @@ struct SpriteHolds {
 };
 
 SpriteHolds& Holds() {
-  static auto* holds = new SpriteHolds();
+  static auto* holds = [] {
+    auto* h = new SpriteHolds();
+    h->slots.reserve(1024);  // room for a busy scene's sprites, so that holding one seldom allocates
+    h->free.reserve(1024);
+    return h;
+  }();
   return *holds;
 }
 
