@@ -61,6 +61,7 @@ namespace BlockPool {
 void* Allocate(std::size_t request) {
   std::size_t cls = ClassOf(request);
   if (cls == kClasses) return ::operator new(request);
+  [[maybe_unused]] std::size_t held = 0;  // blocks of this size taken so far, read with the miss
   {
     std::lock_guard guard(g_lists.lock);
     if (FreeBlock* b = g_lists.head[cls]) {
@@ -69,6 +70,7 @@ void* Allocate(std::size_t request) {
       --g_lists.free;
       return b;
     }
+    held = g_lists.held[cls];
   }
   // A miss takes several blocks at once, the rest going on the list. Under AddressSanitizer each
   // block is a heap block of its own, so that overflows between blocks are caught.
@@ -78,11 +80,6 @@ void* Allocate(std::size_t request) {
 #else
   // Each miss of a size takes as many again as that size holds already (up to 64 KiB at once), so
   // that a count still rising in play misses a few times, not once every slab's worth.
-  std::size_t held;
-  {
-    std::lock_guard guard(g_lists.lock);
-    held = g_lists.held[cls];
-  }
   const std::size_t count =
       std::clamp<std::size_t>(std::max(kSlabBytes / size, held), 1, std::max<std::size_t>(64, kMostSlabBytes / size));
 #endif
