@@ -105,6 +105,16 @@ class FrameRecorderTest : public ::testing::Test {
  protected:
   Harness harness;
   TempDir dir;
+  // A camera over the world's origin, on a 320 x 180 screen.
+  static Camera* SceneCamera(float pOrthographicSize, Color pBackground) {
+    Renderer::SetOffscreenSize(320, 180);
+    auto* go = GameObject::Create("Main Camera");
+    go->GetTransform().SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->OrthographicSize = pOrthographicSize;
+    cam->BackgroundColor = pBackground;
+    return cam;
+  }
 };
 
 // The GIF as giflib reads it back: frame count, loop, delays in hundredths and size, for both frame rates.
@@ -400,12 +410,8 @@ TEST_F(FrameRecorderTest, RecordsTheCameraOfAHeadlessScene) {
 // A camera frame is kept as what the camera draws and drawn when first read: a texture let go meanwhile
 // and a renderer replaced meanwhile still give the picture of the moment the frame was taken.
 TEST_F(FrameRecorderTest, KeptCameraFramesOutliveTheirTexturesAndTheRenderer) {
-  Renderer::SetOffscreenSize(320, 180);
-  auto* go = GameObject::Create("Main Camera");
-  go->GetTransform().SetPosition({0, 0, -10});
-  auto* cam = go->AddComponent<Camera>();
-  cam->OrthographicSize = 5;
-  cam->BackgroundColor = Color{0, 0, 1, 1};
+  auto* cam = SceneCamera(5, Color{0, 0, 1, 1});
+  auto* go = cam->GetGameObject();
   auto* block = GameObject::Create("Block")->AddComponent<SpriteRenderer>();
   block->GetTransform().SetLocalScale({4, 4});
   std::vector<uint8_t> white = Solid(10, 10, 255, 255, 255), red = Solid(10, 10, 255, 0, 0);
@@ -438,12 +444,8 @@ TEST_F(FrameRecorderTest, KeptCameraFramesOutliveTheirTexturesAndTheRenderer) {
 // A frame naming many textures (more than the tape's first room for them) keeps each one, once: with
 // every sprite let go before the frame is read, each cell still shows its own colour.
 TEST_F(FrameRecorderTest, KeptFrameHoldsEachOfManyTexturesItNames) {
-  Renderer::SetOffscreenSize(320, 180);
-  auto* go = GameObject::Create("Main Camera");
-  go->GetTransform().SetPosition({0, 0, -10});
-  auto* cam = go->AddComponent<Camera>();
-  cam->OrthographicSize = 4.5f;  // 9 units tall, 16 wide: 10 pixels a unit in the kept frame
-  cam->BackgroundColor = Color{0, 0, 0, 1};
+  auto* cam = SceneCamera(4.5f, Color{0, 0, 0, 1});  // 9 units tall, 16 wide: 10 pixels a unit in the kept frame
+  auto* go = cam->GetGameObject();
   auto colour = [](int i, int j) { return std::array<uint8_t, 3>{uint8_t(16 + 16 * i), uint8_t(24 + 24 * j), 200}; };
   std::vector<SpriteRenderer*> cells;
   for (int j = 0; j < 8; ++j)
@@ -482,12 +484,8 @@ TEST_F(FrameRecorderTest, KeptFrameHoldsEachOfManyTexturesItNames) {
 // A frame's texture gets its pixels only when first drawn, and then those of the frame it was made of,
 // though a save was cancelled halfway and the ring let go meanwhile.
 TEST_F(FrameRecorderTest, FrameTexturesAreDrawnWhenUsedFromTheFrameTheyWereMadeOf) {
-  Renderer::SetOffscreenSize(320, 180);
-  auto* go = GameObject::Create("Main Camera");
-  go->GetTransform().SetPosition({0, 0, -10});
-  auto* cam = go->AddComponent<Camera>();
-  cam->OrthographicSize = 5;
-  cam->BackgroundColor = Color{1, 0, 0, 1};
+  auto* cam = SceneCamera(5, Color{1, 0, 0, 1});
+  auto* go = cam->GetGameObject();
   std::vector<uint8_t> white = Solid(10, 10, 255, 255, 255);
   for (int i = 0; i < 6; ++i) {  // looks the save's worker draws one by one
     auto* block = GameObject::Create("Block")->AddComponent<SpriteRenderer>();
