@@ -118,6 +118,7 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() {
   _particles.clear();
   _looks.clear();
+  SetIdle(true);
   Thaw();
 }
 
@@ -137,7 +138,10 @@ void ParticleSystem::Emit(int count) {
     _particles.push_back(q);
     _looks.push_back({StartSize, p.z});
   }
-  if (count > 0) Run();
+  if (count > 0) {
+    SetIdle(false);
+    Run();
+  }
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -164,6 +168,7 @@ void ParticleSystem::Step(float dt) {
   }
   _particles.resize(n);
   _looks.resize(n);
+  if (n == 0) SetIdle(true);
   for (size_t i = 0; i < n; ++i) {
     q[i].velocity.y -= fall;
     q[i].position += q[i].velocity * dt;

@@ -81,6 +81,8 @@ class ParticleSystem : public RendererComponent {
     f.Field("Sprite", &ParticleSystem::Sprite);
   }
 
+  ParticleSystem() { SetIdle(true); }
+
   // Starts (or resumes) emitting from the beginning of a cycle.
   void Play();
   // Stops emitting; live particles finish their lives.

@@ -23,6 +23,8 @@ uint64_t g_generation = 1;
 int g_offW = 1280, g_offH = 720;
 int g_shownW = 0, g_shownH = 0;
 std::vector<RendererComponent*> g_renderers;  // active and enabled, in no order
+std::vector<uint8_t> g_idle;                  // beside each of g_renderers: it has nothing to draw
+std::vector<uint32_t> g_busy;                 // a taking walk's places in g_renderers, those not idle
 std::vector<Camera*> g_cameras;
 std::vector<Canvas*> g_canvases;
 Renderer::CanvasDrawer g_canvasDrawer = nullptr;
@@ -140,6 +142,12 @@ RendererComponent::RendererComponent() {
 }
 RendererComponent::~RendererComponent() { Renderer::Unregister(this); }
 
+void RendererComponent::SetIdle(bool idle) {
+  if (idle == _idle) return;
+  _idle = idle;
+  if (_shownAt != UINT32_MAX) g_idle[_shownAt] = idle;
+}
+
 uint64_t RendererComponent::LayersStamp() {
   auto& layers = Layers::SortingLayers();
   return reinterpret_cast<uintptr_t>(layers.data()) ^ (uint64_t(layers.size()) << 48);
@@ -251,8 +259,10 @@ void Renderer::Unregister(RendererComponent* r) {
   if (r->_shownAt == UINT32_MAX) return;
   RendererComponent* last = g_renderers.back();
   g_renderers[r->_shownAt] = last;
+  g_idle[r->_shownAt] = g_idle.back();
   last->_shownAt = r->_shownAt;
   g_renderers.pop_back();
+  g_idle.pop_back();
   r->_shownAt = UINT32_MAX;
 }
 void Renderer::Shown(Component* c) {
@@ -262,6 +272,7 @@ void Renderer::Shown(Component* c) {
   if (!shown) return Unregister(r);
   r->_shownAt = static_cast<uint32_t>(g_renderers.size());
   g_renderers.push_back(r);
+  g_idle.push_back(r->_idle);
 }
 void Renderer::Register(Camera* c) {
   g_cameras.push_back(c);
@@ -393,14 +404,19 @@ void Renderer::DrawCamera(Camera* cam) {
     // Taken: each renderer's look kept in its place, sorted and drawn when the tape is played.
     tape->SetView(view.eye, vp.w, vp.h);
     int kept = 0;
-    size_t n = g_renderers.size();
+    // The idle ones keep nothing: they are passed by unread.
+    g_busy.clear();
+    if (g_busy.capacity() < g_renderers.capacity()) g_busy.reserve(g_renderers.capacity());  // grown with them
+    for (size_t i = 0; i < g_idle.size(); ++i)
+      if (!g_idle[i]) g_busy.push_back(static_cast<uint32_t>(i));
+    size_t n = g_busy.size();
     for (size_t i = 0; i < n; ++i) {
       // The walk waits on memory: renderers a few places on are fetched, then their objects.
       // What a renderer's Keep reads first lies in its first five lines (a particle system's particles
       // in the fifth), an object's flags and pose in its first two.
-      if (i + 8 < n) Fetch<5>(g_renderers[i + 8]);
-      if (i + 4 < n) Fetch<2>(g_renderers[i + 4]->GetGameObject());
-      RendererComponent* rc = g_renderers[i];
+      if (i + 8 < n) Fetch<5>(g_renderers[g_busy[i + 8]]);
+      if (i + 4 < n) Fetch<2>(g_renderers[g_busy[i + 4]]->GetGameObject());
+      RendererComponent* rc = g_renderers[g_busy[i]];
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
       tape->NextPlace(rc->LayerIndexAt(layers), rc->SortingOrder, rc->_sequence);
       if (!rc->Keep(*tape)) {

@@ -70,6 +70,11 @@ class RendererComponent : public Component {
     f.Field("OrderInLayer", &RendererComponent::SortingOrder, {-32768, 32767});
   }
 
+ protected:
+  // Told by the renderer whenever it comes to have nothing to draw or something again: a camera taken
+  // onto a tape passes an idle renderer by without reading it.
+  void SetIdle(bool idle);
+
  private:
   friend class Renderer;
   // Tells the sorting layer lists apart.
@@ -92,6 +97,7 @@ class RendererComponent : public Component {
   alignas(8) mutable unsigned char _layerBytes[sizeof(std::string)] = {};  // the name's string when worked out
   mutable uint64_t _cachedLayerStamp = 0;
   uint32_t _shownAt = UINT32_MAX;  // its place among the renderers active and enabled, while it is
+  bool _idle = false;
   mutable std::string _cachedLayerName;
 };
 

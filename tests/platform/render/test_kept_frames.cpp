@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,52 @@ TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
   EXPECT_EQ(Differing(played, then), 0u);
   EXPECT_NE(Differing(DrawnNow(*camera, 160, 90), then), 0u);  // the world did change
   EXPECT_EQ(Differing(Played(tape, 160, 90), then), 0u) << "played twice";
+}
+
+// A particle system is passed by while it has no particle: whatever brings its particles or takes them
+// away (emitting, dying, clearing, leaving the drawn renderers and coming back, another renderer moving
+// into its place among them), a taken frame keeps it exactly while it has some.
+TEST_F(KeptFrameTest, AParticleSystemIsKeptExactlyWhileItHasParticles) {
+  Camera* camera = MakeCamera();
+  MakeSprite(Solid(200, 40, 40), {-3, 0, 0});
+  auto sparks = [](Vec2 at) {
+    auto* p = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    p->GetTransform().SetPosition(at);
+    p->EmissionRate = 0;
+    p->StartSpeed = 0;
+    p->StartSize = 0.8f;
+    p->StartLifetime = 0.5f;
+    return p;
+  };
+  ParticleSystem* a = sparks({-1, 0});
+  ParticleSystem* b = sparks({1, 0});
+  ParticleSystem* c = sparks({3, 0});
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    size_t looks;
+  };
+  const Case cases[] = {
+      {"none emitted", [] {}, 1},
+      {"a emits", [&] { a->Emit(3); }, 2},
+      {"c emits", [&] { c->Emit(2); }, 3},
+      {"a disabled", [&] { a->SetEnabled(false); }, 2},
+      {"a enabled again", [&] { a->SetEnabled(true); }, 3},
+      {"b emits, c cleared", [&] { b->Emit(1), c->Clear(); }, 3},
+      {"c's object inactive, b's destroyed", [&] { c->GetGameObject()->SetActive(false), Destroy(b->GetGameObject()); },
+       2},
+      {"their particles dead", [&] { h.StepSeconds(0.6); }, 1},
+      {"a emits again", [&] { a->Emit(1); }, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    k.make();
+    h.Step();
+    DrawTape tape;
+    tape.Take(*camera, std::make_shared<RenderTexture>(100, 50));
+    EXPECT_EQ(tape.LookCount(), k.looks);
+    EXPECT_EQ(Differing(Played(tape, 100, 50), DrawnNow(*camera, 100, 50)), 0u);
+  }
 }
 
 // Renderers that keep no look (a label) have their drawing calls kept in their place among the others.
