@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +15,6 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -25,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/DrawTape.h"
 #include "platform/render/FrameDeveloper.h"
+#include "platform/render/SvgCheck.h"
 
 namespace {
 using Log::LoggedOnce;
@@ -110,83 +109,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The largest picture a sprite may declare, per side: what a sprite is ever drawn at (RasterSize).
-constexpr int kMaxImageSide = 4096;
-
-// An SVG length in pixels at 96 dots per inch, as the rasteriser reads it; 0 for none, a percentage
-// or a unit relative to a font.
-double SvgLength(const char* pText) {
-  char* end = nullptr;
-  double v = std::strtod(pText, &end);
-  if (end == pText || !std::isfinite(v)) return 0;
-  std::string unit = Lower(end);
-  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
-  static const std::pair<const char*, double> units[] = {
-      {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
-  for (auto& [name, scale] : units)
-    if (unit == name) return v * scale;
-  return 0;
-}
-
-// The size an SVG file declares on its root element (width and height, else its view box), read
-// without drawing it. False with the reason when it declares none, or holds what SDL_image cannot
-// draw safely.
-bool CheckSvg(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight, std::string& pWhy) {
-  pugi::xml_document doc;
-  if (!doc.load_buffer(pBytes.data(), pBytes.size(), pugi::parse_default, pugi::encoding_utf8)) {
-    pWhy = "not an SVG document";
-    return false;
-  }
-  pugi::xml_node svg = doc.document_element();
-  if (std::string_view(svg.name()) != "svg") {
-    pWhy = "not an SVG document";
-    return false;
-  }
-  pWidth = SvgLength(svg.attribute("width").as_string());
-  pHeight = SvgLength(svg.attribute("height").as_string());
-  double box[4] = {};
-  std::istringstream view(svg.attribute("viewBox").as_string());
-  for (double& b : box) {
-    view >> b;
-    if (view.peek() == ',') view.ignore();
-  }
-  if (view && std::isfinite(box[2]) && std::isfinite(box[3])) {
-    if (pWidth <= 0) pWidth = box[2];
-    if (pHeight <= 0) pHeight = box[3];
-  }
-  if (!(pWidth > 0) || !(pHeight > 0)) {
-    pWhy = "the picture declares no size (width and height, or a viewBox)";
-    return false;
-  }
-  // SDL_image's rasteriser reads far past the stops of a gradient that has only one, so such a
-  // picture is refused. Every stop counts for the gradient begun last, as the rasteriser counts them.
-  struct Stops : pugi::xml_tree_walker {
-    std::vector<int> counts;
-    bool for_each(pugi::xml_node& pNode) override {
-      std::string_view name = pNode.name();
-      if (name == "linearGradient" || name == "radialGradient") counts.push_back(0);
-      else if (name == "stop" && !counts.empty()) ++counts.back();
-      return true;
-    }
-  } stops;
-  doc.traverse(stops);
-  if (std::ranges::find(stops.counts, 1) != stops.counts.end()) {
-    pWhy = "a gradient has a single stop (give it two of the same colour)";
-    return false;
-  }
-  return true;
-}
-
-// A declared size no sprite is drawn at: a content fault, never decoded.
-bool SizeIsSane(double pWidth, double pHeight, std::string& pWhy) {
-  if (pWidth <= kMaxImageSide && pHeight <= kMaxImageSide) return true;
-  char text[160];
-  std::snprintf(text, sizeof text, "the picture declares %.0fx%.0f pixels, more than %dx%d", pWidth, pHeight,
-                kMaxImageSide, kMaxImageSide);
-  pWhy = text;
-  return false;
-}
-
 // A PNG file's size, from its header.
 bool PngSize(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight) {
   static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -201,8 +123,17 @@ bool PngSize(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeight
   return true;
 }
 
+// Whether the bytes are those of a content picture that drew when the game was built, with the
+// libraries it runs with now: drawing it again would give the same answer.
+bool DrewAtBuild(const std::vector<uint8_t>& pBytes) {
+  static const bool same = SvgCheck::Versions() == SvgCheck::kBuiltWith;
+  if (!same) return false;
+  SvgCheck::Digest d = SvgCheck::DigestOf(pBytes);
+  return std::binary_search(SvgCheck::kBuilt, SvgCheck::kBuilt + SvgCheck::kBuiltCount, d);
+}
+
 // Reads an image file into a sprite; false with the reason when it cannot. An SVG is only checked
-// here, at a small size: it is drawn later at the size it is shown.
+// here, drawn at a small size unless it drew at build time: it is drawn later at the size it is shown.
 bool Decode(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, const std::filesystem::path& file,
             std::string& why) {
   std::string ext = Lower(file.extension().string());
@@ -213,31 +144,24 @@ bool Decode(std::vector<uint8_t>& svg, SDL_Surface*& bitmap, int& w, int& h, con
   }
   if (ext == ".svg") {
     double dw = 0, dh = 0;
-    if (!CheckSvg(bytes, dw, dh, why) || !SizeIsSane(dw, dh, why)) return false;
-    constexpr double kProbe = 16;
-    double scale = std::min(1.0, kProbe / std::max(dw, dh));
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::ceil(dw * scale))),
-                                         std::max(1, static_cast<int>(std::ceil(dh * scale))));
-    SDL_RWclose(rw);
-    if (!s) {
+    if (!SvgCheck::Declared(bytes, dw, dh, why)) return false;
+    if (!DrewAtBuild(bytes) && !SvgCheck::Draws(bytes, dw, dh)) {
       why = "the picture cannot be drawn";
       return false;
     }
-    SDL_FreeSurface(s);
     w = std::max(1, static_cast<int>(std::ceil(dw)));
     h = std::max(1, static_cast<int>(std::ceil(dh)));
     svg = std::move(bytes);
     return true;
   }
-  if (double pw = 0, ph = 0; PngSize(bytes, pw, ph) && !SizeIsSane(pw, ph, why)) return false;
+  if (double pw = 0, ph = 0; PngSize(bytes, pw, ph) && !SvgCheck::SizeIsSane(pw, ph, why)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = IMG_Load_RW(rw, 1);
   if (!s) {
     why = "the picture cannot be decoded";
     return false;
   }
-  if (!SizeIsSane(s->w, s->h, why)) {
+  if (!SvgCheck::SizeIsSane(s->w, s->h, why)) {
     SDL_FreeSurface(s);
     return false;
   }

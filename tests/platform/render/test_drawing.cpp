@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "DrawFixture.h"
 #include "TempContent.h"
+#include "platform/core/Resources.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SvgCheck.h"
 #include "platform/render/TrailRenderer.h"
 
 constexpr uint32_t kRed = 0xff0000ff, kBlue = 0x0000ffff, kBlack = 0x000000ff;
@@ -486,6 +489,26 @@ TEST_F(DrawTest, AGradientOfOneStopIsRefused) {
     EXPECT_EQ(Sprite::Load("sprites/gradient.svg")->IsPlaceholder(), c.refused) << c.body;
     Resources::Clear();
   }
+}
+
+// The build lists the content's pictures that draw, by their bytes: a listed file is taken without
+// drawing it, while any other is still drawn to check it, so that one SDL_image cannot draw (a
+// negative width, which the declared size replaces by the view box's) is refused.
+TEST_F(DrawTest, OnlyPicturesThatDrewAtBuildSkipTheDrawingCheck) {
+  EXPECT_EQ(SvgCheck::kBuiltWith, SvgCheck::Versions());
+  std::vector<uint8_t> square;
+  ASSERT_TRUE(Resources::ReadFile(*Resources::Resolve("sprites/test/red_square.svg"), 1 << 20, square));
+  auto listed = [](const std::vector<uint8_t>& bytes) {
+    return std::binary_search(SvgCheck::kBuilt, SvgCheck::kBuilt + SvgCheck::kBuiltCount, SvgCheck::DigestOf(bytes));
+  };
+  EXPECT_TRUE(listed(square));
+  square.push_back(' ');
+  EXPECT_FALSE(listed(square));
+
+  TempContent content;
+  content.Write("sprites/odd.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="-4" height="8" )"
+                                   R"(viewBox="0 0 8 8 "><rect width="8" height="8"/></svg>)");
+  EXPECT_TRUE(Sprite::Load("sprites/odd.svg")->IsPlaceholder());
 }
 
 // A sprite that overhangs the frame is drawn up to its last column and row.
