@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <memory>
 
 #include "AudioSource.h"
 #include "platform/core/Log.h"
@@ -82,25 +83,28 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
     Log::Error("Audio: cannot read " + name + ": " + SDL_GetError() + "; it plays as silence");
     return clip;
   }
+  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(raw, SDL_FreeWAV);
   int channels = wav.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
   int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, wav.freq);
   if (built < 0) {
     Log::Error("Audio: cannot convert " + name + ": " + SDL_GetError() + "; it plays as silence");
-    SDL_FreeWAV(raw);
     return clip;
   }
-  std::vector<Uint8> work(static_cast<size_t>(len) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
-  std::memcpy(work.data(), raw, len);
-  SDL_FreeWAV(raw);
+  // Samples already 16-bit at the file's channels are taken as SDL read them; others are converted.
+  std::vector<Uint8> work;
+  const Uint8* samples = raw;
   size_t outBytes = len;
   if (built > 0) {
+    work.resize(static_cast<size_t>(len) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(work.data(), raw, len);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(len);
     if (SDL_ConvertAudio(&cvt) != 0) {
       Log::Error("Audio: cannot convert " + name + ": " + SDL_GetError() + "; it plays as silence");
       return clip;
     }
+    samples = work.data();
     outBytes = static_cast<size_t>(cvt.len_cvt);
   }
   size_t frames = outBytes / (2 * channels);
@@ -109,7 +113,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
     return clip;
   }
   clip->_data.resize(frames * channels);
-  std::memcpy(clip->_data.data(), work.data(), frames * channels * 2);
+  std::memcpy(clip->_data.data(), samples, frames * channels * 2);
   clip->_channels = channels;
   clip->_frequency = wav.freq;
   return clip;

@@ -256,6 +256,42 @@ TEST(Audio, ContentSoundsLoadAs16BitMono) {
   }
 }
 
+// A file's samples come out as 16-bit, each frame once: 16-bit ones as they are, 8-bit ones
+// converted, and a part frame at the end dropped.
+TEST(Audio, WavSamplesComeOutAs16Bit) {
+  auto wav = [](uint16_t channels, uint16_t bits, std::vector<uint8_t> data) {
+    auto le = [](std::vector<uint8_t>& out, uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    std::vector<uint8_t> f = {'R', 'I', 'F', 'F'};
+    le(f, static_cast<uint32_t>(36 + data.size()), 4);
+    for (char c : std::string("WAVEfmt ")) f.push_back(static_cast<uint8_t>(c));
+    uint32_t rate = 8000, align = channels * bits / 8;
+    le(f, 16, 4), le(f, 1, 2), le(f, channels, 2), le(f, rate, 4), le(f, rate * align, 4), le(f, align, 2);
+    le(f, bits, 2);
+    for (char c : std::string("data")) f.push_back(static_cast<uint8_t>(c));
+    le(f, static_cast<uint32_t>(data.size()), 4);
+    f.insert(f.end(), data.begin(), data.end());
+    return f;
+  };
+  struct Case {
+    uint16_t channels, bits;
+    std::vector<uint8_t> data;
+    std::vector<int16_t> samples;
+  } cases[] = {
+      {1, 16, {0x01, 0x00, 0xff, 0xff, 0x00, 0x80}, {1, -1, -32768}},
+      {2, 16, {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00}, {1, 2, 3, 4}},
+      {1, 8, {0x00, 0x80, 0xff}, {-32768, 0, 32511}},
+      {1, 16, {0x01, 0x00, 0x02}, {1}},
+  };
+  for (const Case& c : cases) {
+    auto clip = AudioClip::FromWav("test.wav", wav(c.channels, c.bits, c.data));
+    EXPECT_EQ(clip->Data(), c.samples) << c.channels << "x" << c.bits;
+    EXPECT_EQ(clip->Channels(), c.channels);
+    EXPECT_EQ(clip->Frequency(), 8000);
+  }
+}
+
 // ---------------------------------------------------------------- offline mixing
 
 namespace {
