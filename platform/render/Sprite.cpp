@@ -303,11 +303,14 @@ void Sprite::RasterSizeFor(int drawWidth, int drawHeight, int& w, int& h) const 
 }
 
 void Sprite::RasterSize(int drawWidth, int drawHeight, int& w, int& h) const {
-  LastRaster& l = _lastRaster;  // most draws of a sprite ask for the size the previous one asked
-  if (l.drawW != drawWidth || l.drawH != drawHeight || l.fromW != _width || l.fromH != _height) {
-    l = {drawWidth, drawHeight, _width, _height, 0, 0};
-    RasterSizeFor(drawWidth, drawHeight, l.w, l.h);
-  }
+  for (const LastRaster& l : _lastRasters)
+    if (l.drawW == drawWidth && l.drawH == drawHeight && l.fromW == _width && l.fromH == _height) {
+      w = l.w, h = l.h;
+      return;
+    }
+  LastRaster& l = _lastRasters[_nextRaster++ % std::size(_lastRasters)];
+  l = {drawWidth, drawHeight, _width, _height, 0, 0};
+  RasterSizeFor(drawWidth, drawHeight, l.w, l.h);
   w = l.w, h = l.h;
 }
 

@@ -136,14 +136,17 @@ class Sprite {
   };
   SDL_Texture* Hand(Cached& c, bool* opaque);
   void RasterSize(int drawWidth, int drawHeight, int& w, int& h) const;
-  struct LastRaster {  // the last size asked of RasterSize, and its answer
+  struct LastRaster {  // a size asked of RasterSize, and its answer
     int drawW = -1, drawH = -1, fromW = 0, fromH = 0, w = 0, h = 0;
   };
-  mutable LastRaster _lastRaster;
   SDL_Surface* Raster(int w, int h) const;  // the picture at that size (a new surface), or null
   friend class DrawTape;
-  uint32_t _hold = 0;  // its slot among the sprites that tapes hold, plus one; 0 while none holds it
+  uint32_t _hold = 0;                    // its slot among the sprites that tapes hold, plus one; 0 while none holds it
   int _notOpaqueW = 0, _notOpaqueH = 0;  // the raster size last handed out not opaque
+  // The last sizes asked of RasterSize, the oldest given up for a new one: renderers sharing a sprite
+  // draw it at sizes of their own, in turn.
+  mutable uint32_t _nextRaster = 0;
+  mutable LastRaster _lastRasters[4];
   static uint64_t NextSerial();
   uint64_t _serial = NextSerial();
   void DropTextures();
