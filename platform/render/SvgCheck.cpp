@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string_view>
 
 namespace SvgCheck {
@@ -54,13 +53,21 @@ bool Declared(const std::vector<uint8_t>& pBytes, double& pWidth, double& pHeigh
   }
   pWidth = SvgLength(svg.attribute("width").as_string());
   pHeight = SvgLength(svg.attribute("height").as_string());
+  // The view box: four numbers apart by spaces or commas.
   double box[4] = {};
-  std::istringstream view(svg.attribute("viewBox").as_string());
+  bool boxed = true;
+  const char* at = svg.attribute("viewBox").as_string();
   for (double& b : box) {
-    view >> b;
-    if (view.peek() == ',') view.ignore();
+    while (std::isspace(static_cast<unsigned char>(*at)) || *at == ',') ++at;
+    char* end = nullptr;
+    b = std::strtod(at, &end);
+    if (end == at) {
+      boxed = false;
+      break;
+    }
+    at = end;
   }
-  if (view && std::isfinite(box[2]) && std::isfinite(box[3])) {
+  if (boxed && std::isfinite(box[2]) && std::isfinite(box[3])) {
     if (pWidth <= 0) pWidth = box[2];
     if (pHeight <= 0) pHeight = box[3];
   }

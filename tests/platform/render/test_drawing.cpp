@@ -467,6 +467,35 @@ TEST_F(DrawTest, UndecodableSpriteIsNotDecodedAgain) {
   EXPECT_FALSE(Sprite::Load("sprites/broken.svg")->IsPlaceholder());
 }
 
+// A picture's size is its width and height, else its view box's (numbers apart by spaces or
+// commas); one that declares neither is refused.
+TEST_F(DrawTest, APictureIsSizedByItsViewBoxWhenItDeclaresNoSize) {
+  struct Case {
+    const char* root;
+    int width;  // 0: refused
+  } cases[] = {
+      {R"(width="8" height="6")", 8},
+      {R"(viewBox="0 0 12 6")", 12},
+      {R"(viewBox="0,0,12,6")", 12},
+      {R"(viewBox=" 0, 0 12 ,6 ")", 12},
+      {R"(width="4" viewBox="0 0 12 6")", 4},
+      {R"(viewBox="0 0 12")", 0},
+      {R"(viewBox="")", 0},
+      {"", 0},
+  };
+  TempContent content;
+  for (const Case& c : cases) {
+    content.Write("sprites/sized.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.root +
+                                           R"(><rect width="12" height="6"/></svg>)");
+    auto sprite = Sprite::Load("sprites/sized.svg");
+    EXPECT_EQ(sprite->IsPlaceholder(), c.width == 0) << c.root;
+    if (c.width) {
+      EXPECT_EQ(sprite->PixelWidth(), c.width) << c.root;
+    }
+    Resources::Clear();
+  }
+}
+
 // A gradient of one stop makes SDL_image read far past its stops: such a picture is refused, counting
 // stops as the rasteriser does (for the gradient begun last), and two stops or none draw.
 TEST_F(DrawTest, AGradientOfOneStopIsRefused) {
