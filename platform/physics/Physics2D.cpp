@@ -378,15 +378,18 @@ class FixtureBuilder final : public ShapeMaker {
   b2FixtureDef _def;
 };
 
-// Copies a made shape over a fixture's shape of the same kind; false for a kind it does not know.
-bool Assign(const b2Shape& from, b2Shape* to) {
-  switch (from.GetType()) {
-    case b2Shape::e_circle: *static_cast<b2CircleShape*>(to) = static_cast<const b2CircleShape&>(from); return true;
-    case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(to) = static_cast<const b2PolygonShape&>(from); return true;
-    case b2Shape::e_edge: *static_cast<b2EdgeShape*>(to) = static_cast<const b2EdgeShape&>(from); return true;
+// Calls f with the shape as its own kind; false for a kind it does not know.
+template <typename F> bool AsKind(const b2Shape& s, F&& f) {
+  switch (s.GetType()) {
+    case b2Shape::e_circle: f(static_cast<const b2CircleShape&>(s)); return true;
+    case b2Shape::e_polygon: f(static_cast<const b2PolygonShape&>(s)); return true;
+    case b2Shape::e_edge: f(static_cast<const b2EdgeShape&>(s)); return true;
     default: return false;
   }
 }
+
+// Copies a made shape over a fixture's shape of the same kind.
+template <typename S> void CopyOver(const S& from, b2Shape* to) { *static_cast<S*>(to) = from; }
 
 // New shapes of the same kinds, one for each fixture in order, written into those fixtures; or,
 // with write false, only whether they would be, the first few kept so that WriteKept can write
@@ -400,7 +403,7 @@ class ShapeWriter final : public ShapeMaker {
   bool WriteKept() const {
     if (_next > kKept) return false;
     for (size_t i = 0; i < _next; ++i)
-      std::visit([&](const auto& shape) { Assign(shape, _fixtures[i]->GetShape()); }, _kept[i]);
+      std::visit([&](const auto& shape) { CopyOver(shape, _fixtures[i]->GetShape()); }, _kept[i]);
     return true;
   }
 
@@ -412,17 +415,10 @@ class ShapeWriter final : public ShapeMaker {
       return;
     }
     size_t at = _next++;
-    if (_write) {
-      if (!Assign(s, _fixtures[at]->GetShape())) _matched = false;
-      return;
-    }
-    if (at >= kKept) return;
-    switch (s.GetType()) {
-      case b2Shape::e_circle: _kept[at] = static_cast<const b2CircleShape&>(s); break;
-      case b2Shape::e_polygon: _kept[at] = static_cast<const b2PolygonShape&>(s); break;
-      case b2Shape::e_edge: _kept[at] = static_cast<const b2EdgeShape&>(s); break;
-      default: _matched = false; break;
-    }
+    bool known = true;
+    if (_write) known = AsKind(s, [&](const auto& shape) { CopyOver(shape, _fixtures[at]->GetShape()); });
+    else if (at < kKept) known = AsKind(s, [&](const auto& shape) { _kept[at] = shape; });
+    if (!known) _matched = false;
   }
   const std::vector<b2Fixture*>& _fixtures;
   size_t _next = 0;
