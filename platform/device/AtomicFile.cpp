@@ -37,18 +37,6 @@ void SyncFolderAt(const char* pFolder) {
   ::close(fd);
 }
 
-// Syncs the folder that holds pPath, its name copied on the stack: a write's end allocates nothing.
-void SyncFolderOf(const std::string& pPath) {
-  size_t slash = pPath.find_last_of('/');
-  if (slash == std::string::npos) return SyncFolderAt(".");
-  if (slash == 0) return SyncFolderAt("/");
-  char folder[4096];
-  if (slash >= sizeof folder) return SyncFolderAt(pPath.substr(0, slash).c_str());
-  pPath.copy(folder, slash);
-  folder[slash] = '\0';
-  SyncFolderAt(folder);
-}
-
 // Moves pFrom to pTo only if nothing is at pTo: EEXIST otherwise.
 bool MoveNoReplace(const std::string& pFrom, const std::string& pTo) {
   if (::renameat2(AT_FDCWD, pFrom.c_str(), AT_FDCWD, pTo.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -69,6 +57,18 @@ std::string TempPath(const std::string& pPath) { return pPath + ".tmp"; }
 
 void SyncFolder(const std::string& pFolder) { SyncFolderAt(pFolder.empty() ? "." : pFolder.c_str()); }
 
+// The folder's name is copied on the stack: a write's end allocates nothing.
+void SyncFolderOf(const std::string& pPath) {
+  size_t slash = pPath.find_last_of('/');
+  if (slash == std::string::npos) return SyncFolderAt(".");
+  if (slash == 0) return SyncFolderAt("/");
+  char folder[4096];
+  if (slash >= sizeof folder) return SyncFolderAt(pPath.substr(0, slash).c_str());
+  pPath.copy(folder, slash);
+  folder[slash] = '\0';
+  SyncFolderAt(folder);
+}
+
 int CreateTemp(const std::string& pTempPath, std::string* pError) {
   // unlink removes a link itself, never its target; a folder there stays and the create fails.
   if (::unlink(pTempPath.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
@@ -82,16 +82,24 @@ int CreateTemp(const std::string& pTempPath, std::string* pError) {
   return fd;
 }
 
-bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std::string* pError) {
+bool SyncClose(int pFd, const std::string& pTempPath, std::string* pError) {
   bool ok = true;
   if (::fsync(pFd) != 0) ok = Fail(pError, "cannot write " + pTempPath);
   if (::close(pFd) != 0 && ok) ok = Fail(pError, "cannot write " + pTempPath);
+  return ok;
+}
+
+bool Replace(const std::string& pTempPath, const std::string& pPath, std::string* pError) {
   struct stat st {};
   // A device, pipe or folder at the target is not a file of ours to replace.
-  if (ok && ::lstat(pPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-    ok = Fail(pError, "cannot replace " + pPath, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-  if (ok && ::rename(pTempPath.c_str(), pPath.c_str()) != 0) ok = Fail(pError, "cannot replace " + pPath);
-  if (!ok) {
+  if (::lstat(pPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    return Fail(pError, "cannot replace " + pPath, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (::rename(pTempPath.c_str(), pPath.c_str()) != 0) return Fail(pError, "cannot replace " + pPath);
+  return true;
+}
+
+bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std::string* pError) {
+  if (!SyncClose(pFd, pTempPath, pError) || !Replace(pTempPath, pPath, pError)) {
     ::unlink(pTempPath.c_str());
     return false;
   }

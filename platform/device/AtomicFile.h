@@ -18,6 +18,12 @@ int CreateTemp(const std::string& pTempPath, std::string* pError = nullptr);
 // Syncs and closes pFd (from CreateTemp), then renames pTempPath over pPath and syncs the folder.
 // False (with a reason) on any failure; the temporary file is removed then.
 bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std::string* pError = nullptr);
+// Commit's steps, for a caller that renames under a lock of its own: syncs and closes pFd (false, with
+// a reason, when its data may not be on the disk); renames pTempPath over pPath, a regular file, a link
+// or nothing (false, with a reason, otherwise; the temporary file is left); syncs the folder of pPath.
+bool SyncClose(int pFd, const std::string& pTempPath, std::string* pError = nullptr);
+bool Replace(const std::string& pTempPath, const std::string& pPath, std::string* pError = nullptr);
+void SyncFolderOf(const std::string& pPath);
 // False (with a reason) when the file cannot be written whole.
 bool Write(const std::string& pPath, std::string_view pData, std::string* pError = nullptr);
 bool Write(const std::string& pPath, const std::string& pTempPath, std::string_view pData, std::string* pError);

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -25,6 +27,9 @@ VK_REGISTER_TYPE(FrameRecorder);
 namespace {
 constexpr size_t kMaxRingBytes = size_t{256} << 20;
 
+// A kept camera frame drawn into its slot of the ring, black when it cannot be drawn.
+void DevelopTape(FrameDeveloper& pDeveloper, const DrawTape& pTape, uint16_t* pDst, int pWidth, int pHeight);
+
 void BuildMap(std::vector<int>* pMaps, int pSrc, int pDst) {
   pMaps[0].resize(pDst);
   pMaps[1].resize(pDst);
@@ -36,6 +41,51 @@ void BuildMap(std::vector<int>* pMaps, int pSrc, int pDst) {
     pMaps[1][i] = std::min(b, pSrc - 1);
   }
 }
+}  // namespace
+
+// What a save's worker reads, and what it reports.
+struct FrameRecorder::SaveJob {
+  std::vector<int> order;    // the slots written, oldest first
+  std::vector<int> develop;  // the slots whose camera frames it draws first, oldest first
+  uint16_t* ring = nullptr;
+  DrawTape* tapes = nullptr;
+  std::atomic<uint8_t>* ready = nullptr;
+  FrameDeveloper* developer = nullptr;
+  int width = 0, height = 0, rate = 25;
+  int fd = -1;
+  std::string savePath, partPath;
+
+  std::atomic<float> progress{0};
+  std::atomic<int> result{0};  // 0 running, 1 done, 2 failed
+  std::atomic<bool> cancel{false};
+  std::string error;  // written by the worker before result, read after
+  // The part file's name is the worker's until a cancel, then the canceller's: the worker renames or
+  // removes it only under the lock and not once cancelled; a cancel removes it unless the worker has.
+  std::mutex fileLock;
+  bool fileDone = false;
+};
+
+// A save cancelled while its worker ran, with everything the worker reads.
+struct FrameRecorder::Cancelled {
+  std::thread worker;
+  std::unique_ptr<SaveJob> job;
+  std::unique_ptr<uint16_t[]> ring;
+  std::unique_ptr<DrawTape[]> tapes;
+  std::unique_ptr<bool[]> taped;
+  std::unique_ptr<std::atomic<uint8_t>[]> ready;
+  std::unique_ptr<FrameDeveloper> developer;
+};
+
+// Cancelled saves still running, freed on the main thread once ended: their tapes hold sprites and
+// textures, and their developers go back to be used again.
+std::vector<std::unique_ptr<FrameRecorder::Cancelled>>& FrameRecorder::CancelledSaves() {
+  static auto* saves = new std::vector<std::unique_ptr<Cancelled>>();
+  return *saves;
+}
+
+namespace {
+uint64_t g_cancelledHandler = 0;  // on Renderer::OnFrameDrawn while there are some
+const WorldReset::On kFinishCancelled([] { FrameRecorder::FinishCancelledSaves(); });
 }  // namespace
 
 FrameRecorder::FrameRecorder() = default;
@@ -88,9 +138,8 @@ FrameDeveloper* FrameRecorder::Developer() const {
 }
 
 void FrameRecorder::DevelopInto(int pSlot) const {
-  uint16_t* dst = _ring.get() + static_cast<size_t>(pSlot) * _width * _height;
-  if (_developer->Develop(_tapes[pSlot])) Fill(dst, _developer->Pixels(), _width, _height, _developer->Pitch(), true);
-  else std::fill(dst, dst + static_cast<size_t>(_width) * _height, uint16_t{0});
+  DevelopTape(*_developer, _tapes[pSlot], _ring.get() + static_cast<size_t>(pSlot) * _width * _height, _width,
+              _height);
 }
 
 void FrameRecorder::Develop(int pSlot) const { DevelopSlots(&pSlot, 1); }
@@ -305,6 +354,11 @@ template <bool Bgra> void Convert(const uint8_t* pSrc, int pPitch, uint16_t* pDs
     ConvertRow<Bgra>(pSrc + static_cast<size_t>(y) * pPitch, pDst + static_cast<size_t>(y) * pWidth, pWidth);
 }
 
+void DevelopTape(FrameDeveloper& pDeveloper, const DrawTape& pTape, uint16_t* pDst, int pWidth, int pHeight) {
+  if (pDeveloper.Develop(pTape)) Convert<true>(pDeveloper.Pixels(), pDeveloper.Pitch(), pDst, pWidth, pHeight);
+  else std::fill(pDst, pDst + static_cast<size_t>(pWidth) * pHeight, uint16_t{0});
+}
+
 // Two samples of each kept pixel's footprint averaged, the outer channels together.
 template <bool Bgra> void Downscale(const uint8_t* pSrc, int pPitch, const std::vector<int>* pX,
                                     const std::vector<int>* pY, uint16_t* pDst, int pWidth, int pHeight) {
@@ -431,72 +485,90 @@ bool FrameRecorder::Save(const std::string& pPath) {
       }
     }
   }
-  _savePath = pPath;
-  _partPath = part;
+  _job = std::make_unique<SaveJob>();
+  SaveJob& job = *_job;
+  job.order = std::move(order);
+  job.develop = std::move(develop);
+  job.ring = _ring.get();
+  job.tapes = _tapes.get();
+  job.ready = _ready.get();
+  job.developer = _developer.get();
+  job.width = _width;
+  job.height = _height;
+  job.rate = _rate;
+  job.fd = fd;
+  job.savePath = pPath;
+  job.partPath = std::move(part);
   ++_saveId;
   _lastReported = -1;
-  _progress.store(0, std::memory_order_release);
-  _result.store(0, std::memory_order_release);
-  _cancel.store(false, std::memory_order_release);
-  _workerError.clear();
-  _worker = std::thread(&FrameRecorder::Worker, this, std::move(order), std::move(develop), fd, part);
+  _worker = std::thread(&FrameRecorder::Work, std::ref(job));
   return true;
 }
 
-void FrameRecorder::Worker(std::vector<int> pOrder, std::vector<int> pDevelop, int pFd, std::string pPartPath) {
+// Reads nothing of the recorder: a cancelled save may end after it.
+void FrameRecorder::Work(SaveJob& pJob) {
   std::string error;
   bool ok = true;
+  auto cancelled = [&pJob] { return pJob.cancel.load(std::memory_order_acquire); };
+  const size_t frameSize = static_cast<size_t>(pJob.width) * pJob.height;
   // Every frame handed over is developed, whatever happens to the file: the main thread may be waiting
   // for one. A cancel comes from the main thread, which then waits for no frame.
-  if (!pDevelop.empty()) _developer->StopWhen(&_cancel);
-  for (int slot : pDevelop) {
-    if (_cancel.load(std::memory_order_acquire)) break;
-    DevelopInto(slot);
-    if (_cancel.load(std::memory_order_acquire)) break;  // perhaps left unfinished: developed again if read
-    _ready[slot].store(1, std::memory_order_release);
-    _ready[slot].notify_all();
+  if (!pJob.develop.empty()) pJob.developer->StopWhen(&pJob.cancel);
+  for (int slot : pJob.develop) {
+    if (cancelled()) break;
+    DevelopTape(*pJob.developer, pJob.tapes[slot], pJob.ring + slot * frameSize, pJob.width, pJob.height);
+    if (cancelled()) break;  // perhaps left unfinished: developed again if read
+    pJob.ready[slot].store(1, std::memory_order_release);
+    pJob.ready[slot].notify_all();
   }
-  if (!pDevelop.empty()) _developer->StopWhen(nullptr);
+  if (!pJob.develop.empty()) pJob.developer->StopWhen(nullptr);
   {
     GifWriter gif;
-    std::vector<uint8_t> indices(static_cast<size_t>(_width) * _height);
-    ok = gif.Open(pFd, _width, _height);
-    int delay = 100 / _rate;
-    const size_t n = pOrder.size();
+    std::vector<uint8_t> indices(frameSize);
+    ok = gif.Open(pJob.fd, pJob.width, pJob.height);
+    int delay = 100 / pJob.rate;
+    const size_t n = pJob.order.size();
     for (size_t i = 0; ok && i < n; ++i) {
-      if (_cancel.load(std::memory_order_acquire)) {
+      if (cancelled()) {
         ok = false;
         error = "cancelled";
         break;
       }
-      const uint16_t* src = _ring.get() + static_cast<size_t>(pOrder[i]) * _width * _height;
-      GifPalette::Quantize565(src, _width, _height, _width, indices.data());
+      const uint16_t* src = pJob.ring + static_cast<size_t>(pJob.order[i]) * frameSize;
+      GifPalette::Quantize565(src, pJob.width, pJob.height, pJob.width, indices.data());
       ok = gif.AddFrame(indices.data(), delay);
-      _progress.store(0.99f * static_cast<float>(i + 1) / static_cast<float>(n), std::memory_order_release);
+      pJob.progress.store(0.99f * static_cast<float>(i + 1) / static_cast<float>(n), std::memory_order_release);
     }
     if (ok) ok = gif.Close();
     if (!ok && error.empty()) error = gif.Error();
   }
-  if (ok && _cancel.load(std::memory_order_acquire)) {
-    ok = false;
-    error = "cancelled";
+  if (ok) ok = AtomicFile::SyncClose(pJob.fd, pJob.partPath, &error);
+  else ::close(pJob.fd);
+  {
+    std::lock_guard lock(pJob.fileLock);
+    if (cancelled()) {  // the canceller removed the part file
+      ok = false;
+      error = "cancelled";
+    } else {
+      if (ok) ok = AtomicFile::Replace(pJob.partPath, pJob.savePath, &error);
+      if (!ok) ::unlink(pJob.partPath.c_str());
+      pJob.fileDone = true;
+    }
   }
-  if (!ok) {
-    ::close(pFd);
-    ::unlink(pPartPath.c_str());
-  } else if (!AtomicFile::Commit(pFd, pPartPath, _savePath, &error)) {
-    ok = false;
-  } else {
-    _progress.store(1, std::memory_order_release);
+  if (ok) {
+    AtomicFile::SyncFolderOf(pJob.savePath);
+    pJob.progress.store(1, std::memory_order_release);
   }
-  _workerError = error;
-  _result.store(ok ? 1 : 2, std::memory_order_release);
+  pJob.error = error;
+  pJob.result.store(ok ? 1 : 2, std::memory_order_release);
 }
+
+float FrameRecorder::SaveProgress() const { return _job ? _job->progress.load(std::memory_order_acquire) : 0; }
 
 void FrameRecorder::Poll() {
   if (!_worker.joinable()) return;
-  int result = _result.load(std::memory_order_acquire);
-  float p = _progress.load(std::memory_order_acquire);
+  int result = _job->result.load(std::memory_order_acquire);
+  float p = _job->progress.load(std::memory_order_acquire);
   if (p != _lastReported && result != 2) {
     _lastReported = p;
     OnFileSaveProgressed.Invoke(_saveId, p);
@@ -506,22 +578,79 @@ void FrameRecorder::Poll() {
   TakeBackDeveloped();
   int id = _saveId;
   if (result == 1) {
-    OnFileSaved.Invoke(id, _savePath);
+    OnFileSaved.Invoke(id, _job->savePath);
   } else {
-    Log::Warning("frame recorder: saving " + _savePath + " failed: " + _workerError);
-    OnFileSaveFailed.Invoke(id, _workerError);
+    Log::Warning("frame recorder: saving " + _job->savePath + " failed: " + _job->error);
+    OnFileSaveFailed.Invoke(id, _job->error);
   }
 }
 
 void FrameRecorder::WaitForSave() {
-  while (_worker.joinable() && _result.load(std::memory_order_acquire) == 0)
+  while (_worker.joinable() && _job->result.load(std::memory_order_acquire) == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Poll();
 }
 
+bool FrameRecorder::HoldsTextures() const {
+  for (const auto& t : _textures) {
+    auto held = t.lock();
+    if (held && !held->Made()) return true;
+  }
+  return false;
+}
+
 void FrameRecorder::CancelSave() {
   if (!_worker.joinable()) return;
-  _cancel.store(true, std::memory_order_release);
-  _worker.join();
-  TakeBackDeveloped();
+  SaveJob& job = *_job;
+  {
+    std::lock_guard lock(job.fileLock);
+    job.cancel.store(true, std::memory_order_release);
+    if (!job.fileDone) ::unlink(job.partPath.c_str());
+  }
+  // A frame texture still to be drawn reads the ring: the worker is waited for, as it is when it has
+  // ended anyway. Otherwise it ends by itself, with what it reads.
+  if (job.result.load(std::memory_order_acquire) != 0 || HoldsTextures()) {
+    _worker.join();
+    TakeBackDeveloped();
+    return;
+  }
+  StopPrefault();
+  auto c = std::make_unique<Cancelled>();
+  c->worker = std::move(_worker);
+  c->job = std::move(_job);
+  c->ring = std::move(_ring);
+  c->tapes = std::move(_tapes);
+  c->taped = std::move(_taped);
+  c->ready = std::move(_ready);
+  c->developer = std::move(_developer);
+  _textures.clear();
+  _ringSize = 0;
+  _prefaulted = false;
+  _capacity = _head = _count = 0;
+  auto& saves = CancelledSaves();
+  saves.push_back(std::move(c));
+  if (!g_cancelledHandler) g_cancelledHandler = Renderer::Get().OnFrameDrawn.Add([] { FreeEndedCancelledSaves(); });
+  // Their tapes pin the renderer's textures: they are freed before it goes.
+  static const uint64_t ending = DrawTape::RendererEnding().Add([] { FinishCancelledSaves(); });
+  (void)ending;
+}
+
+void FrameRecorder::FreeEndedCancelledSaves() {
+  auto& saves = CancelledSaves();
+  std::erase_if(saves, [](std::unique_ptr<Cancelled>& c) {
+    if (c->job->result.load(std::memory_order_acquire) == 0) return false;
+    if (c->worker.joinable()) c->worker.join();
+    FrameDeveloper::GiveBack(std::move(c->developer));
+    return true;
+  });
+  if (saves.empty() && g_cancelledHandler) {
+    Renderer::Get().OnFrameDrawn.Remove(g_cancelledHandler);
+    g_cancelledHandler = 0;
+  }
+}
+
+void FrameRecorder::FinishCancelledSaves() {
+  for (auto& c : CancelledSaves())
+    if (c->worker.joinable()) c->worker.join();
+  FreeEndedCancelledSaves();
 }

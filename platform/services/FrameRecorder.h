@@ -33,7 +33,8 @@ enum class RecorderState { Stopped, Recording, Paused };
 // before writing the file, and a frame read meanwhile waits until the worker has drawn it.
 // While a save runs no frame is captured, so the worker reads the ring unchanged. Progress and
 // completion cross threads only through atomics; the events are raised on the main thread by Poll
-// (called by Update).
+// (called by Update). A save cancelled while its worker draws takes what the worker reads with it: the
+// recorder goes on (or goes) at once, and the worker ends by itself, its partial file already removed.
 class FrameRecorder : public Component {
  public:
   float Seconds = 5;   // length kept
@@ -57,7 +58,8 @@ class FrameRecorder : public Component {
   // Recording from Stopped starts an empty ring (sized from the settings); from Paused it goes on.
   void Record();
   void Pause();
-  // Stops recording, cancels a running save (its partial file is removed) and frees the kept frames.
+  // Stops recording, cancels a running save (its partial file is removed, and no file comes of it) and
+  // frees the kept frames.
   void Stop();
   RecorderState State() const { return _state; }
   bool IsRecording() const { return _state == RecorderState::Recording; }
@@ -88,12 +90,15 @@ class FrameRecorder : public Component {
   // False, and nothing started, when a save already runs, there is no frame, or the file cannot be made.
   bool Save(const std::string& pPath);
   bool IsSaving() const { return _worker.joinable(); }
-  float SaveProgress() const { return _progress.load(std::memory_order_acquire); }
+  float SaveProgress() const;
   int LastSaveId() const { return _saveId; }
   // Reads the worker's state and raises the events; called every frame by Update.
   void Poll();
   // Waits for the running save to end, then raises its events (tools, tests).
   void WaitForSave();
+  // Waits for the workers of cancelled saves that had not ended, and frees what they held (at every
+  // world reset; tests). They are freed anyway, on the main thread, after the frame they end in.
+  static void FinishCancelledSaves();
 
   // (save id, progress 0..1), (save id, file path), (save id, reason); on the main thread.
   Event<int, float> OnFileSaveProgressed;
@@ -127,8 +132,13 @@ class FrameRecorder : public Component {
   void TakeBackDeveloped();
   void DetachFromCamera();
   void MakeTextures();  // the frame textures still held get their pixels
+  struct SaveJob;
+  struct Cancelled;
   void CancelSave();
-  void Worker(std::vector<int> pOrder, std::vector<int> pDevelop, int pFd, std::string pPartPath);
+  bool HoldsTextures() const;  // frame textures handed out are still held, undrawn
+  static void Work(SaveJob& pJob);
+  static void FreeEndedCancelledSaves();
+  static std::vector<std::unique_ptr<Cancelled>>& CancelledSaves();
   uint16_t* Slot(int pSlot) { return _ring.get() + static_cast<size_t>(pSlot) * _width * _height; }
   void FreeRing();
   void StartPrefault();
@@ -152,15 +162,11 @@ class FrameRecorder : public Component {
   double _nextDue = 0;
   double _lastCaptureSeconds = 0;
 
-  // Save: the thread, what it writes, and what it reports.
+  // Save: the thread, and what it reads, writes and reports.
   std::thread _worker;
-  std::string _savePath, _partPath;
+  std::unique_ptr<SaveJob> _job;
   int _saveId = 0;
   float _lastReported = -1;
-  std::atomic<float> _progress{0};
-  std::atomic<int> _result{0};  // 0 running, 1 done, 2 failed
-  std::atomic<bool> _cancel{false};
-  std::string _workerError;  // written by the worker before _result, read after
 
   // Camera frames, when the recorder sits on a camera.
   Ref<Camera> _camera;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "TempContent.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -260,6 +261,47 @@ TEST_F(FrameRecorderTest, StopDuringSaveCancelsAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(fs::exists(path + ".part"));
   EXPECT_EQ(rec.FrameCount(), 0);
+}
+
+// A save cancelled while its worker draws a slow picture ends by itself: the recorder records and saves
+// again under the same name meanwhile, and the cancelled save leaves no file, partial or whole, and
+// never touches the next one's.
+TEST_F(FrameRecorderTest, CancelledSaveEndsByItselfAndLeavesTheNextSaveAlone) {
+  vktest::TempContent content;
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="900">)";
+  for (int i = 0; i < 1500; ++i)
+    svg += "<circle cx=\"" + std::to_string(i * 37 % 1600) + "\" cy=\"" + std::to_string(i * 53 % 900) +
+           "\" r=\"90\" fill=\"#" + (i % 2 ? "ff8040" : "4080ff") + "\" fill-opacity=\"0.3\"/>";
+  content.Write("sprites/slow.svg", svg + "</svg>");
+  auto* cam = SceneCamera(4.5f, Color{0, 0, 0, 1});
+  auto* backdrop = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
+  backdrop->Sprite = Sprite::Load("sprites/slow.svg");  // 16 x 9 units: the whole view
+  auto* rec = cam->GetGameObject()->AddComponent<FrameRecorder>();
+  rec->FrameRate = 25;
+  rec->Seconds = 0.2f;  // 5 frames
+  rec->Width = 480;
+  rec->Height = 270;
+  std::string path = dir / "replay.gif";
+  int saved = 0;
+  rec->OnFileSaved.Add([&](int, const std::string&) { ++saved; });
+  for (int round = 0; round < 3; ++round) {
+    rec->Record();
+    harness.Step(round == 2 ? 12 : 3);
+    rec->Pause();
+    ASSERT_TRUE(rec->Save(path));
+    if (round == 2) break;
+    rec->Stop();
+    EXPECT_FALSE(rec->IsSaving());
+    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_FALSE(fs::exists(path));
+  }
+  int frames = rec->FrameCount();
+  rec->WaitForSave();
+  FrameRecorder::FinishCancelledSaves();
+  harness.Step();
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Decode(path).images, frames);
+  EXPECT_FALSE(fs::exists(path + ".part"));
 }
 
 // Destroying the recorder while it saves joins the worker.
