@@ -72,6 +72,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   void Load() override {
     if (!_gameSave) return;
     _keepFile = false;
+    _written.Forget();
     std::vector<uint8_t> bytes;
     try {
       IO::MnFileStream file = IO::MnFile::OpenRead(_path);
@@ -111,10 +112,18 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
     } else {
       try {
         std::vector<uint8_t> bytes = MnSaveCodec::Encode(_gameSave->Tables(), _gameSave->CipherSettings);
+        std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         std::string error;
-        written = AtomicFile::Write(
-            _path, _tempPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
-        if (!written) Log::Warning("save " + _path + " cannot be written: " + error);
+        // The same bytes over the file this run last wrote, untouched since, are on the disk already:
+        // only whether the file could still be written is found out, without waiting on the disk.
+        bool same = _written.Holds(_path, data);
+        written = same ? AtomicFile::CanWrite(_tempPath, &error) : AtomicFile::Write(_path, _tempPath, data, &error);
+        if (!written) {
+          _written.Forget();
+          Log::Warning("save " + _path + " cannot be written: " + error);
+        } else if (!same) {
+          _written.Remember(_path, data);
+        }
       } catch (const std::exception& e) { Log::Warning("save " + _path + " cannot be written: " + e.what()); }
     }
     if (_gameSave->_notifySave) {
@@ -124,6 +133,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   }
 
   void Delete() override {
+    _written.Forget();
     try {
       IO::MnFile::Delete(_path);
     } catch (const std::exception& e) { Log::Error(e.what()); }
@@ -131,6 +141,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
 
   // <Name>.sav becomes <Name>.sav<pSuffix>, or .1, .2 ... after it when that is taken: every copy is kept.
   bool MoveAside(const std::string& pSuffix) override {
+    _written.Forget();
     if (!Exists(_path)) return true;
     std::string keptAs, error;
     if (AtomicFile::KeepAside(_path, pSuffix, &keptAs, &error)) {
@@ -148,6 +159,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   std::string _corruptPath;
   MnGameSave<T>* _gameSave = nullptr;
   bool _keepFile = false;  // the file could not be read: it is not ours to replace
+  AtomicFile::LastWrite _written;
 };
 
 template <typename T> class MnGameSave : public Design::MnSingletonPrefab<T> {

@@ -82,6 +82,14 @@ int CreateTemp(const std::string& pTempPath, std::string* pError) {
   return fd;
 }
 
+bool CanWrite(const std::string& pTempPath, std::string* pError) {
+  int fd = CreateTemp(pTempPath, pError);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(pTempPath.c_str());
+  return true;
+}
+
 bool SyncClose(int pFd, const std::string& pTempPath, std::string* pError) {
   bool ok = true;
   if (::fsync(pFd) != 0) ok = Fail(pError, "cannot write " + pTempPath);
@@ -105,6 +113,28 @@ bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std
   }
   SyncFolderOf(pPath);
   return true;
+}
+
+bool LastWrite::StampOf(const std::string& pPath, Stamp& pOut) {
+  struct stat st {};
+  if (::lstat(pPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  pOut = {static_cast<uint64_t>(st.st_dev),     static_cast<uint64_t>(st.st_ino),
+          static_cast<uint64_t>(st.st_size),    static_cast<int64_t>(st.st_mtim.tv_sec),
+          static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ctim.tv_sec),
+          static_cast<int64_t>(st.st_ctim.tv_nsec)};
+  return true;
+}
+
+void LastWrite::Remember(const std::string& pPath, std::string_view pData) {
+  _known = StampOf(pPath, _stamp) && _stamp.size == pData.size();
+  if (!_known) return;
+  _path = pPath;
+  _data.assign(pData);
+}
+
+bool LastWrite::Holds(const std::string& pPath, std::string_view pData) const {
+  Stamp now;
+  return _known && pPath == _path && pData == _data && StampOf(pPath, now) && now == _stamp;
 }
 
 bool Write(const std::string& pPath, const std::string& pTempPath, std::string_view pData, std::string* pError) {

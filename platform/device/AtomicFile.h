@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -15,6 +16,9 @@ std::string TempPath(const std::string& pPath);
 // Makes pTempPath anew for writing: a file or link left there is removed first (a link is never
 // followed) and the file is created exclusively. -1 (with a reason) when it cannot be made.
 int CreateTemp(const std::string& pTempPath, std::string* pError = nullptr);
+// Whether a write through pTempPath could begin: the temporary file is made as Write makes it, then
+// removed. False (with a reason) when it cannot be made.
+bool CanWrite(const std::string& pTempPath, std::string* pError = nullptr);
 // Syncs and closes pFd (from CreateTemp), then renames pTempPath over pPath and syncs the folder.
 // False (with a reason) on any failure; the temporary file is removed then.
 bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std::string* pError = nullptr);
@@ -41,6 +45,28 @@ bool KeepAside(const std::string& pPath, const std::string& pSuffix, std::string
                std::string* pError = nullptr);
 // Makes the rename of a file in this folder durable.
 void SyncFolder(const std::string& pFolder);
+
+// The bytes last written whole to one file, and which file that left: a rewrite of the same bytes over
+// that same file, untouched since (same file, size, change and modification times), would put nothing
+// on the disk that is not there already.
+class LastWrite {
+ public:
+  // After a write of pData to pPath that succeeded (synced and renamed).
+  void Remember(const std::string& pPath, std::string_view pData);
+  void Forget() { _known = false; }
+  bool Holds(const std::string& pPath, std::string_view pData) const;
+
+ private:
+  struct Stamp {
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t mtime = 0, mtimeNs = 0, ctime = 0, ctimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  static bool StampOf(const std::string& pPath, Stamp& pOut);
+  bool _known = false;
+  std::string _path, _data;
+  Stamp _stamp;
+};
 
 // Writes one file at a time as Write does, on a thread of its own, so that the caller never waits
 // on the disk. Queue copies the text; a write queued and not begun yet is replaced by a newer one to

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -344,6 +345,30 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousFile) {
   s->Save(true);
   EXPECT_EQ(events.back(), "SaveSucceed");
   EXPECT_NE(ReadBytes(File()), before);
+}
+
+// A save whose bytes are those already in its untouched file reports success without a new write; any
+// change to the file, or to the values, writes it again.
+TEST_F(SaveTest, UnchangedSaveOverItsOwnFileIsNotWrittenAgain) {
+  auto* s = Create();
+  s->Init();
+  struct stat first {};
+  ASSERT_EQ(::stat(File().c_str(), &first), 0);
+  Bytes ours = ReadBytes(File());
+  s->Save(true);
+  EXPECT_EQ(events.back(), "SaveSucceed");
+  struct stat again {};
+  ASSERT_EQ(::stat(File().c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, first.st_ino);  // not replaced
+
+  WriteBytes(File(), Bytes{1, 2, 3});  // changed behind the save's back
+  s->Save(true);
+  EXPECT_EQ(events.back(), "SaveSucceed");
+  EXPECT_EQ(ReadBytes(File()), ours);
+  s->SetInt("LNG", 3);
+  s->Save(true);
+  EXPECT_NE(ReadBytes(File()), ours);
+  EndRun(s);
 }
 
 TEST_F(SaveTest, FailureAfterACompleteReadIsNoLoadError) {

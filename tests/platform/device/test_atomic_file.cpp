@@ -176,3 +176,43 @@ TEST_F(AtomicFileTest, QueuedWritesEndWithTheNewestTextOfEachFile) {
   }  // the destructor waits for it
   EXPECT_EQ(Get(b), "at the end");
 }
+
+// The bytes last written are known on the disk only while the file they went to is left alone.
+TEST_F(AtomicFileTest, LastWriteHoldsOnlyItsOwnBytesInAnUntouchedFile) {
+  std::string target = (dir / "progress.sav").string();
+  struct Case {
+    const char* name;
+    void (*touch)(const std::string& path, AtomicFile::LastWrite& last);
+    bool holds;
+  } cases[] = {
+      {"left alone", [](const std::string&, AtomicFile::LastWrite&) {}, true},
+      {"forgotten", [](const std::string&, AtomicFile::LastWrite& l) { l.Forget(); }, false},
+      {"removed", [](const std::string& p, AtomicFile::LastWrite&) { fs::remove(p); }, false},
+      {"replaced by the same bytes", [](const std::string& p, AtomicFile::LastWrite&) { AtomicFile::Write(p, "v1"); },
+       false},
+      {"changed in place to as many bytes",
+       [](const std::string& p, AtomicFile::LastWrite&) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.write("v2", 2);
+       },
+       false},
+      {"a folder now",
+       [](const std::string& p, AtomicFile::LastWrite&) {
+         fs::remove(p);
+         fs::create_directory(p);
+       },
+       false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(target);
+    AtomicFile::LastWrite last;
+    EXPECT_FALSE(last.Holds(target, "v1"));
+    ASSERT_TRUE(AtomicFile::Write(target, "v1"));
+    last.Remember(target, "v1");
+    EXPECT_FALSE(last.Holds(target, "v2"));
+    EXPECT_FALSE(last.Holds(target + ".other", "v1"));
+    c.touch(target, last);
+    EXPECT_EQ(last.Holds(target, "v1"), c.holds);
+  }
+}
