@@ -10,24 +10,18 @@ void MnCoroutine::Start(Routine pRoutine, bool pStop) {
   if (pStop) Stop();
   Component* owner = _state->caller.Get();
   if (!owner || owner->IsDestroying() || !owner->GetGameObject()->ActiveInHierarchy()) return;
-  _state->wrapper = owner->StartRoutine(Run(_state, std::move(pRoutine)));
+  _state->isRunning = true;
+  // Its first step runs inside the start, and may end it there.
+  RoutineHandle inner = Routines::Start(owner, std::move(pRoutine), &MnCoroutine::Ended, _state);
+  _state->routine = inner;
 }
 
 void MnCoroutine::Stop() {
   if (!_state->routine.Ctl()) return;
-  // The watcher goes first, so that it does not take the stop for an end.
-  Routines::Stop(_state->wrapper);
   Routines::Stop(_state->routine);
   _state->isRunning = false;
 }
 
-Routine MnCoroutine::Run(std::shared_ptr<State> pState, Routine pRoutine) {
-  pState->isRunning = true;
-  Component* owner = pState->caller.Get();
-  RoutineHandle inner = owner ? owner->StartRoutine(std::move(pRoutine)) : RoutineHandle();
-  pState->routine = inner;
-  co_await inner;
-  pState->isRunning = false;
-}
+void MnCoroutine::Ended(void* pState) { static_cast<State*>(pState)->isRunning = false; }
 
 }  // namespace MorvinEngine::Design

@@ -23,9 +23,9 @@ class MnCoroutine {
     Ref<Component> caller;
     bool isRunning = false;
     RoutineHandle routine;  // the routine last started
-    RoutineHandle wrapper;  // the run that watches it
   };
-  static Routine Run(std::shared_ptr<State> pState, Routine pRoutine);
+  // The routine ran to its end by itself.
+  static void Ended(void* pState);
 
   std::shared_ptr<State> _state;
 };

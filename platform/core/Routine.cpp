@@ -1,6 +1,7 @@
 #include "Routine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "BlockPool.h"
 #include "GameObject.h"
@@ -42,6 +43,10 @@ void Finish(const std::shared_ptr<RoutineCtl>& ctl) {
   ctl->condition = nullptr;
   ctl->awaited.reset();
   ctl->operation.reset();
+  if (auto onEnd = std::exchange(ctl->onEnd, nullptr)) {
+    auto arg = std::move(ctl->onEndArg);
+    if (!ctl->stopped) onEnd(arg.get());
+  }
   // A routine waiting for this one goes on at once.
   if (auto parent = ctl->parent.lock()) {
     ctl->parent.reset();
@@ -231,13 +236,17 @@ void WarmControls() {
 
 namespace Routines {
 
-RoutineHandle Start(Component* owner, Routine routine) {
+RoutineHandle Start(Component* owner, Routine routine) { return Start(owner, std::move(routine), nullptr, nullptr); }
+
+RoutineHandle Start(Component* owner, Routine routine, void (*onEnd)(void*), std::shared_ptr<void> onEndArg) {
   if (!routine.Valid()) return {};
   WarmControls();
   auto h = routine.Release();
   auto ctl = std::allocate_shared<RoutineCtl>(BlockPool::Allocator<RoutineCtl>());
   ctl->handle = h;
   ctl->owner = owner;
+  ctl->onEnd = onEnd;
+  ctl->onEndArg = std::move(onEndArg);
   h.promise().ctl = ctl;
   if (owner) {
     auto& list = owner->_routines;
@@ -254,6 +263,7 @@ void Stop(const RoutineHandle& handle) {
   auto ctl = handle.Ctl();
   if (!ctl || !ctl->running) return;
   ctl->running = false;
+  ctl->stopped = true;
   if (!ctl->executing) Finish(ctl);
 }
 
@@ -325,6 +335,8 @@ void Reset() {
   g_sleeps.clear();
   for (auto& c : all) {
     c->running = false;
+    c->stopped = true;
+    c->onEndArg.reset();  // it may hold what holds the routine
     if (!c->executing) DestroyFrame(*c);
   }
   all.clear();

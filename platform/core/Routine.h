@@ -135,6 +135,7 @@ struct RoutineCtl {
   bool executing = false;  // inside a resume right now
   bool pendingDestroy = false;
   bool conditionWhile = false;
+  bool stopped = false;                 // ended by a stop, not by running to its end
   double wakeAt = 0;                    // scaled or real time at which a timed wait ends
   long long frameAfter = 0;             // the wait ends only in a frame after this one
   float left = 0;                       // seconds a count-down still has to run
@@ -143,11 +144,17 @@ struct RoutineCtl {
   Component* owner = nullptr;
   std::function<bool()> condition;
   std::weak_ptr<RoutineCtl> parent;  // a routine waiting for this one
+  // Called once if it runs to its end by itself (a stop calls nothing), as a routine waiting for it
+  // would go on: just after its frame is gone. The argument lives as long as the routine's state.
+  void (*onEnd)(void*) = nullptr;
+  std::shared_ptr<void> onEndArg;
 };
 
 // The routine runner. Owned by the frame loop.
 namespace Routines {
 RoutineHandle Start(Component* owner, Routine routine);
+// The same, onEnd(onEndArg) called if it runs to its end by itself (RoutineCtl::onEnd).
+RoutineHandle Start(Component* owner, Routine routine, void (*onEnd)(void*), std::shared_ptr<void> onEndArg);
 void Stop(const RoutineHandle& handle);
 void StopAll(Component* owner);
 // Resumes every routine whose wait of this kind is over.

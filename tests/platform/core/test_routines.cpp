@@ -21,6 +21,10 @@ struct Host : Component {
     co_await Inner();
     log.push_back("outer done");
   }
+  Routine Once() {
+    log.push_back("once");
+    co_return;
+  }
   void Heard() { log.push_back("heard"); }
   Routine CountsDown(float s, std::string name) {
     co_await CountDown(s);
@@ -173,6 +177,32 @@ TEST(Routines, ResetWorldGivesBackTheFramesOfRunningAndUnstartedRoutines) {
   nested = {};
   unstarted = Routine();  // a frame never started outlives the world, then goes back
   EXPECT_EQ(LiveBlocks(), live);
+}
+
+// The end call fires for a routine that runs out, in its first step or later, and never for one
+// that is stopped, by hand, by its object switched off or by the world's reset.
+TEST(Routines, EndCallOnlyForARoutineThatRunsOut) {
+  struct Case {
+    const char* how;
+    bool once;  // ends in its first step
+    bool ended;
+  };
+  for (const Case& c :
+       {Case{"ends at once", true, true}, Case{"ends later", false, true}, Case{"stopped", false, false},
+        Case{"switched off", false, false}, Case{"reset", false, false}}) {
+    Harness h;
+    auto* host = GameObject::Create("H")->AddComponent<Host>();
+    auto calls = std::make_shared<int>(0);
+    auto count = [](void* p) { ++*static_cast<int*>(p); };
+    RoutineHandle r = Routines::Start(host, c.once ? host->Once() : host->Waits(0.1f), count, calls);
+    std::string how = c.how;
+    if (how == "stopped") Routines::Stop(r);
+    if (how == "switched off") host->GetGameObject()->SetActive(false);
+    if (how == "reset") Engine::ResetWorld();
+    h.Step(10);  // past the wait
+    EXPECT_EQ(*calls, c.ended ? 1 : 0) << c.how;
+    EXPECT_FALSE(r.IsRunning()) << c.how;
+  }
 }
 
 TEST(BlockPool, SizesShareABlockUpToTheirClassAndLargeOnesSkipThePool) {
