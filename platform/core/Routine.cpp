@@ -90,6 +90,11 @@ bool Due(RoutineCtl& c, WaitKind phase) {
       c.left -= Time::DeltaTime();
       c.frameAfter = frame;
       return false;
+    case WaitKind::CountDownFromNextFrame:
+      if (phase != WaitKind::Frame || frame <= c.frameAfter) return false;
+      c.left -= Time::DeltaTime();
+      c.frameAfter = frame;
+      return !(c.left > 0);
     case WaitKind::None:
       if (c.operation) return phase == WaitKind::Frame && c.operation->IsDone();
       return false;
@@ -168,6 +173,13 @@ P::Suspend P::await_transform(CountDown w) {
   if (!(w.seconds > 0)) return {true};
   ctl->wait = WaitKind::CountDown;
   ctl->left = w.seconds - Time::DeltaTime();
+  ctl->frameAfter = Time::FrameCount();
+  return {false};
+}
+P::Suspend P::await_transform(CountDownFromNextFrame w) {
+  if (!(w.seconds > 0)) return {true};
+  ctl->wait = WaitKind::CountDownFromNextFrame;
+  ctl->left = w.seconds;
   ctl->frameAfter = Time::FrameCount();
   return {false};
 }

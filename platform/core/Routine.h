@@ -42,6 +42,12 @@ struct CountDown {
   float seconds;
   explicit CountDown(float s) : seconds(s) {}
 };
+// The same with each frame's time taken once its frame has come, as in
+//   while (left > 0) { co_await NextFrame(); left -= Time::DeltaTime(); }
+struct CountDownFromNextFrame {
+  float seconds;
+  explicit CountDownFromNextFrame(float s) : seconds(s) {}
+};
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 struct WaitUntil {
@@ -67,7 +73,18 @@ class RoutineHandle {
   std::shared_ptr<RoutineCtl> _ctl;
 };
 
-enum class WaitKind : unsigned char { None, Frame, Scaled, Real, EndOfFrame, Fixed, Condition, Routine, CountDown };
+enum class WaitKind : unsigned char {
+  None,
+  Frame,
+  Scaled,
+  Real,
+  EndOfFrame,
+  Fixed,
+  Condition,
+  Routine,
+  CountDown,
+  CountDownFromNextFrame
+};
 
 class Routine {
  public:
@@ -100,6 +117,7 @@ class Routine {
     Suspend await_transform(WaitForSecondsRealtime w);
     Suspend await_transform(NextFrame);
     Suspend await_transform(CountDown w);
+    Suspend await_transform(CountDownFromNextFrame w);
     Suspend await_transform(WaitForEndOfFrame);
     Suspend await_transform(WaitForFixedUpdate);
     Suspend await_transform(WaitUntil w);

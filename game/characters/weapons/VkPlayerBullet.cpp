@@ -252,11 +252,7 @@ void VkPlayerBullet::Deactivate(bool pTouchWall, bool pEnableCollider) {
 
 Routine VkPlayerBullet::ActivationAsync() {
   VkSettings* settings = VkSettings::Instance();
-  float t = settings ? settings->BulletActivationDelay : 1;
-  while (t > 0) {
-    co_await NextFrame();
-    t -= Time::DeltaTime();
-  }
+  co_await CountDownFromNextFrame(settings ? settings->BulletActivationDelay : 1);
   SetPickupTrigger(true);
 }
 

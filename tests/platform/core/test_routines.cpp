@@ -26,15 +26,18 @@ struct Host : Component {
     co_return;
   }
   void Heard() { log.push_back("heard"); }
-  Routine CountsDown(float s, std::string name) {
-    co_await CountDown(s);
+  // With pFromNext, each frame's time is taken once that frame has come.
+  Routine CountsDown(float s, std::string name, bool pFromNext = false) {
+    if (pFromNext) co_await CountDownFromNextFrame(s);
+    else co_await CountDown(s);
     log.push_back(name + "@" + std::to_string(Time::FrameCount()));
   }
-  Routine LoopsDown(float s, std::string name) {
+  Routine LoopsDown(float s, std::string name, bool pFromNext = false) {
     float left = s;
     while (left > 0) {
+      if (pFromNext) co_await NextFrame();
       left -= Time::DeltaTime();
-      co_await NextFrame();
+      if (!pFromNext) co_await NextFrame();
     }
     log.push_back(name + "@" + std::to_string(Time::FrameCount()));
   }
@@ -69,7 +72,7 @@ TEST(Routines, NothingAdvancesAtTimeScaleZero) {
   EXPECT_FALSE(r.IsRunning());
 }
 
-// The runner's count-down ends in the frame a loop taking each delta would, in the same order.
+// The runner's count-downs end in the frame a loop taking each delta would, in the same order.
 TEST(Routines, CountDownEndsWithTheLoopItStandsFor) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -77,28 +80,29 @@ TEST(Routines, CountDownEndsWithTheLoopItStandsFor) {
     float seconds;
     bool countFirst;
   };
-  for (auto c :
-       {Case{1.0 / 60, 0.5f, false}, Case{1.0 / 60, 0.1f, true}, Case{0.05, 0.15f, false}, Case{0.1, 0.3f, true},
-        Case{1.0 / 30, 1e-6f, false}, Case{0.02, 0, true}, Case{0.02, -1, false}, Case{0.02, nan, true}}) {
-    Harness h(c.frame);
-    auto* host = GameObject::Create("H")->AddComponent<Host>();
-    h.Step();
-    // Odd time scales, a pause among them, so the sums round as a real match's do.
-    const float scales[] = {1, 0.3f, 0, 1.7f, 0.9f};
-    if (c.countFirst) host->StartRoutine(host->CountsDown(c.seconds, "count"));
-    host->StartRoutine(host->LoopsDown(c.seconds, "loop"));
-    if (!c.countFirst) host->StartRoutine(host->CountsDown(c.seconds, "count"));
-    for (int i = 0; i < 200 && host->log.size() < 2; ++i) {
-      Time::SetTimeScale(scales[i % 5]);
+  for (bool fromNext : {false, true})
+    for (auto c :
+         {Case{1.0 / 60, 0.5f, false}, Case{1.0 / 60, 0.1f, true}, Case{0.05, 0.15f, false}, Case{0.1, 0.3f, true},
+          Case{1.0 / 30, 1e-6f, false}, Case{0.02, 0, true}, Case{0.02, -1, false}, Case{0.02, nan, true}}) {
+      Harness h(c.frame);
+      auto* host = GameObject::Create("H")->AddComponent<Host>();
       h.Step();
+      // Odd time scales, a pause among them, so the sums round as a real match's do.
+      const float scales[] = {1, 0.3f, 0, 1.7f, 0.9f};
+      if (c.countFirst) host->StartRoutine(host->CountsDown(c.seconds, "count", fromNext));
+      host->StartRoutine(host->LoopsDown(c.seconds, "loop", fromNext));
+      if (!c.countFirst) host->StartRoutine(host->CountsDown(c.seconds, "count", fromNext));
+      for (int i = 0; i < 200 && host->log.size() < 2; ++i) {
+        Time::SetTimeScale(scales[i % 5]);
+        h.Step();
+      }
+      Time::SetTimeScale(1);
+      ASSERT_EQ(host->log.size(), 2u) << c.seconds;
+      std::string frame = host->log[0].substr(host->log[0].find('@'));
+      std::vector<std::string> expected = {"loop" + frame, "count" + frame};
+      if (c.countFirst) std::swap(expected[0], expected[1]);
+      EXPECT_EQ(host->log, expected) << c.frame << " " << c.seconds << (fromNext ? " from the next frame" : "");
     }
-    Time::SetTimeScale(1);
-    ASSERT_EQ(host->log.size(), 2u) << c.seconds;
-    std::string frame = host->log[0].substr(host->log[0].find('@'));
-    std::vector<std::string> expected = {"loop" + frame, "count" + frame};
-    if (c.countFirst) std::swap(expected[0], expected[1]);
-    EXPECT_EQ(host->log, expected) << c.frame << " " << c.seconds;
-  }
 }
 
 // Timed waits are passed over until their time; one that ends lets the routines after it move up the
