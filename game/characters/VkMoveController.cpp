@@ -160,12 +160,6 @@ void VkMoveController::StartJumpWaits() {
   _doubleJumpWait.Start(WaitAsync(DoubleJumpDelay));
 }
 
-Routine VkMoveController::WaitAsync(float pSeconds) {
-  float left = pSeconds;
-  while (left > 0) {
-    co_await NextFrame();
-    left -= Time::DeltaTime();
-  }
-}
+Routine VkMoveController::WaitAsync(float pSeconds) { co_await CountDownFromNextFrame(pSeconds); }
 
 VK_REGISTER_TYPE(VkMoveController);

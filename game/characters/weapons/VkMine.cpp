@@ -87,11 +87,7 @@ void VkMine::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDamages, f
 }
 
 Routine VkMine::WaitForExplosion() {
-  float t = _lifeTime;
-  while (t > 0) {
-    co_await NextFrame();
-    t -= Time::DeltaTime();
-  }
+  co_await CountDownFromNextFrame(_lifeTime);
   Explode();
 }
 
@@ -175,7 +171,7 @@ Routine VkMine::UpdateExplosion() {
     blast->GetTransform().SetLocalScale({_range, _range});
     blast->Color = Color::Black();
   }
-  for (t = _explosionStayDuration; t > 0; t -= Time::DeltaTime()) co_await NextFrame();
+  co_await CountDownFromNextFrame(_explosionStayDuration);
   ReturnToPool();
 }
 
