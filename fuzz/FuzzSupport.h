@@ -29,19 +29,21 @@ inline void StartHeadless() {
   if (auto logger = spdlog::get("vk")) logger->set_level(spdlog::level::off);
 }
 
-// A folder of this process under the temporary folder, removed at exit.
+// A folder of this process under the temporary folder, removed at exit. The path is never destroyed:
+// a static's destructor would run before the exit hook that still needs it.
 inline const std::filesystem::path& Folder() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d = std::filesystem::temp_directory_path() / ("vk-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
+  static const std::filesystem::path* dir = [] {
+    auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("vk-fuzz-" + std::to_string(::getpid())));
+    std::filesystem::remove_all(*d);
+    std::filesystem::create_directories(*d);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(Folder(), ec);
     });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 inline void WriteFile(const std::filesystem::path& pPath, const uint8_t* pData, size_t pSize) {
