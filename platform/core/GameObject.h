@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "BlockPool.h"
@@ -263,6 +264,30 @@ class alignas(64) Component : public Object {
   std::vector<std::shared_ptr<RoutineCtl>, BlockPool::Allocator<std::shared_ptr<RoutineCtl>>> _routines;
 };
 
+// pComponent as a T, or null: what dynamic_cast answers. For a T derived from Component the answer
+// depends on the concrete type alone, so it is kept for the last few concrete types seen, per thread
+// (a failed dynamic_cast walks the hierarchy comparing type names, and the lookups run every frame).
+template <typename T> T* CastComponent(Component* pComponent) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (!pComponent) return nullptr;
+    struct Seen {
+      const std::type_info* type = nullptr;
+      bool is = false;
+    };
+    constexpr size_t kSlots = 16;
+    thread_local Seen seen[kSlots];
+    const std::type_info* type = &typeid(*pComponent);
+    Seen& s = seen[(reinterpret_cast<uintptr_t>(type) >> 4) & (kSlots - 1)];
+    if (s.type != type) s = {type, dynamic_cast<T*>(pComponent) != nullptr};
+    return s.is ? static_cast<T*>(pComponent) : nullptr;
+  } else {
+    return dynamic_cast<T*>(pComponent);
+  }
+}
+template <typename T> const T* CastComponent(const Component* pComponent) {
+  return CastComponent<T>(const_cast<Component*>(pComponent));
+}
+
 // Aligned to a cache line, whose first holds what the per-frame loops read: the flags, the
 // layer, the scene and the head of the transform (its parent and write stamps).
 class alignas(64) GameObject : public Object {
@@ -308,12 +333,12 @@ class alignas(64) GameObject : public Object {
 
   template <typename T> T* GetComponent() const {
     for (auto& c : _components)
-      if (auto p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) return p;
+      if (auto p = CastComponent<T>(c.get()); p && !c->IsDestroying()) return p;
     return nullptr;
   }
   template <typename T> void GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
-      if (auto p = dynamic_cast<T*>(c.get()); p && !c->IsDestroying()) out.push_back(p);
+      if (auto p = CastComponent<T>(c.get()); p && !c->IsDestroying()) out.push_back(p);
   }
   template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "platform/core/ComponentAs.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -168,7 +167,7 @@ const std::vector<Canvas*>& Canvas::EnabledCanvases() { return g_enabled; }
 
 const Canvas* Canvas::On(const GameObject* pObject) {
   for (auto& c : pObject->Components())
-    if (auto* canvas = ComponentAs<Canvas>(c.get()); canvas && !canvas->IsDestroying()) return canvas;
+    if (auto* canvas = CastComponent<Canvas>(c.get()); canvas && !canvas->IsDestroying()) return canvas;
   return nullptr;
 }
 

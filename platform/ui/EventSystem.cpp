@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/ComponentAs.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -62,10 +61,10 @@ bool HitNode(GameObject* g, Vec2 p, bool blocks, bool raycasts, std::vector<Game
              std::vector<NestedHit>* pNested) {
   if (!g->ActiveSelf() || g->IsDestroying()) return false;
   for (auto& c : g->Components())
-    if (auto* group = ComponentAs<CanvasGroup>(c.get()); group && group->Enabled())
+    if (auto* group = CastComponent<CanvasGroup>(c.get()); group && group->Enabled())
       blocks = (group->IgnoreParentGroups ? true : blocks) && group->BlocksRaycasts;
   for (auto& c : g->Components())
-    if (auto* mask = ComponentAs<RectMask>(c.get()); mask && mask->Enabled()) {
+    if (auto* mask = CastComponent<RectMask>(c.get()); mask && mask->Enabled()) {
       auto* rt = g->GetComponent<RectTransform>();
       if (rt && !rt->WorldRect().Contains(p)) return false;
     }
@@ -81,7 +80,7 @@ bool HitNode(GameObject* g, Vec2 p, bool blocks, bool raycasts, std::vector<Game
   }
   if (pNested || !blocks || !raycasts) return false;
   for (auto& c : g->Components()) {
-    auto* gr = ComponentAs<Graphic>(c.get());
+    auto* gr = CastComponent<Graphic>(c.get());
     if (!gr || !gr->Enabled() || gr->IsDestroying() || !gr->RaycastTarget) continue;
     if (!gr->Raycast(p)) continue;
     if (all) all->push_back(g);

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "Harness.h"
 #include "platform/core/Reflect.h"
@@ -61,6 +62,48 @@ TEST(World, InactiveObjectsWaitForActivationAndUpdatesSkipThem) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
   parent->SetActive(false);
   EXPECT_EQ(g_calls.back(), "p.OnDisable");
+}
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Tag {
+  virtual ~Tag() = default;
+};
+struct Tagged : Component, Tag {};
+template <int N> struct Kind : Component {};
+
+// One object a kind, each asked for every kind in turn: more kinds than the cast remembers at once.
+template <int... N> void ExpectEachFindsOnlyItsOwn(std::integer_sequence<int, N...>) {
+  GameObject* objects[] = {GameObject::Create("K" + std::to_string(N))...};
+  Component* added[] = {objects[N]->template AddComponent<Kind<N>>()...};
+  for (int round = 0; round < 2; ++round)
+    for (GameObject* g : objects) {
+      int found = 0;
+      ((found += g->template GetComponent<Kind<N>>() != nullptr), ...);
+      EXPECT_EQ(found, 1) << g->name;
+      EXPECT_EQ((std::vector<Component*>{g->template GetComponent<Kind<N>>()...}),
+                (std::vector<Component*>{(objects[N] == g ? added[N] : nullptr)...}));
+    }
+}
+}  // namespace
+
+TEST(World, ComponentLookupsAnswerAsTheTypesSay) {
+  Harness h;
+  auto* g = GameObject::Create("A");
+  g->AddComponent<Plain>();
+  auto* round = g->AddComponent<Round>();
+  auto* tagged = g->AddComponent<Tagged>();
+  for (int i = 0; i < 2; ++i) {  // the second time from what was remembered
+    EXPECT_EQ(g->GetComponent<Shape>(), round);
+    EXPECT_EQ(g->GetComponent<Round>(), round);
+    EXPECT_EQ(g->GetComponent<Tag>(), static_cast<Tag*>(tagged));
+    EXPECT_EQ(GameObject::Create("B")->GetComponent<Shape>(), nullptr);
+    std::vector<Component*> all;
+    g->GetComponents<Component>(all);
+    EXPECT_EQ(all.size(), 3u);
+  }
+  ExpectEachFindsOnlyItsOwn(std::make_integer_sequence<int, 40>{});
 }
 
 TEST(World, ComponentsWithoutUpdateAreNotListed) {
