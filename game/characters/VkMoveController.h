@@ -66,6 +66,7 @@ class VkMoveController : public VkCharacterController {
   void Revive() override { ResetJump(); }
   void OnCollisionEnter2D(const Collision2D& pCollision) override { HandleCollision(pCollision); }
   void OnCollisionStay2D(const Collision2D& pCollision) override { HandleCollision(pCollision); }
+  using StaysReadTheOtherSideOnly = VkMoveController;  // HandleCollision reads the other object alone
 
   // Requests from the router.
   void MoveLeft();

@@ -197,9 +197,21 @@ class alignas(64) Component : public Object {
     kTriggerEnter = 64,
     kTriggerStay = 128,
     kTriggerExit = 256,
+    // A collision stay handler that reads the contact's points, normal or velocities: every one but
+    // that of a type saying, with `using StaysReadTheOtherSideOnly = TheType;`, that its own handler
+    // reads only the other side's collider, bodies and object (a type deriving from it that writes
+    // its own handler does not inherit that).
+    kCollisionStayContacts = 512,
   };
   unsigned CallbackMask() const { return _callbacks; }
 
+  template <typename T> static constexpr bool StaysReadTheOtherSideOnly() {
+    if constexpr (requires { typename T::StaysReadTheOtherSideOnly; })
+      return std::is_same_v<decltype(&T::OnCollisionStay2D),
+                            void (T::StaysReadTheOtherSideOnly::*)(const Collision2D&)>;
+    else
+      return false;
+  }
   template <typename T> static constexpr unsigned CallbacksOf() {
     using Tick = void (Component::*)();
     using Hit = void (Component::*)(const Collision2D&);
@@ -223,8 +235,10 @@ class alignas(64) Component : public Object {
       m |= kCollisionEnter;
     if constexpr (!requires {
                     { &T::OnCollisionStay2D } -> std::same_as<Hit>;
-                  })
+                  }) {
       m |= kCollisionStay;
+      if constexpr (!StaysReadTheOtherSideOnly<T>()) m |= kCollisionStayContacts;
+    }
     if constexpr (!requires {
                     { &T::OnCollisionExit2D } -> std::same_as<Hit>;
                   })

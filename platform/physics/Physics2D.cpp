@@ -901,12 +901,15 @@ void PhysicsWorld::Deliver() {
     // Each side's handlers are looked for once a contact.
     bool first = Handles(a, bit), second = Handles(b, bit);
     if (!first && !second) continue;
+    // The contact is read only for handlers that look at it.
+    constexpr unsigned kReads = Component::kCollisionStayContacts;
     ContactData data;
-    if (!trigger) PairContact(_pairs[p], a, b, data);
-    if (first) Dispatch(Kind::Stay, trigger, a, b, trigger ? nullptr : &data, true);
+    const bool read = !trigger && ((first && Handles(a, kReads)) || (second && Handles(b, kReads)));
+    if (read) PairContact(_pairs[p], a, b, data);
+    if (first) Dispatch(Kind::Stay, trigger, a, b, read ? &data : nullptr, true);
     // The first side's handlers may have ended the contact.
     if (second && (!first || _pairEdits == edits || FindPair(a, b) >= 0))
-      Dispatch(Kind::Stay, trigger, b, a, trigger ? nullptr : &data, false);
+      Dispatch(Kind::Stay, trigger, b, a, read ? &data : nullptr, false);
   }
 }
 

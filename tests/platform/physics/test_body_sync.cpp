@@ -223,6 +223,42 @@ TEST_F(BodySync, StaysReportEachSideItsOwnNormal) {
 }
 
 namespace {
+// Says its stay handler reads only the other side; the one deriving from it reads the contact again.
+struct OtherSideLog : StayLog {
+  void OnCollisionStay2D(const Collision2D& c) override { StayLog::OnCollisionStay2D(c); }
+  using StaysReadTheOtherSideOnly = OtherSideLog;
+};
+struct InheritsOtherSideLog : OtherSideLog {};
+struct ReadsAgainLog : OtherSideLog {
+  void OnCollisionStay2D(const Collision2D& c) override { StayLog::OnCollisionStay2D(c); }
+};
+}  // namespace
+
+// A stay handler that reads the contact gets it whatever the other side's handler reads.
+TEST_F(BodySync, StaysReachHandlersThatReadTheContactBesideOnesThatDoNot) {
+  constexpr unsigned kReads = Component::kCollisionStayContacts;
+  EXPECT_FALSE(Component::CallbacksOf<OtherSideLog>() & kReads);
+  EXPECT_FALSE(Component::CallbacksOf<InheritsOtherSideLog>() & kReads);
+  EXPECT_TRUE(Component::CallbacksOf<ReadsAgainLog>() & kReads);
+  EXPECT_TRUE(Component::CallbacksOf<StayLog>() & kReads);
+  auto* ground = GameObject::Create("Ground");
+  ground->AddComponent<BoxCollider2D>()->SetSize({4, 1});
+  auto* under = ground->AddComponent<OtherSideLog>();
+  auto* resting = GameObject::Create("Resting");
+  resting->GetTransform().SetPosition(Vec2{0, 1});
+  resting->AddComponent<Rigidbody2D>();
+  resting->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  auto* over = resting->AddComponent<ReadsAgainLog>();
+  h.Step(60);
+  ASSERT_GT(under->stays, 0);
+  ASSERT_GT(over->stays, 0);
+  EXPECT_EQ(under->last.Collider->GetGameObject(), resting);
+  ASSERT_GE(over->last.ContactCount, 1);
+  EXPECT_NEAR(over->last.GetContact(0).Normal.y, 1.0f, 1e-4);
+  EXPECT_NEAR(over->last.GetContact(0).Point.y, 0.5f, 0.05f);
+}
+
+namespace {
 struct ZoneLog : Component {
   std::map<std::string, std::pair<int, int>> seen;  // enters and exits by name
   void OnTriggerEnter2D(Collider2D* c) override { ++seen[c->GetGameObject()->name].first; }
