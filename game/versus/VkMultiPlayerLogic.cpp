@@ -394,10 +394,12 @@ void VkMultiPlayerLogic::HandleLaunch() {
 void VkMultiPlayerLogic::Update() {
   VkIPauseScreen* pause = _pauseMenu.Get();
   if (!_canUpdate || (pause && pause->IsPaused())) return;
-  float dt = Time::UnscaledDeltaTime();
+  // Brains react on the round's own clock: under the speed-up their reaction times shrink with
+  // the fighters' moves, or Easy bots with a short range never catch one another.
+  float gameDt = Time::DeltaTime();
   // Ghost brains join between frames, never while this loop runs.
-  for (size_t i = 0; i < _bots.size(); ++i) _bots[i]->Update(dt);
-  _goldToAdd += dt * _goldStep;
+  for (size_t i = 0; i < _bots.size(); ++i) _bots[i]->Update(gameDt);
+  _goldToAdd += Time::UnscaledDeltaTime() * _goldStep;
 }
 
 Routine VkMultiPlayerLogic::IncrementTimeAsync() {

@@ -108,7 +108,7 @@ struct BotArena : FighterFixture {
     double end = Time::UnscaledTime() + pSeconds - 1e-9;
     while (Time::UnscaledTime() < end) {
       h.Step();
-      for (auto& b : bots) b->Update(Time::UnscaledDeltaTime());
+      for (auto& b : bots) b->Update(Time::DeltaTime());
     }
   }
 };

@@ -2,6 +2,8 @@
 
 #include "RoundFixture.h"
 #include "game/bots/VkBot.h"
+#include "game/bots/VkBotLoops.h"
+#include "game/bots/VkBotObjectives.h"
 #include "game/core/utils/VkFormat.h"
 #include "game/characters/look/VkPlayerColourMark.h"
 #include "game/menus/screens/VkPauseMenuPanel.h"
@@ -243,6 +245,24 @@ TEST_F(RoundFlowTest, ASpeedUpDueDuringAPauseWaitsForTheResume) {
   logic->PauseMenu<VkPauseMenuPanel>()->Resume();
   ASSERT_TRUE(StepUntil([] { return MorvinEngine::Game::MnTime::TimeScale() > 1.01f; }, 3));
   EXPECT_FALSE(logic->PauseMenu<VkPauseMenuPanel>()->IsPaused());
+}
+
+// Under a raised time scale a brain's reaction time passes as fast as the fighters move: a turn
+// queued with 0.9 s to wait comes after 0.6 s at 1.5 times the speed, not after 0.9 s.
+TEST_F(RoundFlowTest, BrainsReactOnTheSpedUpRoundsClock) {
+  PlayToGo(2);
+  VkBot* bot = Logic()->Bots().front();
+  ASSERT_NE(bot, nullptr);
+  bot->BeginMatch(std::make_shared<VkObjectiveOnlyLoop>(), std::make_shared<VkNothingObjective>());
+  bot->ClearActions();
+  MorvinEngine::Game::MnTime::SetTimeScale(1.5f);
+  int facing = bot->Player()->Direction();
+  bot->AddAction(VkMoveAction(0.9f, -facing));
+  h.StepSeconds(0.5);
+  EXPECT_EQ(bot->Player()->Direction(), facing) << "0.75 s of play: still waiting";
+  h.StepSeconds(0.2);
+  EXPECT_EQ(bot->Player()->Direction(), -facing) << "1.05 s of play: turned";
+  MorvinEngine::Game::MnTime::SetTimeScale(1);
 }
 
 // When the last person dies every brain learns it, a ghost's brain already playing too.

@@ -241,6 +241,25 @@ TEST_F(SoakModes, InvisibleFightersAtAWallStillFetchTheirBullets) {
   }
 }
 
+// Easy gladiators with a short range in a sped-up round: while their reaction times ran on the
+// wall clock the fighters outran them, crossed from wall to wall and never came within range.
+// These rounds went past 1,200 s so; they now end within a few minutes.
+TEST_F(SoakModes, EasyBotsWithAShortRangeStillFightInASpedUpRound) {
+  for (uint64_t seed : {1012u, 1016u}) {
+    if (seed != 1012u) {
+      TearDown();
+      SetUp();
+    }
+    vktest::SoakCase c{"data/modes/gladiator.json",
+                       {E_Modifier::Jetpack, E_Modifier::ShortRange, E_Modifier::LowGravity, E_Modifier::SpeedUp},
+                       E_BotsDifficulty::Easy,
+                       3,
+                       true,
+                       seed};
+    EXPECT_EQ(PlayRound(c, 400), "");
+  }
+}
+
 // A sample of VK_SOAK_MODE_ROUNDS rounds over every mode that plays, each with round options its
 // asset allows, any difficulty, two to four fighters, ghosts on or off. The sample changes with
 // VK_SOAK_SEED (drawn and printed when not given, so that a failure can be replayed; VK_SOAK_ONLY
