@@ -12,6 +12,7 @@
 #include <set>
 
 #include "Engine.h"
+#include "JsonReader.h"
 #include "Log.h"
 #include "Scene.h"
 #include "World.h"
@@ -273,16 +274,21 @@ std::shared_ptr<const Json> Resources::ReadJsonShared(const std::string& rawPath
   if (!ReadText(path, text)) return nullptr;
   auto known = g_parsed.find(path);
   if (known != g_parsed.end() && known->second.text == text) return known->second.json;
-  if (NestingDepth(text) > kMaxJsonDepth) {
-    Log::Error("Content: " + path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    return nullptr;
-  }
   std::shared_ptr<const Json> json;
-  try {
-    json = std::make_shared<const Json>(Json::parse(text, nullptr, true, true));
-  } catch (const std::exception& e) {
-    Log::Error("Content: " + path + ": not valid JSON: " + e.what());
-    return nullptr;
+  // The quick reader takes well-formed content; the rest goes through the full parser, which says why not.
+  if (Json quick; JsonReader::Read(text, quick, kMaxJsonDepth)) {
+    json = std::make_shared<const Json>(std::move(quick));
+  } else {
+    if (NestingDepth(text) > kMaxJsonDepth) {
+      Log::Error("Content: " + path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      return nullptr;
+    }
+    try {
+      json = std::make_shared<const Json>(Json::parse(text, nullptr, true, true));
+    } catch (const std::exception& e) {
+      Log::Error("Content: " + path + ": not valid JSON: " + e.what());
+      return nullptr;
+    }
   }
   if (known != g_parsed.end()) {
     g_parsedBytes -= known->second.text.size();
