@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <SDL2/SDL.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -65,6 +67,44 @@ bool ChunksFit(const std::vector<uint8_t>& pBytes) {
   }
   return true;
 }
+
+uint32_t Le(const std::vector<uint8_t>& pBytes, size_t pAt, int pCount) {
+  uint32_t v = 0;
+  for (int i = pCount - 1; i >= 0; --i) v = v << 8 | pBytes[pAt + i];
+  return v;
+}
+
+// Where the samples of plain 16-bit PCM, mono or stereo, start in a file whose chunks fit, and how many
+// frames it holds: such samples are taken as they are. False for anything else, which SDL reads.
+bool PlainPcm16(const std::vector<uint8_t>& pBytes, int& opChannels, int& opFrequency, size_t& opAt,
+                size_t& opFrames) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (Le(pBytes, 4, 4) != pBytes.size() - 8) return false;
+  bool format = false;
+  for (size_t at = 12; at + 8 <= pBytes.size();) {
+    uint32_t n = Le(pBytes, at + 4, 4);
+    const uint8_t* id = &pBytes[at];
+    if (std::memcmp(id, "fmt ", 4) == 0) {
+      if (format || (n != 16 && n != 18)) return false;
+      uint32_t channels = Le(pBytes, at + 10, 2), rate = Le(pBytes, at + 12, 4);
+      if (Le(pBytes, at + 8, 2) != 1 || (channels != 1 && channels != 2) || rate == 0 || rate > INT32_MAX ||
+          Le(pBytes, at + 20, 2) != 2 * channels || Le(pBytes, at + 22, 2) != 16 || (n == 18 && Le(pBytes, at + 24, 2)))
+        return false;
+      format = true;
+      opChannels = static_cast<int>(channels);
+      opFrequency = static_cast<int>(rate);
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      if (!format) return false;
+      opAt = at + 8;
+      opFrames = n / (2 * static_cast<size_t>(opChannels));
+      return opFrames > 0;
+    } else if (std::memcmp(id, "fact", 4) == 0) {
+      return false;
+    }
+    at += 8 + size_t{n} + (n & 1);
+  }
+  return false;
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -73,6 +113,15 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
   if (!ChunksFit(bytes)) {
     Log::Error("Audio: cannot read " + name +
                ": not a RIFF WAVE file, or a chunk is longer than the file; it plays as silence");
+    return clip;
+  }
+  int plainChannels = 0, plainFrequency = 0;
+  size_t plainAt = 0, plainFrames = 0;
+  if (PlainPcm16(bytes, plainChannels, plainFrequency, plainAt, plainFrames)) {
+    clip->_data.resize(plainFrames * plainChannels);
+    std::memcpy(clip->_data.data(), &bytes[plainAt], clip->_data.size() * sizeof(int16_t));
+    clip->_channels = plainChannels;
+    clip->_frequency = plainFrequency;
     return clip;
   }
   SDL_AudioSpec wav;

@@ -1,4 +1,7 @@
+#include <SDL2/SDL.h>
+
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -289,6 +292,67 @@ TEST(Audio, WavSamplesComeOutAs16Bit) {
     EXPECT_EQ(clip->Data(), c.samples) << c.channels << "x" << c.bits;
     EXPECT_EQ(clip->Channels(), c.channels);
     EXPECT_EQ(clip->Frequency(), 8000);
+  }
+}
+
+// Plain 16-bit files are taken without SDL's copy: whatever their chunks, they read as SDL reads them.
+TEST(Audio, WavFilesReadAsSdlReadsThem) {
+  auto le = [](std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto chunk = [&](std::vector<uint8_t>& out, const char* id, std::vector<uint8_t> body) {
+    out.insert(out.end(), id, id + 4);
+    le(out, static_cast<uint32_t>(body.size()), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2) out.push_back(0);
+  };
+  auto format = [&](uint16_t tag, uint16_t channels, uint16_t bits, int extra = -1) {
+    std::vector<uint8_t> b;
+    uint32_t rate = 11025, align = channels * bits / 8;
+    le(b, tag, 2), le(b, channels, 2), le(b, rate, 4), le(b, rate * align, 4), le(b, align, 2), le(b, bits, 2);
+    if (extra >= 0) le(b, static_cast<uint32_t>(extra), 2);
+    return b;
+  };
+  auto file = [&](std::vector<std::pair<const char*, std::vector<uint8_t>>> chunks) {
+    std::vector<uint8_t> body = {'W', 'A', 'V', 'E'};
+    for (auto& [id, b] : chunks) chunk(body, id, b);
+    std::vector<uint8_t> f = {'R', 'I', 'F', 'F'};
+    le(f, static_cast<uint32_t>(body.size()), 4);
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+  };
+  const std::vector<uint8_t> samples = {0x01, 0x00, 0xff, 0x7f, 0x00, 0x80, 0x34, 0x12, 0x99};
+  std::vector<std::vector<uint8_t>> files = {
+      file({{"fmt ", format(1, 1, 16)}, {"data", samples}}),
+      file({{"LIST", {'I', 'N', 'F', 'O', 'x'}}, {"fmt ", format(1, 2, 16)}, {"data", samples}, {"LIST", {1, 2}}}),
+      file({{"fmt ", format(1, 1, 16, 0)}, {"junk", {}}, {"data", samples}, {"data", {5, 0}}}),
+      file({{"fmt ", format(1, 1, 8)}, {"data", samples}}),
+      file({{"fmt ", format(1, 1, 16)}, {"fact", {2, 0, 0, 0}}, {"data", samples}}),
+  };
+  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(VK_CONTENT_DIR) + "/audio")) {
+    if (e.path().extension() != ".wav") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    SDL_AudioSpec spec;
+    Uint8* raw = nullptr;
+    Uint32 len = 0;
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(files[i].data(), static_cast<int>(files[i].size())), 1, &spec, &raw,
+                             &len),
+              nullptr);
+    auto clip = AudioClip::FromWav("test.wav", files[i]);
+    if (spec.format == AUDIO_S16LSB && spec.channels <= 2) {
+      EXPECT_EQ(clip->Channels(), spec.channels);
+      EXPECT_EQ(clip->Frequency(), spec.freq);
+      size_t frames = len / (2 * spec.channels);
+      ASSERT_EQ(clip->Data().size(), frames * spec.channels);
+      EXPECT_EQ(std::memcmp(clip->Data().data(), raw, clip->Data().size() * 2), 0);
+    } else {
+      EXPECT_TRUE(clip->IsValid());  // 8-bit, converted as the test above shows
+    }
+    SDL_FreeWAV(raw);
   }
 }
 
