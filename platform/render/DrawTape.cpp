@@ -51,18 +51,77 @@ void UnpinTexture(SDL_Texture* pTexture) {
     return;
   }
 }
-// The sprites that tapes name, each held once whatever the number of tapes naming it, so that a tape
-// names a sprite without touching its count: a sprite finds its hold by the slot it keeps, and is let
-// go when the last tape naming it is cleared. Never freed, as the pins.
-struct SpriteHold {
-  std::shared_ptr<Sprite> sprite;
-  int tapes = 0;
-  uint64_t take = 0;  // the last filling that named it
+// A first-in first-out queue over a vector that keeps its memory: refilled alike, it allocates nothing.
+template <typename T> struct Queue {
+  std::vector<T> items;
+  size_t head = 0;
+  bool Empty() const { return head == items.size(); }
+  T& Front() { return items[head]; }
+  void Push(const T& pItem) { items.push_back(pItem); }
+  void Pop() {
+    if (++head == items.size()) {
+      items.clear();
+      head = 0;
+    } else if (head >= 64 && head * 2 >= items.size()) {
+      items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
+  }
+  void Clear() {
+    items.clear();
+    head = 0;
+  }
 };
 
+// The sprites the renderers' holds keep for the tapes (SpriteHold), a slot each. Never freed, as the pins.
 struct SpriteHolds {
-  std::vector<SpriteHold> slots;
+  std::vector<std::shared_ptr<Sprite>> slots;
   std::vector<uint32_t> free;
+  struct Retired {
+    uint64_t last;  // the last filling that may name its sprite
+    uint32_t slot;
+  };
+  Queue<Retired> retired;  // holds their renderers moved on from, oldest first
+  Queue<uint64_t> filled;  // the fillings of the tapes not cleared since, oldest first; 0 once cleared
+
+  uint32_t Take(const std::shared_ptr<Sprite>& pSprite) {
+    if (free.empty()) {
+      slots.push_back(pSprite);
+      free.reserve(slots.capacity());  // a slot let go is kept without a block
+      return static_cast<uint32_t>(slots.size() - 1);
+    }
+    uint32_t slot = free.back();
+    free.pop_back();
+    slots[slot] = pSprite;
+    return slot;
+  }
+  void LetGo(uint32_t pSlot) {
+    free.push_back(pSlot);
+    std::shared_ptr<Sprite> gone = std::move(slots[pSlot]);  // the sprite may go with it
+  }
+  uint64_t OldestFilled() {
+    while (!filled.Empty() && filled.Front() == 0) filled.Pop();
+    return filled.Empty() ? UINT64_MAX : filled.Front();
+  }
+  void Retire(uint32_t pSlot, uint64_t pLast) {
+    if (pLast < OldestFilled()) return LetGo(pSlot);
+    if (!retired.Empty()) pLast = std::max(pLast, retired.items.back().last);  // kept in order
+    retired.Push({pLast, pSlot});
+  }
+  // After a tape is cleared: the holds no tape may name any more are let go; all of them once no tape
+  // is filled (true then: the holds taken before hold nothing).
+  bool Cleared() {
+    uint64_t oldest = OldestFilled();
+    if (oldest == UINT64_MAX) {
+      retired.Clear();
+      free.clear();
+      for (auto& s : slots) std::shared_ptr<Sprite> gone = std::move(s);
+      slots.clear();
+      return true;
+    }
+    for (; !retired.Empty() && retired.Front().last < oldest; retired.Pop()) LetGo(retired.Front().slot);
+    return false;
+  }
 };
 
 SpriteHolds& Holds() {
@@ -78,28 +137,23 @@ SpriteHolds& Holds() {
 uint64_t g_takes = 0;
 }  // namespace
 
-void DrawTape::HoldAnother(const std::shared_ptr<Sprite>& pSprite) {
-  _lastHeld = pSprite.get();
-  if (!pSprite) return;
+SpriteHold::~SpriteHold() {
+  if (_sprite && _epoch == DrawTape::_holdEpoch) Holds().Retire(_slot, g_takes);
+}
+
+// A renderer is kept once in a filling: the sprite it named until now, no later than the last one.
+void DrawTape::HoldAnother(const std::shared_ptr<Sprite>& pSprite, SpriteHold& pHold) {
   SpriteHolds& holds = Holds();
-  if (pSprite->_hold == 0) {
-    uint32_t slot = static_cast<uint32_t>(holds.slots.size());
-    if (holds.free.empty()) {
-      holds.slots.emplace_back();
-      holds.free.reserve(holds.slots.capacity());  // a slot let go is kept without a block
-    } else {
-      slot = holds.free.back();
-      holds.free.pop_back();
-    }
-    holds.slots[slot] = {pSprite, 0, 0};
-    pSprite->_hold = slot + 1;
-  }
-  uint32_t slot = pSprite->_hold - 1;
-  SpriteHold& h = holds.slots[slot];
-  if (h.take == _take) return;  // named already
-  h.take = _take;
-  ++h.tapes;
-  _held.push_back(slot);
+  if (!_filled) Filled();
+  if (pHold._sprite && pHold._epoch == _holdEpoch) holds.Retire(pHold._slot, _take - 1);
+  pHold._sprite = pSprite.get();
+  pHold._epoch = _holdEpoch;
+  if (pSprite) pHold._slot = holds.Take(pSprite);
+}
+
+void DrawTape::Filled() {
+  _filled = true;
+  Holds().filled.Push(_take);
 }
 
 void DrawTape::DestroyTexture(SDL_Texture* pTexture) {
@@ -172,18 +226,17 @@ void DrawTape::Clear() {
   _used = 0;
   _looks = 0;
   _eye = RenderEye{};
-  if (!_held.empty()) {
+  if (_filled) {
+    _filled = false;
     SpriteHolds& holds = Holds();
-    for (uint32_t slot : _held) {
-      SpriteHold& h = holds.slots[slot];
-      if (--h.tapes > 0) continue;
-      h.sprite->_hold = 0;
-      holds.free.push_back(slot);
-      std::shared_ptr<Sprite> gone = std::move(h.sprite);  // the sprite may go with it
-    }
+    auto& takes = holds.filled.items;
+    for (size_t i = holds.filled.head; i < takes.size(); ++i)  // mostly the first: tapes go as they came
+      if (takes[i] == _take) {
+        takes[i] = 0;
+        break;
+      }
+    if (holds.Cleared()) ++_holdEpoch;
   }
-  _held.clear();
-  _lastHeld = nullptr;
   _take = ++g_takes;
 }
 
@@ -200,7 +253,6 @@ void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
   _seen.Reserve(pCommands / 4);
   _items.reserve(pCommands);
   _decisions.reserve(pCommands / 4);
-  _held.reserve(pCommands / 4);
   size_t words = pCommands * 8 + pVertices * 2;
   if (_used == 0 && _room < words) {
     _bytes = std::make_unique_for_overwrite<uint64_t[]>(words);

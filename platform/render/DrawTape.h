@@ -33,6 +33,24 @@ class PointerSet {
   size_t _count = 0;
 };
 
+// A renderer's hold on the sprite its kept looks name (DrawTape::Hold), taken when a tape first keeps
+// that sprite and left alone while the renderer keeps it: a look names its sprite at no cost. Once the
+// renderer names another sprite, or goes, the one held is let go when every tape filled until then is
+// cleared; every hold is let go once no tape is filled. A copy holds nothing.
+class SpriteHold {
+ public:
+  SpriteHold() = default;
+  SpriteHold(const SpriteHold&) {}
+  SpriteHold& operator=(const SpriteHold&) { return *this; }
+  ~SpriteHold();
+
+ private:
+  friend class DrawTape;
+  const Sprite* _sprite = nullptr;
+  uint32_t _slot = 0;   // among the held sprites
+  uint32_t _epoch = 0;  // the holds' epoch it was taken in: from an earlier one, it holds nothing
+};
+
 // What a camera's drawing asks of the renderer, kept to be drawn later: the drawing calls in order, each
 // texture's colour, alpha and blend as they stood when it was asked for, and the vertices. The textures
 // it names are pinned (Renderer::DestroyTexture waits for them) until the tape is cleared. A tape is
@@ -40,7 +58,7 @@ class PointerSet {
 // A camera taken (Take) keeps, of each renderer that can, only what its drawing reads (its look), with
 // the renderer's sorting keys and the camera's eye: the projection, the sort, the choice of textures
 // and the drawing calls are made when the tape is played, by the same code that draws the renderer
-// live. The sprites those looks name are held until the tape is cleared.
+// live. The sprites those looks name are held (SpriteHold) until the tape is cleared.
 // Clearing keeps its memory: a tape refilled with drawings of about the same size allocates nothing.
 class DrawTape {
  public:
@@ -123,9 +141,9 @@ class DrawTape {
   }
   // Pins a texture that a look names until the tape is cleared.
   void HoldTexture(SDL_Texture* pTexture);
-  // Holds a sprite that a look names until the tape is cleared.
-  void Hold(const std::shared_ptr<Sprite>& pSprite) {
-    if (pSprite.get() != _lastHeld) HoldAnother(pSprite);
+  // Holds a sprite that a look names, through its renderer's hold, until the tape is cleared.
+  void Hold(const std::shared_ptr<Sprite>& pSprite, SpriteHold& pHold) {
+    if (pSprite.get() != pHold._sprite || pHold._epoch != _holdEpoch) HoldAnother(pSprite, pHold);
   }
   size_t LookCount() const { return _looks; }
 
@@ -232,10 +250,12 @@ class DrawTape {
   size_t _looks = 0;
   RenderEye _eye;
   int _viewW = 0, _viewH = 0;
-  void HoldAnother(const std::shared_ptr<Sprite>& pSprite);
-  std::vector<uint32_t> _held;  // the holds' slots, each once
-  const Sprite* _lastHeld = nullptr;
+  friend class SpriteHold;
+  void HoldAnother(const std::shared_ptr<Sprite>& pSprite, SpriteHold& pHold);
+  void Filled();  // counted among the filled tapes
+  static inline uint32_t _holdEpoch = 1;  // moves on when no tape is filled: every hold let go
   uint64_t _take = 0;  // told apart from every other tape's filling
+  bool _filled = false;  // taken since it was cleared: its looks may name held sprites
   // The memory of the last filling, fetched to be written again: a recorder refills a tape it filled
   // long before, gone from the caches.
   size_t _lastUsed = 0, _lastItems = 0;

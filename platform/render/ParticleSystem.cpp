@@ -215,7 +215,7 @@ bool ParticleSystem::Keep(DrawTape& tape) const {
   char* after = DrawTape::Extra<char>(kept);
   std::memcpy(after, _particles.data(), bytes);
   std::memcpy(after + bytes, _looks.data(), n * sizeof(Look));
-  tape.Hold(Sprite ? Sprite : Sprite::White());
+  tape.Hold(Sprite ? Sprite : Sprite::White(), _hold);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/DrawTape.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -123,4 +124,5 @@ class ParticleSystem : public RendererComponent {
   void Step(float dt);
   static constexpr size_t kNotRunning = static_cast<size_t>(-1);
   size_t _runIndex = kNotRunning;
+  mutable SpriteHold _hold;  // on the sprite drawn, for the tapes that keep it
 };

@@ -519,6 +519,7 @@ void DrawTape::Take(Camera& camera, const std::shared_ptr<RenderTexture>& target
   FetchForRefill();
   g_taking = true;
   Record(this);
+  Filled();
   Renderer::ReadCamera(unused, camera, target, reader);
   Record(nullptr);
   g_taking = false;

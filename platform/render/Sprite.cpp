@@ -462,7 +462,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, const uint8_t*
   return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Placeholder() {
+const std::shared_ptr<Sprite>& Sprite::Placeholder() {
   static std::shared_ptr<Sprite> p = [] {
     std::vector<uint8_t> px(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)
@@ -479,7 +479,7 @@ std::shared_ptr<Sprite> Sprite::Placeholder() {
   return p;
 }
 
-std::shared_ptr<Sprite> Sprite::White() {
+const std::shared_ptr<Sprite>& Sprite::White() {
   static std::shared_ptr<Sprite> w = [] {
     uint8_t px[4] = {255, 255, 255, 255};
     return FromPixels(1, 1, px, 1);

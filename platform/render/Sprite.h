@@ -71,9 +71,9 @@ class Sprite {
   // The resource loader: null when the file cannot be read.
   static std::shared_ptr<Sprite> LoadFile(const std::string& contentPath, const std::filesystem::path& file);
   // A magenta-and-black checker of 32x32 pixels, shown for anything missing.
-  static std::shared_ptr<Sprite> Placeholder();
+  static const std::shared_ptr<Sprite>& Placeholder();
   // A 1x1 white sprite (plain images, particles without a sprite).
-  static std::shared_ptr<Sprite> White();
+  static const std::shared_ptr<Sprite>& White();
   // A sprite over RGBA pixels (tests, generated pictures).
   static std::shared_ptr<Sprite> FromPixels(int width, int height, const uint8_t* rgba, float pixelsPerUnit = 100,
                                             Vec2 pivot = {0.5f, 0.5f});
@@ -140,8 +140,6 @@ class Sprite {
     int drawW = -1, drawH = -1, fromW = 0, fromH = 0, w = 0, h = 0;
   };
   SDL_Surface* Raster(int w, int h) const;  // the picture at that size (a new surface), or null
-  friend class DrawTape;
-  uint32_t _hold = 0;                    // its slot among the sprites that tapes hold, plus one; 0 while none holds it
   int _notOpaqueW = 0, _notOpaqueH = 0;  // the raster size last handed out not opaque
   // The last sizes asked of RasterSize, the oldest given up for a new one: renderers sharing a sprite
   // draw it at sizes of their own, in turn.

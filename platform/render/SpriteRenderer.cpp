@@ -57,7 +57,7 @@ bool SpriteRenderer::Keep(DrawTape& tape) const {
   tape.BeginPlace(pose.position.z);
   Look* look = tape.Keep<Look, &DrawLook>();
   *look = {Sprite.get(), Color, pose.position, pose.scale, pose.rotation, FlipX, FlipY, false, nullptr};
-  tape.Hold(Sprite);
+  tape.Hold(Sprite, _hold);
   if (TintsPlainCopy(*look)) {
     Vec2 px;
     float w, h;
@@ -86,11 +86,10 @@ void SpriteRenderer::ChooseTint(Look& look, const RenderView& view, DrawTape& ta
   Vec2 px;
   float w, h;
   if (!Place(look, view, px, w, h)) return;
-  bool opaque = false;
   int iw = Round(w), ih = Round(h);
-  if (look.sprite->KnownNotOpaque(iw, ih) || !look.sprite->TextureFor(iw, ih, &opaque) || !opaque) return;
+  if (look.sprite->KnownNotOpaque(iw, ih)) return;
   SDL_Color tint{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), 255};
-  look.tinted = look.sprite->TintedTextureFor(iw, ih, tint);
+  look.tinted = look.sprite->TintedTextureFor(iw, ih, tint);  // null unless the texture is opaque
   tape.HoldTexture(look.tinted);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/core/Reflect.h"
+#include "platform/render/DrawTape.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -45,6 +46,7 @@ class SpriteRenderer : public RendererComponent {
   static void DrawLook(const Look& look, const RenderView& view);
 
  private:
+  mutable SpriteHold _hold;  // on Sprite, for the tapes that keep it
   Look LookNow() const;
   static void ChooseTint(Look& look, const RenderView& view, DrawTape& tape);
   // Where the sprite is drawn in the view, and at what size; false when not drawn.

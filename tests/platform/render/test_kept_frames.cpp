@@ -238,4 +238,34 @@ TEST_F(KeptFrameTest, ASpriteNamedAgainIsHeldAnew) {
   EXPECT_TRUE(redSeen.expired());
 }
 
+// A sprite its renderer moved on from, or went with, is held until the tapes that may name it are
+// cleared, the oldest first; the one a renderer still draws, until no tape is filled.
+TEST_F(KeptFrameTest, ASpriteLetGoIsHeldUntilTheTapesThatNameItAreCleared) {
+  Camera* camera = MakeCamera();
+  auto red = Solid(255, 0, 0), green = Solid(0, 255, 0), blue = Solid(0, 0, 255);
+  std::weak_ptr<Sprite> redSeen = red, greenSeen = green, blueSeen = blue;
+  SpriteRenderer* a = MakeSprite(red, {-1, 0});
+  SpriteRenderer* b = MakeSprite(blue, {1, 0});
+  h.Step();
+  auto target = std::make_shared<RenderTexture>(64, 32);
+  DrawTape ring[3];
+  ring[0].Take(*camera, target);  // red, blue
+  a->Sprite = green;
+  ring[1].Take(*camera, target);  // green, blue
+  Destroy(b->GetGameObject());
+  h.Step();
+  ring[2].Take(*camera, target);  // green
+  red.reset(), green.reset(), blue.reset();
+  EXPECT_FALSE(redSeen.expired() || greenSeen.expired() || blueSeen.expired());
+  ring[0].Clear();
+  EXPECT_TRUE(redSeen.expired());
+  EXPECT_FALSE(blueSeen.expired());
+  ring[1].Clear();
+  EXPECT_TRUE(blueSeen.expired());
+  a->Sprite.reset();
+  EXPECT_FALSE(greenSeen.expired());
+  ring[2].Clear();
+  EXPECT_TRUE(greenSeen.expired());
+}
+
 }  // namespace
