@@ -54,24 +54,24 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std
 }
 
 namespace {
+// The little-endian number of pCount bytes at pAt.
+uint32_t Le(const std::vector<uint8_t>& pBytes, size_t pAt, int pCount) {
+  uint32_t v = 0;
+  for (int i = pCount - 1; i >= 0; --i) v = v << 8 | pBytes[pAt + i];
+  return v;
+}
+
 // SDL takes a chunk's declared size at its word and allocates it before reading: a few bytes that
 // claim gigabytes would take them. A sound is a RIFF WAVE file whose every chunk fits in it.
 bool ChunksFit(const std::vector<uint8_t>& pBytes) {
   if (pBytes.size() < 12 || std::memcmp(pBytes.data(), "RIFF", 4) != 0 || std::memcmp(&pBytes[8], "WAVE", 4) != 0)
     return false;
   for (size_t at = 12; at + 8 <= pBytes.size();) {
-    uint32_t n = uint32_t{pBytes[at + 4]} | uint32_t{pBytes[at + 5]} << 8 | uint32_t{pBytes[at + 6]} << 16 |
-                 uint32_t{pBytes[at + 7]} << 24;
+    uint32_t n = Le(pBytes, at + 4, 4);
     if (n > pBytes.size() - at - 8) return false;
     at += 8 + size_t{n} + (n & 1);
   }
   return true;
-}
-
-uint32_t Le(const std::vector<uint8_t>& pBytes, size_t pAt, int pCount) {
-  uint32_t v = 0;
-  for (int i = pCount - 1; i >= 0; --i) v = v << 8 | pBytes[pAt + i];
-  return v;
 }
 
 // Where the samples of plain 16-bit PCM, mono or stereo, start in a file whose chunks fit, and how many
