@@ -22,14 +22,19 @@ namespace {
 // Real seconds between two looks at the screens: a tap comes at most this late.
 constexpr float kLookSeconds = 0.1f;
 
+// The last name of a path.
+std::string_view LastName(std::string_view pPath) {
+  size_t slash = pPath.rfind('/');
+  return slash == std::string_view::npos ? pPath : pPath.substr(slash + 1);
+}
+
 // Whether the object's path ends with pPath's names.
 bool PathEndsWith(const GameObject* pObject, std::string_view pPath) {
   for (const GameObject* g = pObject; g; g = g->Parent()) {
-    size_t slash = pPath.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? pPath : pPath.substr(slash + 1);
+    std::string_view name = LastName(pPath);
     if (g->name != name) return false;
-    if (slash == std::string_view::npos) return true;
-    pPath = pPath.substr(0, slash);
+    if (name.size() == pPath.size()) return true;
+    pPath = pPath.substr(0, pPath.size() - name.size() - 1);
   }
   return false;
 }
@@ -53,17 +58,19 @@ bool TapReaches(GameObject* pObject) {
   return false;
 }
 
-// The first of pTaps, by index, among the active objects under pRoot that take a tap where it lands.
-void FindWaiting(GameObject* pRoot, const std::vector<std::string>& pTaps, size_t& opIndex, GameObject*& opFound) {
+// The first of pTaps, by index, among the active objects under pRoot that take a tap where it lands;
+// pNames holds the last name of each.
+void FindWaiting(GameObject* pRoot, const std::vector<std::string>& pTaps, const std::vector<std::string_view>& pNames,
+                 size_t& opIndex, GameObject*& opFound) {
   if (!pRoot->ActiveInHierarchy()) return;
   for (size_t i = 0; i < opIndex; ++i)
-    if (PathEndsWith(pRoot, pTaps[i]) && TakesTaps(pRoot) && TapReaches(pRoot)) {
+    if (pRoot->name == pNames[i] && PathEndsWith(pRoot, pTaps[i]) && TakesTaps(pRoot) && TapReaches(pRoot)) {
       opIndex = i;
       opFound = pRoot;
       break;
     }
   for (Transform* child : pRoot->GetTransform().Children())
-    FindWaiting(child->GetGameObject(), pTaps, opIndex, opFound);
+    FindWaiting(child->GetGameObject(), pTaps, pNames, opIndex, opFound);
 }
 
 std::string Seconds(float pValue) {
@@ -77,9 +84,11 @@ std::string Seconds(float pValue) {
 GameObject* VkVersusDevPilot::Waiting() const {
   size_t index = Taps.size();
   GameObject* found = nullptr;
+  std::vector<std::string_view> names(Taps.begin(), Taps.end());
+  for (std::string_view& name : names) name = LastName(name);
   for (Canvas* canvas : Canvas::EnabledCanvases())
     if (canvas->IsRootCanvas() && canvas->GetGameObject()->IsLive())
-      FindWaiting(canvas->GetGameObject(), Taps, index, found);
+      FindWaiting(canvas->GetGameObject(), Taps, names, index, found);
   return found;
 }
 
