@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "Log.h"
@@ -19,7 +20,8 @@ struct PendingLoad {
 };
 
 std::vector<std::string> g_build;
-std::vector<std::string> g_buildNames;  // the "name" each scene file gives itself
+// The "name" each scene file gives itself, read from the file when first asked for.
+std::vector<std::optional<std::string>> g_buildNames;
 std::vector<std::unique_ptr<Scene>> g_scenes;
 std::unique_ptr<Scene> g_persistent;
 Scene* g_active = nullptr;
@@ -51,34 +53,49 @@ class SceneAccess {
   }
 };
 
+namespace {
+void BuildFault(int& bad, const std::string& message) {
+  Log::Error("Content: build.json: " + message);
+  ++bad;
+}
+
+// The name scene i of the build gives itself, its file read the first time; a file that cannot be
+// read, or is no scene, is a fault of the build list.
+const std::string& BuildName(size_t i, int& bad) {
+  std::optional<std::string>& name = g_buildNames[i];
+  if (name) return *name;
+  name.emplace();
+  const std::string& entry = g_build[i];
+  std::string index = "scene " + std::to_string(i);
+  std::shared_ptr<const Json> parsed = Resources::ReadJsonShared(entry);
+  if (!parsed) BuildFault(bad, index + " (" + entry + ") cannot be read");
+  else if (!parsed->is_object() || !parsed->contains("objects") || !(*parsed)["objects"].is_array())
+    BuildFault(bad, index + " (" + entry + ") is not a scene");
+  else if (parsed->contains("name") && (*parsed)["name"].is_string())
+    *name = (*parsed)["name"].get<std::string>();
+  return *name;
+}
+}  // namespace
+
 bool SceneManager::LoadBuildSettings(int* faults) {
   g_build.clear();
   g_buildNames.clear();
   int bad = 0;
-  auto fault = [&bad](const std::string& message) {
-    Log::Error("Content: build.json: " + message);
-    ++bad;
-  };
   Json j;
   if (!Resources::ReadJson("build.json", j)) return false;
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    fault("\"scenes\" must be a list of scene paths");
+    BuildFault(bad, "\"scenes\" must be a list of scene paths");
     return false;
   }
   for (auto& s : j["scenes"]) {
-    std::string entry = s.is_string() ? s.get<std::string>() : std::string();
-    std::string index = "scene " + std::to_string(g_build.size());
-    g_build.push_back(entry);
+    g_build.push_back(s.is_string() ? s.get<std::string>() : std::string());
     g_buildNames.emplace_back();
-    std::shared_ptr<const Json> parsed = s.is_string() ? Resources::ReadJsonShared(entry) : nullptr;
-    static const Json none = Json::object();
-    const Json& scene = parsed ? *parsed : none;
-    if (!s.is_string()) fault(index + " is not a path");
-    else if (!parsed) fault(index + " (" + entry + ") cannot be read");
-    else if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
-      fault(index + " (" + entry + ") is not a scene");
-    else if (scene.contains("name") && scene["name"].is_string())
-      g_buildNames.back() = scene["name"].get<std::string>();
+    if (!s.is_string()) {
+      BuildFault(bad, "scene " + std::to_string(g_build.size() - 1) + " is not a path");
+      g_buildNames.back().emplace();
+    } else if (faults) {
+      BuildName(g_build.size() - 1, bad);  // the content check reads every scene; a run, when a name is asked for
+    }
   }
   if (faults) *faults += bad;
   if (g_build.empty()) {
@@ -101,8 +118,8 @@ int SceneManager::BuildIndexByName(const std::string& name) {
     if (slash != std::string::npos) stem = stem.substr(slash + 1);
     auto dot = stem.rfind('.');
     if (dot != std::string::npos) stem = stem.substr(0, dot);
-    if (stem == name || g_build[i] == name || (i < g_buildNames.size() && g_buildNames[i] == name))
-      return static_cast<int>(i);
+    int bad = 0;
+    if (stem == name || g_build[i] == name || BuildName(i, bad) == name) return static_cast<int>(i);
   }
   return -1;
 }

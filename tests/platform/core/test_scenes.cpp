@@ -64,6 +64,26 @@ TEST(Scenes, BuildsObjectsFieldsAndReferencesFromContent) {
   EXPECT_EQ(m->Other.Get(), a->Find("Keeper"));
 }
 
+// A scene is found by its file's stem, its path or the name it gives itself, the first in build
+// order; a run reads a scene file only once its name is looked up, and a bad one is a fault then.
+TEST(Scenes, FindsScenesByStemPathOrNameReadingFilesOnlyWhenAsked) {
+  TempContent content;
+  Harness h;
+  content.Write("build.json", R"({"scenes": ["a.json", "levels/b.json", "missing.json"]})");
+  content.Write("a.json", R"({"name": "b", "objects": []})");
+  content.Write("levels/b.json", R"({"name": "Second", "objects": []})");
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadBuildSettings());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(SceneManager::BuildIndexByName("b"), 0);  // a's name comes before b's stem
+  EXPECT_EQ(SceneManager::BuildIndexByName("levels/b.json"), 1);
+  EXPECT_EQ(SceneManager::BuildIndexByName("Second"), 1);
+  EXPECT_EQ(SceneManager::BuildIndexByName("missing"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(SceneManager::BuildIndexByName("Nothing"), -1);
+  EXPECT_TRUE(log.Contains("scene 2 (missing.json) cannot be read"));
+}
+
 TEST(Scenes, SingleLoadReplacesScenesButKeepsSurvivors) {
   SceneFixture f;
   Harness h;
