@@ -153,26 +153,28 @@ void ParticleSystem::Step(float dt) {
   if (dt <= 0) return;
   // Read once: the particles' stores could otherwise alias the field.
   const float fall = 9.81f * GravityModifier * dt;
-  // Ageing, then the dead taken out (the last one takes each one's place), then the moves: straight
-  // loops over the whole array, with the same outcome as one pass that does all three per particle.
+  // One pass: each particle ages, then dies (the last one, not yet aged, takes its place and is looked at
+  // next) or moves. The same outcome, bit for bit, as ageing all, taking out the dead, then moving.
   Particle* q = _particles.data();
-  size_t n = _particles.size();
-  for (size_t i = 0; i < n; ++i) q[i].age += dt;
+  const size_t had = _particles.size();
+  size_t n = had;
   for (size_t i = 0; i < n;) {
-    if (q[i].age < q[i].lifetime) {
+    Particle& p = q[i];
+    p.age += dt;
+    if (p.age < p.lifetime) {
+      p.velocity.y -= fall;
+      p.position += p.velocity * dt;
       ++i;
       continue;
     }
-    q[i] = q[--n];
+    p = q[--n];
     _looks[i] = _looks[n];
   }
-  _particles.resize(n);
-  _looks.resize(n);
-  if (n == 0) SetIdle(true);
-  for (size_t i = 0; i < n; ++i) {
-    q[i].velocity.y -= fall;
-    q[i].position += q[i].velocity * dt;
+  if (n != had) {
+    _particles.resize(n);
+    _looks.resize(n);
   }
+  if (n == 0) SetIdle(true);
   if (!_playing) return;
   float start = _time;
   _time += dt;
