@@ -154,11 +154,8 @@ uint64_t RendererComponent::LayersStamp() {
 }
 
 int RendererComponent::WorkOutLayerIndex(uint64_t stamp) const {
-  if (_cachedLayerIndex < 0 || stamp != _cachedLayerStamp || _cachedLayerName != SortingLayerName) {
-    _cachedLayerName = SortingLayerName;
-    _cachedLayerStamp = stamp;
-    _cachedLayerIndex = Layers::SortingLayerIndex(SortingLayerName);
-  }
+  _cachedLayerStamp = stamp;
+  _cachedLayerIndex = Layers::SortingLayerIndex(SortingLayerName);
   std::memcpy(_layerBytes, &SortingLayerName, sizeof(std::string));
   return _cachedLayerIndex;
 }
@@ -412,9 +409,9 @@ void Renderer::DrawCamera(Camera* cam) {
     size_t n = g_busy.size();
     for (size_t i = 0; i < n; ++i) {
       // The walk waits on memory: renderers a few places on are fetched, then their objects.
-      // What a renderer's Keep reads first lies in its first five lines (a particle system's particles
-      // in the fifth), an object's flags and pose in its first two.
-      if (i + 8 < n) Fetch<5>(g_renderers[g_busy[i + 8]]);
+      // What a renderer's Keep reads first lies in its first four lines (a particle system's particles
+      // in the fourth), an object's flags and pose in its first two.
+      if (i + 8 < n) Fetch<4>(g_renderers[g_busy[i + 8]]);
       if (i + 4 < n) Fetch<2>(g_renderers[g_busy[i + 4]]->GetGameObject());
       RendererComponent* rc = g_renderers[g_busy[i]];
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;

@@ -79,9 +79,9 @@ class RendererComponent : public Component {
   friend class Renderer;
   // Tells the sorting layer lists apart.
   static uint64_t LayersStamp();
-  // The index of the name among the sorting layers of that stamp, worked out again only when the name
-  // or the layers changed: a name whose characters the string holds within itself is unchanged while
-  // the string's bytes are.
+  // The index of the name among the sorting layers of that stamp, looked up again only when the name
+  // or the layers may have changed: a name whose characters the string holds within itself is
+  // unchanged while the string's bytes are (a longer one is looked up each time).
   int LayerIndexAt(uint64_t layersStamp) const {
     auto self = reinterpret_cast<uintptr_t>(&SortingLayerName);
     auto chars = reinterpret_cast<uintptr_t>(SortingLayerName.data());
@@ -98,7 +98,6 @@ class RendererComponent : public Component {
   mutable uint64_t _cachedLayerStamp = 0;
   uint32_t _shownAt = UINT32_MAX;  // its place among the renderers active and enabled, while it is
   bool _idle = false;
-  mutable std::string _cachedLayerName;
 };
 
 // Copies a texture (all of it, or src) to dst, cut to a target of w x h pixels: the software renderer
