@@ -180,7 +180,7 @@ void Resources::SetContentRoot(const fs::path& root) {
 }
 const fs::path& Resources::ContentRoot() { return g_root; }
 
-std::optional<fs::path> Resources::Resolve(const std::string& path) {
+std::optional<fs::path> Resources::Resolve(const std::string& path, bool* opExists) {
   std::string p = Normalise(path);
   if (p.empty() || p[0] == '/' || fs::path(p).is_absolute()) {
     Log::Error("Resource path refused (outside the content root): " + path);
@@ -207,6 +207,7 @@ std::optional<fs::path> Resources::Resolve(const std::string& path) {
     Log::Error("Resource path refused (not a regular file): " + path);
     return std::nullopt;
   }
+  if (opExists) *opExists = fs::exists(status);
   return full;
 }
 
@@ -325,9 +326,10 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string
   } else if (type == typeid(DataAsset)) {
     result = LoadDataAsset(path, ctx);
   } else if (auto l = g_loaders.find(type); l != g_loaders.end()) {
-    auto file = Resolve(path);
+    bool there = false;
+    auto file = Resolve(path, &there);
     if (file) {
-      if (!fs::exists(*file)) Log::Error("Content: " + path + ": file not found");
+      if (!there) Log::Error("Content: " + path + ": file not found");
       else result = l->second(path, *file);
     }
   } else if (auto* info = TypeRegistry::Find(type); info && !info->isComponent) {

@@ -44,8 +44,9 @@ class Resources {
  public:
   static void SetContentRoot(const std::filesystem::path& root);
   static const std::filesystem::path& ContentRoot();
-  // The file of a content path, or none (logged) when the path leaves the content root.
-  static std::optional<std::filesystem::path> Resolve(const std::string& path);
+  // The file of a content path, or none (logged) when the path leaves the content root; opExists, when
+  // given, tells whether the file is there.
+  static std::optional<std::filesystem::path> Resolve(const std::string& path, bool* opExists = nullptr);
   static bool ReadText(const std::string& path, std::string& out);
   // A whole file at once, into pOut; false when it cannot be read or holds more than pMaxBytes.
   static bool ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::string& pOut);

@@ -538,9 +538,8 @@ namespace {
 std::shared_ptr<Sprite> LoadOrNull(const std::string& path) {
   RegisterSpriteLoader();
   if (auto s = Resources::Loaded<Sprite>(path)) return s;
-  auto file = Resources::Resolve(path);
-  std::error_code ec;
-  if (file && std::filesystem::exists(*file, ec)) return Resources::Load<Sprite>(path);
+  bool there = false;
+  if (Resources::Resolve(path, &there) && there) return Resources::Load<Sprite>(path);
   return nullptr;
 }
 }  // namespace
@@ -562,9 +561,8 @@ void FieldCodec<std::shared_ptr<Sprite>>::Read(std::shared_ptr<Sprite>& v, const
   v = LoadOrNull(path);
   if (v) return;
   v = Sprite::Placeholder();
-  auto file = Resources::Resolve(path);
-  std::error_code ec;
-  bool there = file && std::filesystem::exists(*file, ec);
+  bool there = false;
+  Resources::Resolve(path, &there);
   if (LoggedOnce("sprite:" + path)) ctx.errors++;
   else ctx.Error((there ? "unreadable sprite \"" : "missing sprite \"") + path + "\"; showing the placeholder");
 }
