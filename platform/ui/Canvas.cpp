@@ -165,11 +165,7 @@ void Canvas::OnDisable() { Forget(this); }
 
 const std::vector<Canvas*>& Canvas::EnabledCanvases() { return g_enabled; }
 
-const Canvas* Canvas::On(const GameObject* pObject) {
-  for (auto& c : pObject->Components())
-    if (auto* canvas = CastComponent<Canvas>(c.get()); canvas && !canvas->IsDestroying()) return canvas;
-  return nullptr;
-}
+const Canvas* Canvas::On(const GameObject* pObject) { return pObject->GetComponent<Canvas>(); }
 
 void Canvas::Awake() {
   EventSystem::Install();
