@@ -28,6 +28,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/DataPath.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/FrameRecorder.h"
 
 namespace vkbench {
@@ -83,7 +84,8 @@ class VersusRound : public HeadlessRun {
 };
 
 // Frames of a settled round (warmed up for pWarmFrames) beside the bare Box2D steps of its bodies,
-// the recorder recording and paused in turn (TimeRecordingAndPaused).
+// the recorder recording and paused in turn (TimeRecordingAndPaused). Also capture_us, the recorder's
+// time for one captured frame, and captures_per_recording_frame.
 inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
   MirrorWorld bare(*Physics2D::World());
   for (int i = 0; i < pWarmFrames; ++i) Engine::Frame();
@@ -95,9 +97,26 @@ inline void MeasureFrames(benchmark::State& state, int pWarmFrames) {
     state.SkipWithError("no recorder on the match camera");
     return;
   }
+  // The captures as the recorder times them, seen after its own handler: what of the recording
+  // frames' extra is the capture itself, and what the rest of the frame pays after it.
+  FrameRecorder* recorder = VersusRound::Recorder();
+  double captureSeconds = 0, lastSeen = recorder->LastCaptureSeconds();
+  int64_t captures = 0, recordingFrames = 0;
+  uint64_t counted = Renderer::Get().OnFrameDrawn.Add([&] {
+    if (!recorder->IsRecording()) return;
+    ++recordingFrames;
+    if (recorder->LastCaptureSeconds() == lastSeen) return;  // no frame taken
+    lastSeen = recorder->LastCaptureSeconds();
+    captureSeconds += lastSeen;
+    ++captures;
+  });
   TimeRecordingAndPaused(
       state, bare, [] { Engine::Frame(); }, [](bool pRecording) { VersusRound::KeepReplay(pRecording); });
-  state.counters["replay_frames"] = VersusRound::Recorder()->FrameCount();
+  Renderer::Get().OnFrameDrawn.Remove(counted);
+  state.counters["replay_frames"] = recorder->FrameCount();
+  state.counters["capture_us"] = captures ? captureSeconds / static_cast<double>(captures) * 1e6 : 0;
+  state.counters["captures_per_recording_frame"] =
+      recordingFrames ? static_cast<double>(captures) / static_cast<double>(recordingFrames) : 0;
 }
 
 }  // namespace vkbench
