@@ -197,6 +197,19 @@ void AnimTargets::AddSprite(Match m, SpriteSet s) { SpritesSet().push_back({m, s
 
 // ---------------------------------------------------------------- binder
 
+namespace {
+// Whether the curve gives the same value, to the bit, at every time that is a number: all its keys
+// hold one finite value (a negative zero would come out positive between two keys) at finite times.
+bool Timeless(const AnimationCurve& c) {
+  if (c.Keys.empty()) return true;
+  const float v = c.Keys.front().value;
+  if (!std::isfinite(v) || (v == 0 && std::signbit(v))) return false;
+  return std::all_of(c.Keys.begin(), c.Keys.end(), [v](const Keyframe& k) {
+    return std::bit_cast<uint32_t>(k.value) == std::bit_cast<uint32_t>(v) && std::isfinite(k.time);
+  });
+}
+}  // namespace
+
 void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pRoot) {
   _clip = std::move(pClip);
   _root = pRoot;
@@ -204,7 +217,7 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _components.clear();
   _stamps.clear();
   _settled = false;
-  _transformsOnly = false;
+  _transformsOnly = _timeless = false;
   _lastAt = kNoTime;
   if (!_clip || !pRoot) return;
   for (auto& curve : _clip->Curves) {
@@ -257,6 +270,8 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
     return p == AnimatedProperty::PositionX || p == AnimatedProperty::PositionY || p == AnimatedProperty::PositionZ ||
            p == AnimatedProperty::Rotation || p == AnimatedProperty::ScaleX || p == AnimatedProperty::ScaleY;
   });
+  _timeless = _transformsOnly &&
+              std::all_of(_targets.begin(), _targets.end(), [](const Target& t) { return Timeless(*t.curve); });
   _stamps.assign(_targets.size(), 0);
 }
 
@@ -274,7 +289,7 @@ void ClipBinder::Apply(float time) {
   // transform's values change only with its stamp, so while no stamp moved, writing them again
   // would change nothing.
   const uint32_t at = std::bit_cast<uint32_t>(time);
-  const bool again = _transformsOnly && at == _lastAt;
+  const bool again = _transformsOnly && (at == _lastAt || (_timeless && time == time));
   if (again && _settled) {
     size_t i = 0;
     for (; i < _targets.size(); ++i) {

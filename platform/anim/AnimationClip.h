@@ -141,7 +141,8 @@ class ClipBinder {
   GameObject* Root() const { return _root.Get(); }
   // Writes every bound curve at the clip time (wrapped by the caller). A clip that keys only
   // transforms and found them already at this time's values is not written again at the same
-  // time while none of those transforms has been written since.
+  // time (at any time, when none of its curves changes with time) while none of those transforms
+  // has been written since.
   void Apply(float pTime);
   // Calls the events met going forward from pFrom to pTo (unwrapped clip seconds); with
   // pIncludeFrom an event exactly at pFrom is met too. Looping clips meet their events once per loop.
@@ -165,6 +166,7 @@ class ClipBinder {
   std::vector<Ref<Component>> _components;
   std::vector<uint64_t> _stamps;  // each target's transform stamp once the values were in place
   bool _transformsOnly = false;
+  bool _timeless = false;      // transforms only, each curve one value at every time
   bool _settled = false;       // the last sample wrote nothing: its values were in place
   uint32_t _lastAt = kNoTime;  // the bits of the time last sampled at
 };

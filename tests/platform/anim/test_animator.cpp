@@ -240,6 +240,36 @@ TEST_F(AnimatorFixture, HeldLastKeysComeBackAfterOtherWrites) {
   EXPECT_EQ(sr->Color.g, 0.5f);
 }
 
+// A looping clip whose curves hold one value is not written again while its transforms stay, comes
+// back after other writes, and a negative zero (positive between its keys) is still written each time.
+TEST_F(AnimatorFixture, OneValueLoopComesBackAfterOtherWrites) {
+  auto looping = [](const char* pClip) {
+    auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Air", "Loop": true}]}]})");
+    c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(pClip);
+    return c;
+  };
+  Make(looping(R"({"Length": 0.4, "Curves": [
+    {"Path": "", "Property": "LocalScale.y", "Keys": [[0, 1.08], [0.4, 1.08]]},
+    {"Path": "Leg", "Property": "LocalRotation", "Keys": [[0, 10]]}]})"));
+  Transform& root = go->GetTransform();
+  Transform& leg = GameObject::Create("Leg", go)->GetTransform();
+  h.Step(2);
+  uint64_t stamp = root.WriteStamp();
+  h.Step(5);
+  EXPECT_EQ(root.WriteStamp(), stamp);
+  root.SetLocalScale({1, 1});
+  leg.SetLocalRotation(0);
+  h.Step();
+  EXPECT_EQ(root.LocalScale().y, 1.08f);
+  EXPECT_EQ(leg.LocalRotation(), 10);
+
+  anim->Controller = looping(R"({"Length": 0.4, "Curves": [
+    {"Path": "", "Property": "LocalPosition.x", "Keys": [[0, -0.0], [0.4, -0.0]]}]})");
+  root.SetLocalPosition({-0.0f, 0, 0});
+  h.Step(3);
+  EXPECT_FALSE(std::signbit(root.LocalPosition().x));
+}
+
 TEST_F(AnimatorFixture, TimeScaleAndUnscaledMode) {
   auto c = AssetFromJson<AnimatorController>(R"({"Layers": [{"States": [{"Name": "Walk"}]}]})");
   c->Layers[0].States[0].Clip = AssetFromJson<AnimationClip>(kStepClip);
