@@ -8,7 +8,8 @@
 #include "platform/core/Reflect.h"
 
 // Sound data in 16-bit samples (mono or stereo), read from a WAV file. A clip that could not be
-// read is empty and plays as silence.
+// read is empty and plays as silence. A plain 16-bit file is checked whole when it loads, but its
+// samples are read when first asked for (Data, or a device's buffer): a headless run never reads them.
 class AudioClip {
  public:
   ~AudioClip();
@@ -28,19 +29,33 @@ class AudioClip {
   const std::string& Name() const { return _name; }
   int Frequency() const { return _frequency; }
   int Channels() const { return _channels; }
-  int Samples() const { return _channels ? static_cast<int>(_data.size()) / _channels : 0; }  // per channel
+  int Samples() const { return static_cast<int>(_frames); }  // per channel
   float Length() const { return _frequency ? static_cast<float>(Samples()) / _frequency : 0.0f; }
-  bool IsValid() const { return !_data.empty(); }
-  const std::vector<int16_t>& Data() const { return _data; }
+  bool IsValid() const { return _frames > 0; }
+  // The samples, interleaved; empty when the file went or changed before they were read (logged).
+  const std::vector<int16_t>& Data() const;
 
   // The OpenAL buffer of the current device, made on first use; 0 when silent.
   unsigned Buffer();
 
  private:
+  struct FileStamp {
+    uint64_t dev = 0, ino = 0, size = 0;
+    int64_t mtime = 0, mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  void ReadSamples() const;
+
   std::string _name;
   int _frequency = 0;
   int _channels = 0;
-  std::vector<int16_t> _data;
+  size_t _frames = 0;
+  mutable std::vector<int16_t> _data;
+  // Where the samples not read yet are: the file as it was checked, and their offset in it.
+  mutable bool _unread = false;
+  std::filesystem::path _file;
+  FileStamp _stamp;
+  size_t _at = 0;
   unsigned _buffer = 0;
   unsigned _generation = 0;  // device generation of _buffer
 };

@@ -328,12 +328,17 @@ TEST(Audio, WavFilesReadAsSdlReadsThem) {
       file({{"fmt ", format(1, 1, 16, 0)}, {"junk", {}}, {"data", samples}, {"data", {5, 0}}}),
       file({{"fmt ", format(1, 1, 8)}, {"data", samples}}),
       file({{"fmt ", format(1, 1, 16)}, {"fact", {2, 0, 0, 0}}, {"data", samples}}),
+      // A chunk after samples that run past the file's head.
+      file({{"fmt ", format(1, 2, 16)}, {"data", std::vector<uint8_t>(1000, 7)}, {"LIST", {1, 2, 3}}}),
   };
   for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(VK_CONTENT_DIR) + "/audio")) {
     if (e.path().extension() != ".wav") continue;
     std::ifstream in(e.path(), std::ios::binary);
     files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  auto dir = std::filesystem::temp_directory_path() / "vk_audio_read_test";
+  std::filesystem::create_directories(dir);
+  auto path = dir / "test.wav";
   for (size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(i);
     SDL_AudioSpec spec;
@@ -343,6 +348,13 @@ TEST(Audio, WavFilesReadAsSdlReadsThem) {
                              &len),
               nullptr);
     auto clip = AudioClip::FromWav("test.wav", files[i]);
+    // Read from a file, its samples are the same, whether read when it loads or later.
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(files[i].data()), files[i].size());
+    auto loaded = AudioClip::LoadWav("test.wav", path);
+    EXPECT_EQ(loaded->Channels(), clip->Channels());
+    EXPECT_EQ(loaded->Frequency(), clip->Frequency());
+    EXPECT_EQ(loaded->Samples(), clip->Samples());
+    EXPECT_EQ(loaded->Data(), clip->Data());
     if (spec.format == AUDIO_S16LSB && spec.channels <= 2) {
       EXPECT_EQ(clip->Channels(), spec.channels);
       EXPECT_EQ(clip->Frequency(), spec.freq);
@@ -354,6 +366,20 @@ TEST(Audio, WavFilesReadAsSdlReadsThem) {
     }
     SDL_FreeWAV(raw);
   }
+
+  // Samples are read when first asked for: a file that changed or went since it loaded gives none, logged.
+  for (bool remove : {false, true}) {
+    SCOPED_TRACE(remove);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(files[0].data()), files[0].size());
+    auto clip = AudioClip::LoadWav("later.wav", path);
+    ASSERT_TRUE(clip->IsValid());
+    if (remove) std::filesystem::remove(path);
+    else std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    LogCapture log;
+    EXPECT_TRUE(clip->Data().empty());
+    EXPECT_TRUE(log.Contains("later.wav"));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // ---------------------------------------------------------------- offline mixing
