@@ -11,12 +11,16 @@
 
 namespace {
 std::vector<std::shared_ptr<RoutineCtl>> g_routines;
-// Beside each routine, at the same place: the clock and time of a timed wait it was last seen in, so
-// that a pass goes by it without reading the routine until that time. Only the runner resumes a timed
-// wait, and a stopped routine is never resumed, so what was seen holds until the runner resumes it.
+// Beside each routine, at the same place, the wait it was last seen in when the runner alone can end
+// it: a timed wait's clock and time, so that a pass goes by it without reading the routine until that
+// time, or a count-down, which is counted here from then on without reading the routine until it ends.
+// Only the runner resumes these waits, and a stopped routine is never resumed, so what was seen holds
+// until the runner resumes it.
 struct Sleep {
-  double until = 0;
-  WaitKind clock = WaitKind::None;  // None: read the routine
+  double until = 0;          // a timed wait's time
+  long long frameAfter = 0;  // a count-down counts only in the frames after this one
+  float left = 0;            // the seconds a count-down still has to run
+  WaitKind clock = WaitKind::None;  // the wait's kind; None: read the routine
 };
 std::vector<Sleep> g_sleeps;
 // Emptied routine lists, their memory kept for the next components that stop all their routines.
@@ -102,20 +106,33 @@ bool Due(RoutineCtl& c, WaitKind phase) {
   return false;
 }
 
+bool CountsDown(WaitKind w) { return w == WaitKind::CountDown || w == WaitKind::CountDownFromNextFrame; }
+
 Sleep SleepOf(const RoutineCtl& c) {
-  if (c.running && c.handle && !c.executing && (c.wait == WaitKind::Scaled || c.wait == WaitKind::Real))
-    return {c.wakeAt, c.wait};
+  if (!c.running || !c.handle || c.executing) return {};
+  if (c.wait == WaitKind::Scaled || c.wait == WaitKind::Real) return {c.wakeAt, 0, 0, c.wait};
+  if (CountsDown(c.wait)) return {0, c.frameAfter, c.left, c.wait};
   return {};
 }
 
-// Whether the timed wait seen at place i still runs through this phase: it ends only in a frame's
-// pass, once its clock reaches its time (Due's test, negated).
+// Whether the wait seen at place i still runs through this phase (Due's test, negated): a timed one
+// ends only in a frame's pass, once its clock reaches its time; a count-down is counted here, as Due
+// counts the routine's.
 bool Asleep(size_t i, WaitKind phase) {
-  const Sleep& s = g_sleeps[i];
+  Sleep& s = g_sleeps[i];
   if (s.clock == WaitKind::None) return false;
   if (phase != WaitKind::Frame) return true;
-  double now = s.clock == WaitKind::Scaled ? Time::GameTime() : Time::UnscaledTime();
-  return now + kEps < s.until;
+  switch (s.clock) {
+    case WaitKind::Scaled: return Time::GameTime() + kEps < s.until;
+    case WaitKind::Real: return Time::UnscaledTime() + kEps < s.until;
+    default: break;
+  }
+  long long frame = Time::FrameCount();
+  if (frame <= s.frameAfter) return true;
+  if (s.clock == WaitKind::CountDown && !(s.left > 0)) return false;
+  s.left -= Time::DeltaTime();
+  s.frameAfter = frame;
+  return s.clock == WaitKind::CountDown || s.left > 0;
 }
 
 }  // namespace
@@ -309,7 +326,8 @@ void RunPhase(WaitKind phase) {
     if (Asleep(i, phase)) continue;
     RoutineCtl* c = g_routines[i].get();
     if (!c->running || c->executing || !c->handle) continue;
-    if (Due(*c, phase)) {
+    // A count-down counted here has just ended; the routine's own count is behind.
+    if (CountsDown(g_sleeps[i].clock) || Due(*c, phase)) {
       auto keep = g_routines[i];
       Resume(keep);
       // A reset inside it may have emptied the lists.
