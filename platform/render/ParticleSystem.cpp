@@ -42,10 +42,17 @@ class ParticleRunner final : public EngineSystem {
   void AfterUpdate() override {
     float dt = Time::DeltaTime();
     for (size_t i = 0; i < _running.size();) {
-      // The systems and their objects a few places on are fetched while this one runs: the walk
-      // waits on memory more than on work.
-      if (i + 4 < _running.size()) __builtin_prefetch(_running[i + 4].system);
-      if (i + 2 < _running.size()) __builtin_prefetch(_running[i + 2].system->GetGameObject());
+      // The systems, their objects and particles a few places on are fetched while this one runs:
+      // the walk waits on memory more than on work.
+      if (i + 4 < _running.size()) {
+        __builtin_prefetch(_running[i + 4].system);
+        __builtin_prefetch(&_running[i + 4].system->_particles);
+      }
+      if (i + 2 < _running.size()) {
+        const ParticleSystem* next = _running[i + 2].system;
+        __builtin_prefetch(next->GetGameObject());
+        __builtin_prefetch(next->_particles.data());
+      }
       // Switched off while playing and not changed since: it stays, frozen, and is not touched.
       if (_running[i].frozen) {
         ++i;
