@@ -1,7 +1,6 @@
 #include "platform/render/DrawTape.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 #include "platform/render/FrameDeveloper.h"
@@ -205,10 +204,6 @@ void PointerSet::Clear() {
   _count = 0;
 }
 
-void PointerSet::Reserve(size_t pCount) {
-  if (_count == 0 && _slots.size() < pCount * 2) _slots.assign(std::bit_ceil(pCount * 2), nullptr);
-}
-
 void DrawTape::Clear() {
   if (_used) _lastUsed = _used;
   if (!_items.empty()) _lastItems = _items.size();
@@ -243,21 +238,6 @@ void DrawTape::Clear() {
 Event<>& DrawTape::RendererEnding() {
   static auto* ending = new Event<>();
   return *ending;
-}
-
-void DrawTape::Reserve(size_t pCommands, size_t pVertices) {
-  _commands.reserve(pCommands);
-  _vertices.reserve(pVertices);
-  _indices.reserve(pVertices * 3 / 2);
-  _textures.reserve(pCommands / 4);
-  _seen.Reserve(pCommands / 4);
-  _items.reserve(pCommands);
-  _decisions.reserve(pCommands / 4);
-  size_t words = pCommands * 8 + pVertices * 2;
-  if (_used == 0 && _room < words) {
-    _bytes = std::make_unique_for_overwrite<uint64_t[]>(words);
-    _room = words;
-  }
 }
 
 void DrawTape::KeepCallsPlace(uint32_t pTo) { _items.push_back({_place, _placeFrom, pTo, 0, nullptr}); }

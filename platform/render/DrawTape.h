@@ -25,7 +25,6 @@ class PointerSet {
   bool Insert(const void* p);
   void Clear();
   size_t Size() const { return _count; }
-  void Reserve(size_t pCount);
 
  private:
   size_t Slot(const void* p) const;
@@ -68,8 +67,6 @@ class DrawTape {
   ~DrawTape();
 
   void Clear();
-  // Room for this many commands and vertices (indices half as many again) before any is kept.
-  void Reserve(size_t pCommands, size_t pVertices);
   bool Empty() const { return _commands.empty(); }
   // Whether it can be played now: made on the current renderer.
   bool Playable() const;
