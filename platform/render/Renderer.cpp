@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -18,6 +19,7 @@
 namespace {
 SDL_Renderer* g_sdl = nullptr;
 SDL_Surface* g_surface = nullptr;
+void* g_pixels = nullptr;  // g_surface's
 SDL_Window* g_window = nullptr;
 uint64_t g_generation = 1;
 int g_offW = 1280, g_offH = 720;
@@ -38,12 +40,20 @@ void DestroyRenderer() {
   g_sdl = nullptr;
   if (g_surface) SDL_FreeSurface(g_surface);
   g_surface = nullptr;
+  std::free(g_pixels);
+  g_pixels = nullptr;
   ++g_generation;
 }
 
+// The screen's pixels are allocated zeroed rather than cleared (as SDL would): a part never drawn is never
+// written, and a run that draws little of it does not make its pages.
 void MakeOffscreen() {
   DestroyRenderer();
-  g_surface = SDL_CreateRGBSurfaceWithFormat(0, g_offW, g_offH, 32, SDL_PIXELFORMAT_ARGB8888);
+  size_t pitch = static_cast<size_t>(g_offW) * 4;
+  g_pixels = std::calloc(static_cast<size_t>(g_offH), pitch);
+  if (g_pixels)
+    g_surface = SDL_CreateRGBSurfaceWithFormatFrom(g_pixels, g_offW, g_offH, 32, static_cast<int>(pitch),
+                                                   SDL_PIXELFORMAT_ARGB8888);
   if (g_surface) g_sdl = SDL_CreateSoftwareRenderer(g_surface);
   if (!g_sdl) Log::Error(std::string("Renderer: cannot make the offscreen renderer: ") + SDL_GetError());
   else SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
