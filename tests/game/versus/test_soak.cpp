@@ -260,6 +260,37 @@ TEST_F(SoakModes, EasyBotsWithAShortRangeStillFightInASpedUpRound) {
   }
 }
 
+// Easy gladiators with a short range and no speed-up: deciding only within 1.5 of their muzzle and
+// firing up to a second later, they met a fighter running at them after it had passed and one
+// running away only after it had got clear, and these rounds went past 1,200 s. Deciding from afar,
+// as they do without the short range, their late short shots meet fighters closing in.
+TEST_F(SoakModes, EasyBotsWithAShortRangeCloseInAndFight) {
+  const vktest::SoakCase cases[] = {
+      {"data/modes/gladiator.json",
+       {E_Modifier::Jetpack, E_Modifier::ShortRange, E_Modifier::LowGravity},
+       E_BotsDifficulty::Easy,
+       2,
+       false,
+       8929927893717067666u},
+      {"data/modes/gladiator.json", {E_Modifier::ShortRange}, E_BotsDifficulty::Easy, 2, false, 8098800515384328996u},
+      {"data/modes/gladiator.json",
+       {E_Modifier::ShortRange, E_Modifier::LowGravity},
+       E_BotsDifficulty::Easy,
+       4,
+       true,
+       17146701484464169691u},
+  };
+  bool first = true;
+  for (const vktest::SoakCase& c : cases) {
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    EXPECT_EQ(PlayRound(c, 400), "");
+  }
+}
+
 // A sample of VK_SOAK_MODE_ROUNDS rounds over every mode that plays, each with round options its
 // asset allows, any difficulty, two to four fighters, ghosts on or off. The sample changes with
 // VK_SOAK_SEED (drawn and printed when not given, so that a failure can be replayed; VK_SOAK_ONLY
