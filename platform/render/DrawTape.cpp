@@ -240,6 +240,16 @@ Event<>& DrawTape::RendererEnding() {
   return *ending;
 }
 
+void DrawTape::Reserve(size_t pCommands, size_t pLooks, size_t pLookWords) {
+  _commands.reserve(pCommands);
+  _items.reserve(pCommands + pLooks);
+  _decisions.reserve(pLooks);
+  if (_used == 0 && _room < pLookWords) {
+    _bytes = std::make_unique_for_overwrite<uint64_t[]>(pLookWords);
+    _room = pLookWords;
+  }
+}
+
 void DrawTape::KeepCallsPlace(uint32_t pTo) { _items.push_back({_place, _placeFrom, pTo, 0, nullptr}); }
 
 void DrawTape::EndPlaces() {

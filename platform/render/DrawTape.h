@@ -67,6 +67,9 @@ class DrawTape {
   ~DrawTape();
 
   void Clear();
+  // Room for this many calls, looks and words of look bytes before any is kept: a tape first filled in
+  // play then allocates nothing.
+  void Reserve(size_t pCommands, size_t pLooks, size_t pLookWords);
   bool Empty() const { return _commands.empty(); }
   // Whether it can be played now: made on the current renderer.
   bool Playable() const;

@@ -230,8 +230,9 @@ void FrameRecorder::Allocate() {
     _tapes = std::make_unique<DrawTape[]>(static_cast<size_t>(capacity));
     _taped = std::make_unique<bool[]>(static_cast<size_t>(capacity));
     _ready = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(capacity));
-    // Each tape grows to what a kept frame takes (a few dozen looks): room for a busy frame in every one
-    // of them made the pages of megabytes that a round never writes.
+    // Room for a busy kept frame (a few calls, some dozens of looks, no vertices), so that the ring's first
+    // lap allocates nothing in play.
+    for (int i = 0; i < capacity; ++i) _tapes[i].Reserve(16, 160, 2048);
   }
   _mapSrcW = _mapSrcH = 0;
   _head = _count = 0;
