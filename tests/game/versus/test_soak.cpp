@@ -32,7 +32,7 @@ constexpr double kMatchRoundSeconds = 900;
 // Rounds after which a match that has not ended counts as stalled.
 constexpr int kMatchRounds = 20;
 // Game seconds of a sampled round of the modes' soak past which it counts as stalled: the slowest
-// rounds that end, gladiator's Easy bots with short range, trampolines and ghosts, take about 1,060.
+// rounds seen, gladiator's Easy bots with short range, took under 500 in 200 seeds.
 constexpr double kSampleRoundSeconds = 1200;
 
 struct MatchCase {
