@@ -3,7 +3,6 @@
 #include <AL/al.h>
 #include <SDL2/SDL.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,18 @@
 #include "platform/core/Resources.h"
 
 namespace {
+// Up to pCount bytes of a file from pAt, fewer at its end or on an error: how many were read.
+size_t ReadAt(int pFd, uint8_t* pTo, size_t pCount, size_t pAt) {
+  size_t have = 0;
+  while (have < pCount) {
+    ssize_t n = ::pread(pFd, pTo + have, pCount - have, static_cast<off_t>(pAt + have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += static_cast<size_t>(n);
+  }
+  return have;
+}
+
 // What the checks below read of a WAV file: its size, and little-endian numbers and tags where asked.
 class MemoryBytes {
  public:
@@ -54,14 +65,7 @@ class FileBytes {
 
  private:
   template <size_t N> size_t Fill(std::array<uint8_t, N>& pTo, size_t pAt) const {
-    size_t want = std::min(N, _size - std::min(pAt, _size)), have = 0;
-    while (have < want) {
-      ssize_t n = ::pread(_fd, pTo.data() + have, want - have, static_cast<off_t>(pAt + have));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      have += static_cast<size_t>(n);
-    }
-    return have;
+    return ReadAt(_fd, pTo.data(), std::min(N, _size - std::min(pAt, _size)), pAt);
   }
 
   int _fd;
@@ -134,16 +138,6 @@ template <typename Stamp> Stamp StampOf(const struct stat& pStat) {
           static_cast<int64_t>(pStat.st_mtim.tv_nsec)};
 }
 
-// Opens a file to read, refused when it is not a regular file or is longer than pMaxBytes: -1 then.
-int OpenRegular(const std::filesystem::path& pFile, uintmax_t pMaxBytes, struct stat& opStat) {
-  int fd = ::open(pFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &opStat) != 0 || !S_ISREG(opStat.st_mode) || static_cast<uintmax_t>(opStat.st_size) > pMaxBytes) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 }  // namespace
 
 AudioClip::~AudioClip() {
@@ -185,19 +179,12 @@ const std::vector<int16_t>& AudioClip::Data() const {
 void AudioClip::ReadSamples() const {
   _unread = false;
   struct stat st {};
-  int fd = OpenRegular(_file, kMaxWavBytes, st);
+  int fd = Resources::OpenRegular(_file, kMaxWavBytes, st);
   bool ok = fd >= 0 && StampOf<FileStamp>(st) == _stamp;
   if (ok) {
     _data.resize(_frames * _channels);
-    auto* to = reinterpret_cast<uint8_t*>(_data.data());
-    size_t want = _data.size() * sizeof(int16_t), have = 0;
-    while (have < want) {
-      ssize_t n = ::pread(fd, to + have, want - have, static_cast<off_t>(_at + have));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      have += static_cast<size_t>(n);
-    }
-    ok = have == want;
+    size_t want = _data.size() * sizeof(int16_t);
+    ok = ReadAt(fd, reinterpret_cast<uint8_t*>(_data.data()), want, _at) == want;
   }
   if (fd >= 0) ::close(fd);
   if (ok) return;
@@ -208,7 +195,7 @@ void AudioClip::ReadSamples() const {
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::filesystem::path& file) {
   // A plain 16-bit file is checked where it lies; anything else, or a file that cannot be read so, is read whole.
   struct stat st {};
-  if (int fd = OpenRegular(file, kMaxWavBytes, st); fd >= 0) {
+  if (int fd = Resources::OpenRegular(file, kMaxWavBytes, st); fd >= 0) {
     FileBytes head(fd, static_cast<size_t>(st.st_size));
     int channels = 0, frequency = 0;
     size_t at = 0, frames = 0;
@@ -237,7 +224,6 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std
   }
   return FromWav(name, bytes);
 }
-
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::vector<uint8_t>& bytes) {
   auto clip = std::make_shared<AudioClip>();

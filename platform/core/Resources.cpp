@@ -211,17 +211,27 @@ std::optional<fs::path> Resources::Resolve(const std::string& path, bool* opExis
   return full;
 }
 
+int Resources::OpenRegular(const std::filesystem::path& file, uintmax_t pMaxBytes, struct stat& opStat) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &opStat) != 0 || !S_ISREG(opStat.st_mode) || static_cast<uintmax_t>(opStat.st_size) > pMaxBytes) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 namespace {
 // Reads to the end (a pipe is refused, never waited on) into room for the size the file had when opened and one byte
 // more: one read tells the end, and a file that grew since is read on, up to its limit.
 template <typename Bytes> bool ReadWhole(const std::filesystem::path& pFile, size_t pMaxBytes, Bytes& pOut) {
   pOut.clear();
-  int fd = ::open(pFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) <= pMaxBytes;
+  int fd = Resources::OpenRegular(pFile, pMaxBytes, st);
+  if (fd < 0) return false;
+  bool ok = true;
   size_t have = 0;
-  if (ok) pOut.resize(static_cast<size_t>(st.st_size) + 1);
+  pOut.resize(static_cast<size_t>(st.st_size) + 1);
   while (ok) {
     if (have == pOut.size()) {
       if (have > pMaxBytes) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <typeindex>
 
+struct stat;
+
 #include "GameObject.h"
 #include "Reflect.h"
 
@@ -48,6 +50,9 @@ class Resources {
   // given, tells whether the file is there.
   static std::optional<std::filesystem::path> Resolve(const std::string& path, bool* opExists = nullptr);
   static bool ReadText(const std::string& path, std::string& out);
+  // Opens a file to read, with its status: -1 when it cannot be opened, is not a regular file (a pipe
+  // would block) or holds more than pMaxBytes.
+  static int OpenRegular(const std::filesystem::path& file, uintmax_t pMaxBytes, struct stat& opStat);
   // A whole file at once, into pOut; false when it cannot be read or holds more than pMaxBytes.
   static bool ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::string& pOut);
   static bool ReadFile(const std::filesystem::path& file, size_t pMaxBytes, std::vector<uint8_t>& pOut);
