@@ -50,8 +50,8 @@ Scene Build() {
     Vec2 p{Random::Range(-6.0f, 6.0f), Random::Range(-3.3f, 3.3f)};
     g->GetTransform().SetPosition(p);
     auto* r = g->AddComponent<SpriteRenderer>();
-    r->Sprite = s.sprites[i % s.sprites.size()];
-    r->SortingOrder = i % 5;
+    r->SetSprite(s.sprites[i % s.sprites.size()]);
+    r->SetSortingOrder(i % 5);
     s.rects.push_back({640 + p.x * 100 - 24, 360 - p.y * 100 - 24, 48, 48});
   }
   return s;

@@ -42,10 +42,10 @@ template <typename TRenderer> class MnSpriteSortingBase : public Component {
  private:
   void ApplyLayer() {
     if (RendererComponent* r = Target())
-      r->SortingLayerName = _sortingLayer.empty() ? DEFAULT_SORTING_LAYER : _sortingLayer;
+      r->SetSortingLayerName(_sortingLayer.empty() ? DEFAULT_SORTING_LAYER : _sortingLayer);
   }
   void ApplyOrder() {
-    if (RendererComponent* r = Target()) r->SortingOrder = _orderInLayer;
+    if (RendererComponent* r = Target()) r->SetSortingOrder(_orderInLayer);
   }
 
   std::string _sortingLayer;

@@ -32,8 +32,8 @@ void VkChicken::Init(E_StartPosition pSide, E_ChickenType pLane, int& pSortingIn
   }
   int highest = 0;
   for (SpriteRenderer* s : _sprites) {
-    s->SortingOrder += pSortingIndex;
-    highest = std::max(highest, s->SortingOrder);
+    s->SetSortingOrder(s->SortingOrder() + pSortingIndex);
+    highest = std::max(highest, s->SortingOrder());
   }
   pSortingIndex = std::max(1, highest + 1);
   GetGameObject()->SetActive(false);

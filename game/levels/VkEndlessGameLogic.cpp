@@ -159,7 +159,7 @@ void VkEndlessGameLogic::StartLevel() {
         shooter->SetShotDistance(settings->ShortShotDistance);
         if (SpriteRenderer* gunSprite = weapon ? weapon->WeaponSprite() : nullptr;
             gunSprite && colour >= 0 && colour < static_cast<int>(_shortGunSprites.size()))
-          gunSprite->Sprite = _shortGunSprites[static_cast<size_t>(colour)];
+          gunSprite->SetSprite(_shortGunSprites[static_cast<size_t>(colour)]);
       }
       if (VkPlayerAmunitionsUI* bullets = At(_playerBullets, i)) bullets->Init(shooter, i);
     } else {
@@ -491,8 +491,8 @@ void VkEndlessGameLogic::UpdateSpriteOrder(VkEnemy* pEnemy) {
   pEnemy->SortingOffset = _lastSpriteIndex;
   int top = -1;
   for (SpriteRenderer* r : _renderers) {
-    r->SortingOrder += shift;
-    top = std::max(top, r->SortingOrder);
+    r->SetSortingOrder(r->SortingOrder() + shift);
+    top = std::max(top, r->SortingOrder());
   }
   _lastSpriteIndex = _renderers.empty() ? 1 : top + 1;
 }

@@ -115,7 +115,7 @@ void VkRocketGameMode::SetTarget(VkPlayer* pPlayer) {
   marker->GetGameObject()->SetParent(pPlayer->GetGameObject(), false);
   marker->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
   marker->GetGameObject()->SetActive(true);
-  marker->Color = VkGameManager::Instance()->GetPlayerColor(pPlayer->PlayerIndex());
+  marker->SetColor(VkGameManager::Instance()->GetPlayerColor(pPlayer->PlayerIndex()));
 }
 
 void VkRocketGameMode::HandleRocketExploded() {

@@ -142,7 +142,7 @@ void VkCoopTutorialLogic::StartLevel() {
     gm->PlacePlayer(player, 1);
     std::vector<SpriteRenderer*> sprites;
     player->GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
-    for (SpriteRenderer* s : sprites) s->SortingOrder += 100 * slot;
+    for (SpriteRenderer* s : sprites) s->SetSortingOrder(s->SortingOrder() + 100 * slot);
     InitPlayer(player);
   }
   // Every slot without a fighter shows nothing.

@@ -11,8 +11,8 @@
 
 void VkMultiGhost::ApplyColor(Color pColor, int pIndex) {
   if (SpriteRenderer* sprite = _renderer.Get()) {
-    sprite->Color = pColor;
-    sprite->SortingOrder += pIndex;
+    sprite->SetColor(pColor);
+    sprite->SetSortingOrder(sprite->SortingOrder() + pIndex);
   }
   if (ParticleSystem* vfx = _vfx.Get()) vfx->StartColor = pColor;
   for (const Ref<ParticleSystem>& sub : _subVfxs)

@@ -166,7 +166,7 @@ void VkMultiPlayerLogic::StartLevel() {
     gm->PlacePlayer(player, 0);
     std::vector<SpriteRenderer*> sprites;
     player->GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
-    for (SpriteRenderer* s : sprites) s->SortingOrder += order;
+    for (SpriteRenderer* s : sprites) s->SetSortingOrder(s->SortingOrder() + order);
     order -= 100;
   }
   if (!_dynamicCamera.Get())
@@ -281,7 +281,7 @@ void VkMultiPlayerLogic::InitPlayer(VkPlayer* pPlayer, VkAlertFeedback* pAlertFe
                          ? gm->PlayerColorIndexs[static_cast<size_t>(slot)]
                          : slot;
         if (colour >= 0 && colour < static_cast<int>(_jetpackSprites.size()))
-          renderer->Sprite = _jetpackSprites[static_cast<size_t>(colour)];
+          renderer->SetSprite(_jetpackSprites[static_cast<size_t>(colour)]);
       }
 }
 

@@ -78,7 +78,7 @@ Routine VkMultiplayerGun::DeactivateBulletsAsync() {
 
 void VkMultiplayerGun::SetGunType(E_GunType pType) {
   const auto* sprite = Entry(IsShortRange() ? _shortGunSprites : _gunSprites, pType);
-  if (SpriteRenderer* renderer = _gunRenderer.Get(); renderer && sprite) renderer->Sprite = *sprite;
+  if (SpriteRenderer* renderer = _gunRenderer.Get(); renderer && sprite) renderer->SetSprite(*sprite);
   if (AudioSource* source = _audioSource.Get()) {
     if (const auto* clip = Entry(_gunSounds, pType)) source->SetClip(*clip);
   }

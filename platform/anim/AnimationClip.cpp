@@ -177,10 +177,10 @@ struct BuiltInTargets {
       static_cast<Image*>(c)->Sprite = s;
     });
     AnimTargets::AddColor(
-        &AnimTargets::Is<SpriteRenderer>, [](Component* c) { return static_cast<SpriteRenderer*>(c)->Color; },
-        [](Component* c, Color v) { static_cast<SpriteRenderer*>(c)->Color = v; });
+        &AnimTargets::Is<SpriteRenderer>, [](Component* c) { return static_cast<SpriteRenderer*>(c)->Color(); },
+        [](Component* c, Color v) { static_cast<SpriteRenderer*>(c)->SetColor(v); });
     AnimTargets::AddSprite(&AnimTargets::Is<SpriteRenderer>, [](Component* c, const std::shared_ptr<::Sprite>& s) {
-      static_cast<SpriteRenderer*>(c)->Sprite = s;
+      static_cast<SpriteRenderer*>(c)->SetSprite(s);
     });
   }
 } g_builtIn;

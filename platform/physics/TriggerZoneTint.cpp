@@ -4,7 +4,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 void TriggerZoneTint::Apply() {
-  if (auto* r = GetComponent<SpriteRenderer>()) r->Color = _count > 0 ? Inside : Outside;
+  if (auto* r = GetComponent<SpriteRenderer>()) r->SetColor(_count > 0 ? Inside : Outside);
 }
 
 VK_REGISTER_TYPE(TriggerZoneTint);

@@ -165,10 +165,13 @@ uint64_t RendererComponent::LayersStamp() {
 
 int RendererComponent::WorkOutLayerIndex(uint64_t stamp) const {
   _cachedLayerStamp = stamp;
-  _cachedLayerIndex = Layers::SortingLayerIndex(SortingLayerName);
-  std::memcpy(_layerBytes, &SortingLayerName, sizeof(std::string));
+  _cachedLayerIndex = Layers::SortingLayerIndex(_sortingLayerName);
+  std::memcpy(_layerBytes, &_sortingLayerName, sizeof(std::string));
   return _cachedLayerIndex;
 }
+
+void RendererComponent::SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+void RendererComponent::SetSortingOrder(int order) { _sortingOrder = order; }
 
 // ---------------------------------------------------------------- the service
 
@@ -425,7 +428,7 @@ void Renderer::DrawCamera(Camera* cam) {
       if (i + 4 < n) Fetch<2>(g_renderers[g_busy[i + 4]]->GetGameObject());
       RendererComponent* rc = g_renderers[g_busy[i]];
       if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-      tape->NextPlace(rc->LayerIndexAt(layers), rc->SortingOrder, rc->_sequence);
+      tape->NextPlace(rc->LayerIndexAt(layers), rc->_sortingOrder, rc->_sequence);
       if (!rc->Keep(*tape)) {
         tape->BeginPlace(rc->GetTransform().Position().z);
         rc->Draw(view);
@@ -439,7 +442,8 @@ void Renderer::DrawCamera(Camera* cam) {
   }
   for (RendererComponent* rc : g_renderers) {
     if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-    _sorted.push_back({rc->LayerIndexAt(layers), rc->SortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});
+    _sorted.push_back(
+        {rc->LayerIndexAt(layers), rc->_sortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});
   }
   std::sort(_sorted.begin(), _sorted.end(), [](const SortItem& a, const SortItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;

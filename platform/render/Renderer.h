@@ -51,8 +51,11 @@ class RendererComponent : public Component {
   RendererComponent();
   ~RendererComponent() override;
 
-  std::string SortingLayerName = "Default";  // a name of Layers::SortingLayers(); unknown names sort as the first
-  int SortingOrder = 0;
+  // A name of Layers::SortingLayers(); unknown names sort as the first.
+  const std::string& SortingLayerName() const { return _sortingLayerName; }
+  void SetSortingLayerName(std::string name);
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order);
 
   int SortingLayerIndex() const { return LayerIndexAt(LayersStamp()); }
   virtual void Draw(const RenderView& view) = 0;
@@ -66,8 +69,8 @@ class RendererComponent : public Component {
 
   template <typename F> static void Describe(F& f) {
     Component::Describe(f);
-    f.Field("SortingLayer", &RendererComponent::SortingLayerName);
-    f.Field("OrderInLayer", &RendererComponent::SortingOrder, {-32768, 32767});
+    f.Field("SortingLayer", &RendererComponent::_sortingLayerName);
+    f.Field("OrderInLayer", &RendererComponent::_sortingOrder, {-32768, 32767});
   }
 
  protected:
@@ -83,14 +86,16 @@ class RendererComponent : public Component {
   // or the layers may have changed: a name whose characters the string holds within itself is
   // unchanged while the string's bytes are (a longer one is looked up each time).
   int LayerIndexAt(uint64_t layersStamp) const {
-    auto self = reinterpret_cast<uintptr_t>(&SortingLayerName);
-    auto chars = reinterpret_cast<uintptr_t>(SortingLayerName.data());
+    auto self = reinterpret_cast<uintptr_t>(&_sortingLayerName);
+    auto chars = reinterpret_cast<uintptr_t>(_sortingLayerName.data());
     if (layersStamp == _cachedLayerStamp && chars - self < sizeof(std::string) &&
-        std::memcmp(_layerBytes, &SortingLayerName, sizeof(std::string)) == 0)
+        std::memcmp(_layerBytes, &_sortingLayerName, sizeof(std::string)) == 0)
       return _cachedLayerIndex;
     return WorkOutLayerIndex(layersStamp);
   }
   int WorkOutLayerIndex(uint64_t layersStamp) const;
+  std::string _sortingLayerName = "Default";
+  int _sortingOrder = 0;
   // What the walks read first, together.
   mutable int _cachedLayerIndex = -1;
   long long _sequence = 0;

@@ -22,23 +22,28 @@ inline int Round(float f) {
 }
 }  // namespace
 
+void SpriteRenderer::SetSprite(std::shared_ptr<::Sprite> sprite) { _sprite = std::move(sprite); }
+void SpriteRenderer::SetColor(const ::Color& color) { _color = color; }
+void SpriteRenderer::SetFlipX(bool flip) { _flipX = flip; }
+void SpriteRenderer::SetFlipY(bool flip) { _flipY = flip; }
+
 Rect SpriteRenderer::Bounds() const {
-  if (!Sprite) return {};
+  if (!_sprite) return {};
   Vec3 p = GetTransform().Position();
   Vec2 s = GetTransform().LossyScale();
-  Vec2 size = Sprite->Size();
+  Vec2 size = _sprite->Size();
   float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
-  Vec2 pv = Sprite->Pivot();
+  Vec2 pv = _sprite->Pivot();
   return {p.x - pv.x * w, p.y - pv.y * h, w, h};
 }
 
 SpriteRenderer::Look SpriteRenderer::LookNow() const {
   const Transform& t = GetTransform();
-  return {Sprite.get(), Color, t.Position(), t.LossyScale(), t.Rotation(), FlipX, FlipY, false, nullptr};
+  return {_sprite.get(), _color, t.Position(), t.LossyScale(), t.Rotation(), _flipX, _flipY, false, nullptr};
 }
 
 void SpriteRenderer::Draw(const RenderView& view) {
-  if (!Sprite || Color.a <= 0) return;
+  if (!_sprite || _color.a <= 0) return;
   DrawLook(LookNow(), view);
 }
 
@@ -52,12 +57,12 @@ bool TintsPlainCopy(const SpriteRenderer::Look& l) {
 }  // namespace
 
 bool SpriteRenderer::Keep(DrawTape& tape) const {
-  if (!Sprite || Color.a <= 0) return true;  // nothing to draw
+  if (!_sprite || _color.a <= 0) return true;  // nothing to draw
   Transform::Pose pose = GetTransform().WorldPose();
   tape.BeginPlace(pose.position.z);
   Look* look = tape.Keep<Look, &DrawLook>();
-  *look = {Sprite.get(), Color, pose.position, pose.scale, pose.rotation, FlipX, FlipY, false, nullptr};
-  tape.Hold(Sprite, _hold);
+  *look = {_sprite.get(), _color, pose.position, pose.scale, pose.rotation, _flipX, _flipY, false, nullptr};
+  tape.Hold(_sprite, _hold);
   if (TintsPlainCopy(*look)) {
     Vec2 px;
     float w, h;

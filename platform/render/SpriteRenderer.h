@@ -12,18 +12,25 @@ VK_ENUM_NAMES(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple})
 // Draws a sprite at its transform: the sprite's pivot at the position, scaled and rotated with it.
 class SpriteRenderer : public RendererComponent {
  public:
-  std::shared_ptr<::Sprite> Sprite;  // null draws nothing
-  ::Color Color = ::Color::White();
-  bool FlipX = false;
-  bool FlipY = false;
   SpriteDrawMode DrawMode = SpriteDrawMode::Simple;
+
+  // What it draws, set through the setters: a camera taken onto a tape reads their copies beside the
+  // renderer's place among those shown, not the renderer.
+  const std::shared_ptr<::Sprite>& Sprite() const { return _sprite; }  // null draws nothing
+  void SetSprite(std::shared_ptr<::Sprite> sprite);
+  const ::Color& Color() const { return _color; }
+  void SetColor(const ::Color& color);
+  bool FlipX() const { return _flipX; }
+  void SetFlipX(bool flip);
+  bool FlipY() const { return _flipY; }
+  void SetFlipY(bool flip);
 
   template <typename F> static void Describe(F& f) {
     RendererComponent::Describe(f);
-    f.Field("Sprite", &SpriteRenderer::Sprite);
-    f.Field("Color", &SpriteRenderer::Color);
-    f.Field("FlipX", &SpriteRenderer::FlipX);
-    f.Field("FlipY", &SpriteRenderer::FlipY);
+    f.Field("Sprite", &SpriteRenderer::_sprite);
+    f.Field("Color", &SpriteRenderer::_color);
+    f.Field("FlipX", &SpriteRenderer::_flipX);
+    f.Field("FlipY", &SpriteRenderer::_flipY);
     f.Field("DrawMode", &SpriteRenderer::DrawMode);
   }
 
@@ -46,6 +53,10 @@ class SpriteRenderer : public RendererComponent {
   static void DrawLook(const Look& look, const RenderView& view);
 
  private:
+  std::shared_ptr<::Sprite> _sprite;
+  ::Color _color = ::Color::White();
+  bool _flipX = false;
+  bool _flipY = false;
   mutable SpriteHold _hold;  // on Sprite, for the tapes that keep it
   Look LookNow() const;
   static void ChooseTint(Look& look, const RenderView& view, DrawTape& tape);

@@ -12,8 +12,8 @@ Uint8 Channel(float pValue) { return static_cast<Uint8>(std::clamp(pValue, 0.0f,
 }  // namespace
 
 void VkColorFilter::Awake() {
-  if (const auto& layers = Layers::SortingLayers(); !layers.empty()) SortingLayerName = layers.back();
-  SortingOrder = 1 << 30;
+  if (const auto& layers = Layers::SortingLayers(); !layers.empty()) SetSortingLayerName(layers.back());
+  SetSortingOrder(1 << 30);
 }
 
 void VkColorFilter::Draw(const RenderView& pView) {

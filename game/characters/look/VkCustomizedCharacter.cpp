@@ -14,11 +14,11 @@ namespace {
 constexpr const char* WEAPON_TEMPLATES_ROOT = "templates/";
 
 void Tint(SpriteRenderer* pRenderer, Color pColor) {
-  if (pRenderer) pRenderer->Color = pRenderer->Color * pColor;
+  if (pRenderer) pRenderer->SetColor(pRenderer->Color() * pColor);
 }
 
 void Paint(SpriteRenderer* pRenderer, Color pColor) {
-  if (pRenderer) pRenderer->Color = pColor;
+  if (pRenderer) pRenderer->SetColor(pColor);
 }
 
 void AttachAtOrigin(GameObject* pObject, GameObject* pParent) {
@@ -37,7 +37,7 @@ Transform* VkCustomizedCharacter::CostumeParent() const {
 
 int VkCustomizedCharacter::SortingOrder() const {
   SpriteRenderer* leg = _leftLegSprite.Get();
-  return leg ? leg->SortingOrder : 0;
+  return leg ? leg->SortingOrder() : 0;
 }
 
 bool VkCustomizedCharacter::ShownLocked(const VkCostumeData* pCostumeData, bool pCheckIsUnlocked) {
@@ -110,7 +110,7 @@ void VkCustomizedCharacter::ApplyCostumeSkin(const std::shared_ptr<VkCostumeData
                                              bool pUseSpringLegs) {
   if (!pCostumeData) return;
   _costumeData = pCostumeData;
-  if (SpriteRenderer* body = _bodySprite.Get()) body->Sprite = pCostumeData->Sprite();
+  if (SpriteRenderer* body = _bodySprite.Get()) body->SetSprite(pCostumeData->Sprite());
   bool locked = ShownLocked(pCostumeData.get(), pCheckIsUnlocked);
   SpriteRenderer* left = (pUseSpringLegs ? _leftSpringLegSprite : _leftLegSprite).Get();
   SpriteRenderer* right = (pUseSpringLegs ? _rightSpringLegSprite : _rightLegSprite).Get();

@@ -16,9 +16,9 @@ GameObject* AddFighterOutline(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>
   t.SetLocalRotation(0);
   t.SetLocalScale(Vec2(1.25f, 1.25f));
   auto* sprite = outline->AddComponent<SpriteRenderer>();
-  sprite->Sprite = pSprite;
-  sprite->Color = pColor;
-  sprite->SortingLayerName = "Props";
+  sprite->SetSprite(pSprite);
+  sprite->SetColor(pColor);
+  sprite->SetSortingLayerName("Props");
   return outline;
 }
 
@@ -30,11 +30,11 @@ void AddCostumeExtra(VkPlayer* pPlayer, const std::shared_ptr<::Sprite>& pSprite
   extra->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
   extra->GetTransform().SetLocalScale(Vec2(1, 1));
   auto* renderer = extra->AddComponent<SpriteRenderer>();
-  renderer->Sprite = pSprite;
-  renderer->SortingLayerName = body->SortingLayerName;
+  renderer->SetSprite(pSprite);
+  renderer->SetSortingLayerName(body->SortingLayerName());
   VkCustomizedWeapon* weapon = look->CustomizedWeapon();
   SpriteRenderer* hand = weapon ? weapon->RightHand() : nullptr;
-  renderer->SortingOrder = (hand ? hand->SortingOrder : body->SortingOrder) - 2;
+  renderer->SetSortingOrder((hand ? hand->SortingOrder() : body->SortingOrder()) - 2);
 }
 
 bool WearsAngelCostume(int pSlot) {

@@ -40,7 +40,7 @@ Routine VkHudHealth::ShowRoutine() {
 
 void VkHudHealth::ApplyColor(Color pColor) {
   for (auto& h : Healths)
-    if (SpriteRenderer* heart = h.Get()) heart->Color = pColor;
+    if (SpriteRenderer* heart = h.Get()) heart->SetColor(pColor);
 }
 
 void VkHudHealth::UpdateHealth(VkPlayer* pPlayer, int pDamages, int, E_DeathType) {
@@ -48,7 +48,11 @@ void VkHudHealth::UpdateHealth(VkPlayer* pPlayer, int pDamages, int, E_DeathType
   if (pDamages <= 0 && !pPlayer->ShowIfNoDamage()) return;
   int life = pPlayer->CurrentLife();
   for (int i = 0; i < _healthCount && i < static_cast<int>(Healths.size()); ++i)
-    if (SpriteRenderer* heart = Healths[static_cast<size_t>(i)].Get()) heart->Color.a = i < life ? 1.0f : 0.0f;
+    if (SpriteRenderer* heart = Healths[static_cast<size_t>(i)].Get()) {
+      ::Color c = heart->Color();
+      c.a = i < life ? 1.0f : 0.0f;
+      heart->SetColor(c);
+    }
   // Before the first ShowAsync only the hearts change.
   if (_hasShown) _showCoroutine.Start(ShowRoutine(), true);
 }

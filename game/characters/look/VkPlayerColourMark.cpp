@@ -29,7 +29,7 @@ void VkPlayerColourMark::Update() {
 void VkPlayerColourMark::Tint(Color pColour) {
   _sprites.clear();
   GetGameObject()->GetComponentsInChildren<SpriteRenderer>(_sprites, true);
-  for (SpriteRenderer* s : _sprites) s->Color = Color(pColour.r, pColour.g, pColour.b, pColour.a > 0 ? _alpha : 0);
+  for (SpriteRenderer* s : _sprites) s->SetColor(Color(pColour.r, pColour.g, pColour.b, pColour.a > 0 ? _alpha : 0));
 }
 
 void VkPlayerColourMark::Apply(Color pColour, bool pIsHuman, const std::string& pTag) {

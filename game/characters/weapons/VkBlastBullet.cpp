@@ -10,7 +10,7 @@ void VkBlastBullet::SetBlastColliders(bool pOn) {
 
 Routine VkBlastBullet::Blast(float pFirstScale) {
   if (SpriteRenderer* blast = _explosionSprite.Get()) {
-    blast->Color = Color::White();
+    blast->SetColor(Color::White());
     blast->GetTransform().SetLocalScale({pFirstScale, pFirstScale});
   }
   if (AudioSource* sfx = _sfx.Get()) {
@@ -28,7 +28,7 @@ Routine VkBlastBullet::Blast(float pFirstScale) {
     co_await NextFrame();
     OnBlastFrame();
   }
-  if (SpriteRenderer* blast = _explosionSprite.Get()) blast->Color = Color::Black();
+  if (SpriteRenderer* blast = _explosionSprite.Get()) blast->SetColor(Color::Black());
   for (float t = _explosionStayDuration; t > 0; t -= Time::DeltaTime()) {
     co_await NextFrame();
     OnBlastFrame();

@@ -32,8 +32,8 @@ void VkBullet::Awake() {
   _ownScale = Vec2(std::abs(scale.x), std::abs(scale.y));
   SetTrailColor(_trailColor);
   if (SpriteRenderer* sprite = _bulletSprite.Get()) {
-    _enabledColor = sprite->Color;
-    _disabledColor = Dimmed(sprite->Color);
+    _enabledColor = sprite->Color();
+    _disabledColor = Dimmed(sprite->Color());
   }
 }
 
@@ -45,7 +45,7 @@ void VkBullet::SetTrailColor(Color pColor) {
 }
 
 void VkBullet::SetBulletColor(Color pColor) {
-  if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->Color = pColor;
+  if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->SetColor(pColor);
   _enabledColor = pColor;
   _disabledColor = Dimmed(pColor);
 }

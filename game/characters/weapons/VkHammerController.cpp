@@ -64,14 +64,15 @@ void VkHammerController::Init(VkCharacter* pCharacter) {
 
 void VkHammerController::Activate(int pSign) {
   _canSmash = true;
-  if (SpriteRenderer* sprite = _hammerSprite.Get()) sprite->Color = Color::White();
+  if (SpriteRenderer* sprite = _hammerSprite.Get()) sprite->SetColor(Color::White());
   SetRotation(_fromAngle, pSign);
 }
 
 void VkHammerController::Deactivate() {
   _canSmash = false;
   VkSettings* settings = VkSettings::Instance();
-  if (SpriteRenderer* sprite = _hammerSprite.Get()) sprite->Color = settings ? settings->DisabeldColor : Color::White();
+  if (SpriteRenderer* sprite = _hammerSprite.Get())
+    sprite->SetColor(settings ? settings->DisabeldColor : Color::White());
 }
 
 void VkHammerController::SetRotation(float pRotZ, int) {

@@ -164,13 +164,13 @@ void VkManualShooterController::Revive() {
 
 void VkManualShooterController::Activate() {
   _canShoot = true;
-  if (SpriteRenderer* sprite = GunSprite.Get()) sprite->Color = Color::White();
+  if (SpriteRenderer* sprite = GunSprite.Get()) sprite->SetColor(Color::White());
 }
 
 void VkManualShooterController::Deactivate() {
   _canShoot = false;
   VkSettings* settings = VkSettings::Instance();
-  if (SpriteRenderer* sprite = GunSprite.Get()) sprite->Color = settings ? settings->DisabeldColor : Color::White();
+  if (SpriteRenderer* sprite = GunSprite.Get()) sprite->SetColor(settings ? settings->DisabeldColor : Color::White());
 }
 
 void VkManualShooterController::SetAmunitionsCount(int pCount, std::shared_ptr<::Sprite> pSprite) {
@@ -180,7 +180,7 @@ void VkManualShooterController::SetAmunitionsCount(int pCount, std::shared_ptr<:
   }
   VkPlayerBullet* first = PlayerBullets.front().Get();
   if (pSprite) {
-    if (SpriteRenderer* renderer = first->BulletRenderer()) renderer->Sprite = pSprite;
+    if (SpriteRenderer* renderer = first->BulletRenderer()) renderer->SetSprite(pSprite);
     if (VkSettings* settings = VkSettings::Instance()) {
       first->SetTriggerHeight(settings->FastBulletHeight);
       if (VkGun* gun = Gun.Get()) gun->BulletSpeed = settings->FastBulletSpeed;

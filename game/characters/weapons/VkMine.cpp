@@ -146,7 +146,7 @@ Routine VkMine::UpdateExplosion() {
   }
   SpriteRenderer* blast = _explosionSprite.Get();
   if (blast) {
-    blast->Color = Color::White();
+    blast->SetColor(Color::White());
     blast->GetTransform().SetLocalScale({0, 0});
   }
   _hasExplode = true;
@@ -169,7 +169,7 @@ Routine VkMine::UpdateExplosion() {
   }
   if ((blast = _explosionSprite.Get())) {
     blast->GetTransform().SetLocalScale({_range, _range});
-    blast->Color = Color::Black();
+    blast->SetColor(Color::Black());
   }
   co_await CountDownFromNextFrame(_explosionStayDuration);
   ReturnToPool();

@@ -30,7 +30,7 @@ void VkMineShooterController::Init(VkCharacter* pCharacter) {
   GameObject* hand = EmptyHandGO.Get();
   SpriteRenderer* handSprite = hand ? hand->GetComponent<SpriteRenderer>() : nullptr;
   auto* weapon = GetComponentInParent<VkCustomizedWeapon>();
-  if (handSprite && weapon && weapon->LeftHand()) handSprite->Color = weapon->LeftHand()->Color;
+  if (handSprite && weapon && weapon->LeftHand()) handSprite->SetColor(weapon->LeftHand()->Color());
   if (pCharacter) {
     for (Component* c : {static_cast<Component*>(RecoverFx.Get()), static_cast<Component*>(ShotFx.Get()),
                          static_cast<Component*>(EmptySfx.Get())})

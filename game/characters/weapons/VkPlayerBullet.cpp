@@ -57,8 +57,8 @@ void VkPlayerBullet::Awake() {
     }
   }
   if (SpriteRenderer* sprite = _bulletSprite.Get()) {
-    if (SpriteRenderer* arrow = _arrowSprite.Get()) arrow->Color = sprite->Color;
-    if (SpriteRenderer* outline = _outlineSprite.Get()) outline->Color = sprite->Color;
+    if (SpriteRenderer* arrow = _arrowSprite.Get()) arrow->SetColor(sprite->Color());
+    if (SpriteRenderer* outline = _outlineSprite.Get()) outline->SetColor(sprite->Color());
   }
   HideArrow();
   // The effects play where they were started, whatever the bullet does next.
@@ -116,8 +116,8 @@ void VkPlayerBullet::HideArrow() {
 
 void VkPlayerBullet::SetBulletColor(Color pColor) {
   VkBullet::SetBulletColor(pColor);
-  if (SpriteRenderer* arrow = _arrowSprite.Get()) arrow->Color = pColor;
-  if (SpriteRenderer* outline = _outlineSprite.Get()) outline->Color = pColor;
+  if (SpriteRenderer* arrow = _arrowSprite.Get()) arrow->SetColor(pColor);
+  if (SpriteRenderer* outline = _outlineSprite.Get()) outline->SetColor(pColor);
 }
 
 void VkPlayerBullet::SetTriggerHeight(float pHeight) {
@@ -147,7 +147,7 @@ void VkPlayerBullet::Launch(VkCharacter* pCharacter, Color pAttackColor, int pDa
 
   _canBePicked = false;
   _hasBeenShot = true;
-  if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->Color = _enabledColor;
+  if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->SetColor(_enabledColor);
   SetShadow(true);
   _touchedPlayers.clear();
   _hasTouchedCharacter = false;
@@ -240,7 +240,7 @@ void VkPlayerBullet::Deactivate(bool pTouchWall, bool pEnableCollider) {
   StopBody();
   if (pEnableCollider) _activationRoutine.Start(ActivationAsync());
   if (pTouchWall) {
-    if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->Color = _disabledColor;
+    if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->SetColor(_disabledColor);
     SetHitTrigger(false);
     _speed = 0;
     _slowDownRoutine.Stop();
@@ -269,7 +269,7 @@ Routine VkPlayerBullet::SlowDownAsync() {
   }
   _speed = 0;
   SetHitTrigger(false);
-  if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->Color = _disabledColor;
+  if (SpriteRenderer* sprite = _bulletSprite.Get()) sprite->SetColor(_disabledColor);
   MakePickable();
 }
 

@@ -247,7 +247,7 @@ void VkChestRewardScreen::Show(const std::shared_ptr<VkCostumeData>& pCostumeDat
   std::vector<SpriteRenderer*> renderers;
   character->GetGameObject()->GetComponentsInChildren<SpriteRenderer>(renderers, true);
   for (SpriteRenderer* r : renderers) {
-    r->SortingLayerName = _sortingLayer;
+    r->SetSortingLayerName(_sortingLayer);
     r->GetGameObject()->layer = _hudLayer;
   }
 }

@@ -34,7 +34,7 @@ Routine VkFTUECinematic::SlowDownAsync(float pDuration) {
 
 void VkFTUECinematic::ChangePlayersLayer() {
   for (auto& r : _playerRenderers)
-    if (RendererComponent* renderer = r.Get()) renderer->SortingLayerName = _newLayer;
+    if (RendererComponent* renderer = r.Get()) renderer->SetSortingLayerName(_newLayer);
 }
 
 void VkFTUECinematic::PlayMusic() {

@@ -25,7 +25,7 @@ void VkAlienPet::EnableColliders(bool pEnable) {
 void VkAlienPet::SetSprite(const std::vector<std::shared_ptr<Sprite>>& pSprites) {
   int color = VkVersusGameMode::ColorIndex(_playerIndex);
   if (SpriteRenderer* r = _renderer.Get(); r && color >= 0 && color < static_cast<int>(pSprites.size()))
-    r->Sprite = pSprites[static_cast<size_t>(color)];
+    r->SetSprite(pSprites[static_cast<size_t>(color)]);
 }
 
 void VkAlienPet::Begin(int pPlayerIndex, GameObject* pTarget) {
@@ -128,7 +128,7 @@ void VkAlienLeash::Init(VkGun* pGun, SpriteRenderer* pGunRenderer, std::shared_p
   _gunRenderer = Ref<SpriteRenderer>(pGunRenderer);
   _leashSprite = std::move(pLeashSprite);
   _alienTransform = Ref<GameObject>(pAlien);
-  _gunSprite = pGunRenderer ? pGunRenderer->Sprite : nullptr;
+  _gunSprite = pGunRenderer ? pGunRenderer->Sprite() : nullptr;
   // Hidden, but the gun stays as the round set it: off until the round hands the guns out.
   _shown = false;
   GetGameObject()->SetActive(false);
@@ -147,14 +147,14 @@ void VkAlienLeash::Show() {
   _shown = true;
   UpdateLine();
   GetGameObject()->SetActive(true);
-  if (SpriteRenderer* r = _gunRenderer.Get(); r && _leashSprite) r->Sprite = _leashSprite;
+  if (SpriteRenderer* r = _gunRenderer.Get(); r && _leashSprite) r->SetSprite(_leashSprite);
   if (VkGun* gun = _gun.Get()) gun->SetWeaponEnabled(false);
 }
 
 void VkAlienLeash::Hide() {
   _shown = false;
   GetGameObject()->SetActive(false);
-  if (SpriteRenderer* r = _gunRenderer.Get(); r && _gunSprite) r->Sprite = _gunSprite;
+  if (SpriteRenderer* r = _gunRenderer.Get(); r && _gunSprite) r->SetSprite(_gunSprite);
   if (VkGun* gun = _gun.Get()) gun->SetWeaponEnabled(true);
 }
 

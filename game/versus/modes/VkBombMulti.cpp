@@ -62,7 +62,7 @@ void VkBombMulti::Glue(VkPlayer* pPlayer) {
   t.SetLocalScale(Vec2(std::abs(scale.x), scale.y));
   _player = Ref<VkPlayer>(pPlayer);
   if (SpriteRenderer* bomb = _bombRenderer.Get())
-    if (auto* look = pPlayer->GetComponent<VkCustomizedCharacter>()) bomb->SortingOrder = look->SortingOrder() - 10;
+    if (auto* look = pPlayer->GetComponent<VkCustomizedCharacter>()) bomb->SetSortingOrder(look->SortingOrder() - 10);
   if (_labelRoutine) _labelRoutine->Start(UpdateScaleAsync());
 }
 

@@ -14,7 +14,7 @@ void PlayAtRandomPitch(AudioSource* pSfx) {
 
 void VkDivineEye::SetColor(Color pColor) {
   for (auto& sprite : _sprites)
-    if (SpriteRenderer* s = sprite.Get()) s->Color = pColor;
+    if (SpriteRenderer* s = sprite.Get()) s->SetColor(pColor);
 }
 
 void VkDivineEye::Init() {

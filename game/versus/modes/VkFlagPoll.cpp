@@ -7,22 +7,22 @@ void VkFlagPoll::Init(VkCustomizedCharacter* pCharacter, const std::shared_ptr<S
   SpriteRenderer* drawn = _hand.Get();
   VkCustomizedWeapon* weapon = pCharacter ? pCharacter->CustomizedWeapon() : nullptr;
   SpriteRenderer* hand = weapon ? (_isInverted ? weapon->RightHand() : weapon->LeftHand()) : nullptr;
-  int order = drawn ? drawn->SortingOrder : 0;
+  int order = drawn ? drawn->SortingOrder() : 0;
   if (hand && drawn) {
     Transform& t = hand->GetTransform();
     t.SetParent(&drawn->GetTransform(), false);
     t.SetLocalPosition(Vec3(0, 0, 0));
     t.SetLocalRotation(0);
     t.SetPosition(drawn->GetTransform().Position());
-    hand->Sprite = drawn->Sprite;
+    hand->SetSprite(drawn->Sprite());
     drawn->SetEnabled(false);
-    if (_isInverted && pOrderSign == 1) hand->SortingOrder -= Capacity() + 1;
-    order = hand->SortingOrder;
+    if (_isInverted && pOrderSign == 1) hand->SetSortingOrder(hand->SortingOrder() - (Capacity() + 1));
+    order = hand->SortingOrder();
   }
   for (int b = 0; b < Capacity(); ++b)
     if (SpriteRenderer* item = _flags[static_cast<size_t>(b)].Get()) {
-      item->SortingOrder = order + (b + 1) * pOrderSign;
-      item->Sprite = pSprite;
+      item->SetSortingOrder(order + (b + 1) * pOrderSign);
+      item->SetSprite(pSprite);
     }
   Clear();
 }

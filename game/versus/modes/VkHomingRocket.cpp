@@ -46,7 +46,7 @@ void VkHomingRocket::SetTarget(VkPlayer* pPlayer) {
   if (!pPlayer) return;
   int color = VkVersusGameMode::ColorIndex(pPlayer->PlayerIndex());
   if (SpriteRenderer* r = _renderer.Get(); r && color >= 0 && color < static_cast<int>(_rocketSprites.size()))
-    r->Sprite = _rocketSprites[static_cast<size_t>(color)];
+    r->SetSprite(_rocketSprites[static_cast<size_t>(color)]);
 }
 
 void VkHomingRocket::SetTarget(GameObject* pTarget) {

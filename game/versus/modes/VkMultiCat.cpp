@@ -60,7 +60,7 @@ void VkMultiCat::TakeAuthoredOrders() {
   if (_ordersTaken) return;
   std::vector<SpriteRenderer*> sprites;
   GetGameObject()->GetComponentsInChildren<SpriteRenderer>(sprites, true);
-  for (SpriteRenderer* s : sprites) _authoredOrders.emplace_back(Ref<SpriteRenderer>(s), s->SortingOrder);
+  for (SpriteRenderer* s : sprites) _authoredOrders.emplace_back(Ref<SpriteRenderer>(s), s->SortingOrder());
   _ordersTaken = true;
 }
 
@@ -70,8 +70,8 @@ int VkMultiCat::SortAbove(int pBase) {
   int highest = pBase;
   for (auto& [sprite, order] : _authoredOrders)
     if (SpriteRenderer* s = sprite.Get()) {
-      s->SortingOrder = pBase + order;
-      highest = std::max(highest, s->SortingOrder);
+      s->SetSortingOrder(pBase + order);
+      highest = std::max(highest, s->SortingOrder());
     }
   return highest + 1;
 }

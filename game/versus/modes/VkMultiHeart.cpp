@@ -6,10 +6,10 @@
 
 void VkMultiHeart::Init(Color pColor, int pOrder) {
   if (SpriteRenderer* r = _renderer.Get()) {
-    r->Color = pColor;
-    r->SortingOrder = pOrder - 1;
+    r->SetColor(pColor);
+    r->SetSortingOrder(pOrder - 1);
   }
-  if (SpriteRenderer* back = _backRenderer.Get()) back->SortingOrder = pOrder;
+  if (SpriteRenderer* back = _backRenderer.Get()) back->SetSortingOrder(pOrder);
   // Free of the row, so it can lag behind its anchor.
   GetGameObject()->SetParent(nullptr, true);
 }

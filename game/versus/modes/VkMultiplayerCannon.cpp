@@ -34,7 +34,7 @@ void VkMultiplayerCannonball::Shoot(Vec3 pPosition, VkPlayer* pPlayer) {
   if (SpriteRenderer* marker = _targetSpriteRenderer.Get()) {
     marker->GetTransform().SetPosition(target);
     marker->GetGameObject()->SetActive(true);
-    if (pPlayer) marker->Color = VkGameManager::Instance()->GetPlayerColor(pPlayer->PlayerIndex());
+    if (pPlayer) marker->SetColor(VkGameManager::Instance()->GetPlayerColor(pPlayer->PlayerIndex()));
   }
   PlayAtPitch(_targetSfx.Get(), 1.95f, 2.05f);
   ComputeParameters();

@@ -27,7 +27,7 @@ void VkParasites::Init(VkPlayer* pPlayer, AudioSource* pDamageSfx, int pOrderInd
   _availableParasites.clear();
   for (int i = 0; i < Capacity(); ++i) {
     if (SpriteRenderer* r = At(_parasitesRenders, i)) {
-      r->SortingOrder = pOrderIndex - i;
+      r->SetSortingOrder(pOrderIndex - i);
       r->SetEnabled(false);
     }
     _availableParasites.push_back(i);

@@ -61,7 +61,7 @@ void VkVersusRocketMode::SetTarget(VkPlayer* pPlayer) {
   mark->GetTransform().SetParent(&pPlayer->GetTransform(), false);
   mark->GetTransform().SetLocalPosition(Vec3(0, 0, 0));
   mark->GetGameObject()->SetActive(true);
-  mark->Color = VkGameManager::Instance()->GetPlayerColor(_currentPlayerIndex);
+  mark->SetColor(VkGameManager::Instance()->GetPlayerColor(_currentPlayerIndex));
 }
 
 Routine VkVersusRocketMode::ShootAsync(Ref<VkPlayer> pPlayer) {

@@ -27,7 +27,7 @@ struct SortingTest : ::testing::Test {
     cam->GetTransform().SetPosition(Vec3{0, 0, -10});
     cam->AddComponent<Camera>()->BackgroundColor = Color::Black();
     auto* s = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
-    s->Sprite = Solid(255, 0, 0);
+    s->SetSprite(Solid(255, 0, 0));
     sprite = s;
   }
   // A blue line across the sprite, sorted by a component set up before it starts.
@@ -80,7 +80,7 @@ TEST_F(SortingTest, OrderInLayerDecidesWhatIsOnTopFromTheFirstFrame) {
   auto* mesh = Over<MnSpriteMeshRenderer>("Default", 1);
   h.Step();
   EXPECT_EQ(Centre(), kBlue);
-  EXPECT_EQ(mesh->GetComponent<LineRenderer>()->SortingLayerName, "Default");
+  EXPECT_EQ(mesh->GetComponent<LineRenderer>()->SortingLayerName(), "Default");
 
   auto* r = GameObject::Create("Reorder")->AddComponent<Reorder>();
   r->target = mesh;
@@ -92,11 +92,11 @@ TEST_F(SortingTest, OrderInLayerDecidesWhatIsOnTopFromTheFirstFrame) {
 }
 
 TEST_F(SortingTest, LayerDecidesBeforeOrderAndEmptyMeansDefault) {
-  sprite->SortingLayerName = "Background";
-  sprite->SortingOrder = 50;
+  sprite->SetSortingLayerName("Background");
+  sprite->SetSortingOrder(50);
   auto* mesh = Over<MnSpriteMeshRenderer>("", -50);
   h.Step();
-  EXPECT_EQ(mesh->GetComponent<LineRenderer>()->SortingLayerName, "Default");
+  EXPECT_EQ(mesh->GetComponent<LineRenderer>()->SortingLayerName(), "Default");
   EXPECT_EQ(Centre(), kBlue);
 
   mesh->SetSortingLayer("Background");  // applied at once
@@ -111,7 +111,7 @@ TEST_F(SortingTest, LayerDecidesBeforeOrderAndEmptyMeansDefault) {
 TEST_F(SortingTest, ParticlesAndTrailsAreDrivenByTheirOwnComponent) {
   auto* particles = Over<MnSpriteParticles, ParticleSystem>("Characters", 0);
   h.Step();
-  EXPECT_EQ(particles->GetComponent<ParticleSystem>()->SortingLayerName, "Characters");
+  EXPECT_EQ(particles->GetComponent<ParticleSystem>()->SortingLayerName(), "Characters");
   EXPECT_EQ(Centre(), kBlue);
   particles->SetSortingLayer("Background");
   h.Step();
@@ -123,7 +123,7 @@ TEST_F(SortingTest, ParticlesAndTrailsAreDrivenByTheirOwnComponent) {
   auto* t = g->AddComponent<MnSpriteTrailRenderer>();
   t->SetOrderInLayer(7);
   t->SetSortingLayer("UI");
-  EXPECT_EQ(trail->SortingOrder, 7);
-  EXPECT_EQ(trail->SortingLayerName, "UI");
-  EXPECT_EQ(line->SortingOrder, 0);
+  EXPECT_EQ(trail->SortingOrder(), 7);
+  EXPECT_EQ(trail->SortingLayerName(), "UI");
+  EXPECT_EQ(line->SortingOrder(), 0);
 }

@@ -71,7 +71,7 @@ TEST_F(CatBlast, GrowsWhiteFromNothingThenStaysBlackAndGoesBackToItsPool) {
     EXPECT_LE(sound->Pitch(), 1.1f);
     float scale = sprite->GetTransform().LocalScale().x;
     if (c.duration > 0) {
-      EXPECT_EQ(sprite->Color, Color::White());
+      EXPECT_EQ(sprite->Color(), Color::White());
       EXPECT_FLOAT_EQ(scale, blast->_startRange);
       h.StepSeconds(c.duration / 2);
       EXPECT_NEAR(sprite->GetTransform().LocalScale().x, (blast->_startRange + blast->_range) / 2, 0.11f);
@@ -79,7 +79,7 @@ TEST_F(CatBlast, GrowsWhiteFromNothingThenStaysBlackAndGoesBackToItsPool) {
     } else {
       EXPECT_FLOAT_EQ(scale, 0) << "nothing to grow";
     }
-    EXPECT_EQ(sprite->Color, Color::Black());
+    EXPECT_EQ(sprite->Color(), Color::Black());
     EXPECT_TRUE(blast->GetGameObject()->ActiveSelf());
     h.StepSeconds(c.stay + 0.02);
     EXPECT_FALSE(blast->GetGameObject()->ActiveSelf());
@@ -250,7 +250,7 @@ TEST_F(Hazards, ChickensInitialisedInARowSortAboveEachOther) {
     std::vector<SpriteRenderer*> s;
     c->GetGameObject()->GetComponentsInChildren<SpriteRenderer>(s, true);
     int lo = 1 << 30, hi = -(1 << 30);
-    for (auto* r : s) lo = std::min(lo, r->SortingOrder), hi = std::max(hi, r->SortingOrder);
+    for (auto* r : s) lo = std::min(lo, r->SortingOrder()), hi = std::max(hi, r->SortingOrder());
     return std::pair{lo, hi};
   };
   EXPECT_GT(orders(second).first, orders(first).second);

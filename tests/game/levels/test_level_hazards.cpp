@@ -45,7 +45,7 @@ TEST_F(RocketFlight, WaitsUnseenBlinksHarmlesslyThenCountsWholeSecondsAndBurstsA
   rocket->_inactiveDuration = 0.5f;
   rocket->LoadData(3);
   rocket->Begin(0.4f, Vec3(-3, 3, 0), fighters[0]);
-  EXPECT_EQ(rocket->_renderer->Sprite, rocket->_rocketSprites[2]) << "the target's colour";
+  EXPECT_EQ(rocket->_renderer->Sprite(), rocket->_rocketSprites[2]) << "the target's colour";
   EXPECT_NEAR(rocket->GetTransform().Rotation(), std::atan2(kFloor - 3, 7.0f) * 57.29578f, 0.01) << "aimed at it";
   EXPECT_TRUE(rocket->_shadow->Enabled());
   h.StepSeconds(0.3);

@@ -388,7 +388,7 @@ TEST_F(LevelModes, ARocketAWaveNeverTwoAndGoneWhenTheLevelEnds) {
   ASSERT_TRUE(StepUntil([&] { return mode->RocketOnItsWay(); }, 1));
   SpriteRenderer* mark = mode->_targetRenderer.Get();
   EXPECT_EQ(mark->GetTransform().Parent(), &Fighter()->GetTransform());
-  EXPECT_EQ(mark->Color, gm->GetPlayerColor(0));
+  EXPECT_EQ(mark->Color(), gm->GetPlayerColor(0));
   EXPECT_EQ(rocket->Target(), Fighter());
   EXPECT_EQ(rocket->Duration(), 5);
   ASSERT_TRUE(StepUntil([&] { return rocket->IsDangerous(); }, 3));

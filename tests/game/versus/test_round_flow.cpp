@@ -328,7 +328,7 @@ TEST_F(RoundFlowTest, EveryFighterWearsItsColourAndThePersonsOwnIsMarked) {
     for (VkPlayerColourMark* m : marks)
       if (m->GetGameObject() != marker) halo = m->GetGameObject();
     ASSERT_TRUE(halo && marker);
-    Color drawn = halo->GetComponent<SpriteRenderer>()->Color;
+    Color drawn = halo->GetComponent<SpriteRenderer>()->Color();
     EXPECT_TRUE(halo->ActiveInHierarchy());
     EXPECT_EQ(Color(drawn.r, drawn.g, drawn.b, 1), Color(colour.r, colour.g, colour.b, 1));
     EXPECT_GT(drawn.a, 0.5f);
@@ -339,13 +339,13 @@ TEST_F(RoundFlowTest, EveryFighterWearsItsColourAndThePersonsOwnIsMarked) {
       fighter->SetIsInvincible(false);
       fighter->Touch(nullptr, 1, true, E_DeathType::Bullet, std::string());
       EXPECT_TRUE(mark->IsFlashing());
-      EXPECT_EQ(halo->GetComponent<SpriteRenderer>()->Color.g, 1.0f);
+      EXPECT_EQ(halo->GetComponent<SpriteRenderer>()->Color().g, 1.0f);
       h.StepSeconds(0.5);
       EXPECT_FALSE(mark->IsFlashing());
-      EXPECT_EQ(halo->GetComponent<SpriteRenderer>()->Color.g, colour.g);
+      EXPECT_EQ(halo->GetComponent<SpriteRenderer>()->Color().g, colour.g);
     }
     if (slot == 0) {
-      EXPECT_EQ(marker->GetComponent<SpriteRenderer>()->Color.r, colour.r);
+      EXPECT_EQ(marker->GetComponent<SpriteRenderer>()->Color().r, colour.r);
       EXPECT_EQ(marker->FindChild("Tag")->GetComponent<WorldLabel>()->Text,
                 VkFormat::Format(Translate("VERSUS_PLAYER_TAG"), 1));
     }

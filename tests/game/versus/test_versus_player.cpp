@@ -215,10 +215,10 @@ TEST_F(VersusPlayerTest, InitArmsOneBulletBindsTheSpriteAndHoldsTheGunUntilGo) {
   SpriteRenderer* body = extra.CustomizedCharacter()->BodySprite();
   std::vector<SpriteRenderer*> under;
   body->GetGameObject()->GetComponentsInChildren<SpriteRenderer>(under, true);
-  auto added = std::find_if(under.begin(), under.end(), [&](SpriteRenderer* r) { return r->Sprite == sprite; });
+  auto added = std::find_if(under.begin(), under.end(), [&](SpriteRenderer* r) { return r->Sprite() == sprite; });
   ASSERT_NE(added, under.end());
-  EXPECT_EQ((*added)->SortingLayerName, body->SortingLayerName);
-  EXPECT_EQ((*added)->SortingOrder, extra.CustomizedCharacter()->CustomizedWeapon()->RightHand()->SortingOrder - 2);
+  EXPECT_EQ((*added)->SortingLayerName(), body->SortingLayerName());
+  EXPECT_EQ((*added)->SortingOrder(), extra.CustomizedCharacter()->CustomizedWeapon()->RightHand()->SortingOrder() - 2);
 
   VkMultiHelper::ClearPlayers();
   EXPECT_EQ(VkMultiHelper::GetPlayer(fighters[1]), nullptr);
@@ -385,13 +385,13 @@ TEST_F(VersusPlayerTest, TheGunTypeChoosesSpriteAndSoundShortRangeIncluded) {
   gun->_shortGunSprites = {b, b, b, a};
   gun->_gunSounds = {shot, shot, shot, click};
   gun->SetGunType(E_GunType::Stun);
-  EXPECT_EQ(gun->_gunRenderer.Get()->Sprite, b);
+  EXPECT_EQ(gun->_gunRenderer.Get()->Sprite(), b);
   EXPECT_EQ(gun->_audioSource.Get()->Clip(), click);
   gun->SetIsShortRange(true);
   gun->SetGunType(E_GunType::Stun);
-  EXPECT_EQ(gun->_gunRenderer.Get()->Sprite, a);
+  EXPECT_EQ(gun->_gunRenderer.Get()->Sprite(), a);
   gun->SetGunType(E_GunType::Damage);
-  EXPECT_EQ(gun->_gunRenderer.Get()->Sprite, b);
+  EXPECT_EQ(gun->_gunRenderer.Get()->Sprite(), b);
   EXPECT_EQ(gun->_audioSource.Get()->Clip(), shot);
 }
 

@@ -29,11 +29,11 @@ TEST(AnimContent, TestSceneAnimatesAndItsTimelineRuns) {
   EXPECT_FALSE(banner->ActiveSelf());
   h.Step(4);  // 0.7 s
   EXPECT_TRUE(banner->ActiveSelf());
-  EXPECT_NE(sr->Sprite->Path().find("star_lit"), std::string::npos);
+  EXPECT_NE(sr->Sprite()->Path().find("star_lit"), std::string::npos);
   h.Step(5);  // 1.2 s: the timeline played the flash
   auto* anim = star->GetComponent<Animator>();
   EXPECT_EQ(anim->GetCurrentStateInfo().name, "Flash");
-  EXPECT_LT(sr->Color.a, 1);
+  EXPECT_LT(sr->Color().a, 1);
   h.Step(15);  // past the stop signal at 2.5 s
   EXPECT_FALSE(director->IsPlaying());
   EXPECT_FALSE(banner->ActiveSelf());

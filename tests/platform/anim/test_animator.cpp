@@ -172,11 +172,11 @@ TEST_F(AnimatorFixture, ClipWritesFlagsColourAndSpriteOfChildren) {
   anim->Controller = c;
   h.Step(3);  // t = 0.2
   EXPECT_TRUE(flash->ActiveSelf());
-  EXPECT_FLOAT_EQ(sr->Color.a, 1);
-  EXPECT_NEAR(sr->Color.r, 0.2f, 1e-4);
+  EXPECT_FLOAT_EQ(sr->Color().a, 1);
+  EXPECT_NEAR(sr->Color().r, 0.2f, 1e-4);
   h.Step(4);  // t = 0.6
   EXPECT_FALSE(flash->ActiveSelf());
-  EXPECT_FLOAT_EQ(sr->Color.a, 0.25f);
+  EXPECT_FLOAT_EQ(sr->Color().a, 0.25f);
 }
 
 // A clip held on its last keys writes them again as soon as anything else moved what it keys,
@@ -235,9 +235,9 @@ TEST_F(AnimatorFixture, HeldLastKeysComeBackAfterOtherWrites) {
   EXPECT_EQ(root.LocalPosition().x, 0);
   anim->Play("Tint");
   h.Step(6);
-  sr->Color.g = 0.9f;
+  sr->SetColor({sr->Color().r, 0.9f, sr->Color().b, sr->Color().a});
   h.Step();
-  EXPECT_EQ(sr->Color.g, 0.5f);
+  EXPECT_EQ(sr->Color().g, 0.5f);
 }
 
 // A looping clip whose curves hold one value is not written again while its transforms stay, comes

@@ -31,9 +31,9 @@ class DrawTest : public ::testing::Test {
     auto* g = GameObject::Create("Sprite");
     g->GetTransform().SetPosition(position);
     auto* r = g->AddComponent<SpriteRenderer>();
-    r->Sprite = std::move(s);
-    r->SortingLayerName = layer;
-    r->SortingOrder = order;
+    r->SetSprite(std::move(s));
+    r->SetSortingLayerName(layer);
+    r->SetSortingOrder(order);
     return r;
   }
   // Frames as a window shows them: each one drawn (read back) when it ends.

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "DrawFixture.h"
@@ -47,29 +46,26 @@ TEST_F(DrawTest, ChangingTheOrderRedrawsInTheSameFrame) {
   MakeSprite(Solid(0, 0, 255), {}, "Default", 1);
   h.Step();
   EXPECT_EQ(Pixel(100, 50), kBlue);
-  a->SortingOrder = 2;
+  a->SetSortingOrder(2);
   h.Step();
   EXPECT_EQ(Pixel(100, 50), kRed);
 }
 
-// The layer name is read again however it changes: assigned, or its characters written in place, short
-// (held inside the string) or long.
+// The layer name is read again whenever it changes, short (held inside the string) or long.
 TEST_F(DrawTest, ChangingTheLayerNameRedrawsInTheSameFrame) {
   Layers::SetNames({}, {"Default", "Back", "Fore", "FarAwayBackground", "NearToTheViewerFg"});
   struct Case {
     const char *front, *back;
-    bool inPlace;
-  } cases[] = {{"Fore", "Back", false}, {"Fore", "Back", true}, {"NearToTheViewerFg", "FarAwayBackground", true}};
+  } cases[] = {{"Fore", "Back"}, {"NearToTheViewerFg", "FarAwayBackground"}};
   MakeCamera();
   for (auto& c : cases) {
     auto* a = MakeSprite(Solid(255, 0, 0), {}, c.front);
     auto* b = MakeSprite(Solid(0, 0, 255), {}, c.back);
     h.Step();
     EXPECT_EQ(Pixel(100, 50), kRed) << c.front;
-    if (c.inPlace) std::memcpy(a->SortingLayerName.data(), c.back, a->SortingLayerName.size());
-    else a->SortingLayerName = c.back;
+    a->SetSortingLayerName(c.back);
     h.Step();
-    EXPECT_EQ(Pixel(100, 50), kBlue) << c.front << " now " << a->SortingLayerName;  // the same layer: made later
+    EXPECT_EQ(Pixel(100, 50), kBlue) << c.front << " now " << a->SortingLayerName();  // the same layer: made later
     DestroyImmediate(a->GetGameObject());
     DestroyImmediate(b->GetGameObject());
   }
@@ -114,7 +110,7 @@ TEST_F(DrawTest, RenderersAreDrawnWhileActiveAndEnabled) {
        [&] {
          late = GameObject::Create("Late");
          late->SetActive(false);
-         late->AddComponent<SpriteRenderer>()->Sprite = Solid(255, 0, 0);
+         late->AddComponent<SpriteRenderer>()->SetSprite(Solid(255, 0, 0));
        },
        kBlue, kBlack, kBlue, 2},
       {"that object active", [&] { late->SetActive(true); }, kBlue, kRed, kBlue, 3},
@@ -202,13 +198,13 @@ TEST_F(DrawTest, TintFlipAndPivot) {
     for (int x = 10; x < 20; ++x) px[(y * 20 + x) * 4] = 0, px[(y * 20 + x) * 4 + 2] = 0;
   auto sprite = Sprite::FromPixels(20, 10, px.data(), 10, {0, 0.5f});
   auto* r = MakeSprite(sprite, {});
-  r->Color = Color(1, 0, 0, 1);
+  r->SetColor(Color(1, 0, 0, 1));
   h.Step();
   EXPECT_EQ(Pixel(105, 50), kRed);  // pivot at the left edge: white half, tinted red
   EXPECT_EQ(Pixel(95, 50), kBlack);
   EXPECT_EQ(Pixel(115, 50), kBlack);  // green tinted red is black
-  r->FlipX = true;
-  r->Color = Color::White();
+  r->SetFlipX(true);
+  r->SetColor(Color::White());
   h.Step();
   EXPECT_EQ(Green(Pixel(105, 50)), 255);
   EXPECT_EQ(Red(Pixel(105, 50)), 0);
@@ -233,8 +229,8 @@ TEST_F(DrawTest, TurnedSpritesTurnAboutThePivotWithTheirTintAndMirror) {
                         {180, false, 95, 50, 85, 50}};
   for (const Case& c : cases) {
     r->GetTransform().SetRotation(c.angle);
-    r->FlipX = c.flipX;
-    r->Color = Color(1, 0.5f, 1, 1);
+    r->SetFlipX(c.flipX);
+    r->SetColor(Color(1, 0.5f, 1, 1));
     h.Step();
     uint32_t nearPx = Pixel(c.nearX, c.nearY), farPx = Pixel(c.farX, c.farY);
     uint32_t white = nearPx, green = farPx;
@@ -263,12 +259,12 @@ TEST_F(DrawTest, SteadyTintsOfOpaqueSpritesShowTheSamePixels) {
               uint32_t(100 * tr / 255) << 24 | uint32_t(200 * tg / 255) << 16 | uint32_t(50 * tb / 255) << 8 | 255)
         << "frame " << frame;
   };
-  r->Color = Color(102 / 255.f, 153 / 255.f, 204 / 255.f, 1);
+  r->SetColor(Color(102 / 255.f, 153 / 255.f, 204 / 255.f, 1));
   for (int frame = 0; frame < 5; ++frame) {
     h.Step();
     expect(102, 153, 204, frame);
   }
-  r->Color = Color(1, 51 / 255.f, 0, 1);
+  r->SetColor(Color(1, 51 / 255.f, 0, 1));
   h.Step();
   expect(255, 51, 0, 5);
 }

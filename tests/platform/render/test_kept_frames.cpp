@@ -57,12 +57,12 @@ TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
     px[i * 4] = uint8_t(i * 7), px[i * 4 + 1] = uint8_t(255 - i), px[i * 4 + 2] = uint8_t(i * 3), px[i * 4 + 3] = 255;
   auto picture = Sprite::FromPixels(16, 16, px.data(), 8, {0.3f, 0.6f});
   SpriteRenderer* tinted = MakeSprite(picture, {-1.5f, 0.5f}, "Back");
-  tinted->Color = Color{0.4f, 0.8f, 1, 1};
+  tinted->SetColor(Color{0.4f, 0.8f, 1, 1});
   SpriteRenderer* turned = MakeSprite(picture, {0.5f, -0.5f});
   turned->GetTransform().SetRotation(30);
-  turned->FlipX = true;
+  turned->SetFlipX(true);
   SpriteRenderer* faded = MakeSprite(Solid(250, 120, 30), {0.8f, 0.4f}, "Front", 2);
-  faded->Color = Color{1, 1, 1, 0.5f};
+  faded->SetColor(Color{1, 1, 1, 0.5f});
   faded->GetTransform().SetLocalScale(Vec2{-1.5f, 0.7f});
   // A child drawn through its parent's pose, and a line local to it.
   SpriteRenderer* child = MakeSprite(Solid(40, 220, 90, 8), {});
@@ -78,7 +78,7 @@ TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
   auto* trail = mover->AddComponent<TrailRenderer>();
   trail->Time = 0.5f;
   trail->StartWidth = 0.3f;
-  trail->SortingLayerName = "Front";
+  trail->SetSortingLayerName("Front");
   auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
   sparks->EmissionRate = 60;
   sparks->StartSize = 0.3f;
@@ -91,7 +91,7 @@ TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
   label->GetTransform().SetPosition(Vec2{-0.5f, 0});
   label->Text = "12";
   label->FontSize = 40;
-  label->SortingOrder = 1;  // over the sprites of its layer, under the front ones
+  label->SetSortingOrder(1);  // over the sprites of its layer, under the front ones
   for (int i = 0; i < 20; ++i) {
     mover->GetTransform().SetPosition(Vec2{-2 + 0.2f * static_cast<float>(i), std::sin(static_cast<float>(i) * 0.4f)});
     h.Step();
@@ -105,15 +105,15 @@ TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
   // Everything changes before it is played.
   camera->GetTransform().SetPosition({-1, 1, -8});
   camera->FieldOfView = 70;
-  tinted->Color = Color{1, 0.2f, 0.2f, 1};
+  tinted->SetColor(Color{1, 0.2f, 0.2f, 1});
   turned->GetTransform().SetRotation(-80);
   line->Positions[1] = {3, 3, 0};
   label->Text = "34";
   Destroy(faded->GetGameObject());
   picture.reset();
   sparks->Sprite.reset();
-  turned->Sprite.reset();
-  tinted->Sprite.reset();
+  turned->SetSprite(nullptr);
+  tinted->SetSprite(nullptr);
   for (int i = 0; i < 10; ++i) {
     mover->GetTransform().SetPosition(Vec2{2, static_cast<float>(i)});
     h.Step();
@@ -180,7 +180,7 @@ TEST_F(KeptFrameTest, KeptCallsAndKeptLooksDrawInSortedOrder) {
   label->Text = "8";
   label->FontSize = 60;
   label->Color = Color{0, 1, 0, 1};
-  label->SortingOrder = 1;
+  label->SetSortingOrder(1);
   MakeSprite(Solid(0, 0, 255, 10, 10), {1.5f, 0}, "Default", 2);  // over the label's right side
   h.Step();
   std::vector<uint32_t> then = DrawnNow(*camera, 200, 100);
@@ -195,14 +195,14 @@ TEST_F(KeptFrameTest, TapesHoldTheirSpritesUntilTheLastIsCleared) {
   Camera* camera = MakeCamera();
   SpriteRenderer* a = MakeSprite(Solid(255, 0, 0), {-1, 0});
   SpriteRenderer* b = MakeSprite(Solid(0, 255, 0), {1, 0});
-  SpriteRenderer* c = MakeSprite(b->Sprite, {0, 1});  // named twice in a frame
-  std::weak_ptr<Sprite> red = a->Sprite, green = b->Sprite;
+  SpriteRenderer* c = MakeSprite(b->Sprite(), {0, 1});  // named twice in a frame
+  std::weak_ptr<Sprite> red = a->Sprite(), green = b->Sprite();
   h.Step();
   auto target = std::make_shared<RenderTexture>(64, 32);
   DrawTape first, second;
   first.Take(*camera, target);
   second.Take(*camera, target);
-  for (SpriteRenderer* r : {a, b, c}) r->Sprite.reset();
+  for (SpriteRenderer* r : {a, b, c}) r->SetSprite(nullptr);
   first.Clear();
   EXPECT_FALSE(red.expired());
   EXPECT_FALSE(green.expired());
@@ -222,11 +222,11 @@ TEST_F(KeptFrameTest, ASpriteNamedAgainIsHeldAnew) {
   DrawTape first, second, third;
   first.Take(*camera, target);
   first.Clear();
-  r->Sprite = blue;
+  r->SetSprite(blue);
   second.Take(*camera, target);
-  r->Sprite = red;
+  r->SetSprite(red);
   third.Take(*camera, target);
-  r->Sprite.reset();
+  r->SetSprite(nullptr);
   red.reset();
   blue.reset();
   EXPECT_FALSE(redSeen.expired());
@@ -250,7 +250,7 @@ TEST_F(KeptFrameTest, ASpriteLetGoIsHeldUntilTheTapesThatNameItAreCleared) {
   auto target = std::make_shared<RenderTexture>(64, 32);
   DrawTape ring[3];
   ring[0].Take(*camera, target);  // red, blue
-  a->Sprite = green;
+  a->SetSprite(green);
   ring[1].Take(*camera, target);  // green, blue
   Destroy(b->GetGameObject());
   h.Step();
@@ -262,7 +262,7 @@ TEST_F(KeptFrameTest, ASpriteLetGoIsHeldUntilTheTapesThatNameItAreCleared) {
   EXPECT_FALSE(blueSeen.expired());
   ring[1].Clear();
   EXPECT_TRUE(blueSeen.expired());
-  a->Sprite.reset();
+  a->SetSprite(nullptr);
   EXPECT_FALSE(greenSeen.expired());
   ring[2].Clear();
   EXPECT_TRUE(greenSeen.expired());

@@ -275,7 +275,7 @@ TEST_F(FrameRecorderTest, CancelledSaveEndsByItselfAndLeavesTheNextSaveAlone) {
   content.Write("sprites/slow.svg", svg + "</svg>");
   auto* cam = SceneCamera(4.5f, Color{0, 0, 0, 1});
   auto* backdrop = GameObject::Create("Backdrop")->AddComponent<SpriteRenderer>();
-  backdrop->Sprite = Sprite::Load("sprites/slow.svg");  // 16 x 9 units: the whole view
+  backdrop->SetSprite(Sprite::Load("sprites/slow.svg"));  // 16 x 9 units: the whole view
   auto* rec = cam->GetGameObject()->AddComponent<FrameRecorder>();
   rec->FrameRate = 25;
   rec->Seconds = 0.2f;  // 5 frames
@@ -457,7 +457,7 @@ TEST_F(FrameRecorderTest, KeptCameraFramesOutliveTheirTexturesAndTheRenderer) {
   auto* block = GameObject::Create("Block")->AddComponent<SpriteRenderer>();
   block->GetTransform().SetLocalScale({4, 4});
   std::vector<uint8_t> white = Solid(10, 10, 255, 255, 255), red = Solid(10, 10, 255, 0, 0);
-  block->Sprite = Sprite::FromPixels(10, 10, white.data(), 10);
+  block->SetSprite(Sprite::FromPixels(10, 10, white.data(), 10));
   auto* rec = go->AddComponent<FrameRecorder>();
   rec->FrameRate = 25;
   rec->Seconds = 1;
@@ -467,7 +467,7 @@ TEST_F(FrameRecorderTest, KeptCameraFramesOutliveTheirTexturesAndTheRenderer) {
   harness.Step(6);
   int whiteFrames = rec->FrameCount();
   ASSERT_GE(whiteFrames, 2);
-  block->Sprite = Sprite::FromPixels(10, 10, red.data(), 10);  // the white sprite and its texture go
+  block->SetSprite(Sprite::FromPixels(10, 10, red.data(), 10));  // the white sprite and its texture go
   harness.Step(6);
   ASSERT_GT(rec->FrameCount(), whiteFrames);
   Renderer::SetOffscreenSize(400, 225);  // a new renderer: the old one's textures go
@@ -497,7 +497,7 @@ TEST_F(FrameRecorderTest, KeptFrameHoldsEachOfManyTexturesItNames) {
       std::shared_ptr<Sprite> sprite = Sprite::FromPixels(4, 4, px.data(), 4);
       for (int twice = 0; twice < 2; ++twice) {
         auto* cell = GameObject::Create("Cell")->AddComponent<SpriteRenderer>();
-        cell->Sprite = sprite;
+        cell->SetSprite(sprite);
         cell->GetTransform().SetPosition(Vec2{-6.5f + static_cast<float>(i), -3.5f + static_cast<float>(j)});
         cells.push_back(cell);
       }
@@ -511,7 +511,7 @@ TEST_F(FrameRecorderTest, KeptFrameHoldsEachOfManyTexturesItNames) {
   harness.Step(3);
   rec->Pause();
   ASSERT_GE(rec->FrameCount(), 1);
-  for (SpriteRenderer* cell : cells) cell->Sprite.reset();  // their textures are let go
+  for (SpriteRenderer* cell : cells) cell->SetSprite(nullptr);  // their textures are let go
   harness.Step(1);
   std::vector<uint8_t> rgba(160 * 90 * 4);
   ASSERT_TRUE(rec->CopyFrameRgba(0, rgba.data()));
@@ -531,7 +531,7 @@ TEST_F(FrameRecorderTest, FrameTexturesAreDrawnWhenUsedFromTheFrameTheyWereMadeO
   std::vector<uint8_t> white = Solid(10, 10, 255, 255, 255);
   for (int i = 0; i < 6; ++i) {  // looks the save's worker draws one by one
     auto* block = GameObject::Create("Block")->AddComponent<SpriteRenderer>();
-    block->Sprite = Sprite::FromPixels(10, 10, white.data(), 10);
+    block->SetSprite(Sprite::FromPixels(10, 10, white.data(), 10));
     block->GetTransform().SetPosition(Vec2{-1.0f + 0.4f * static_cast<float>(i), 0});
   }
   auto* rec = go->AddComponent<FrameRecorder>();

@@ -64,7 +64,7 @@ struct Choreography : Component {
       fighters[i]->GetTransform().SetLocalScale(Vec2{s, s});
     }
     for (size_t i = 0; i < arrows.size(); ++i) arrows[i]->GetTransform().SetRotation(t * 90 * (i % 2 ? -1.0f : 1.0f));
-    flasher->Color = Color{1, 0.5f + 0.5f * std::sin(t * 9), 0.3f, 1};
+    flasher->SetColor(Color{1, 0.5f + 0.5f * std::sin(t * 9), 0.3f, 1});
     runner->GetTransform().SetPosition(Vec2{-9 + std::fmod(t * 5, 18.0f), 2.2f});
     ball->GetTransform().SetPosition(Vec2{3 * std::cos(t * 2), 1.5f + std::sin(t * 3)});
     label->SetText(std::to_string(3 - (frame / 40) % 4) + (frame % 80 < 40 ? "" : " <color=#ffcc00>go</color>"));
@@ -99,9 +99,9 @@ class RecorderReferenceTest : public ::testing::Test {
     auto* g = GameObject::Create("Sprite");
     g->GetTransform().SetPosition(pAt);
     auto* r = g->AddComponent<SpriteRenderer>();
-    r->Sprite = Sprite::Load(pPath);
-    r->SortingLayerName = pLayer;
-    r->SortingOrder = pOrder;
+    r->SetSprite(Sprite::Load(pPath));
+    r->SetSortingLayerName(pLayer);
+    r->SetSortingOrder(pOrder);
     return r;
   }
 
@@ -123,13 +123,13 @@ class RecorderReferenceTest : public ::testing::Test {
     const Color tints[] = {{1, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 1, 1}, {1, 1, 1, 1}, {0.4f, 1, 0.4f, 0.6f}};
     for (const Color& tint : tints) {
       SpriteRenderer* f = Sprite("sprites/box.svg", {0, 0.5f});
-      f->Color = tint;
+      f->SetColor(tint);
       choreo->fighters.push_back(f);
     }
-    choreo->fighters[1]->FlipX = true;
+    choreo->fighters[1]->SetFlipX(true);
     for (int i = 0; i < 3; ++i) {
       SpriteRenderer* a = Sprite("sprites/arrow.svg", {-3.0f + 3 * static_cast<float>(i), 3}, "Front", i);
-      a->FlipY = i == 1;
+      a->SetFlipY(i == 1);
       if (i == 2) a->GetTransform().SetLocalScale(Vec2{-1, 1});
       choreo->arrows.push_back(a);
     }
@@ -159,7 +159,7 @@ class RecorderReferenceTest : public ::testing::Test {
     squares->StartLifetime = 1;
     squares->StartSpeed = 1.5f;
     squares->StartSize = 0.12f;
-    squares->SortingLayerName = "Front";
+    squares->SetSortingLayerName("Front");
 
     auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
     line->Positions = {{-5, 3.8f, 0}, {-4, 4.2f, 0}, {-3, 3.6f, 0}, {-4.5f, 3.2f, 0}};
@@ -172,7 +172,7 @@ class RecorderReferenceTest : public ::testing::Test {
     choreo->label = labelObject->AddComponent<WorldLabel>();
     choreo->label->FontSize = 48;
     choreo->label->Color = Color{1, 1, 1, 0.9f};
-    choreo->label->SortingLayerName = "Front";
+    choreo->label->SetSortingLayerName("Front");
 
     h.Step(2);
     recorder->Record();

@@ -32,7 +32,7 @@ RecordedScene MakeScene() {
   auto* block = GameObject::Create("Block");
   block->GetTransform().SetPosition({0, 3, 0});
   block->GetTransform().SetLocalScale({3, 3});
-  block->AddComponent<SpriteRenderer>()->Sprite = Sprite::FromPixels(10, 10, px.data(), 10);
+  block->AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromPixels(10, 10, px.data(), 10));
   s.recorder = go->AddComponent<FrameRecorder>();
   s.recorder->FrameRate = 25;
   s.recorder->Seconds = 10;
@@ -128,7 +128,7 @@ TEST(Window, RecorderKeepsOnlyItsCamerasPicture) {
   auto* block = GameObject::Create("Block");  // 3 units wide, its centre 3 units above the view's
   block->GetTransform().SetPosition({0, 3, 0});
   block->GetTransform().SetLocalScale({3, 3});
-  block->AddComponent<SpriteRenderer>()->Sprite = Sprite::FromPixels(10, 10, px.data(), 10);
+  block->AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromPixels(10, 10, px.data(), 10));
   auto* later = GameObject::Create("Later Camera");
   later->GetTransform().SetPosition({0, 0, -10});
   auto* over = later->AddComponent<Camera>();

@@ -57,15 +57,15 @@ TEST_F(ArenaTest, DevArenaFieldsFourDressedFightersWithTheirDisplay) {
     EXPECT_EQ(p->IsBot, i != 0);
     auto* look = p->GetComponent<VkCustomizedCharacter>();
     ASSERT_NE(look->BodySprite(), nullptr) << i;
-    EXPECT_EQ(look->BodySprite()->Sprite, gm->PlayerData[static_cast<size_t>(i)].CostumeData->Sprite()) << i;
+    EXPECT_EQ(look->BodySprite()->Sprite(), gm->PlayerData[static_cast<size_t>(i)].CostumeData->Sprite()) << i;
     ASSERT_NE(look->CustomizedWeapon(), nullptr) << i;
-    EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color,
+    EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color(),
               gm->PlayerData[static_cast<size_t>(i)].CostumeData->RightHandColor());
     EXPECT_EQ(p->AttackColor, gm->WeaponData[static_cast<size_t>(i)]->AttackColor()) << i;
     auto* gun = p->GetComponentInChildren<VkManualShooterController>(true);
     ASSERT_NE(gun, nullptr) << i;
     EXPECT_EQ(gun->BulletsInHand(), 3) << i;
-    EXPECT_EQ(p->GetComponentInChildren<VkHudHealth>(true)->Healths[0]->Color, gm->GetPlayerColor(i)) << i;
+    EXPECT_EQ(p->GetComponentInChildren<VkHudHealth>(true)->Healths[0]->Color(), gm->GetPlayerColor(i)) << i;
   }
   // The display shows every slot in its colour: three hearts and three bullets each.
   GameObject* hud = nullptr;
@@ -156,7 +156,7 @@ TEST_F(ArenaTest, MatchArenasDrawTheirWallsWhereTheyStandInFrontOfTheFighters) {
     // rig slid to either side.
     SpriteRenderer* backdrop = drawn("Stage/Art/Backdrop");
     ASSERT_NE(backdrop, nullptr);
-    backdrops.insert(backdrop->Sprite->Path());
+    backdrops.insert(backdrop->Sprite()->Path());
     Vec3 eye = gm->Camera()->GetTransform().Position();
     float z = backdrop->GetTransform().Position().z;
     Rect b = backdrop->Bounds();

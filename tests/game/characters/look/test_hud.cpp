@@ -82,7 +82,7 @@ struct HudTest : ::testing::Test {
   static VkHudHealth* Hearts(VkPlayer* p) { return p->GetComponentInChildren<VkHudHealth>(true); }
   static GameObject* Row(VkPlayer* p) { return p->GetGameObject()->FindChild("Hud/Row"); }
   static float Alpha(VkPlayer* p, const char* pHeart) {
-    return Row(p)->FindChild(pHeart)->GetComponent<SpriteRenderer>()->Color.a;
+    return Row(p)->FindChild(pHeart)->GetComponent<SpriteRenderer>()->Color().a;
   }
 };
 

@@ -97,19 +97,19 @@ TEST_F(LookTest, ASlotsLookIsItsCostumeAndWeaponWithColouredLegsAndHands) {
   Transform* costume = costumeParent->GetChild(0);
   EXPECT_EQ(costume->LocalPosition(), Vec3(0, 0, 0));
   ASSERT_NE(look->BodySprite(), nullptr);
-  EXPECT_EQ(look->BodySprite()->Sprite, gm->PlayerData[1].CostumeData->Sprite());
-  EXPECT_EQ(look->BodySprite()->Color, Color::White());
-  EXPECT_EQ(Renderer("LeftLeg")->Color, DARK_LEG);
-  EXPECT_EQ(Renderer("RightLeg")->Color, LIGHT_LEG);
+  EXPECT_EQ(look->BodySprite()->Sprite(), gm->PlayerData[1].CostumeData->Sprite());
+  EXPECT_EQ(look->BodySprite()->Color(), Color::White());
+  EXPECT_EQ(Renderer("LeftLeg")->Color(), DARK_LEG);
+  EXPECT_EQ(Renderer("RightLeg")->Color(), LIGHT_LEG);
   EXPECT_EQ(look->SortingOrder(), 7);
 
   VkCustomizedWeapon* weapon = look->CustomizedWeapon();
   ASSERT_NE(weapon, nullptr);
   EXPECT_EQ(weapon->GetTransform().Parent(), &fighter->FindChild("Weapon")->GetTransform());
   EXPECT_EQ(weapon->GetTransform().LocalPosition(), Vec3(0, 0, 0));
-  EXPECT_EQ(weapon->WeaponSprite()->Color, Color::White());
-  EXPECT_EQ(weapon->RightHand()->Color, RIGHT_HAND);
-  EXPECT_EQ(weapon->LeftHand()->Color, LEFT_HAND);
+  EXPECT_EQ(weapon->WeaponSprite()->Color(), Color::White());
+  EXPECT_EQ(weapon->RightHand()->Color(), RIGHT_HAND);
+  EXPECT_EQ(weapon->LeftHand()->Color(), LEFT_HAND);
 
   // Only the controllers on the weapon's root are bound to the fighter.
   auto* root = weapon->GetComponent<CountingController>();
@@ -142,15 +142,15 @@ TEST_F(LookTest, ACostumeWithoutASpriteShowsBlack) {
   auto nameless = std::make_shared<VkCostumeData>();
   gm->PlayerData[1].CostumeData = nameless;
   look->ApplySkin(player, 1, false, false);
-  EXPECT_EQ(look->BodySprite()->Color, Color::Black());
-  EXPECT_EQ(Renderer("LeftLeg")->Color, Color::Black());
-  EXPECT_EQ(Renderer("RightLeg")->Color, Color::Black());
-  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, Color::Black());
-  EXPECT_EQ(look->CustomizedWeapon()->LeftHand()->Color, Color::Black());
+  EXPECT_EQ(look->BodySprite()->Color(), Color::Black());
+  EXPECT_EQ(Renderer("LeftLeg")->Color(), Color::Black());
+  EXPECT_EQ(Renderer("RightLeg")->Color(), Color::Black());
+  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color(), Color::Black());
+  EXPECT_EQ(look->CustomizedWeapon()->LeftHand()->Color(), Color::Black());
   // Unchecked, the same costume shows its own colours.
   look->ApplyCostumeSkin(nameless, false, false);
-  EXPECT_EQ(look->BodySprite()->Color, Color::White());
-  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, nameless->RightHandColor());
+  EXPECT_EQ(look->BodySprite()->Color(), Color::White());
+  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color(), nameless->RightHandColor());
 }
 
 TEST_F(LookTest, SpringLegsReplaceTheLegsAndStayUntilShownOtherwise) {
@@ -160,15 +160,15 @@ TEST_F(LookTest, SpringLegsReplaceTheLegsAndStayUntilShownOtherwise) {
   EXPECT_TRUE(fighter->FindChild("RightSpring")->ActiveSelf());
   EXPECT_FALSE(fighter->FindChild("LeftLeg")->ActiveSelf());
   EXPECT_FALSE(fighter->FindChild("RightLeg")->ActiveSelf());
-  EXPECT_EQ(Renderer("LeftSpring")->Color, DARK_LEG);
-  EXPECT_EQ(Renderer("RightSpring")->Color, LIGHT_LEG);
+  EXPECT_EQ(Renderer("LeftSpring")->Color(), DARK_LEG);
+  EXPECT_EQ(Renderer("RightSpring")->Color(), LIGHT_LEG);
 
   // Without spring legs the legs' active state is left alone.
-  Renderer("LeftLeg")->Color = Color(0.5f, 0.5f, 0.5f, 1);
+  Renderer("LeftLeg")->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
   look->ApplyCostumeSkin(costume, true, false);
   EXPECT_TRUE(fighter->FindChild("LeftSpring")->ActiveSelf());
   EXPECT_FALSE(fighter->FindChild("LeftLeg")->ActiveSelf());
-  EXPECT_EQ(Renderer("LeftLeg")->Color, DARK_LEG);
+  EXPECT_EQ(Renderer("LeftLeg")->Color(), DARK_LEG);
 }
 
 TEST_F(LookTest, HandsAreColouredByWhicheverComesSecondAndTintsMultiply) {
@@ -177,18 +177,18 @@ TEST_F(LookTest, HandsAreColouredByWhicheverComesSecondAndTintsMultiply) {
   look->ApplyHandColor(costume.get(), true);
   GameObject* weapon = look->ApplyWeaponSkin(gm->WeaponData[1].get(), false);
   ASSERT_NE(weapon, nullptr);
-  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, Color::White());
+  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color(), Color::White());
   look->CreateSkin(costume, false);
-  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, RIGHT_HAND);
+  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color(), RIGHT_HAND);
 
   const Color half{0.5f, 0.5f, 0.5f, 1};
   look->ForceCostumeColor(half);
   look->ForceWeaponColor(half);
-  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color, RIGHT_HAND * half);
-  EXPECT_EQ(Renderer("LeftLeg")->Color, DARK_LEG * half);
-  EXPECT_EQ(look->BodySprite()->Color, half);
-  EXPECT_EQ(look->CustomizedWeapon()->WeaponSprite()->Color, half);
-  EXPECT_EQ(Renderer("LeftSpring")->Color, Color::White());
+  EXPECT_EQ(look->CustomizedWeapon()->RightHand()->Color(), RIGHT_HAND * half);
+  EXPECT_EQ(Renderer("LeftLeg")->Color(), DARK_LEG * half);
+  EXPECT_EQ(look->BodySprite()->Color(), half);
+  EXPECT_EQ(look->CustomizedWeapon()->WeaponSprite()->Color(), half);
+  EXPECT_EQ(Renderer("LeftSpring")->Color(), Color::White());
 
   // A second costume adds an object; Clear removes the newest of each.
   look->CreateSkin(costume, false);

@@ -25,7 +25,7 @@ TEST(Gun, ThreeShotsEmptyAThreeBulletGunAndTheNextOneClicks) {
   EXPECT_EQ(counts, (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(shots, 3);
   EXPECT_FALSE(gun->CanShoot());
-  EXPECT_EQ(gun->GunSprite->Color, VkSettings::Instance()->DisabeldColor);
+  EXPECT_EQ(gun->GunSprite->Color(), VkSettings::Instance()->DisabeldColor);
 
   gun->Shoot();
   EXPECT_EQ(empty, 1);
@@ -46,7 +46,7 @@ TEST(Gun, ThreeShotsEmptyAThreeBulletGunAndTheNextOneClicks) {
   EXPECT_EQ(counts.back(), 1);
   EXPECT_EQ(counts.size(), 4u);
   EXPECT_TRUE(gun->CanShoot());
-  EXPECT_EQ(gun->GunSprite->Color, Color::White());
+  EXPECT_EQ(gun->GunSprite->Color(), Color::White());
 }
 
 TEST(Gun, BulletsLeaveOnTheFacingSideOrBehindWhenInverted) {

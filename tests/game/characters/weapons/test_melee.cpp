@@ -81,7 +81,7 @@ TEST(Hammer, ASwingRestsReturnsAndIsReadyAgainAfterItsDurationsOfGameTime) {
   rig.controller->Shoot();  // ignored mid-swing
   arena.h.StepSeconds(0.15);
   EXPECT_FLOAT_EQ(rig.pivot->GetTransform().LocalRotation(), 0);
-  EXPECT_EQ(rig.controller->_hammerSprite->Color, VkSettings::Instance()->DisabeldColor);
+  EXPECT_EQ(rig.controller->_hammerSprite->Color(), VkSettings::Instance()->DisabeldColor);
   // Pausing pauses the swing.
   Time::SetTimeScale(0);
   arena.h.StepSeconds(2);
@@ -90,7 +90,7 @@ TEST(Hammer, ASwingRestsReturnsAndIsReadyAgainAfterItsDurationsOfGameTime) {
   ASSERT_TRUE(arena.StepUntil([&] { return rig.controller->CanSmash(); }, 2));
   EXPECT_NEAR(Time::GameTime() - started, 1.0, 0.05);
   EXPECT_FLOAT_EQ(rig.pivot->GetTransform().LocalRotation(), 90);
-  EXPECT_EQ(rig.controller->_hammerSprite->Color, Color::White());
+  EXPECT_EQ(rig.controller->_hammerSprite->Color(), Color::White());
 }
 
 TEST(Hammer, ASwingCutOffByTheEndOfItsSceneStopsWithIt) {

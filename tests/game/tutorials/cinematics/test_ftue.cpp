@@ -100,7 +100,7 @@ TEST_F(FirstLaunchCinematic, TheFightersFollowTheEvents) {
   EXPECT_FALSE(Fighter(0)->GetBool("isJumping"));
   EXPECT_FALSE(Fighter(1)->GetBool("isJumping"));
   ftue->ChangePlayersLayer();
-  for (auto& r : ftue->_playerRenderers) EXPECT_EQ(r->SortingLayerName, "UI");
+  for (auto& r : ftue->_playerRenderers) EXPECT_EQ(r->SortingLayerName(), "UI");
 }
 
 // The end is the menu manager's EndFTUE: the first-launch animator off, the flag cleared and saved.

@@ -128,7 +128,7 @@ TEST_P(AlienTheft, OnlyALivingFightersHitOnTheHolderTakesTheLeashAndPutsTheAlien
   Round({false, true, true});
   Quick();
   std::vector<std::shared_ptr<Sprite>> guns;
-  for (size_t i = 0; i < 3; ++i) guns.push_back(GunLook(static_cast<int>(i))->Sprite);
+  for (size_t i = 0; i < 3; ++i) guns.push_back(GunLook(static_cast<int>(i))->Sprite());
   Go();
   UntilAwake();
   h.StepSeconds(0.5);
@@ -148,8 +148,8 @@ TEST_P(AlienTheft, OnlyALivingFightersHitOnTheHolderTakesTheLeashAndPutsTheAlien
   EXPECT_EQ(GunOf(holder)->WeaponEnabled(), c.passes) << "its gun back with the leash gone";
   EXPECT_EQ(fighters[now]->Team, VkVersusAlienPetMode::TEAM_ALIEN);
   if (!c.passes) return;
-  EXPECT_EQ(GunLook(holder)->Sprite, guns[static_cast<size_t>(holder)]) << "its own gun back";
-  EXPECT_EQ(GunLook(thief)->Sprite, mode->_leashSprites[static_cast<size_t>(VkVersusGameMode::ColorIndex(thief))]);
+  EXPECT_EQ(GunLook(holder)->Sprite(), guns[static_cast<size_t>(holder)]) << "its own gun back";
+  EXPECT_EQ(GunLook(thief)->Sprite(), mode->_leashSprites[static_cast<size_t>(VkVersusGameMode::ColorIndex(thief))]);
   // Asleep again for the short nap, and back to its smallest size.
   EXPECT_FALSE(Alien()->IsAwake());
   EXPECT_FLOAT_EQ(Alien()->Scale(), Alien()->_scaleMin);

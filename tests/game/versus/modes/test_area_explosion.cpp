@@ -100,7 +100,7 @@ TEST_F(AreaExplosion, WithNoGrowthTheBlastKeepsItsStartSizeAndDarkensAtOnce) {
   Explode(Vec3(0, 4, 0));
   SpriteRenderer* sprite = blast->_explosionSprite.Get();
   EXPECT_EQ(sprite->GetTransform().LocalScale().x, blast->_startRange);
-  EXPECT_EQ(sprite->Color, Color::Black());
+  EXPECT_EQ(sprite->Color(), Color::Black());
   h.StepSeconds(0.4);
   EXPECT_FALSE(blast->GetGameObject()->ActiveSelf());
 }

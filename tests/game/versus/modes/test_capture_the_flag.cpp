@@ -256,7 +256,7 @@ TEST_F(CaptureTheFlag, ABallLandsOnItsTargetFromATurnedCannon) {
       EXPECT_NEAR(landed.x, target.x, 1e-3);
       ASSERT_NE(ball->_targetSpriteRenderer.Get(), nullptr);
       EXPECT_NEAR(ball->_targetSpriteRenderer->GetTransform().Position().x, target.x, 1e-3) << "the marker shows where";
-      EXPECT_EQ(ball->_targetSpriteRenderer->Color, manager->GetPlayerColor(1));
+      EXPECT_EQ(ball->_targetSpriteRenderer->Color(), manager->GetPlayerColor(1));
       ball->Explode();
       fighters[1]->SetCurrentLife(fighters[1]->Life);
     }

@@ -197,9 +197,9 @@ TEST_F(CatMania, CatsFromAGrownPoolAreObstaclesTooAndSortingOrdersStayBounded) {
     mode->SpawnCat(1);
     mode->CheckCats(100);
     mode->_catPool->CallBack();
-    EXPECT_LE(sprite->SortingOrder, mode->_sortingBaseLimit + 1);
-    restarts += sprite->SortingOrder < previous;
-    previous = sprite->SortingOrder;
+    EXPECT_LE(sprite->SortingOrder(), mode->_sortingBaseLimit + 1);
+    restarts += sprite->SortingOrder() < previous;
+    previous = sprite->SortingOrder();
   }
   EXPECT_GE(restarts, 3);
 }

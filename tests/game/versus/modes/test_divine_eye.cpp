@@ -88,21 +88,21 @@ TEST_F(DivineEye, TheLidsOpenThenCloseAndTakeTheirTintOnlyWhenAMoveEnds) {
   VkDivineEye* eye = mode->_divineEye.Get();
   SpriteRenderer* ball = eye->_sprites[0].Get();
   EXPECT_EQ(eye->LidY(), eye->_closedY);
-  EXPECT_EQ(ball->Color, eye->_closedColor);
+  EXPECT_EQ(ball->Color(), eye->_closedColor);
   Go();
   h.StepSeconds(1.2);
   EXPECT_GT(eye->LidY(), eye->_closedY);
   EXPECT_LT(eye->LidY(), eye->_openedY);
   EXPECT_EQ(eye->_bottomEye->GetTransform().LocalPosition().y, -eye->LidY());
-  EXPECT_EQ(ball->Color, eye->_closedColor);
+  EXPECT_EQ(ball->Color(), eye->_closedColor);
   h.StepSeconds(0.4);
   EXPECT_FALSE(mode->CanShoot());
   EXPECT_EQ(eye->LidY(), eye->_openedY);
-  EXPECT_EQ(ball->Color, eye->_openedColor);
+  EXPECT_EQ(ball->Color(), eye->_openedColor);
   h.StepSeconds(1.5);
   EXPECT_TRUE(mode->CanShoot());
   EXPECT_EQ(eye->LidY(), eye->_closedY);
-  EXPECT_EQ(ball->Color, eye->_closedColor);
+  EXPECT_EQ(ball->Color(), eye->_closedColor);
   // The round's end leaves the eye where it is.
   h.StepSeconds(1.2);
   float pose = eye->LidY();

@@ -36,7 +36,7 @@ TEST_F(Gladiator, OneArmedInvincibleGladiatorAgainstHarmlessPrey) {
     EXPECT_EQ(fighters[i]->Team, gladiator ? VkVersusGladiatorMode::TEAM_PREDATOR : VkVersusGladiatorMode::TEAM_PREY);
     EXPECT_EQ(fighters[i]->IsInvincible(), gladiator);
     EXPECT_EQ(versus[i]->Gun()->IsHarmless(), !gladiator);
-    EXPECT_EQ(versus[i]->Gun()->_gunRenderer->Sprite, versus[i]->Gun()->_gunSprites[gladiator ? 0 : 1])
+    EXPECT_EQ(versus[i]->Gun()->_gunRenderer->Sprite(), versus[i]->Gun()->_gunSprites[gladiator ? 0 : 1])
         << "a damage gun for the gladiator, steal guns for the prey";
   }
   // Prey share a team: their bots aim only at the gladiator; its bot at any prey.
@@ -89,12 +89,12 @@ TEST_F(Gladiator, ASwapDressesTheNewGladiatorAndGivesTheOldOneItsCostumeBack) {
   auto* look0 = fighters[0]->GetComponentInChildren<VkCustomizedCharacter>(true);
   auto* look1 = fighters[1]->GetComponentInChildren<VkCustomizedCharacter>(true);
   ASSERT_TRUE(look0 && look1 && look0->BodySprite() && look1->BodySprite());
-  auto gladiatorLook = look0->BodySprite()->Sprite;
-  auto preyLook = look1->BodySprite()->Sprite;
+  auto gladiatorLook = look0->BodySprite()->Sprite();
+  auto preyLook = look1->BodySprite()->Sprite();
   EXPECT_NE(gladiatorLook, preyLook);
   mode->OnPlayerTouched(fighters[1], fighters[0]);
-  EXPECT_NE(look1->BodySprite()->Sprite, preyLook) << "the new gladiator wears the costume";
-  EXPECT_NE(look0->BodySprite()->Sprite, gladiatorLook) << "the old one its own again";
+  EXPECT_NE(look1->BodySprite()->Sprite(), preyLook) << "the new gladiator wears the costume";
+  EXPECT_NE(look0->BodySprite()->Sprite(), gladiatorLook) << "the old one its own again";
 }
 
 // A dead prey's late shot, or a ghost's touch, takes nothing.

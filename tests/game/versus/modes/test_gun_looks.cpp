@@ -29,7 +29,7 @@ TEST(VersusGunLooks, TheBlasterHasADistinctLookAndSoundPerGunType) {
     for (int type = 0; type < 4; ++type) {
       SCOPED_TRACE(testing::Message() << "short " << shortRange << " type " << type);
       gun->SetGunType(static_cast<E_GunType>(type));
-      EXPECT_EQ(gun->_gunRenderer->Sprite, (shortRange ? gun->_shortGunSprites : gun->_gunSprites)[type]);
+      EXPECT_EQ(gun->_gunRenderer->Sprite(), (shortRange ? gun->_shortGunSprites : gun->_gunSprites)[type]);
       EXPECT_EQ(gun->_audioSource->Clip(), gun->_gunSounds[type]);
     }
   }

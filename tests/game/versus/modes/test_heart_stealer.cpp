@@ -67,9 +67,9 @@ TEST_F(HeartStealer, FightersAreTheirOwnTeamWithStealGunsAndAHeartRowInTheirColo
     EXPECT_EQ(row->GetTransform().Parent(), &fighters[i]->GetTransform());
     for (int k = 0; k < 3; ++k) {
       VkMultiHeart* heart = row->Heart(k);
-      EXPECT_EQ(heart->_renderer->Color, manager->GetPlayerColor(i));
-      EXPECT_EQ(heart->_backRenderer->SortingOrder, 550 - 100 * i - 2 * k);
-      EXPECT_EQ(heart->_renderer->SortingOrder, 550 - 100 * i - 2 * k - 1);
+      EXPECT_EQ(heart->_renderer->Color(), manager->GetPlayerColor(i));
+      EXPECT_EQ(heart->_backRenderer->SortingOrder(), 550 - 100 * i - 2 * k);
+      EXPECT_EQ(heart->_renderer->SortingOrder(), 550 - 100 * i - 2 * k - 1);
       EXPECT_EQ(heart->GetTransform().Parent(), nullptr) << "a heart lags behind its anchor";
     }
   }

@@ -24,7 +24,7 @@ TEST_F(LastManStanding, EachFighterIsItsOwnTeamWithADamageGunThatHitsTheOthers) 
     EXPECT_FALSE(versus[i]->Gun()->IsHarmless());
     EXPECT_FALSE(fighters[i]->IsInvincible());
     ASSERT_FALSE(versus[i]->Gun()->_gunSprites.empty());
-    EXPECT_EQ(versus[i]->Gun()->_gunRenderer->Sprite, versus[i]->Gun()->_gunSprites[0]);
+    EXPECT_EQ(versus[i]->Gun()->_gunRenderer->Sprite(), versus[i]->Gun()->_gunSprites[0]);
   }
   Go();
   fighters[0]->SetDirection(1);

@@ -52,8 +52,8 @@ TEST_F(Parasites, InvincibleFightersForThemselvesCarryEmptySetsStackedBySlot) {
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(set->GetTransform().IsChildOf(&fighters[i]->GetTransform()));
     EXPECT_EQ(set->ParasitesCount(), 0);
-    EXPECT_EQ(set->_parasitesRenders[0]->SortingOrder, 550 - 100 * i);
-    EXPECT_EQ(set->_parasitesRenders[1]->SortingOrder, 549 - 100 * i);
+    EXPECT_EQ(set->_parasitesRenders[0]->SortingOrder(), 550 - 100 * i);
+    EXPECT_EQ(set->_parasitesRenders[1]->SortingOrder(), 549 - 100 * i);
     EXPECT_FALSE(set->_parasitesRenders[0]->Enabled());
   }
 }
