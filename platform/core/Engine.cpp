@@ -45,6 +45,7 @@ bool TakesPart(EngineSystem* s, Phase p) {
 }
 VirtualClock g_virtualClock;
 std::vector<std::string> g_layers, g_sorting;
+uint64_t g_sortingStamp = 1;  // moved whenever g_sorting is set
 
 std::vector<WorldReset::Hook>& ResetHooks() {
   static std::vector<WorldReset::Hook> hooks;
@@ -59,6 +60,7 @@ void DefaultLayers() {
   g_layers[4] = "Water";
   g_layers[5] = "UI";
   g_sorting = {"Default"};
+  ++g_sortingStamp;
 }
 }  // namespace
 
@@ -158,6 +160,7 @@ void Layers::Load() {
     for (auto& s : j["sortingLayers"])
       if (s.is_string()) g_sorting.push_back(s.get<std::string>());
     if (g_sorting.empty()) g_sorting = {"Default"};
+    ++g_sortingStamp;
   }
 }
 
@@ -165,6 +168,7 @@ void Layers::SetNames(const std::vector<std::string>& layers, const std::vector<
   DefaultLayers();
   for (size_t i = 0; i < layers.size() && i < 32; ++i) g_layers[i] = layers[i];
   if (!sorting.empty()) g_sorting = sorting;
+  ++g_sortingStamp;
 }
 
 int Layers::NameToLayer(const std::string& name) {
@@ -189,4 +193,9 @@ int Layers::SortingLayerIndex(const std::string& name) {
 const std::vector<std::string>& Layers::SortingLayers() {
   if (g_sorting.empty()) DefaultLayers();
   return g_sorting;
+}
+
+uint64_t Layers::SortingStamp() {
+  if (g_sorting.empty()) DefaultLayers();
+  return g_sortingStamp;
 }

@@ -72,6 +72,8 @@ class Layers {
   static std::string LayerToName(int layer);
   static int SortingLayerIndex(const std::string& name);  // 0 when unknown
   static const std::vector<std::string>& SortingLayers();
+  // Moves whenever the sorting layers are set, whether or not their list's memory changes.
+  static uint64_t SortingStamp();
   static void Load();
   static void SetNames(const std::vector<std::string>& layers, const std::vector<std::string>& sorting);
 };

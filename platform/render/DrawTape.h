@@ -42,6 +42,9 @@ class SpriteHold {
   SpriteHold(const SpriteHold&) {}
   SpriteHold& operator=(const SpriteHold&) { return *this; }
   ~SpriteHold();
+  // The sprite held, and the holds' epoch it was taken in.
+  const Sprite* Held() const { return _sprite; }
+  uint32_t Epoch() const { return _epoch; }
 
  private:
   friend class DrawTape;
@@ -143,7 +146,11 @@ class DrawTape {
   void HoldTexture(SDL_Texture* pTexture);
   // Holds a sprite that a look names, through its renderer's hold, until the tape is cleared.
   void Hold(const std::shared_ptr<Sprite>& pSprite, SpriteHold& pHold) {
-    if (pSprite.get() != pHold._sprite || pHold._epoch != _holdEpoch) HoldAnother(pSprite, pHold);
+    if (!HoldsAlready(pSprite.get(), pHold.Held(), pHold.Epoch())) HoldAnother(pSprite, pHold);
+  }
+  // Whether a hold that held pHeld in pEpoch holds pSprite now, with nothing to do.
+  static bool HoldsAlready(const Sprite* pSprite, const Sprite* pHeld, uint32_t pEpoch) {
+    return pSprite == pHeld && pEpoch == _holdEpoch;
   }
   size_t LookCount() const { return _looks; }
 

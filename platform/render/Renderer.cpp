@@ -24,9 +24,9 @@ SDL_Window* g_window = nullptr;
 uint64_t g_generation = 1;
 int g_offW = 1280, g_offH = 720;
 int g_shownW = 0, g_shownH = 0;
-std::vector<RendererComponent*> g_renderers;  // active and enabled, in no order
-std::vector<uint8_t> g_idle;                  // beside each of g_renderers: it has nothing to draw
-std::vector<uint32_t> g_busy;                 // a taking walk's places in g_renderers, those not idle
+std::vector<uint8_t> g_idle;   // beside each of the shown renderers: it has nothing to draw
+std::vector<uint32_t> g_busy;  // a taking walk's places among the shown renderers, those not idle
+uint64_t g_shownLayers = 0;    // the layers stamp the shown renderers' layer indexes were worked out at
 std::vector<Camera*> g_cameras;
 std::vector<Canvas*> g_canvases;
 Renderer::CanvasDrawer g_canvasDrawer = nullptr;
@@ -158,10 +158,7 @@ void RendererComponent::SetIdle(bool idle) {
   if (_shownAt != UINT32_MAX) g_idle[_shownAt] = idle;
 }
 
-uint64_t RendererComponent::LayersStamp() {
-  auto& layers = Layers::SortingLayers();
-  return reinterpret_cast<uintptr_t>(layers.data()) ^ (uint64_t(layers.size()) << 48);
-}
+uint64_t RendererComponent::LayersStamp() { return Layers::SortingStamp(); }
 
 int RendererComponent::WorkOutLayerIndex(uint64_t stamp) const {
   _cachedLayerStamp = stamp;
@@ -170,8 +167,14 @@ int RendererComponent::WorkOutLayerIndex(uint64_t stamp) const {
   return _cachedLayerIndex;
 }
 
-void RendererComponent::SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
-void RendererComponent::SetSortingOrder(int order) { _sortingOrder = order; }
+void RendererComponent::SetSortingLayerName(std::string name) {
+  _sortingLayerName = std::move(name);
+  if (ShownRenderer* shown = ShownCopy()) shown->layer = LayerIndexAt(g_shownLayers);
+}
+void RendererComponent::SetSortingOrder(int order) {
+  _sortingOrder = order;
+  if (ShownRenderer* shown = ShownCopy()) shown->order = order;
+}
 
 // ---------------------------------------------------------------- the service
 
@@ -267,11 +270,11 @@ void Renderer::Register(RendererComponent* r) {
 }
 void Renderer::Unregister(RendererComponent* r) {
   if (r->_shownAt == UINT32_MAX) return;
-  RendererComponent* last = g_renderers.back();
-  g_renderers[r->_shownAt] = last;
+  auto& shown = RendererComponent::s_shown;
+  shown.back().renderer->_shownAt = r->_shownAt;
+  shown[r->_shownAt] = shown.back();
   g_idle[r->_shownAt] = g_idle.back();
-  last->_shownAt = r->_shownAt;
-  g_renderers.pop_back();
+  shown.pop_back();
   g_idle.pop_back();
   r->_shownAt = UINT32_MAX;
 }
@@ -280,8 +283,15 @@ void Renderer::Shown(Component* c) {
   bool shown = r->IsActiveAndEnabled();
   if (shown == (r->_shownAt != UINT32_MAX)) return;
   if (!shown) return Unregister(r);
-  r->_shownAt = static_cast<uint32_t>(g_renderers.size());
-  g_renderers.push_back(r);
+  ShownRenderer copy{};
+  copy.renderer = r;
+  copy.object = r->GetGameObject();
+  copy.sequence = r->_sequence;
+  copy.layer = r->LayerIndexAt(g_shownLayers);
+  copy.order = r->_sortingOrder;
+  r->CopyShown(copy);
+  r->_shownAt = static_cast<uint32_t>(RendererComponent::s_shown.size());
+  RendererComponent::s_shown.push_back(copy);
   g_idle.push_back(r->_idle);
 }
 void Renderer::Register(Camera* c) {
@@ -415,23 +425,30 @@ void Renderer::DrawCamera(Camera* cam) {
     tape->SetView(view.eye, vp.w, vp.h);
     int kept = 0;
     // The idle ones keep nothing: they are passed by unread.
+    auto& shown = RendererComponent::s_shown;
+    if (layers != g_shownLayers) {  // the sorting layers changed: every index is worked out again
+      g_shownLayers = layers;
+      for (ShownRenderer& s : shown) s.layer = s.renderer->LayerIndexAt(layers);
+    }
     g_busy.clear();
-    if (g_busy.capacity() < g_renderers.capacity()) g_busy.reserve(g_renderers.capacity());  // grown with them
+    if (g_busy.capacity() < shown.capacity()) g_busy.reserve(shown.capacity());  // grown with them
     for (size_t i = 0; i < g_idle.size(); ++i)
       if (!g_idle[i]) g_busy.push_back(static_cast<uint32_t>(i));
     size_t n = g_busy.size();
     for (size_t i = 0; i < n; ++i) {
-      // The walk waits on memory: renderers a few places on are fetched, then their objects.
-      // What a renderer's Keep reads first lies in its first four lines (a particle system's particles
-      // in the fourth), an object's flags and pose in its first two.
-      if (i + 8 < n) Fetch<4>(g_renderers[g_busy[i + 8]]);
-      if (i + 4 < n) Fetch<2>(g_renderers[g_busy[i + 4]]->GetGameObject());
-      RendererComponent* rc = g_renderers[g_busy[i]];
-      if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
-      tape->NextPlace(rc->LayerIndexAt(layers), rc->_sortingOrder, rc->_sequence);
-      if (!rc->Keep(*tape)) {
-        tape->BeginPlace(rc->GetTransform().Position().z);
-        rc->Draw(view);
+      // The walk waits on memory: copies a few places on are fetched, then their objects, whose
+      // flags and pose lie in their first two lines. Shown, a renderer is enabled.
+      if (i + 8 < n) Fetch<2>(&shown[g_busy[i + 8]]);
+      if (i + 4 < n) Fetch<2>(shown[g_busy[i + 4]].object);
+      ShownRenderer& s = shown[g_busy[i]];
+      const GameObject* object = s.object;
+      if (!object->ActiveInHierarchy() || !object->IsLive() || !cam->Renders(object->layer)) continue;
+      tape->NextPlace(s.layer, s.order, s.sequence);
+      if (s.keep) {
+        s.keep(s, *tape);
+      } else if (!s.renderer->Keep(*tape)) {
+        tape->BeginPlace(object->GetTransform().Position().z);
+        s.renderer->Draw(view);
       }
       ++kept;
     }
@@ -440,7 +457,8 @@ void Renderer::DrawCamera(Camera* cam) {
     DrawCanvases(cam, vp.w, vp.h);
     return;
   }
-  for (RendererComponent* rc : g_renderers) {
+  for (const ShownRenderer& s : RendererComponent::s_shown) {
+    RendererComponent* rc = s.renderer;
     if (!rc->IsActiveAndEnabled() || !cam->Renders(rc->GetGameObject()->layer)) continue;
     _sorted.push_back(
         {rc->LayerIndexAt(layers), rc->_sortingOrder, rc->GetTransform().Position().z, rc->_sequence, rc});

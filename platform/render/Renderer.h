@@ -44,6 +44,28 @@ struct RenderPlace {
   long long sequence;
 };
 
+class RendererComponent;
+class Sprite;
+
+// What a camera taken onto a tape reads of a shown renderer, kept beside its place among the shown
+// ones: copied when it comes to be shown and kept up to date by its setters, so that the taking walk
+// reads this array and the renderers' objects, not the renderers.
+struct ShownRenderer {
+  RendererComponent* renderer;
+  GameObject* object;
+  long long sequence;
+  int layer;  // its sorting layer's index (see RendererComponent::LayerIndexAt)
+  int order;
+  // Keeps its look on the tape from this copy alone; null: the renderer's Keep.
+  void (*keep)(ShownRenderer& shown, DrawTape& tape);
+  // A sprite renderer's look, and what its hold on the sprite held when last seen.
+  Sprite* sprite;
+  Color color;
+  const Sprite* held;
+  uint32_t heldEpoch;
+  bool flipX, flipY;
+};
+
 // Base of everything a camera draws: sorted by sorting layer, then order in layer,
 // then farther first, then creation order.
 class RendererComponent : public Component {
@@ -77,6 +99,10 @@ class RendererComponent : public Component {
   // Told by the renderer whenever it comes to have nothing to draw or something again: a camera taken
   // onto a tape passes an idle renderer by without reading it.
   void SetIdle(bool idle);
+  // Its copy among the shown renderers, or null while it is not shown; a subclass keeps there what its
+  // setters change (CopyShown).
+  ShownRenderer* ShownCopy() const { return _shownAt != UINT32_MAX ? &s_shown[_shownAt] : nullptr; }
+  virtual void CopyShown(ShownRenderer& shown) const { (void)shown; }
 
  private:
   friend class Renderer;
@@ -103,6 +129,7 @@ class RendererComponent : public Component {
   mutable uint64_t _cachedLayerStamp = 0;
   uint32_t _shownAt = UINT32_MAX;  // its place among the renderers active and enabled, while it is
   bool _idle = false;
+  static inline std::vector<ShownRenderer> s_shown;  // the renderers active and enabled, in no order
 };
 
 // Copies a texture (all of it, or src) to dst, cut to a target of w x h pixels: the software renderer

@@ -22,10 +22,32 @@ inline int Round(float f) {
 }
 }  // namespace
 
-void SpriteRenderer::SetSprite(std::shared_ptr<::Sprite> sprite) { _sprite = std::move(sprite); }
-void SpriteRenderer::SetColor(const ::Color& color) { _color = color; }
-void SpriteRenderer::SetFlipX(bool flip) { _flipX = flip; }
-void SpriteRenderer::SetFlipY(bool flip) { _flipY = flip; }
+void SpriteRenderer::SetSprite(std::shared_ptr<::Sprite> sprite) {
+  _sprite = std::move(sprite);
+  if (ShownRenderer* shown = ShownCopy()) shown->sprite = _sprite.get();
+}
+void SpriteRenderer::SetColor(const ::Color& color) {
+  _color = color;
+  if (ShownRenderer* shown = ShownCopy()) shown->color = color;
+}
+void SpriteRenderer::SetFlipX(bool flip) {
+  _flipX = flip;
+  if (ShownRenderer* shown = ShownCopy()) shown->flipX = flip;
+}
+void SpriteRenderer::SetFlipY(bool flip) {
+  _flipY = flip;
+  if (ShownRenderer* shown = ShownCopy()) shown->flipY = flip;
+}
+
+void SpriteRenderer::CopyShown(ShownRenderer& shown) const {
+  shown.keep = &KeepShown;
+  shown.sprite = _sprite.get();
+  shown.color = _color;
+  shown.held = _hold.Held();
+  shown.heldEpoch = _hold.Epoch();
+  shown.flipX = _flipX;
+  shown.flipY = _flipY;
+}
 
 Rect SpriteRenderer::Bounds() const {
   if (!_sprite) return {};
@@ -57,12 +79,28 @@ bool TintsPlainCopy(const SpriteRenderer::Look& l) {
 }  // namespace
 
 bool SpriteRenderer::Keep(DrawTape& tape) const {
-  if (!_sprite || _color.a <= 0) return true;  // nothing to draw
-  Transform::Pose pose = GetTransform().WorldPose();
+  ShownRenderer copy{};
+  copy.renderer = const_cast<SpriteRenderer*>(this);
+  copy.object = GetGameObject();
+  CopyShown(copy);
+  KeepShown(copy, tape);
+  if (ShownRenderer* shown = ShownCopy()) shown->held = copy.held, shown->heldEpoch = copy.heldEpoch;
+  return true;
+}
+
+void SpriteRenderer::KeepShown(ShownRenderer& shown, DrawTape& tape) {
+  if (!shown.sprite || shown.color.a <= 0) return;  // nothing to draw
+  Transform::Pose pose = shown.object->GetTransform().WorldPose();
   tape.BeginPlace(pose.position.z);
   Look* look = tape.Keep<Look, &DrawLook>();
-  *look = {_sprite.get(), _color, pose.position, pose.scale, pose.rotation, _flipX, _flipY, false, nullptr};
-  tape.Hold(_sprite, _hold);
+  *look = {shown.sprite, shown.color, pose.position, pose.scale, pose.rotation,
+           shown.flipX,  shown.flipY, false,         nullptr};
+  if (!DrawTape::HoldsAlready(shown.sprite, shown.held, shown.heldEpoch)) {  // the renderer read only then
+    const auto* r = static_cast<const SpriteRenderer*>(shown.renderer);
+    tape.Hold(r->_sprite, r->_hold);
+    shown.held = r->_hold.Held();
+    shown.heldEpoch = r->_hold.Epoch();
+  }
   if (TintsPlainCopy(*look)) {
     Vec2 px;
     float w, h;
@@ -71,7 +109,6 @@ bool SpriteRenderer::Keep(DrawTape& tape) const {
       look->tintChosen = true;
     else tape.DecideInOrder<Look, &ChooseTint>(look);
   }
-  return true;
 }
 
 bool SpriteRenderer::Place(const Look& look, const RenderView& view, Vec2& px, float& w, float& h) {

@@ -52,7 +52,12 @@ class SpriteRenderer : public RendererComponent {
   };
   static void DrawLook(const Look& look, const RenderView& view);
 
+ protected:
+  void CopyShown(ShownRenderer& shown) const override;
+
  private:
+  // Keep, from the renderer's copy among the shown ones.
+  static void KeepShown(ShownRenderer& shown, DrawTape& tape);
   std::shared_ptr<::Sprite> _sprite;
   ::Color _color = ::Color::White();
   bool _flipX = false;

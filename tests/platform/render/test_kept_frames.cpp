@@ -126,6 +126,66 @@ TEST_F(KeptFrameTest, APlayedTapeIsTheFrameOfTheMomentItWasTaken) {
   EXPECT_EQ(Differing(Played(tape, 160, 90), then), 0u) << "played twice";
 }
 
+// A taken frame keeps what its renderers were last set to, however they were set: each change below
+// shows on the camera, and the frame taken after it is the frame the camera draws then.
+TEST_F(KeptFrameTest, ATakenFrameKeepsWhatItsRenderersWereLastSetTo) {
+  Layers::SetNames({}, {"Default", "Back", "Fore"});
+  Camera* camera = MakeCamera();
+  camera->CullingMask = ~(1u << 5);
+  SpriteRenderer* a = MakeSprite(Solid(255, 0, 0, 10, 4), {}, "Back");
+  SpriteRenderer* b = MakeSprite(Solid(0, 0, 255, 10, 8), {0.6f, 0.3f}, "Fore");
+  b->GetTransform().SetParent(&a->GetTransform(), true);  // drawn through its parent's pose
+  auto green = Solid(0, 255, 0, 10, 4);
+  std::vector<uint8_t> px(4 * 4 * 4, 255);
+  px[0] = px[1] = 0;  // a corner that shows its flips
+  auto cornered = Sprite::FromPixels(4, 4, px.data(), 4);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"colour",
+       [&] {
+         a->SetColor(Color{0.5f, 1, 0.5f, 1});
+       }},
+      {"sprite", [&] { b->SetSprite(cornered); }},
+      {"flips", [&] { b->SetFlipX(true), b->SetFlipY(true); }},
+      {"sorting layers",
+       [&] {
+         Layers::SetNames({}, {"Default", "Fore", "Back"});
+       }},
+      {"layer name", [&] { b->SetSortingLayerName("Back"); }},
+      {"order", [&] { b->SetSortingOrder(-1); }},
+      {"parent moved",
+       [&] {
+         a->GetTransform().SetPosition(Vec2{-1, 0.5f});
+       }},
+      {"culled", [&] { a->GetGameObject()->layer = 5; }},
+      {"shown again", [&] { a->GetGameObject()->layer = 0; }},
+      {"set while hidden",
+       [&] {
+         a->SetEnabled(false);
+         a->SetSprite(green);
+         a->SetColor(Color::White());
+         a->SetEnabled(true);
+       }},
+      {"faded out",
+       [&] {
+         a->SetColor(Color{1, 1, 1, 0});
+       }},
+      {"no sprite", [&] { b->SetSprite(nullptr); }},
+  };
+  std::vector<uint32_t> before = DrawnNow(*camera, 160, 90);
+  for (auto& c : changes) {
+    c.make();
+    std::vector<uint32_t> now = DrawnNow(*camera, 160, 90);
+    EXPECT_NE(Differing(now, before), 0u) << c.what << " shows";
+    DrawTape tape;
+    tape.Take(*camera, std::make_shared<RenderTexture>(160, 90));
+    EXPECT_EQ(Differing(Played(tape, 160, 90), now), 0u) << c.what;
+    before = now;
+  }
+}
+
 // A particle system is passed by while it has no particle: whatever brings its particles or takes them
 // away (emitting, dying, clearing, leaving the drawn renderers and coming back, another renderer moving
 // into its place among them), a taken frame keeps it exactly while it has some.
