@@ -216,6 +216,7 @@ void ClipBinder::Bind(std::shared_ptr<const AnimationClip> pClip, GameObject* pR
   _targets.clear();
   _components.clear();
   _stamps.clear();
+  _looked.Forget();
   _settled = false;
   _transformsOnly = _timeless = false;
   _lastAt = kNoTime;
@@ -290,10 +291,16 @@ void ClipBinder::Apply(float time) {
   // would change nothing.
   const uint32_t at = std::bit_cast<uint32_t>(time);
   const bool again = _transformsOnly && (at == _lastAt || (_timeless && time == time));
+  // Every target's object is looked up again only once something was deleted, in one tight pass, so
+  // that their reads overlap instead of waiting on each other.
+  if (_looked.Changed()) {
+    for (auto& t : _targets) t.live = t.object.Get();
+    _looked.Mark();
+  }
   if (again && _settled) {
     size_t i = 0;
     for (; i < _targets.size(); ++i) {
-      GameObject* g = _targets[i].object.Get();
+      GameObject* g = _targets[i].live;
       if (!g || g->GetTransform().WriteStamp() != _stamps[i]) break;
     }
     if (i == _targets.size()) return;
@@ -301,13 +308,9 @@ void ClipBinder::Apply(float time) {
   _lastAt = at;
   _settled = false;
   const uint64_t writes = again ? Transform::Writes() : 0;
-  // Every target's object is looked up first, in one tight pass, so that their reads overlap
-  // instead of waiting on each other. Switching an object on or off runs other code that may
-  // destroy targets: after that the rest are looked up again.
-  for (auto& t : _targets) {
-    t.live = t.object.Get();
-    __builtin_prefetch(t.curve->Keys.data());
-  }
+  for (auto& t : _targets) __builtin_prefetch(t.curve->Keys.data());
+  // Switching an object on or off runs other code that may destroy targets: after that the rest
+  // are looked up again.
   bool ranCode = false;
   for (auto& t : _targets) {
     GameObject* g = ranCode ? t.object.Get() : t.live;

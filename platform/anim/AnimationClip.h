@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ChangeWatch.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
@@ -151,7 +152,7 @@ class ClipBinder {
  private:
   // Kept small, as every sample walks them all: the few components (colours, sprites) are apart.
   struct Target {
-    GameObject* live = nullptr;  // the object, read at the start of an Apply
+    GameObject* live = nullptr;  // the object as last looked up
     const AnimationCurve* curve = nullptr;
     Ref<GameObject> object;
     int component = -1;             // index in _components, or none
@@ -165,6 +166,7 @@ class ClipBinder {
   std::vector<Target> _targets;
   std::vector<Ref<Component>> _components;
   std::vector<uint64_t> _stamps;  // each target's transform stamp once the values were in place
+  DestructionWatch _looked;  // since the targets' objects were looked up
   bool _transformsOnly = false;
   bool _timeless = false;      // transforms only, each curve one value at every time
   bool _settled = false;       // the last sample wrote nothing: its values were in place

@@ -7,13 +7,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
-// The world's structure: an object made, re-parented, switched on or off or marked for destruction,
-// a component added, enabled or disabled (pose writes do not count).
-class StructureWatch {
+// Whether a world stamp moved since the mark.
+template <uint64_t (*Stamp)()> class StampWatch {
  public:
-  bool Changed() const { return !_marked || World::StructureStamp() != _at; }
+  bool Changed() const { return !_marked || Stamp() != _at; }
   void Mark() {
-    _at = World::StructureStamp();
+    _at = Stamp();
     _marked = true;
   }
   void Forget() { _marked = false; }
@@ -22,6 +21,14 @@ class StructureWatch {
   uint64_t _at = 0;
   bool _marked = false;
 };
+
+// The world's structure: an object made, re-parented, switched on or off or marked for destruction,
+// a component added, enabled or disabled (pose writes do not count).
+using StructureWatch = StampWatch<&World::StructureStamp>;
+
+// Deletions of objects and components: while there was none since the mark, every object looked
+// up before it is still there.
+using DestructionWatch = StampWatch<&World::DestructionStamp>;
 
 // A transform's world pose: a write to it or to any of its parents since the mark.
 class PoseWatch {

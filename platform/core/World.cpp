@@ -713,7 +713,9 @@ void World::DestroyNow(Component* c) {
       auto keep = std::move(*it);
       comps.erase(it);
       g->RecountCallbacks();
+      ++s_destructions;
       keep.reset();
+      ++s_destructions;
       Restructured(g->_transform._parent);
       break;
     }
@@ -767,7 +769,9 @@ void World::DestroyNow(GameObject* root) {
     return false;
   });
   Restructured();
+  ++s_destructions;
   for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+  ++s_destructions;
 }
 
 void World::SendQuit() {

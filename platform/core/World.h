@@ -64,6 +64,9 @@ class World {
   static void Restructured() { ++s_structure; }
   // The same, for a change among pParent's children (none when null).
   static void Restructured(Transform* pParent);
+  // Moves whenever an object or a component is deleted, before and after: a pointer to an object
+  // taken since it last moved is still good.
+  static uint64_t DestructionStamp() { return s_destructions; }
 
   size_t ObjectCount() const { return _objects.size(); }
   const std::vector<GameObject*>& Objects() const { return _objects; }
@@ -78,6 +81,7 @@ class World {
   void Compact();
 
   static inline uint64_t s_structure = 0;
+  static inline uint64_t s_destructions = 0;
   static inline ActivityWatcher s_watcher = nullptr;
   std::vector<GameObject*> _objects;
   // A per-frame list in creation order. Beside each entry, whether it passes the checks of the

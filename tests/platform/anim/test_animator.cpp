@@ -378,6 +378,33 @@ TEST(AnimationClip, ATargetDestroyedWhileAnotherIsSwitchedOffIsSkipped) {
   EXPECT_FLOAT_EQ(kept->GetTransform().LocalPosition().x, 4);
 }
 
+// A bound clip keeps the objects it found between samples: one deleted in between is skipped, whether
+// the clip moves or has settled on values that never change.
+TEST(AnimationClip, ATargetDeletedBetweenSamplesIsSkipped) {
+  Harness h;
+  struct Case {
+    const char* keys;
+    float atHalf;
+  };
+  for (const Case& c : {Case{"[[0, 0], [1, 2]]", 1}, Case{"[[0, 2]]", 2}}) {
+    auto clip = AssetFromJson<AnimationClip>(std::string(R"({"Length": 1, "Curves": [
+      {"Path": "Doomed", "Property": "LocalPosition.x", "Keys": )") + c.keys + R"(},
+      {"Path": "Kept", "Property": "LocalPosition.x", "Keys": )" + c.keys + "}]}");
+    auto* root = GameObject::Create("Root");
+    GameObject::Create("Doomed", root);
+    auto* kept = GameObject::Create("Kept", root);
+    ClipBinder binder;
+    binder.Bind(clip, root);
+    binder.Apply(0.25f);
+    binder.Apply(0.25f);
+    DestroyImmediate(root->FindChild("Doomed"));
+    kept->GetTransform().SetLocalPosition({9, 0, 0});
+    binder.Apply(0.5f);
+    EXPECT_FLOAT_EQ(kept->GetTransform().LocalPosition().x, c.atHalf) << c.keys;
+    DestroyImmediate(root);
+  }
+}
+
 // Looping clips wrap their unwrapped time on every step: the result must stay the exact remainder.
 TEST(AnimationClip, LoopedTimeIsTheExactRemainder) {
   struct Case {
