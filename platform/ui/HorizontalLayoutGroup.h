@@ -46,8 +46,9 @@ class HorizontalLayoutGroup : public Component {
   };
   bool StructureUnchanged() const;
   bool Unchanged();
-  std::vector<Placed> _placed;
-  std::vector<Watched> _watched;
-  uint64_t _structure = UINT64_MAX;  // the children stamp they were last seen at
+  // What the check each frame reads sits on one line with the fields, ahead of what it seldom reads.
   float _spacing = 0, _cellWidth = 0;
+  uint64_t _structure = UINT64_MAX;  // the children stamp they were last seen at
+  std::vector<Watched> _watched;
+  std::vector<Placed> _placed;
 };
