@@ -55,9 +55,14 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
     _corruptPath = _path + CORRUPT_SUFFIX;
   }
 
+  ~MnAndroidGameSaveHandler() override { FinishCommit(); }
+
   void Init(MnGameSave<T>* pGameSave) override {
     _gameSave = pGameSave;
-    // What a crash left half written at this save's own temporary name.
+    FinishCommit();
+    // What a crash left half written at this save's own temporary name (another handler's write of the
+    // same file is on the disk before it is looked at).
+    AtomicFile::PendingCommit::WaitAll();
     AtomicFile::RemoveLeftover(_tempPath);
     if (Exists(_path)) {
       Load();
@@ -71,6 +76,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   // aside); a file that cannot be opened or read is left alone, and this run never writes over it.
   void Load() override {
     if (!_gameSave) return;
+    FinishCommit();
     _keepFile = false;
     _written.Forget();
     std::vector<uint8_t> bytes;
@@ -102,10 +108,14 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   }
 
   // Writes a temporary file made new, syncs it, then renames it over the target in one step, so
-  // that a crash leaves either the old file or the new one. Any failure, the rename included, is
-  // a failed write.
+  // that a crash leaves either the old file or the new one. The bytes are written at once and the
+  // target is checked, which decides success; the sync, rename and folder sync run on the commit thread.
+  // A save made while the last one is still being committed is written whole there, after it. A load or
+  // removal of this file, or the program's end, waits for them; a failure there is logged then (or at
+  // the next save), and the next save writes the file again.
   void Save() override {
     if (!_gameSave) return;
+    FinishCommit(false);
     bool written = false;
     if (_keepFile) {
       Log::Warning("save " + _path + " is not written: it could not be read at the start");
@@ -116,14 +126,17 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
         std::string error;
         // The same bytes over the file this run last wrote, untouched since, are on the disk already:
         // only whether the file could still be written is found out, without waiting on the disk.
-        bool same = _written.Holds(_path, data);
-        written = same ? AtomicFile::CanWrite(_tempPath, &error) : AtomicFile::Write(_path, _tempPath, data, &error);
-        if (!written) {
-          _written.Forget();
-          Log::Warning("save " + _path + " cannot be written: " + error);
-        } else if (!same) {
-          _written.Remember(_path, data);
+        if (!_commits.empty()) {
+          // A write of this file is still being committed: this one follows it on the commit thread,
+          // unless it puts the very same bytes.
+          written = _commits.back()->Data() == data || Queue(AtomicFile::QueueWrite(_path, _tempPath, data, _next, &error));
+        } else {
+          bool same = _written.Holds(_path, data);
+          written = same ? AtomicFile::CanWrite(_tempPath, &error)
+                         : Queue(AtomicFile::BeginWrite(_path, _tempPath, data, _next, &error));
+          if (!written || !same) _written.Forget();  // a new write: known again once its commit is done
         }
+        if (!written) Log::Warning("save " + _path + " cannot be written: " + error);
       } catch (const std::exception& e) { Log::Warning("save " + _path + " cannot be written: " + e.what()); }
     }
     if (_gameSave->_notifySave) {
@@ -133,6 +146,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   }
 
   void Delete() override {
+    FinishCommit();
     _written.Forget();
     try {
       IO::MnFile::Delete(_path);
@@ -141,6 +155,7 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
 
   // <Name>.sav becomes <Name>.sav<pSuffix>, or .1, .2 ... after it when that is taken: every copy is kept.
   bool MoveAside(const std::string& pSuffix) override {
+    FinishCommit();
     _written.Forget();
     if (!Exists(_path)) return true;
     std::string keptAs, error;
@@ -160,6 +175,29 @@ template <typename T> class MnAndroidGameSaveHandler : public MnIGameSaveHandler
   MnGameSave<T>* _gameSave = nullptr;
   bool _keepFile = false;  // the file could not be read: it is not ours to replace
   AtomicFile::LastWrite _written;
+  // The writes on the commit thread not waited for yet, oldest first.
+  std::vector<std::shared_ptr<AtomicFile::PendingCommit>> _commits;
+  std::shared_ptr<AtomicFile::PendingCommit> _next;
+
+  bool Queue(bool pBegun) {
+    if (pBegun) _commits.push_back(std::move(_next));
+    return pBegun;
+  }
+  // Waits for the writes on the commit thread (or, not pWait, takes only those done, oldest first), and
+  // keeps what the last one left.
+  void FinishCommit(bool pWait = true) {
+    size_t done = 0;
+    std::string error;
+    for (; done < _commits.size() && (pWait || _commits[done]->Done()); ++done) {
+      if (_commits[done]->Wait(&error)) {
+        _written = _commits[done]->Written();
+      } else {
+        _written.Forget();
+        Log::Warning("save " + _path + " cannot be written: " + error);
+      }
+    }
+    _commits.erase(_commits.begin(), _commits.begin() + static_cast<std::ptrdiff_t>(done));
+  }
 };
 
 template <typename T> class MnGameSave : public Design::MnSingletonPrefab<T> {

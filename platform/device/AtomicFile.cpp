@@ -1,12 +1,15 @@
 #include "platform/device/AtomicFile.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 namespace AtomicFile {
 
@@ -97,11 +100,16 @@ bool SyncClose(int pFd, const std::string& pTempPath, std::string* pError) {
   return ok;
 }
 
-bool Replace(const std::string& pTempPath, const std::string& pPath, std::string* pError) {
+bool CanReplace(const std::string& pPath, std::string* pError) {
   struct stat st {};
   // A device, pipe or folder at the target is not a file of ours to replace.
   if (::lstat(pPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
     return Fail(pError, "cannot replace " + pPath, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  return true;
+}
+
+bool Replace(const std::string& pTempPath, const std::string& pPath, std::string* pError) {
+  if (!CanReplace(pPath, pError)) return false;
   if (::rename(pTempPath.c_str(), pPath.c_str()) != 0) return Fail(pError, "cannot replace " + pPath);
   return true;
 }
@@ -137,17 +145,150 @@ bool LastWrite::Holds(const std::string& pPath, std::string_view pData) const {
   return _known && pPath == _path && pData == _data && StampOf(pPath, now) && now == _stamp;
 }
 
-bool Write(const std::string& pPath, const std::string& pTempPath, std::string_view pData, std::string* pError) {
+namespace {
+// A temporary file made new with pData in it: its descriptor, or -1 (with a reason) and no file.
+int CreateWritten(const std::string& pTempPath, std::string_view pData, std::string* pError) {
   int fd = CreateTemp(pTempPath, pError);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   if (!WriteAll(fd, pData.data(), pData.size())) {
     Fail(pError, "cannot write " + pTempPath);
     ::close(fd);
     ::unlink(pTempPath.c_str());
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+bool Write(const std::string& pPath, const std::string& pTempPath, std::string_view pData, std::string* pError) {
+  int fd = CreateWritten(pTempPath, pData, pError);
+  return fd >= 0 && Commit(fd, pTempPath, pPath, pError);
+}
+
+// The commit thread: started by the first commit, and at the program's end it finishes the queue first.
+class Committer {
+ public:
+  static Committer& Get() {
+    static Committer committer;
+    return committer;
+  }
+  ~Committer() {
+    {
+      std::unique_lock lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_one();
+    if (_thread.joinable()) _thread.join();
+  }
+  void Add(std::shared_ptr<PendingCommit> pCommit) {
+    {
+      std::lock_guard lock(_mutex);
+      _queue.push_back(std::move(pCommit));
+      if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+  }
+  void Wait(const PendingCommit& pCommit) {
+    std::unique_lock lock(_mutex);
+    _done.wait(lock, [&] { return pCommit._done; });
+  }
+  bool Done(const PendingCommit& pCommit) {
+    std::lock_guard lock(_mutex);
+    return pCommit._done;
+  }
+  void WaitAll() {
+    std::unique_lock lock(_mutex);
+    _done.wait(lock, [&] { return _queue.empty() && !_running; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      _wake.wait(lock, [this] { return !_queue.empty() || _stop; });
+      if (_queue.empty()) return;  // stopping, with nothing left to commit
+      std::shared_ptr<PendingCommit> c = std::move(_queue.front());
+      _queue.pop_front();
+      _running = true;
+      lock.unlock();
+      std::string error;
+      bool ok = c->_fd >= 0 ? Commit(c->_fd, c->_tempPath, c->_path, &error)
+                            : Write(c->_path, c->_tempPath, c->_data, &error);
+      if (ok) c->_written.Remember(c->_path, c->_data);
+      lock.lock();
+      c->_ok = ok;
+      c->_error = std::move(error);
+      c->_done = true;
+      _running = false;
+      _done.notify_all();
+    }
+  }
+  std::mutex _mutex;
+  std::condition_variable _wake, _done;
+  std::deque<std::shared_ptr<PendingCommit>> _queue;
+  std::thread _thread;
+  bool _running = false, _stop = false;
+};
+
+namespace {
+// Whether pPath is a file marked immutable or append-only, which no rename replaces (true, with the
+// rename's reason).
+bool Pinned(const std::string& pPath, std::string* pError) {
+  int fd = ::open(pPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool pinned = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+  ::close(fd);
+  return pinned && !Fail(pError, "cannot replace " + pPath, EPERM);
+}
+}  // namespace
+
+bool BeginWrite(const std::string& pPath, const std::string& pTempPath, std::string_view pData,
+                std::shared_ptr<PendingCommit>& pOut, std::string* pError) {
+  pOut.reset();
+  int fd = CreateWritten(pTempPath, pData, pError);
+  if (fd < 0) return false;
+  if (!CanReplace(pPath, pError) || Pinned(pPath, pError)) {
+    ::close(fd);
+    ::unlink(pTempPath.c_str());
     return false;
   }
-  return Commit(fd, pTempPath, pPath, pError);
+  auto c = std::make_shared<PendingCommit>();
+  c->_fd = fd;
+  c->_tempPath = pTempPath;
+  c->_path = pPath;
+  c->_data.assign(pData);
+  pOut = c;
+  Committer::Get().Add(std::move(c));
+  return true;
 }
+
+bool QueueWrite(const std::string& pPath, const std::string& pTempPath, std::string_view pData,
+                std::shared_ptr<PendingCommit>& pOut, std::string* pError) {
+  pOut.reset();
+  struct stat st {};
+  // A folder there stays when the write removes what lies at the name, and the file cannot be made.
+  if (::lstat(pTempPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return Fail(pError, "cannot create " + pTempPath, EEXIST);
+  if (!CanReplace(pPath, pError) || Pinned(pPath, pError)) return false;
+  auto c = std::make_shared<PendingCommit>();
+  c->_tempPath = pTempPath;
+  c->_path = pPath;
+  c->_data.assign(pData);
+  pOut = c;
+  Committer::Get().Add(std::move(c));
+  return true;
+}
+
+bool PendingCommit::Wait(std::string* pError) {
+  Committer::Get().Wait(*this);
+  if (!_ok && pError) *pError = _error;
+  return _ok;
+}
+
+bool PendingCommit::Done() const { return Committer::Get().Done(*this); }
+
+void PendingCommit::WaitAll() { Committer::Get().WaitAll(); }
 
 bool Write(const std::string& pPath, std::string_view pData, std::string* pError) {
   return Write(pPath, TempPath(pPath), pData, pError);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ bool Commit(int pFd, const std::string& pTempPath, const std::string& pPath, std
 // or nothing (false, with a reason, otherwise; the temporary file is left); syncs the folder of pPath.
 bool SyncClose(int pFd, const std::string& pTempPath, std::string* pError = nullptr);
 bool Replace(const std::string& pTempPath, const std::string& pPath, std::string* pError = nullptr);
+// Whether Replace could put a file at pPath: a regular file, a link or nothing is there.
+bool CanReplace(const std::string& pPath, std::string* pError = nullptr);
 void SyncFolderOf(const std::string& pPath);
 // False (with a reason) when the file cannot be written whole.
 bool Write(const std::string& pPath, std::string_view pData, std::string* pError = nullptr);
@@ -66,6 +69,48 @@ class LastWrite {
   bool _known = false;
   std::string _path, _data;
   Stamp _stamp;
+};
+
+class PendingCommit;
+
+// Write's first half, done at once: the bytes go to a temporary file made new and the target is found
+// replaceable (false, with a reason, otherwise; nothing is left then). Its second half, Commit, runs on
+// a thread of its own: pOut gets it, to wait for.
+bool BeginWrite(const std::string& pPath, const std::string& pTempPath, std::string_view pData,
+                std::shared_ptr<PendingCommit>& pOut, std::string* pError = nullptr);
+
+// Write done whole on the commit thread, after the commits begun before it: for a file whose last write
+// is still being committed, so that its temporary name is free again by then. What can be told without
+// that name (the target replaceable, no folder at the temporary name) is found at once: false (with a
+// reason) then, and nothing is queued. A failure of the write itself is told by Wait.
+bool QueueWrite(const std::string& pPath, const std::string& pTempPath, std::string_view pData,
+                std::shared_ptr<PendingCommit>& pOut, std::string* pError = nullptr);
+
+// A Commit running on the commit thread, which runs them one at a time in the order they were begun and,
+// when the program ends, finishes those still pending before it goes.
+class PendingCommit {
+ public:
+  // Returns once the file is synced, renamed and its folder synced: false (with a reason) when that failed.
+  bool Wait(std::string* pError = nullptr);
+  // Whether it is done (Wait would not wait).
+  bool Done() const;
+  // After a commit that succeeded: the bytes written, and the file they left.
+  const LastWrite& Written() const { return _written; }
+  // The bytes it puts in the file.
+  std::string_view Data() const { return _data; }
+  // Returns once every commit begun so far is done.
+  static void WaitAll();
+
+ private:
+  friend bool BeginWrite(const std::string&, const std::string&, std::string_view, std::shared_ptr<PendingCommit>&,
+                         std::string*);
+  friend bool QueueWrite(const std::string&, const std::string&, std::string_view, std::shared_ptr<PendingCommit>&,
+                         std::string*);
+  friend class Committer;
+  int _fd = -1;  // the temporary file written, or -1 when the commit thread writes it too
+  std::string _tempPath, _path, _data, _error;
+  bool _done = false, _ok = false;
+  LastWrite _written;
 };
 
 // Writes one file at a time as Write does, on a thread of its own, so that the caller never waits

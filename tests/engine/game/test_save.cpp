@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,11 +41,25 @@ struct VkTestSave : MnGameSave<VkTestSave> {
 
 namespace {
 
+// The disk as the game leaves it: the writes that saves began are on it (their commits run on a thread
+// of their own), so that a test neither reads a file too early nor changes one under a commit.
+void Settle() { AtomicFile::PendingCommit::WaitAll(); }
+bool Exists(const fs::path& p) {
+  Settle();
+  return fs::exists(p);
+}
+void MakeFolder(const fs::path& p) {
+  Settle();
+  fs::create_directory(p);
+}
+
 Bytes ReadBytes(const fs::path& p) {
+  Settle();
   std::ifstream in(p, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 void WriteBytes(const fs::path& p, const Bytes& b) {
+  Settle();
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
@@ -126,13 +141,13 @@ class SaveTest : public ::testing::Test {
 
 TEST_F(SaveTest, NewSaveWithoutFileWritesItAtOnceAndRaisesOnlySuccess) {
   auto* s = Create();
-  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_FALSE(Exists(File()));
   s->Init();
   EXPECT_EQ(events, std::vector<std::string>{"SaveSucceed"});
   EXPECT_EQ(VkTestSave::created, 1);
   Bytes file = ReadBytes(File());
   EXPECT_EQ(file, Encode([](MnSaveTablesRef t) { t.Ints.Add("NEW", 1); }));
-  EXPECT_FALSE(fs::exists(dir / "test.sav.temp"));
+  EXPECT_FALSE(Exists(dir / "test.sav.temp"));
 }
 
 TEST_F(SaveTest, ValuesComeBackInTheNextRunInTableOrder) {
@@ -178,7 +193,7 @@ TEST_F(SaveTest, GetIntStoresItsDefaultAndTheNextFileHoldsIt) {
 // Every unreadable file is kept, under a name of its own: the first as <name>.sav.corrupt, the next
 // ones numbered after it, also past a folder that holds one of those names.
 TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreEachKeptAside) {
-  fs::create_directory(dir / "test.sav.corrupt.2");
+  MakeFolder(dir / "test.sav.corrupt.2");
   WriteBytes(dir / "test.sav.corrupt.2" / "inside", {1});
   Bytes truncated = MnSaveCipher::Encrypt(Bytes{0, 0, 0, 0, 0, 0, 0, 0}, {});
   Bytes offByOne =
@@ -215,7 +230,7 @@ TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreEachKeptAside) {
     EXPECT_EQ(s->LoadResult(), E_LoadResult::Ok);
     EXPECT_EQ(intsDuringEvent, 1u);  // only what CreateNewFile supplies
     EXPECT_EQ(s->GetInt("NEW", 0), 1);
-    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_FALSE(Exists(File()));
     EndRun(s);
   }
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ReadBytes(dir / keptAs[i]), cases[i].file) << keptAs[i];
@@ -224,7 +239,7 @@ TEST_F(SaveTest, UnreadableFilesGiveErrorStartEmptyAndAreEachKeptAside) {
 
 // A folder where the first copy would go is not a reason to lose the file: it goes past it.
 TEST_F(SaveTest, AFolderAtTheCopysNameKeepsTheUnreadableFileToo) {
-  fs::create_directory(dir / "test.sav.corrupt");
+  MakeFolder(dir / "test.sav.corrupt");
   WriteBytes(File(), Bytes(13, 0x42));
   auto* s = Create();
   s->Init();
@@ -249,9 +264,9 @@ TEST_F(SaveTest, SameKeyInTwoTablesLoads) {
 }
 
 TEST_F(SaveTest, EventSequences) {
-  auto blockTemp = [this] { fs::create_directory(dir / "test.sav.temp"); };
+  auto blockTemp = [this] { MakeFolder(dir / "test.sav.temp"); };
   auto blockTarget = [this] {  // the final rename cannot replace a folder that holds a file
-    fs::create_directory(File());
+    MakeFolder(File());
     WriteBytes(File() / "x", {1});
   };
   struct Case {
@@ -319,6 +334,7 @@ TEST_F(SaveTest, EventSequences) {
     SCOPED_TRACE(c.name);
     std::vector<fs::path> old;
     for (auto& e : fs::directory_iterator(dir)) old.push_back(e.path());
+    Settle();
     for (auto& p : old) fs::remove_all(p);
     c.prepare();
     auto* s = Create();
@@ -326,6 +342,27 @@ TEST_F(SaveTest, EventSequences) {
     EXPECT_EQ(events, c.expected);
     EndRun(s);
   }
+}
+
+// Saves in quick succession, each made while the last is still being committed, all succeed and the
+// file ends with the newest values; the same bytes again write nothing more.
+TEST_F(SaveTest, SavesInARowEndWithTheNewestValues) {
+  auto* s = Create();
+  s->Init();
+  events.clear();
+  for (int i = 0; i < 20; ++i) {
+    s->SetInt("N", i);
+    s->Save(true);
+    s->Save(true);
+  }
+  EXPECT_EQ(events.size(), 80u);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "SaveSucceed"), 40);
+  EXPECT_EQ(ReadBytes(File()), Encode([](MnSaveTablesRef t) {
+              t.Ints.Add("NEW", 1);
+              t.Ints.Add("N", 19);
+            }));
+  EXPECT_FALSE(Exists(dir / "test.sav.temp"));
+  EndRun(s);
 }
 
 TEST_F(SaveTest, FailedWriteKeepsThePreviousFile) {
@@ -337,7 +374,7 @@ TEST_F(SaveTest, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(events.back(), "SaveFailed");
   EXPECT_EQ(ReadBytes(File()), before);
   s->SetString("VER", "1.0");
-  fs::create_directory(dir / "test.sav.temp");
+  MakeFolder(dir / "test.sav.temp");
   s->Save(true);
   EXPECT_EQ(events.back(), "SaveFailed");
   EXPECT_EQ(ReadBytes(File()), before);
@@ -353,11 +390,13 @@ TEST_F(SaveTest, UnchangedSaveOverItsOwnFileIsNotWrittenAgain) {
   auto* s = Create();
   s->Init();
   struct stat first {};
+  Settle();
   ASSERT_EQ(::stat(File().c_str(), &first), 0);
   Bytes ours = ReadBytes(File());
   s->Save(true);
   EXPECT_EQ(events.back(), "SaveSucceed");
   struct stat again {};
+  Settle();
   ASSERT_EQ(::stat(File().c_str(), &again), 0);
   EXPECT_EQ(again.st_ino, first.st_ino);  // not replaced
 
@@ -385,7 +424,7 @@ TEST_F(SaveTest, FailureAfterACompleteReadIsNoLoadError) {
     EXPECT_EQ(s->LoadResult(), E_LoadResult::Ok);
     EXPECT_EQ(VkTestSave::created, 0);
     EXPECT_EQ(ReadBytes(File()), before);
-    EXPECT_FALSE(fs::exists(dir / "test.sav.corrupt"));
+    EXPECT_FALSE(Exists(dir / "test.sav.corrupt"));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EndRun(s);
   }
@@ -429,7 +468,7 @@ TEST_F(SaveTest, AFileThatCannotBeWrittenStillLoads) {
   s->Save(true);
   EXPECT_EQ(events, (std::vector<std::string>{"BeginSave", "SaveFailed"}));
   EXPECT_EQ(ReadBytes(File()), before);
-  EXPECT_FALSE(fs::exists(dir / "test.sav.corrupt"));
+  EXPECT_FALSE(Exists(dir / "test.sav.corrupt"));
 }
 
 // A file that cannot be opened is not a broken one: the load error is told, the run goes on with
@@ -454,8 +493,8 @@ TEST_F(SaveTest, AnOpenErrorLeavesTheFileAlone) {
   s->Save(true);
   EXPECT_EQ(events, (std::vector<std::string>{"BeginSave", "SaveFailed"}));
   EXPECT_EQ(ReadBytes(File()), before);
-  EXPECT_FALSE(fs::exists(dir / "test.sav.corrupt"));
-  EXPECT_FALSE(fs::exists(dir / "test.sav.temp"));
+  EXPECT_FALSE(Exists(dir / "test.sav.corrupt"));
+  EXPECT_FALSE(Exists(dir / "test.sav.temp"));
 
   s->Load();  // it opens again: read, and written from then on
   EXPECT_EQ(s->GetInt("LNG", 0), 2);

@@ -50,9 +50,14 @@ class FirstStart {
     AdClient::Get().Reset();
     Device::SetSystemLanguageCode("");
     Log::SetListener(nullptr);
+    AtomicFile::PendingCommit::WaitAll();
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
-  std::filesystem::path File(const std::string& pName) const { return dir / (pName + ".sav"); }
+  // A save's file, once the writes begun are committed.
+  std::filesystem::path File(const std::string& pName) const {
+    AtomicFile::PendingCommit::WaitAll();
+    return dir / (pName + ".sav");
+  }
 
   static bool SceneIs(const std::string& pName) {
     Scene* s = SceneManager::GetActiveScene();

@@ -10,6 +10,7 @@
 
 #include "Harness.h"
 #include "engine/game/MnGameSaveCodec.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/device/DataPath.h"
 #include "platform/services/GameServices.h"
 
@@ -22,6 +23,7 @@ struct SaveFile {
   bool read = false;
 
   explicit SaveFile(const std::filesystem::path& path) {
+    AtomicFile::PendingCommit::WaitAll();  // the saves' writes are committed on a thread of their own
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     try {
@@ -43,9 +45,14 @@ class DataDirTest : public ::testing::Test {
   void TearDown() override {
     Log::SetListener(nullptr);
     GameServices::Get().WaitForWrites();  // its writer thread may still be writing into the folder
+    AtomicFile::PendingCommit::WaitAll();  // and so may the saves' commit thread
     std::filesystem::remove_all(dir);
   }
-  std::filesystem::path File(const std::string& name) const { return dir / (name + ".sav"); }
+  // A save's file, once the writes begun are committed: a test reads, writes or removes it as it stands.
+  std::filesystem::path File(const std::string& name) const {
+    AtomicFile::PendingCommit::WaitAll();
+    return dir / (name + ".sav");
+  }
 
   template <typename T> T* Spawn(const std::string& name) { return GameObject::Create(name)->AddComponent<T>(); }
   // Ends this run of a save: its object goes as at the end of the program.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,87 @@ TEST_F(AtomicFileTest, QueuedWritesEndWithTheNewestTextOfEachFile) {
     last.Queue(b.string(), AtomicFile::TempPath(b.string()), "at the end");
   }  // the destructor waits for it
   EXPECT_EQ(Get(b), "at the end");
+}
+
+// A begun write is decided at once (a target or temporary name that cannot take the file refuses it,
+// leaving nothing); the commits that follow land in the order begun, each file's after its last one.
+TEST_F(AtomicFileTest, BegunWritesAreDecidedAtOnceAndCommittedInOrder) {
+  fs::path a = dir / "a.sav", b = dir / "b.sav";
+  std::shared_ptr<AtomicFile::PendingCommit> lastA, lastB;
+  for (int i = 0; i < 50; ++i) {
+    if (lastA) {
+      ASSERT_TRUE(lastA->Wait());
+    }
+    ASSERT_TRUE(AtomicFile::BeginWrite(a.string(), a.string() + ".temp", "a" + std::to_string(i), lastA));
+    if (i % 10 != 0) continue;
+    if (lastB) {
+      ASSERT_TRUE(lastB->Wait());
+    }
+    ASSERT_TRUE(AtomicFile::BeginWrite(b.string(), b.string() + ".temp", "b" + std::to_string(i), lastB));
+  }
+  // Queued behind a pending commit of the same file, written whole after it.
+  std::shared_ptr<AtomicFile::PendingCommit> queued;
+  ASSERT_TRUE(AtomicFile::QueueWrite(a.string(), a.string() + ".temp", "a50", queued));
+  AtomicFile::PendingCommit::WaitAll();
+  EXPECT_TRUE(lastA->Done());
+  EXPECT_EQ(Get(a), "a50");
+  EXPECT_EQ(Get(b), "b40");
+  EXPECT_TRUE(queued->Written().Holds(a.string(), "a50"));
+  EXPECT_FALSE(fs::exists(a.string() + ".temp"));
+
+  struct Case {
+    const char* name;
+    fs::path target;
+    std::function<void(const fs::path&)> block;
+    const char* reason;
+    bool queuedKnows;  // whether a queued write finds it out at once too, or only when written
+  } cases[] = {
+      {"a folder at the target", dir / "folder.sav", [](const fs::path& p) { fs::create_directories(p / "x"); },
+       "cannot replace", true},
+      {"a folder at the temporary name", dir / "temp.sav",
+       [](const fs::path& p) { fs::create_directory(p.string() + ".temp"); }, "cannot create", true},
+      {"no folder for the file", dir / "missing" / "c.sav", [](const fs::path&) {}, "cannot create", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.block(c.target);
+    std::shared_ptr<AtomicFile::PendingCommit> commit;
+    std::string error;
+    const std::string path = c.target.string(), temp = path + ".temp";
+    EXPECT_FALSE(AtomicFile::BeginWrite(path, temp, "lost", commit, &error));
+    EXPECT_EQ(commit, nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_FALSE(fs::is_regular_file(temp));
+
+    error.clear();
+    bool queued = AtomicFile::QueueWrite(path, temp, "lost", commit, &error);
+    EXPECT_EQ(queued, !c.queuedKnows);
+    if (queued) {
+      EXPECT_FALSE(commit->Wait(&error));
+    }
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_FALSE(fs::is_regular_file(path));
+    EXPECT_FALSE(fs::is_regular_file(temp));
+  }
+}
+
+// The program's end waits for the commits still pending: the file is whole on the disk after it.
+TEST_F(AtomicFileTest, APendingCommitIsDoneBeforeTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a child of its own, with no commit thread yet
+  // The child runs this test again from the start: it writes where the parent looks.
+  setenv("VK_TEST_COMMIT_FILE", (dir / "progress.sav").c_str(), 0);
+  const std::string target = getenv("VK_TEST_COMMIT_FILE");
+  const std::string bytes(1 << 20, 'x');
+  EXPECT_EXIT(
+      {
+        std::shared_ptr<AtomicFile::PendingCommit> commit;
+        AtomicFile::BeginWrite(target, target + ".temp", bytes, commit);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  unsetenv("VK_TEST_COMMIT_FILE");
+  EXPECT_TRUE(Get(target) == bytes) << Get(target).size() << " bytes";
+  EXPECT_FALSE(fs::exists(target + ".temp"));
 }
 
 // The bytes last written are known on the disk only while the file they went to is left alone.

@@ -44,8 +44,8 @@ class SaveNotificationTest : public DataDirTest {
   }
 
   // Makes the next writes of a save fail: its temporary file cannot be made.
-  void BreakWrites(const std::string& pName) { std::filesystem::create_directory(dir / (pName + ".sav.temp")); }
-  void MendWrites(const std::string& pName) { std::filesystem::remove(dir / (pName + ".sav.temp")); }
+  void BreakWrites(const std::string& pName) { std::filesystem::create_directory(File(pName).string() + ".temp"); }
+  void MendWrites(const std::string& pName) { std::filesystem::remove(File(pName).string() + ".temp"); }
 
   // The labels that are visible at some point while the notification plays out.
   std::vector<std::string> Shown(VkGameSaveNotification* pN, double pSeconds = 3) {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/device/AtomicFile.h"
 #include "ResultsFixture.h"
 #include "engine/game/MnGameSaveCodec.h"
 #include "game/menus/screens/VkChests.h"
@@ -215,6 +216,7 @@ TEST_F(GoldScreenTest, AFailedOrSilentVideoGivesNothingAndTheScreenComesBack) {
 // kill during the count-up loses none of it.
 TEST_F(GoldScreenTest, GoldIsWrittenWhenItIsGrantedNotWhenTheCountUpEnds) {
   auto coinsOnDisk = [this] {
+    AtomicFile::PendingCommit::WaitAll();  // the save's commit runs on a thread of its own
     std::ifstream in(data.path / "progress.sav", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     MorvinEngine::Game::MnIntTable ints;
