@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -26,6 +28,7 @@ VK_REGISTER_TYPE(FrameRecorder);
 
 namespace {
 constexpr size_t kMaxRingBytes = size_t{256} << 20;
+constexpr int kWorkerNice = 19;  // a save's worker thread's, the lowest
 
 // A kept camera frame drawn into its slot of the ring, black when it cannot be drawn.
 void DevelopTape(FrameDeveloper& pDeveloper, const DrawTape& pTape, uint16_t* pDst, int pWidth, int pHeight);
@@ -509,6 +512,9 @@ bool FrameRecorder::Save(const std::string& pPath) {
 
 // Reads nothing of the recorder: a cancelled save may end after it.
 void FrameRecorder::Work(SaveJob& pJob) {
+  // The game's own thread comes first on a shared core: the replay is drawn in the time it leaves, and a
+  // frame it waits for gets the core then. A save skipped at once is then cancelled before it draws.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   std::string error;
   bool ok = true;
   auto cancelled = [&pJob] { return pJob.cancel.load(std::memory_order_acquire); };
@@ -524,7 +530,11 @@ void FrameRecorder::Work(SaveJob& pJob) {
     pJob.ready[slot].notify_all();
   }
   if (!pJob.develop.empty()) pJob.developer->StopWhen(nullptr);
-  {
+  if (cancelled()) {
+    ok = false;
+    error = "cancelled";
+  }
+  if (ok) {
     GifWriter gif;
     std::vector<uint8_t> indices(frameSize);
     ok = gif.Open(pJob.fd, pJob.width, pJob.height);
@@ -631,6 +641,12 @@ void FrameRecorder::CancelSave() {
   _capacity = _head = _count = 0;
   auto& saves = CancelledSaves();
   saves.push_back(std::move(c));
+  // A program that ends without a world reset still waits for them: their workers use what the exit frees.
+  static const bool joinAtExit = std::atexit([] {
+    for (auto& save : CancelledSaves())
+      if (save->worker.joinable()) save->worker.join();
+  }) == 0;
+  (void)joinAtExit;
   if (!g_cancelledHandler) g_cancelledHandler = Renderer::Get().OnFrameDrawn.Add([] { FreeEndedCancelledSaves(); });
   // Their tapes pin the renderer's textures: they are freed before it goes.
   static const uint64_t ending = DrawTape::RendererEnding().Add([] { FinishCancelledSaves(); });

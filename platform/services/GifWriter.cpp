@@ -69,21 +69,35 @@ GifWriter::~GifWriter() {
   }
 }
 
+namespace {
+constexpr size_t kBufferBytes = size_t{64} << 10;
+}  // namespace
+
 int GifWriter::Output(GifFileType* pGif, const unsigned char* pData, int pLength) {
   auto* self = static_cast<GifWriter*>(pGif->UserData);
-  int left = pLength;
-  while (left > 0) {
-    ssize_t n = ::write(self->_fd, pData, static_cast<size_t>(left));
+  if (self->_writeFailed) return 0;
+  std::vector<uint8_t>& buffer = self->_buffer;
+  if (buffer.size() + static_cast<size_t>(pLength) > kBufferBytes && !self->Flush()) return 0;
+  buffer.insert(buffer.end(), pData, pData + pLength);
+  return pLength;
+}
+
+bool GifWriter::Flush() {
+  const uint8_t* data = _buffer.data();
+  size_t left = _buffer.size();
+  while (left > 0 && !_writeFailed) {
+    ssize_t n = ::write(_fd, data, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (!self->_writeFailed) self->_error = std::string("write failed: ") + std::strerror(errno);
-      self->_writeFailed = true;
-      return 0;
+      _error = std::string("write failed: ") + std::strerror(n == 0 ? ENOSPC : errno);
+      _writeFailed = true;
+      break;
     }
-    pData += n;
-    left -= static_cast<int>(n);
+    data += n;
+    left -= static_cast<size_t>(n);
   }
-  return pLength;
+  _buffer.clear();
+  return !_writeFailed;
 }
 
 bool GifWriter::Fail(const char* pWhat, int pCode) {
@@ -93,6 +107,7 @@ bool GifWriter::Fail(const char* pWhat, int pCode) {
 
 bool GifWriter::Open(int pFd, int pWidth, int pHeight) {
   _fd = pFd;
+  _buffer.reserve(kBufferBytes);
   _width = pWidth;
   _height = pHeight;
   int err = 0;
@@ -146,5 +161,5 @@ bool GifWriter::Close() {
   int rc = EGifCloseFile(_gif, &err);
   _gif = nullptr;
   if (rc != GIF_OK) return Fail("cannot finish the GIF", err);
-  return !_writeFailed;
+  return Flush();
 }

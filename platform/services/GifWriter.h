@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GifFileType;
 
@@ -13,8 +14,9 @@ uint32_t Color(int pIndex);
 void Quantize565(const uint16_t* pSrc, int pWidth, int pHeight, int pPitch, uint8_t* pDst);
 }  // namespace GifPalette
 
-// Writes an animated, looping GIF of palette-index frames to an open file descriptor.
-// Not thread-bound: one writer may live on a worker thread.
+// Writes an animated, looping GIF of palette-index frames to an open file descriptor, through a buffer
+// of its own (giflib hands over a few bytes at a time). Not thread-bound: one writer may live on a worker
+// thread.
 class GifWriter {
  public:
   GifWriter() = default;
@@ -32,10 +34,12 @@ class GifWriter {
 
  private:
   bool Fail(const char* pWhat, int pCode);
+  bool Flush();  // false once a write failed
   GifFileType* _gif = nullptr;
   int _fd = -1;
   int _width = 0, _height = 0;
   bool _writeFailed = false;
   std::string _error;
+  std::vector<uint8_t> _buffer;
   static int Output(GifFileType* pGif, const unsigned char* pData, int pLength);
 };
