@@ -1,6 +1,9 @@
 #include "engine/design/MnPool.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace MorvinEngine::Design {
 
@@ -50,7 +53,13 @@ void MnPool::Reserve(int pCount) {
 }
 
 GameObject* MnPool::Spawn() {
-  for (size_t i = 0; i < _pool.size();) {
+  const Transform& self = GetTransform();
+  const bool active = GetGameObject()->ActiveInHierarchy();
+  size_t i = active && self.ChildStamp() == _takenStamp ? std::min(_taken, _pool.size()) : 0;
+  // Children of the pool in use from the start of the list: what the next call may pass over.
+  size_t taken = i;
+  _taken = 0;
+  while (i < _pool.size()) {
     GameObject* g = _pool[i].Get();
     if (!g || g->IsDestroying()) {
       // Destroyed from outside the pool: forget it.
@@ -58,9 +67,16 @@ GameObject* MnPool::Spawn() {
       continue;
     }
     if (!g->ActiveInHierarchy()) {
+      // Its own activation restamps the pool once; anything else its handlers change restamps it again.
+      uint64_t expected = World::StructureStamp() + 1;
       g->SetActive(true);
+      if (active && taken == i && g->GetTransform().Parent() == &self && self.ChildStamp() == expected) {
+        _taken = i + 1;
+        _takenStamp = expected;
+      }
       return g;
     }
+    if (taken == i && g->GetTransform().Parent() == &self) ++taken;
     ++i;
   }
   if (!Grow) return nullptr;

@@ -58,6 +58,11 @@ class MnPool : public Component {
   bool MakeFreeCopy();
 
   std::vector<Ref<GameObject>> _pool;
+  // The first _taken objects are children of the pool found in use by the last Spawn; they still
+  // are while no child of the pool changed since (its child stamp is _takenStamp) and the pool is
+  // active, so the next Spawn starts after them.
+  size_t _taken = 0;
+  uint64_t _takenStamp = 0;
 };
 
 }  // namespace MorvinEngine::Design

@@ -22,8 +22,16 @@ struct Pooled : Component {
     if (light) light->SetActive(false);
   }
 };
+// Frees another object as its own is handed out.
+struct Releaser : Component {
+  Ref<GameObject> target;
+  void OnEnable() override {
+    if (target) target->SetActive(false);
+  }
+};
 }  // namespace
 VK_REGISTER_TYPE(Pooled);
+VK_REGISTER_TYPE(Releaser);
 
 namespace {
 struct PoolTest : ::testing::Test {
@@ -214,6 +222,42 @@ TEST_F(PoolTest, HandlersMayChangeOtherObjectsWhileTheirObjectIsSwitched) {
   EXPECT_FALSE(lights[0]->ActiveSelf() || lights[1]->ActiveSelf());
   EXPECT_EQ(p->Spawn(), a);
   EXPECT_TRUE(lights[0]->ActiveSelf());
+}
+
+// Spawn passes over the objects it last found in use only while none of them can have changed.
+TEST_F(PoolTest, HandsOutTheFirstFreeObjectWhateverChangedSince) {
+  enum Change { FreedDirectly, FreedByTheNextOnesHandler, PoolSwitchedOffAndOn, MovedAwayAndBack, Destroyed };
+  struct Case {
+    Change change;
+    int expected;  // index of the next object handed out
+  };
+  for (auto k : {Case{FreedDirectly, 0}, Case{FreedByTheNextOnesHandler, 0}, Case{PoolSwitchedOffAndOn, 2},
+                 Case{MovedAwayAndBack, 2}, Case{Destroyed, 2}}) {
+    auto* p = MakePool(MakeTemplate(), 4, false);
+    GameObject* o[4];
+    for (int i = 0; i < 4; ++i) o[i] = p->Get<Pooled>(i)->GetGameObject();
+    ASSERT_EQ(p->Spawn(), o[0]);
+    ASSERT_EQ(p->Spawn(), o[1]);
+    GameObject* pool = p->GetGameObject();
+    switch (k.change) {
+      case FreedDirectly: o[0]->SetActive(false); break;
+      case FreedByTheNextOnesHandler:
+        o[2]->AddComponent<Releaser>()->target = o[0];
+        ASSERT_EQ(p->Spawn(), o[2]);
+        break;
+      case PoolSwitchedOffAndOn:
+        pool->SetActive(false);
+        pool->SetActive(true);
+        break;
+      case MovedAwayAndBack:
+        o[0]->SetParent(GameObject::Create("Elsewhere"));
+        o[0]->SetParent(pool);
+        break;
+      case Destroyed: Destroy(o[0]); break;
+    }
+    EXPECT_EQ(p->Spawn(), o[k.expected]) << k.change;
+    if (k.change == Destroyed) h.Step();
+  }
 }
 
 // Reserve tops the pool up to a count of live copies, each free and awake before it is handed out.
