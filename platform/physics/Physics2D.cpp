@@ -915,10 +915,29 @@ void PhysicsWorld::Deliver() {
 
 // ---------------------------------------------------------------- stepping
 
+namespace {
+// The walks below read a component's first two lines, then its object's first one: fetched two and
+// one steps ahead.
+template <typename C> void FetchAhead(const std::vector<C*>& pList, size_t pAt) {
+  if (pAt + 2 < pList.size()) {
+    __builtin_prefetch(pList[pAt + 2]);
+    __builtin_prefetch(reinterpret_cast<const char*>(pList[pAt + 2]) + 64);
+  }
+  if (pAt + 1 < pList.size()) __builtin_prefetch(pList[pAt + 1]->GetGameObject());
+}
+// The same for the walks that read a body's component, then its Box2D body.
+void FetchBodiesAhead(const std::vector<Rigidbody2D*>& pList, size_t pAt) {
+  if (pAt + 2 < pList.size()) __builtin_prefetch(reinterpret_cast<const char*>(pList[pAt + 2]) + 64);
+  if (pAt + 1 < pList.size()) __builtin_prefetch(pList[pAt + 1]->Body());
+}
+}  // namespace
+
 void PhysicsWorld::Sync() {
   if (!_world) return;
   // Only what was written since it was last compared can differ from what the world holds.
-  for (Rigidbody2D* rb : _bodies) {
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    FetchAhead(_bodies, i);
+    Rigidbody2D* rb = _bodies[i];
     Transform& t = rb->GetTransform();
     if (t.ChainStamp() <= rb->_syncedStamp) continue;
     rb->_syncedStamp = Transform::Writes();
@@ -933,7 +952,9 @@ void PhysicsWorld::Sync() {
   }
   bool all = refilterAll;
   refilterAll = false;
-  for (Collider2D* c : _colliders) {
+  for (size_t i = 0; i < _colliders.size(); ++i) {
+    FetchAhead(_colliders, i);
+    Collider2D* c = _colliders[i];
     int layer = c->GetGameObject()->layer;
     if (layer != c->_layer || all) {
       c->_layer = layer;
@@ -969,7 +990,9 @@ void PhysicsWorld::Simulate(float dt) {
   b2World& w = World();
   if (dt <= 0) return;
   Sync();
-  for (Rigidbody2D* rb : _bodies) {
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    FetchBodiesAhead(_bodies, i);
+    Rigidbody2D* rb = _bodies[i];
     if (!rb->_body->IsEnabled()) continue;
     b2Body* b = rb->_body;
     if (rb->_hasMove || rb->_hasMoveRotation) {
@@ -1000,7 +1023,9 @@ void PhysicsWorld::Simulate(float dt) {
       _events.push_back(Event{Kind::Exit, _pairs[i].a, _pairs[i].b, _pairs[i].trigger, {}});
       ErasePair(i);
     }
-  for (Rigidbody2D* rb : _bodies) {
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    FetchBodiesAhead(_bodies, i);
+    Rigidbody2D* rb = _bodies[i];
     b2Body* b = rb->_body;
     if (!b->IsEnabled() || rb->_bodyType == RigidbodyType2D::Static) continue;
     if (rb->_hasMove || rb->_hasMoveRotation) {
