@@ -156,8 +156,10 @@ void Words(const std::string& text, const RunStyle& style, std::vector<Token>& o
 }
 
 void Parse(const TextBlock::Style& s, std::vector<Token>& out, std::string& plain) {
-  std::vector<Color> colors{Color(s.color.r, s.color.g, s.color.b, 1)};
-  std::vector<int> sizes{s.fontSize};
+  static std::vector<Color> colors;  // the open tags' stacks, their room kept
+  static std::vector<int> sizes;
+  colors.assign(1, Color(s.color.r, s.color.g, s.color.b, 1));
+  sizes.assign(1, s.fontSize);
   int bold = s.bold ? 1 : 0;
   auto style = [&] { return RunStyle{colors.back(), sizes.back(), bold > 0}; };
   std::string buf;
@@ -293,44 +295,95 @@ void SpriteAsset::SetDefault(std::shared_ptr<SpriteAsset> a) { g_defaultSprites 
 
 // ---------------------------------------------------------------- text blocks
 
-TextBlock::~TextBlock() { Release(); }
-
-void TextBlock::Release() {
-  bool live = _generation == Renderer::Generation();
-  for (auto& p : _pieces)
-    if (p.texture && live) DrawTape::DestroyTexture(p.texture);
-  _pieces.clear();
+TextBlock::~TextBlock() {
+  Release(_now);
+  for (Layout& l : _recent) Release(l);
 }
 
-bool TextBlock::Same(const Style& s) const {
-  const Style& k = _key;
+void TextBlock::Release(Layout& l) const {
+  bool live = _generation == Renderer::Generation();
+  for (auto& p : l.pieces)
+    if (p.texture && live) DrawTape::DestroyTexture(p.texture);
+  l.pieces.clear();
+}
+
+bool TextBlock::Same(const Style& k, const Style& s) {
   return k.text == s.text && k.font == s.font && k.sprites == s.sprites && k.fontSize == s.fontSize &&
          k.tagScale == s.tagScale && k.color.r == s.color.r && k.color.g == s.color.g && k.color.b == s.color.b &&
          k.bold == s.bold && k.richText == s.richText && k.alignment == s.alignment && k.wrapWidth == s.wrapWidth &&
          k.lineSpacing == s.lineSpacing;
 }
 
+size_t TextBlock::RecentPixels() const {
+  size_t n = 0;
+  for (const Layout& l : _recent) n += l.pixels;
+  return n;
+}
+
+void TextBlock::Keep() {
+  Layout& now = _now;
+  now.pixels = 0;
+  for (const Piece& p : now.pieces)
+    if (p.texture) now.pixels += static_cast<size_t>(p.w) * static_cast<size_t>(p.h);
+  if (now.pixels > kRecentPixels) {
+    Release(now);
+    return;
+  }
+  size_t pixels = RecentPixels();
+  size_t drop = 0;  // the oldest ones let go
+  while (drop < _recent.size() && (_recent.size() - drop >= kRecent || pixels + now.pixels > kRecentPixels)) {
+    pixels -= _recent[drop].pixels;
+    Release(_recent[drop++]);
+  }
+  if (drop == 0) {
+    if (_recent.capacity() < kRecent) _recent.reserve(kRecent);
+    _recent.push_back(std::move(now));
+    now = Layout{};
+    return;
+  }
+  // The current one takes the place of the last freed, the others freed are taken out, and it goes last.
+  auto first = _recent.begin();
+  std::swap(now, first[static_cast<std::ptrdiff_t>(drop) - 1]);
+  _recent.erase(first, first + static_cast<std::ptrdiff_t>(drop) - 1);
+  std::rotate(_recent.begin(), _recent.begin() + 1, _recent.end());
+}
+
 bool TextBlock::Update(const Style& s) {
-  if (_valid && _generation != Renderer::Generation()) {
-    for (auto& p : _pieces) p.texture = nullptr;  // went with the old renderer
+  if (_generation != Renderer::Generation()) {
+    for (auto& p : _now.pieces) p.texture = nullptr;  // went with the old renderer
+    _recent.clear();
     _valid = false;
   }
-  if (_valid && Same(s)) return false;
+  if (_valid && Same(_now.key, s)) return false;
+  if (!_valid) {
+    for (Layout& l : _recent) Release(l);
+    _recent.clear();
+    Release(_now);
+  } else {
+    for (size_t i = _recent.size(); i-- > 0;) {
+      if (!Same(_recent[i].key, s)) continue;
+      std::swap(_now, _recent[i]);  // the current one goes last, the newest
+      auto at = _recent.begin() + static_cast<std::ptrdiff_t>(i);
+      std::rotate(at, at + 1, _recent.end());
+      return true;
+    }
+    Keep();
+  }
   Build(s);
   return true;
 }
 
 void TextBlock::Build(const Style& s) {
-  Release();
-  _key = s;
+  Release(_now);
+  _now.key = s;
   _valid = true;
   _generation = Renderer::Generation();
-  _plain.clear();
-  _w = _h = 0;
+  _now.plain.clear();
+  _now.w = _now.h = 0;
   ++_renders;
   static std::vector<Token> tokens;
   tokens.clear();
-  Parse(s, tokens, _plain);
+  Parse(s, tokens, _now.plain);
 
   // Measure.
   for (auto& t : tokens) {
@@ -400,10 +453,10 @@ void TextBlock::Build(const Style& s) {
     blockW = std::max(blockW, lines[li].w);
     blockH += li + 1 < lines.size() ? lines[li].h * s.lineSpacing : lines[li].h;
   }
-  _lines = static_cast<int>(lines.size());
-  _w = static_cast<int>(std::ceil(blockW));
-  _h = static_cast<int>(std::ceil(blockH));
-  if (_plain.empty()) return;
+  _now.lines = static_cast<int>(lines.size());
+  _now.w = static_cast<int>(std::ceil(blockW));
+  _now.h = static_cast<int>(std::ceil(blockH));
+  if (_now.plain.empty()) return;
 
   // Make the pieces: runs of one style on one line become one texture.
   int halign = static_cast<int>(s.alignment) % 3;
@@ -419,7 +472,7 @@ void TextBlock::Build(const Style& s) {
         continue;
       }
       if (t.sprite) {
-        _pieces.push_back({nullptr, t.sprite, std::round(lx), std::round(y + line.ascent - t.ascent), t.w, t.h});
+        _now.pieces.push_back({nullptr, t.sprite, std::round(lx), std::round(y + line.ascent - t.ascent), t.w, t.h});
         lx += t.w;
         ++i;
         continue;
@@ -440,7 +493,7 @@ void TextBlock::Build(const Style& s) {
       if (!f) {
         if (!blank) {
           p.sprite = Sprite::Placeholder();
-          _pieces.push_back(p);
+          _now.pieces.push_back(p);
         }
       } else if (!blank) {
         // Measured now, rasterised when first drawn.
@@ -448,7 +501,7 @@ void TextBlock::Build(const Style& s) {
         if (TTF_SizeUTF8(f, chunk.c_str(), &tw, &th) == 0) {
           p.w = static_cast<float>(tw), p.h = static_cast<float>(th);
           p.text = chunk, p.font = f, p.color = t.style.color;
-          _pieces.push_back(std::move(p));
+          _now.pieces.push_back(std::move(p));
         }
       }
       lx += w;
@@ -460,7 +513,7 @@ void TextBlock::Build(const Style& s) {
 
 std::vector<Vec2> TextBlock::PieceOrigins() const {
   std::vector<Vec2> origins;
-  for (const Piece& p : _pieces) origins.push_back({p.x, p.y});
+  for (const Piece& p : _now.pieces) origins.push_back({p.x, p.y});
   return origins;
 }
 
@@ -478,7 +531,7 @@ void TextBlock::Raster(Piece& p, SDL_Renderer* r) {
 void TextBlock::Draw(SDL_Renderer* r, float x, float y, float scale, float alpha) {
   if (!r || alpha <= 0 || _generation != Renderer::Generation()) return;
   Uint8 a = Byte(alpha);
-  for (auto& p : _pieces) {
+  for (auto& p : _now.pieces) {
     SDL_FRect d{x + p.x * scale, y + p.y * scale, p.w * scale, p.h * scale};
     if (!p.texture && p.font) Raster(p, r);
     SDL_Texture* t = p.texture;

@@ -78,9 +78,16 @@ VK_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft}, {"Top", TextAl
 // Rich text laid out into a few textured pieces: tags <color=#rrggbb(aa)>…</color>, <size=N>…</size>,
 // <b>…</b>, <br>, and inline sprites. Anything else between < and > is shown as written.
 // The pieces are made again only when the text, font, size, colour, boldness, alignment or wrap width
-// change; alpha (canvas groups) is applied when drawing.
+// change; alpha (canvas groups) is applied when drawing. The layouts of the last kRecent styles shown
+// before are kept with their textures (kRecentPixels of them at most), so that a text coming back (a
+// countdown's digits) is neither laid out nor rasterised again.
 class TextBlock {
  public:
+  static constexpr size_t kRecent = 16;
+  static constexpr size_t kRecentPixels = size_t{1} << 17;  // 512 KiB of RGBA texture
+  TextBlock() = default;
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
   ~TextBlock();
   struct Style {
     std::string text;
@@ -95,21 +102,26 @@ class TextBlock {
     int wrapWidth = 0;  // pixels, 0 for no wrapping
     float lineSpacing = 1;
   };
-  // Brings the pieces up to date; true when they were made again.
+  // Brings the pieces up to date; true when they changed (made again or taken from the recent ones).
   bool Update(const Style& style);
   // Draws with the block's top-left corner at (x, y) in target pixels (y down), scaled.
   // Text is measured by Update and rasterised here, the first time it is drawn.
   void Draw(SDL_Renderer* renderer, float x, float y, float scale, float alpha);
-  int Width() const { return _w; }
-  int Height() const { return _h; }
+  int Width() const { return _now.w; }
+  int Height() const { return _now.h; }
+  // Layouts made (those taken back from the recent ones not counted).
   int RenderCount() const { return _renders; }
   // Where each piece's top-left corner lies in the block, in pixels (tests).
   std::vector<Vec2> PieceOrigins() const;
   // Lines laid out, wrapped ones included.
-  int LineCount() const { return _lines; }
+  int LineCount() const { return _now.lines; }
   // The text with tags removed (what shows).
-  const std::string& PlainText() const { return _plain; }
+  const std::string& PlainText() const { return _now.plain; }
+  // Makes the pieces again at the next Update; the recent layouts are let go.
   void Invalidate() { _valid = false; }
+  // Earlier layouts kept, and the pixels of their textures.
+  size_t RecentCount() const { return _recent.size(); }
+  size_t RecentPixels() const;
 
  private:
   struct Piece {
@@ -120,15 +132,26 @@ class TextBlock {
     TTF_Font* font = nullptr;  // null once rasterised (or failed)
     Color color{};
   };
+  // The pieces made for one style, with what they measure.
+  struct Layout {
+    Style key;
+    std::vector<Piece> pieces;
+    std::string plain;
+    int w = 0, h = 0, lines = 0;
+    size_t pixels = 0;  // of its textures, counted when it joins the recent ones
+  };
   static void Raster(Piece& p, SDL_Renderer* renderer);
-  bool Same(const Style& s) const;
+  static bool Same(const Style& a, const Style& b);
+  // Destroys the layout's textures (DrawTape::DestroyTexture) when they are the current renderer's.
+  void Release(Layout& l) const;
+  // Puts the current layout among the recent ones, the oldest let go to make room; the current one
+  // is left with the storage of one let go, or empty.
+  void Keep();
   void Build(const Style& s);
-  void Release();
-  Style _key;
-  std::vector<Piece> _pieces;
+  Layout _now;
+  std::vector<Layout> _recent;  // the oldest first
   uint64_t _generation = 0;
-  std::string _plain;
-  int _w = 0, _h = 0, _renders = 0, _lines = 0;
+  int _renders = 0;
   bool _valid = false;
 };
 

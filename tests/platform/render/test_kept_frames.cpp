@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DrawFixture.h"
@@ -247,6 +248,33 @@ TEST_F(KeptFrameTest, KeptCallsAndKeptLooksDrawInSortedOrder) {
   DrawTape tape;
   tape.Take(*camera, std::make_shared<RenderTexture>(200, 100));
   EXPECT_EQ(Differing(Played(tape, 200, 100), then), 0u);
+}
+
+// A world label keeps the layouts of the texts it showed last: a countdown's digits are laid out once
+// and draw the same when they come back; one let go (more new texts since than are kept) is made anew,
+// and a tape that named its texture still plays it.
+TEST_F(KeptFrameTest, ALabelKeepsItsRecentTextsAndTapesOutliveTheOnesLetGo) {
+  Camera* camera = MakeCamera();
+  auto* label = GameObject::Create("Label")->AddComponent<WorldLabel>();
+  label->FontSize = 60;
+  auto show = [&](const std::string& pText) {
+    label->Text = pText;
+    return DrawnNow(*camera, 200, 100);
+  };
+  std::vector<uint32_t> ten = show("10");
+  DrawTape tape;
+  tape.Take(*camera, std::make_shared<RenderTexture>(200, 100));
+  std::vector<uint32_t> nine = show("9");
+  for (int n = 8; n >= 0; --n) show(std::to_string(n));
+  EXPECT_EQ(Differing(show("10"), ten), 0u);
+  EXPECT_EQ(Differing(show("9"), nine), 0u);
+  EXPECT_EQ(label->RenderCount(), 11) << "each text laid out once";
+
+  for (size_t i = 0; i <= TextBlock::kRecent; ++i) show("x" + std::to_string(i));
+  EXPECT_EQ(label->RenderCount(), 12 + static_cast<int>(TextBlock::kRecent));
+  EXPECT_EQ(Differing(Played(tape, 200, 100), ten), 0u) << "the texture let go lives while the tape names it";
+  EXPECT_EQ(Differing(show("10"), ten), 0u);
+  EXPECT_EQ(label->RenderCount(), 13 + static_cast<int>(TextBlock::kRecent)) << "let go, made anew";
 }
 
 // A tape holds the sprites it names, once however many tapes name them, and lets them go when the

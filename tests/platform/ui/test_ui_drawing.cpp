@@ -240,6 +240,37 @@ TEST_F(UiTest, MissingFontFallsBackToDejaVuAndLogsOnce) {
   EXPECT_GT(lit, 50);
 }
 
+// A block keeps the layouts of the texts it showed before within its budget of texture pixels: the
+// oldest go first, and one larger than the budget alone is not kept.
+TEST_F(UiTest, TextBlocksKeepTheirRecentTextsWithinTheirPixelBudget) {
+  TextBlock block;
+  TextBlock::Style s;
+  s.fontSize = 100;
+  auto show = [&](Color pColor) {
+    s.color = pColor;
+    block.Update(s);
+    block.Draw(Renderer::Sdl(), 0, 0, 1, 1);
+  };
+  const Color white = Color::White(), red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+  s.text = std::string(40, 'W');
+  show(white);
+  s.text = "MMMMM";
+  show(white);
+  EXPECT_EQ(block.RecentCount(), 0u) << "too large to keep";
+  show(red);
+  size_t one = block.RecentPixels();
+  ASSERT_EQ(TextBlock::kRecentPixels / one, 2u) << "each a little over a third of the budget";
+  show(green);
+  show(blue);  // white, the oldest, let go
+  EXPECT_EQ(block.RecentCount(), 2u);
+  EXPECT_LE(block.RecentPixels(), TextBlock::kRecentPixels);
+  int renders = block.RenderCount();
+  show(red);
+  EXPECT_EQ(block.RenderCount(), renders) << "kept";
+  show(white);
+  EXPECT_EQ(block.RenderCount(), renders + 1) << "let go, made anew";
+}
+
 TEST_F(UiTest, LabelsWrapToTheirWidthAndWorldLabelsDrawAtTheirPosition) {
   auto* box = Box(nullptr, {100, 50}, {400, 100});
   auto* label = box->AddComponent<Label>();
