@@ -19,20 +19,6 @@ bool Fail(std::string* pError, const std::string& pWhat, int pErrno = errno) {
   return false;
 }
 
-bool WriteAll(int pFd, const char* pData, size_t pSize) {
-  while (pSize > 0) {
-    ssize_t n = ::write(pFd, pData, pSize);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    pData += n;
-    pSize -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 void SyncFolderAt(const char* pFolder) {
   int fd = ::open(pFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -55,6 +41,20 @@ bool MoveNoReplace(const std::string& pFrom, const std::string& pTo) {
   return true;
 }
 }  // namespace
+
+bool WriteAll(int pFd, const char* pData, size_t pSize) {
+  while (pSize > 0) {
+    ssize_t n = ::write(pFd, pData, pSize);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    pData += n;
+    pSize -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 std::string TempPath(const std::string& pPath) { return pPath + ".tmp"; }
 
@@ -180,6 +180,18 @@ class Committer {
     _wake.notify_one();
     if (_thread.joinable()) _thread.join();
   }
+  // Hands over a write: the descriptor of its temporary file written, or -1 to write it whole here.
+  bool Enqueue(int pFd, const std::string& pPath, const std::string& pTempPath, std::string_view pData,
+               std::shared_ptr<PendingCommit>& pOut) {
+    auto c = std::make_shared<PendingCommit>();
+    c->_fd = pFd;
+    c->_tempPath = pTempPath;
+    c->_path = pPath;
+    c->_data.assign(pData);
+    pOut = c;
+    Add(std::move(c));
+    return true;
+  }
   void Add(std::shared_ptr<PendingCommit> pCommit) {
     {
       std::lock_guard lock(_mutex);
@@ -253,14 +265,7 @@ bool BeginWrite(const std::string& pPath, const std::string& pTempPath, std::str
     ::unlink(pTempPath.c_str());
     return false;
   }
-  auto c = std::make_shared<PendingCommit>();
-  c->_fd = fd;
-  c->_tempPath = pTempPath;
-  c->_path = pPath;
-  c->_data.assign(pData);
-  pOut = c;
-  Committer::Get().Add(std::move(c));
-  return true;
+  return Committer::Get().Enqueue(fd, pPath, pTempPath, pData, pOut);
 }
 
 bool QueueWrite(const std::string& pPath, const std::string& pTempPath, std::string_view pData,
@@ -271,13 +276,7 @@ bool QueueWrite(const std::string& pPath, const std::string& pTempPath, std::str
   if (::lstat(pTempPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     return Fail(pError, "cannot create " + pTempPath, EEXIST);
   if (!CanReplace(pPath, pError) || Pinned(pPath, pError)) return false;
-  auto c = std::make_shared<PendingCommit>();
-  c->_tempPath = pTempPath;
-  c->_path = pPath;
-  c->_data.assign(pData);
-  pOut = c;
-  Committer::Get().Add(std::move(c));
-  return true;
+  return Committer::Get().Enqueue(-1, pPath, pTempPath, pData, pOut);
 }
 
 bool PendingCommit::Wait(std::string* pError) {

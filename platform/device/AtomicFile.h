@@ -17,6 +17,9 @@ std::string TempPath(const std::string& pPath);
 // Makes pTempPath anew for writing: a file or link left there is removed first (a link is never
 // followed) and the file is created exclusively. -1 (with a reason) when it cannot be made.
 int CreateTemp(const std::string& pTempPath, std::string* pError = nullptr);
+// Writes all of pData to pFd, again after an interrupted or short write; false (errno set, ENOSPC
+// for a write that took nothing) when it cannot.
+bool WriteAll(int pFd, const char* pData, size_t pSize);
 // Whether a write through pTempPath could begin: the temporary file is made as Write makes it, then
 // removed. False (with a reason) when it cannot be made.
 bool CanWrite(const std::string& pTempPath, std::string* pError = nullptr);

@@ -1,12 +1,13 @@
 #include "platform/services/GifWriter.h"
 
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "platform/device/AtomicFile.h"
 
 namespace GifPalette {
 
@@ -83,18 +84,9 @@ int GifWriter::Output(GifFileType* pGif, const unsigned char* pData, int pLength
 }
 
 bool GifWriter::Flush() {
-  const uint8_t* data = _buffer.data();
-  size_t left = _buffer.size();
-  while (left > 0 && !_writeFailed) {
-    ssize_t n = ::write(_fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      _error = std::string("write failed: ") + std::strerror(n == 0 ? ENOSPC : errno);
-      _writeFailed = true;
-      break;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
+  if (!_writeFailed && !AtomicFile::WriteAll(_fd, reinterpret_cast<const char*>(_buffer.data()), _buffer.size())) {
+    _error = std::string("write failed: ") + std::strerror(errno);
+    _writeFailed = true;
   }
   _buffer.clear();
   return !_writeFailed;
